@@ -1,0 +1,36 @@
+#pragma once
+// Test double of the Dialogs seam: answers from a queue, records every text shown.
+#include "common/base/Dialogs.h"
+
+#include <QStringList>
+#include <deque>
+#include <vector>
+
+namespace klient::test {
+
+class ScriptedDialogs final : public Dialogs {
+public:
+    // Every message box shown, in order.
+    std::vector<Komunikat> pokazane;
+    // Every input prompt shown.
+    QStringList zapytania;
+    int sygnaly = 0;
+
+    std::deque<Odpowiedz> odpowiedzi;     // answers to message boxes; empty: the default button
+    std::deque<QString> wpisy;            // answers to input boxes; a null QString cancels
+    std::deque<QString> pliki;            // answers to file and folder choices; "" cancels
+
+    Odpowiedz msgBox(const Komunikat& k) override;
+    bool inputBox(const QString& prompt, const QString& tytul, const QString& domyslna, QString& wynik) override;
+    QString otworzPlik(const QString& tytul, const QString& katalog, const QString& filtr) override;
+    QString zapiszPlik(const QString& tytul, const QString& sciezka, const QString& filtr) override;
+    QString wybierzKatalog(const QString& tytul, const QString& katalog) override;
+    void beep() override { ++sygnaly; }
+
+    QStringList teksty() const;   // the texts of `pokazane`
+};
+
+// Installs a fresh ScriptedDialogs and returns it (owned by the seam).
+ScriptedDialogs& zainstalujDialogi();
+
+} // namespace klient::test

@@ -1,0 +1,36 @@
+#include "TestEnv.h"
+
+#include "ScriptedDialogs.h"
+#include "common/base/Clock.h"
+#include "common/base/Globalne.h"
+#include "common/base/Host.h"
+#include "common/base/Random.h"
+
+#include <QApplication>
+
+namespace klient::test {
+
+void resetSeams() {
+    resetGlobalne();
+    installClock(std::make_unique<FixedClock>(QDateTime(QDate(2026, 3, 15), QTime(10, 20, 30))));
+    installHost(std::make_unique<FixedHost>(QStringLiteral("STANOWISKO1"), QStringLiteral("192.0.2.10"), QStringLiteral("tester")));
+    installRandom(std::make_unique<SeededRandom>(12345));
+    zainstalujDialogi();
+}
+
+void TestEnv::SetUp() { resetSeams(); }
+
+void KlientTest::SetUp() {
+    resetSeams();
+    ASSERT_TRUE(dir_.isValid());
+    G().KatalogProgramu = dir_.path();
+    G().KatalogBazy = dir_.path();
+}
+
+void KlientTest::TearDown() { resetSeams(); }
+
+void ustawZegar(const QDateTime& t) { installClock(std::make_unique<FixedClock>(t)); }
+
+QCoreApplication* utworzAplikacje(int& argc, char** argv) { return new QApplication(argc, argv); }
+
+} // namespace klient::test
