@@ -21,3 +21,14 @@ function(klient_test name)
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;TZ=Europe/Warsaw")
 endfunction()
+
+# klient_tests_per_file(LIBS ...): one test executable per *Test.cpp file in the
+# current folder, named after the file, so each can be built and run alone.
+function(klient_tests_per_file)
+  cmake_parse_arguments(A "" "" "LIBS;EXTRA" ${ARGN})
+  file(GLOB T CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
+  foreach(f ${T})
+    get_filename_component(n ${f} NAME_WE)
+    klient_test(${n} SOURCES ${f} ${A_EXTRA} LIBS ${A_LIBS})
+  endforeach()
+endfunction()
