@@ -36,12 +36,113 @@ struct Globalne {
     QString TekstDialogu;
     QDate DataOd;
     QDate DataDo;
+    int TrybOkna = 0;          // a number handed to a form (most characters, kind, mode)
+
+    // Start-up and session values of the shell.
+    QString OpisOperatora;     // description of the logged-in operator
+    QString KomunikatStartu = QStringLiteral("Czekaj start aplikacji ...");
+    QString KluczHasel;        // key of the operators' password blocks (installation setting)
+    QString WersjaBanku;
+    QString RodzajPrzelewu;
+    bool OknoKursow = false;
+    int PaczkaPlac = 0;
+    int OdpowiedzTylkoPoprawne = 0;
+    bool ListaZrealizowanych = false;
+    int NumerPaczki = 0;
+    QString RachunekPaczki;
+    bool PlikNaDyskietke = false;
+    bool TrybWyboru = false;
+    bool WybranoKontrahenta = false;
+    QString FiltrListy;
+    QString TytulPrzelewu1, TytulPrzelewu2, TytulPrzelewu3, TytulPrzelewu4;
+    bool TrwaAutoryzacja = false;
 
     QDate DataAutoryzacjiZPlikiem = QDate(3000, 1, 1);
     int MaxPrzelewow = 500;
 
     // Settings loaded by the settings store (WczytajParametry).
     bool UsunPrzecinek = false;
+
+    // Modem settings: loaded from the settings only while the modem table is empty,
+    // otherwise set from the chosen modem row by the transmission.
+    QString HangupModemu;
+    QString InicjacjaModemu;
+    bool WybieranieTonowe = false;
+    QString PortModemu;
+    QString SzybkoscModemu;
+
+    // The rest of the settings, in the order of loading.
+    bool ElixirNrDok = false;
+    bool Autowyplata = false;
+    bool AkceptacjaJakPodpis = false;
+    bool WyborModemTcp = false;
+    QString TekstBFGNie;
+    QString TekstBFGTak;
+    bool EdycjaNadawcy = false;
+    QString NazwaOkna;
+    QString EmailBanku;
+    bool PracaWStrukturze = false;
+    QString DozwoloneZnaki;
+    qint16 TimeOutWybierania = 0;
+    QString PrzelewyWielopozycyjne;
+    qint16 CzasAutoredukcji = 0;
+    QString KatalogAutoryzacji;
+    bool StalyTelefon = false;
+    bool RachunkiDlaWszystkich = false;
+    qint16 ZIluTransmisji = 0;
+    bool OdstepNaWyciagu = false;
+    bool PytacOUsunImport = false;
+    bool SygnalizacjaBrakuSrodkow = false;
+    bool NowaFormatka = false;
+    bool PracaZPaczkami = false;
+    bool AutoryzacjaPoczty = false;
+    bool AutomatycznyWyciag = false;
+    bool PortLokalnyLosowy = false;
+    bool UproszczonePrzelewy = false;
+    bool DodawanieRachunku = false;
+    QString AdresTcp;
+    bool TcpWlaczone = false;
+    float PortTcp = 0;
+    QString ProgramTcp;
+    QString AdresTcp2;
+    float PortTcp2 = 0;
+    QString ProgramTcp2;
+    bool KontrahenciZImportu = false;
+    qint16 NumerKopii = 0;
+    QString KatalogKopii;
+    QString IndeksPrzelewow;
+    QString Telefon1;
+    QString Telefon2;
+    QString Telefon3;
+    qint16 LiczbaProb = 0;
+    QString NazwaKlienta1;
+    QString NazwaKlienta2;
+    QString NazwaKlienta3;
+    QString NazwaKlienta4;
+    double NumerKlienta = 0;
+    qint16 TypAutoryzacji = 0;
+    bool PamietajTytul = false;
+    bool NrKontrahentaWTytule = false;
+    QString PlikRSA;
+    QString ZnakiImport;
+    QString ZnakiExport;
+    QString PlikDoZapisu;
+    QString PlikDoWczytania;
+    // The client's bank: name in three lines and its 8-digit sort code.
+    QString NazwaBanku1;
+    QString NazwaBanku2;
+    QString NazwaBanku3;
+    QString NumerBanku;
+    bool PytacOTypPrzelewu = false;
+    bool DomyslnieHaslo = false;
+    bool PDFKto = false;
+    bool WalutaWPrzelewie = false;
+    QString DomyslnyFont;
+    qint16 WielkoscFontu = 0;
+    bool ZaznaczacNiezamkniete = false;
+    bool DataPlanowania = false;
+    bool KontrolaHasla = false;
+    qint16 DniUsunieciaRachunku = 0;
 };
 
 Globalne& G();

@@ -1,0 +1,277 @@
+#include "common/Parametry.h"
+
+#include "common/base/Bledy.h"
+#include "common/base/Globalne.h"
+#include "db/EnvTQ.h"
+
+#include <QDate>
+#include <QDir>
+#include <cmath>
+#include <limits>
+
+namespace klient {
+
+namespace {
+
+const QChar Spacja = QLatin1Char(' ');
+
+// Trims blanks (and only blanks) at both ends, as the stored values are trimmed.
+QString obetnij(const QString& s) {
+    qsizetype a = 0, b = s.size();
+    while (a < b && s[a] == Spacja) ++a;
+    while (b > a && s[b - 1] == Spacja) --b;
+    return s.mid(a, b - a);
+}
+
+void sprawdzKlucz(const QString& klucz) {
+    if (klucz.size() > DlugoscKluczaParametru)
+        throw BladBazy(-1, QStringLiteral("Za długi klucz parametru: ") + klucz, QStringLiteral("Parametry"));
+}
+
+// The value column is fixed-width: writers fill it with blanks, readers trim.
+QString doZapisu(const QString& klucz, const QString& wartosc) {
+    if (wartosc.size() > DlugoscWartosciParametru)
+        throw BladBazy(-1, QStringLiteral("Za długa wartość parametru: ") + klucz, QStringLiteral("Parametry"));
+    return wartosc.leftJustified(DlugoscWartosciParametru, Spacja);
+}
+
+// First row of the key (in table order): its rowid, or -1 when the key is missing.
+qint64 wierszKlucza(db::Polaczenie& db, const QString& klucz, QString* wartosc) {
+    auto z = db.przygotuj(QStringLiteral("SELECT rowid, Wartosc FROM Parametry WHERE Parametr = ? ORDER BY rowid LIMIT 1"));
+    z.bind(1, klucz);
+    if (!z.krok()) return -1;
+    if (wartosc) *wartosc = z.tekst(1);   // NULL reads as empty
+    return z.liczba(0);
+}
+
+void dopisz(db::Polaczenie& db, const QString& klucz, const QString& wartosc) {
+    db.wykonaj(QStringLiteral("INSERT INTO Parametry (Parametr, Wartosc) VALUES (?, ?)"), {klucz, doZapisu(klucz, wartosc)});
+}
+
+void zmien(db::Polaczenie& db, qint64 rowid, const QString& klucz, const QString& wartosc) {
+    db.wykonaj(QStringLiteral("UPDATE Parametry SET Wartosc = ? WHERE rowid = ?"), {doZapisu(klucz, wartosc), rowid});
+}
+
+// --- conversions of the stored texts; each throws when the text does not convert ---
+
+struct NieKonwertuje {};
+
+double naLiczbe(const QString& s) {
+    QString t = obetnij(s);
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double d = t.toDouble(&ok);
+    if (!ok || !std::isfinite(d)) throw NieKonwertuje{};
+    return d;
+}
+
+bool naLogiczna(const QString& s) {
+    const QString t = obetnij(s);
+    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
+    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
+    return naLiczbe(t) != 0.0;
+}
+
+qint16 naCalkowita(const QString& s) {
+    const double d = std::nearbyint(naLiczbe(s));   // halves go to the even number
+    if (d < std::numeric_limits<qint16>::min() || d > std::numeric_limits<qint16>::max()) throw NieKonwertuje{};
+    return static_cast<qint16>(d);
+}
+
+float naPojedyncza(const QString& s) {
+    const double d = naLiczbe(s);
+    if (std::fabs(d) > std::numeric_limits<float>::max()) throw NieKonwertuje{};
+    return static_cast<float>(d);
+}
+
+// One step of the load: a failure skips it and leaves its value as it was.
+template <class F>
+void krok(F&& f) {
+    try {
+        f();
+    } catch (...) {
+    }
+}
+
+// The old program's defaults on drives "a:\" and "c:\" become the user's home directory.
+QString wDomu(const QString& nazwa = QString()) {
+    return nazwa.isEmpty() ? QDir::homePath() : QDir(QDir::homePath()).filePath(nazwa);
+}
+
+QString domyslnyAdresTcp() {
+    // The bank's server address belongs to the installation settings.
+    return QString();
+}
+
+void dataAutoryzacjiZPlikiem(db::Polaczenie& db) {
+    const QVariant v = db.wartosc(QStringLiteral("SELECT Data FROM Dziennik WHERE rtrim(Tresc) = ? COLLATE PL ORDER BY Data, Czas, Lp LIMIT 1"),
+                                  {QStringLiteral("Włączenie autoryzacji Pinem z plikiem")});
+    if (!v.isValid()) return;
+    const QDate d = QDate::fromString(v.toString().left(10), Qt::ISODate);
+    if (d.isValid()) G().DataAutoryzacjiZPlikiem = d;
+}
+
+void zasiejModem(db::Polaczenie& db, bool wymus) {
+    if (db.wartosc(QStringLiteral("SELECT count(*) FROM Modemy")).toLongLong() != 0) return;
+    Globalne& g = G();
+    krok([&] { g.HangupModemu = CzytajParametr(QStringLiteral("Hangup"), QStringLiteral("ATH0"), wymus); });
+    krok([&] { g.InicjacjaModemu = CzytajParametr(QStringLiteral("Ini"), QStringLiteral("AT&F&S0&C1&D2B0\\V1&K3"), wymus); });
+    krok([&] { g.WybieranieTonowe = naLogiczna(CzytajParametr(QStringLiteral("Tone"), QStringLiteral("1"), wymus)); });
+    krok([&] { g.PortModemu = CzytajParametr(QStringLiteral("Port"), QStringLiteral("Com1"), wymus); });
+    krok([&] { g.SzybkoscModemu = CzytajParametr(QStringLiteral("Szybkosc"), QStringLiteral("38400"), wymus); });
+    db.wykonaj(QStringLiteral("INSERT INTO Modemy (Numer, Nazwa, Inicjacja, Hangup, Port, Szybkosc, Tonowe) VALUES (1, ?, ?, ?, ?, ?, ?)"),
+               {QStringLiteral("Mój modem"), g.InicjacjaModemu, g.HangupModemu, g.PortModemu, g.SzybkoscModemu,
+                g.WybieranieTonowe ? QStringLiteral("T") : QString(QLatin1String(""))});
+}
+
+qint16 dniUsunieciaRachunku(const QString& tekst) {
+    const QString p = obetnij(tekst.left(2));
+    if (p == QLatin1String("1")) return 1;
+    if (p == QLatin1String("3")) return 3;
+    if (p == QLatin1String("7")) return 7;
+    if (p == QLatin1String("30")) return 30;
+    return 0;
+}
+
+} // namespace
+
+QString CzytajParametr(const QString& klucz, const QString& domyslna, bool wymus) {
+    sprawdzKlucz(klucz);
+    db::Polaczenie& db = db::Env().dbBaza();
+    QString stara;
+    const qint64 rowid = wierszKlucza(db, klucz, &stara);
+    if (rowid < 0) {
+        dopisz(db, klucz, domyslna);
+        return obetnij(domyslna);
+    }
+    const QString wartosc = obetnij(stara);
+    if (wartosc.isEmpty() || (wymus && wartosc != domyslna)) {
+        zmien(db, rowid, klucz, domyslna);
+        return obetnij(domyslna);
+    }
+    return wartosc;
+}
+
+void ZapiszParametr(const QString& klucz, const QString& wartosc) {
+    sprawdzKlucz(klucz);
+    db::Polaczenie& db = db::Env().dbBaza();
+    const qint64 rowid = wierszKlucza(db, klucz, nullptr);
+    if (rowid < 0) dopisz(db, klucz, wartosc);
+    else zmien(db, rowid, klucz, wartosc);
+}
+
+void WczytajParametry(bool wymus) {
+    Globalne& g = G();
+
+    krok([&] { dataAutoryzacjiZPlikiem(db::Env().dbBaza()); });
+    krok([&] { zasiejModem(db::Env().dbBaza(), wymus); });
+
+    // Readers of one key each: the load skips a key whose read or conversion fails.
+    auto tekst = [&](const char* k, const QString& d, bool f, QString& cel) {
+        krok([&] { cel = CzytajParametr(QString::fromUtf8(k), d, f && wymus); });
+    };
+    auto logiczna = [&](const char* k, const char* d, bool f, bool& cel) {
+        krok([&] { cel = naLogiczna(CzytajParametr(QString::fromUtf8(k), QString::fromUtf8(d), f && wymus)); });
+    };
+    auto calkowita = [&](const char* k, const char* d, bool f, qint16& cel) {
+        krok([&] { cel = naCalkowita(CzytajParametr(QString::fromUtf8(k), QString::fromUtf8(d), f && wymus)); });
+    };
+    auto pojedyncza = [&](const char* k, const char* d, bool f, float& cel) {
+        krok([&] { cel = naPojedyncza(CzytajParametr(QString::fromUtf8(k), QString::fromUtf8(d), f && wymus)); });
+    };
+    const QString pusty = QLatin1String("");
+    constexpr bool W = true;    // the caller's force flag is passed
+    constexpr bool N = false;   // never forced
+
+    logiczna("ElixirNrDok", "0", N, g.ElixirNrDok);
+    logiczna("Autowypłata", "0", N, g.Autowyplata);
+    logiczna("Akceptacja jak podpis", "0", W, g.AkceptacjaJakPodpis);
+    logiczna("Wybor modem/tcp", "0", W, g.WyborModemTcp);
+    tekst("BFG_NIE", pusty, N, g.TekstBFGNie);
+    tekst("BFG_TAK", pusty, N, g.TekstBFGTak);
+    logiczna("Usuń przecinek", "0", N, g.UsunPrzecinek);
+    logiczna("Edycja nadawcy", "0", W, g.EdycjaNadawcy);
+    krok([&] { g.MaxPrzelewow = qRound(naPojedyncza(CzytajParametr(QStringLiteral("Max przelewów"), QStringLiteral("500")))); });
+    tekst("Nazwa okna", pusty, N, g.NazwaOkna);
+    tekst("Email", pusty, W, g.EmailBanku);
+    logiczna("Praca w strukturze", "0", W, g.PracaWStrukturze);
+    tekst("Dozwolone znaki", QStringLiteral("ABCDEFGHIJKLMNOPQRSTUWXVYZĄĘÓŻŹŚŃĆŁ1234567890)(- '/.&"), W, g.DozwoloneZnaki);
+    calkowita("Wybieranie numeru time-out", "10", W, g.TimeOutWybierania);
+    tekst("Przelewy wielopozycyjne", QStringLiteral("0"), N, g.PrzelewyWielopozycyjne);
+    calkowita("Czas autoredukcji", "0", N, g.CzasAutoredukcji);
+    tekst("Katalog autoryzacji", wDomu(), W, g.KatalogAutoryzacji);
+    logiczna("Staly telefon", "0", N, g.StalyTelefon);
+    logiczna("Rachunki dla wszystkich", "1", N, g.RachunkiDlaWszystkich);
+    calkowita("Z ilu transmisji", "800", N, g.ZIluTransmisji);
+    logiczna("Odstep na wyciagu", "0", N, g.OdstepNaWyciagu);
+    logiczna("Pytac o usun import", "0", N, g.PytacOUsunImport);
+    logiczna("Sygnal. braku środ.", "0", N, g.SygnalizacjaBrakuSrodkow);
+    logiczna("Nowa formatka", "0", N, g.NowaFormatka);
+    logiczna("Praca z paczkami", "0", N, g.PracaZPaczkami);
+    logiczna("Autoryzacja poczty", "0", N, g.AutoryzacjaPoczty);
+    logiczna("Automatyczny wyciag", "1", N, g.AutomatycznyWyciag);
+    logiczna("Port lokalny losowy", "1", N, g.PortLokalnyLosowy);
+    krok([&] {
+        g.UproszczonePrzelewy = naLogiczna(CzytajParametr(QStringLiteral("Uproszczone przelewy"), QStringLiteral("0"))) && !g.TerminalKlienta;
+    });
+    krok([&] {
+        g.DodawanieRachunku = naLogiczna(CzytajParametr(QStringLiteral("Możliwość dodawania rachunku"), QStringLiteral("0"))) && g.UproszczonePrzelewy;
+    });
+    tekst("TCP adres", domyslnyAdresTcp(), N, g.AdresTcp);
+    logiczna("TCP enabled", "0", N, g.TcpWlaczone);
+    pojedyncza("TCP port", "1544", N, g.PortTcp);
+    tekst("TCP program", pusty, N, g.ProgramTcp);
+    tekst("TCP 2 adres", pusty, N, g.AdresTcp2);
+    pojedyncza("TCP 2 port", "1544", N, g.PortTcp2);
+    tekst("TCP 2 program", pusty, N, g.ProgramTcp2);
+    logiczna("Aktualizuj kontrahentow", "0", N, g.KontrahenciZImportu);
+    calkowita("Numer kopii", "1", N, g.NumerKopii);
+    tekst("Katalog kopii", g.KatalogProgramu, N, g.KatalogKopii);
+    tekst("Indeks przelewów", QStringLiteral("Nr. przelewu"), N, g.IndeksPrzelewow);
+    tekst("Telefon1", pusty, N, g.Telefon1);
+    tekst("Telefon2", pusty, N, g.Telefon2);
+    tekst("Telefon3", pusty, N, g.Telefon3);
+    calkowita("Liczba Prob", "5", W, g.LiczbaProb);
+    tekst("Nazwa1", QStringLiteral("Wersja Demonstracyjna"), N, g.NazwaKlienta1);
+    tekst("Nazwa2", pusty, N, g.NazwaKlienta2);
+    tekst("Nazwa3", pusty, N, g.NazwaKlienta3);
+    tekst("Nazwa4", pusty, N, g.NazwaKlienta4);
+    krok([&] { g.NumerKlienta = naLiczbe(CzytajParametr(QStringLiteral("Nrkli"), QStringLiteral("    13"))); });
+    calkowita("Typ Autoryzacji", "0", N, g.TypAutoryzacji);
+    logiczna("Pamietaj Tytul", "1", W, g.PamietajTytul);
+    logiczna("Nr Kontrahenta W Tytule", "0", W, g.NrKontrahentaWTytule);
+    tekst("Plik RSA", wDomu(QStringLiteral("klucz.dat")), W, g.PlikRSA);
+    tekst("Znaki Import", QStringLiteral("MAZOVIA"), W, g.ZnakiImport);
+    tekst("Znaki Export", QStringLiteral("1250"), W, g.ZnakiExport);
+    tekst("Plik Do Zapisu", wDomu(QStringLiteral("przelewy.txt")), W, g.PlikDoZapisu);
+    tekst("Plik Do Wczytania", wDomu(QStringLiteral("przelewy.txt")), W, g.PlikDoWczytania);
+    // The bank's keys take their defaults from what the program holds at this moment.
+    tekst("Nazwa Banku", g.NazwaBanku1, N, g.NazwaBanku1);
+    tekst("Nazwa Banku 2", g.NazwaBanku1, N, g.NazwaBanku2);
+    tekst("Nazwa Banku 3", g.NazwaBanku1, N, g.NazwaBanku3);
+    tekst("Numer Banku", g.NumerBanku, N, g.NumerBanku);
+    logiczna("Pytac o typ przelewu", "1", W, g.PytacOTypPrzelewu);
+    logiczna("Domyslnie haslo", "1", W, g.DomyslnieHaslo);
+    logiczna("PDF kto", "0", W, g.PDFKto);
+    logiczna("Waluta w przelewie", "0", W, g.WalutaWPrzelewie);
+    tekst("Domyslny font", QStringLiteral("Lucida Console"), W, g.DomyslnyFont);
+    calkowita("Domyslna wielkosc fontu", "8", W, g.WielkoscFontu);
+    logiczna("Zaznaczać niezamkiete", "0", W, g.ZaznaczacNiezamkniete);
+    logiczna("Browser data planowania", "1", W, g.DataPlanowania);
+    logiczna("KontrolaHasla", "0", W, g.KontrolaHasla);
+
+    // A bank name of one or two lines is stored with copies of the first line in the
+    // lines below it; a line equal to the one above loads as empty.
+    g.NumerBanku = obetnij(g.NumerBanku);
+    g.NazwaBanku1 = obetnij(g.NazwaBanku1);
+    g.NazwaBanku2 = obetnij(g.NazwaBanku2);
+    g.NazwaBanku3 = obetnij(g.NazwaBanku3);
+    if (g.NazwaBanku3 == g.NazwaBanku2) g.NazwaBanku3.clear();
+    if (g.NazwaBanku2 == g.NazwaBanku1) g.NazwaBanku2.clear();
+
+    krok([&] { g.DniUsunieciaRachunku = dniUsunieciaRachunku(CzytajParametr(QStringLiteral("Kiedy usuwać rachunki"), QStringLiteral("Nigdy"), wymus)); });
+
+    if (g.ZIluTransmisji == 80) g.ZIluTransmisji = 800;
+}
+
+} // namespace klient

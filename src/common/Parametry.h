@@ -1,0 +1,30 @@
+#pragma once
+// The settings store: one text value per text key in table `Parametry`, shared by
+// every terminal that works on the database. Nothing is cached: every read goes to
+// the table.
+#include <QString>
+
+namespace klient {
+
+// Reads one setting, repairing its row on the way: a missing key is added with the
+// default, a blank value is refilled with the default, and with `wymus` a value that
+// differs from the default (exactly, case included) is reset to it. Returns the stored
+// value with its blanks trimmed. Database failures are thrown (BladBazy).
+QString CzytajParametr(const QString& klucz, const QString& domyslna, bool wymus = false);
+
+// Stores `wartosc` unchanged under `klucz`, adding the row when the key is missing.
+void ZapiszParametr(const QString& klucz, const QString& wartosc);
+
+// Loads every setting into the program-wide values (G()), seeds the first modem when
+// the modem table is empty, and takes the date on which signing with a PIN and the PIN
+// file was switched on from the journal. With `wymus` the settings marked for it are
+// reset to their defaults in the table as well. A step that fails is skipped and its
+// value keeps what it held; nothing is reported.
+void WczytajParametry(bool wymus);
+
+// Widths of the columns of `Parametry`: the key, and the fixed-width value that
+// writers fill with blanks.
+inline constexpr int DlugoscKluczaParametru = 30;
+inline constexpr int DlugoscWartosciParametru = 255;
+
+} // namespace klient
