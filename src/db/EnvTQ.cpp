@@ -4,6 +4,11 @@
 
 namespace klient::db {
 
+struct EnvTQ::Polecenie {};
+
+EnvTQ::EnvTQ() = default;
+EnvTQ::~EnvTQ() = default;
+
 EnvTQ& EnvTQ::instance() {
     static EnvTQ env;
     return env;
