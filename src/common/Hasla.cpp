@@ -1,0 +1,70 @@
+#include "common/Hasla.h"
+
+#include "common/base/Random.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+
+#include <stdexcept>
+
+namespace klient {
+
+namespace {
+
+const QString Nazwa = QStringLiteral("pbkdf2_sha256");
+constexpr int DlugoscSoli = 16;
+constexpr int DlugoscSkrotu = 32;
+constexpr int MaksIteracji = 10000000;
+constexpr auto Base64 = QByteArray::Base64Encoding | QByteArray::OmitTrailingEquals;
+
+QString bezSpacji(const QString& s) {
+    qsizetype a = 0, b = s.size();
+    while (a < b && s[a] == QLatin1Char(' ')) ++a;
+    while (b > a && s[b - 1] == QLatin1Char(' ')) --b;
+    return s.mid(a, b - a);
+}
+
+QByteArray skrot(const QString& haslo, const QByteArray& sol, int iteracje) {
+    const QByteArray h = bezSpacji(haslo).toUtf8();
+    QByteArray wynik(DlugoscSkrotu, '\0');
+    if (PKCS5_PBKDF2_HMAC(h.constData(), static_cast<int>(h.size()),
+                          reinterpret_cast<const unsigned char*>(sol.constData()), static_cast<int>(sol.size()),
+                          iteracje, EVP_sha256(), DlugoscSkrotu, reinterpret_cast<unsigned char*>(wynik.data())) != 1)
+        throw std::runtime_error("PKCS5_PBKDF2_HMAC failed");
+    return wynik;
+}
+
+bool zBase64(const QString& tekst, QByteArray& wynik) {
+    auto r = QByteArray::fromBase64Encoding(tekst.toLatin1(), QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
+    if (!r) return false;
+    wynik = *r;
+    return true;
+}
+
+} // namespace
+
+QString ZakodujHaslo(const QString& haslo) {
+    const QByteArray sol = random().bajty(DlugoscSoli);
+    return Nazwa + QLatin1Char('$') + QString::number(IteracjeHasla) + QLatin1Char('$') +
+           QString::fromLatin1(sol.toBase64(Base64)) + QLatin1Char('$') +
+           QString::fromLatin1(skrot(haslo, sol, IteracjeHasla).toBase64(Base64));
+}
+
+bool SprawdzHaslo(const QString& haslo, const QString& zapisane) {
+    // A fixed-width column may hand the text back filled with blanks.
+    const QStringList czesci = bezSpacji(zapisane).split(QLatin1Char('$'));
+    if (czesci.size() != 4 || czesci[0] != Nazwa) return false;
+    bool ok = false;
+    const int iteracje = czesci[1].toInt(&ok);
+    if (!ok || iteracje < 1 || iteracje > MaksIteracji) return false;
+    QByteArray sol, wzorzec;
+    if (!zBase64(czesci[2], sol) || !zBase64(czesci[3], wzorzec)) return false;
+    if (sol.isEmpty() || wzorzec.size() != DlugoscSkrotu) return false;
+    const QByteArray s = skrot(haslo, sol, iteracje);
+    return CRYPTO_memcmp(s.constData(), wzorzec.constData(), DlugoscSkrotu) == 0;
+}
+
+} // namespace klient

@@ -1,0 +1,26 @@
+#pragma once
+// Operator passwords. The table `Hasla` keeps, for each operator, one text made from
+// the password: a salted PBKDF2-HMAC-SHA256 hash in the form
+//     pbkdf2_sha256$<iterations>$<salt, base64>$<hash, base64>
+// Nothing of the password itself is stored, and a stored text is compared with a
+// typed password only through the hash, in constant time.
+#include <QString>
+
+namespace klient {
+
+// Iterations of new hashes; a stored text carries its own count, so it can be raised
+// later without making stored passwords unreadable.
+inline constexpr int IteracjeHasla = 600000;
+// Width that the column `Hasla.Haslo` must have for the stored form (which takes 87
+// characters with the iterations above).
+inline constexpr int DlugoscZapisuHasla = 100;
+
+// The stored form of a password with a fresh random salt. Blanks around the password
+// do not count: the login compares passwords trimmed of them.
+QString ZakodujHaslo(const QString& haslo);
+
+// True when `haslo` is the password that `zapisane` was made from. A stored text that
+// is not in the form above (empty, damaged, a password in clear) never matches.
+bool SprawdzHaslo(const QString& haslo, const QString& zapisane);
+
+} // namespace klient

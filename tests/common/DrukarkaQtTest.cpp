@@ -1,0 +1,75 @@
+#include "common/DrukarkaQt.h"
+#include "common/base/Bledy.h"
+#include "TestEnv.h"
+
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using namespace klient;
+
+namespace {
+
+class DrukarkaQtTest : public test::KlientTest {
+protected:
+    QString uruchom(const QString& program, const QStringList& argumenty) {
+        QProcess p;
+        p.start(program, argumenty);
+        EXPECT_TRUE(p.waitForFinished(30000)) << program.toStdString();
+        EXPECT_EQ(p.exitCode(), 0) << program.toStdString() << ": " << p.readAllStandardError().toStdString();
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+};
+
+TEST_F(DrukarkaQtTest, WindowsFixedPitchFontsBecomeAnInstalledMonospaceFont) {
+    const QString r = DrukarkaQt::rodzinaCzcionki(QStringLiteral("Lucida Console"));
+    EXPECT_TRUE(r == QLatin1String("DejaVu Sans Mono") || r == QLatin1String("Liberation Mono")) << r.toStdString();
+    EXPECT_EQ(DrukarkaQt::rodzinaCzcionki(QStringLiteral("courier new")), r);
+    EXPECT_EQ(DrukarkaQt::rodzinaCzcionki(QStringLiteral("DejaVu Serif")), QStringLiteral("DejaVu Serif"));
+}
+
+TEST_F(DrukarkaQtTest, LinesReachThePdfInOrderAndOverflowOntoNewPages) {
+    const QString pdf = katalog() + QStringLiteral("/wydruk.pdf");
+    {
+        DrukarkaQt d(pdf);
+        d.ustawCzcionke(QStringLiteral("Lucida Console"));
+        d.ustawRozmiar(10);
+        d.drukuj(QStringLiteral("Zażółć gęślą jaźń   |   1 234,50"));
+        d.drukuj(QString());
+        d.ustawPogrubienie(true);
+        d.drukuj(QStringLiteral("+----------+"));
+        d.ustawPogrubienie(false);
+        d.linia(0, 100, 50, 120, true);
+        d.okrag(100, 100, 7);
+        d.ustawPozycje(0, 130);
+        for (int i = 1; i <= 120; ++i) d.drukuj(QStringLiteral("Wiersz %1").arg(i, 3, 10, QLatin1Char('0')));
+        d.zakonczDokument();
+    }
+    ASSERT_TRUE(QFile::exists(pdf));
+    uruchom(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf});
+    const QString tekst = uruchom(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(tekst.contains(QStringLiteral("Zażółć gęślą jaźń   |   1 234,50"))) << tekst.left(300).toStdString();
+    EXPECT_LT(tekst.indexOf(QStringLiteral("Wiersz 001")), tekst.indexOf(QStringLiteral("Wiersz 120")));
+    EXPECT_TRUE(tekst.contains(QStringLiteral("Wiersz 120")));
+    EXPECT_GE(tekst.count(QLatin1Char('\f')), 2);   // more than one page
+    EXPECT_TRUE(uruchom(QStringLiteral("pdffonts"), {pdf}).contains(QStringLiteral("Mono")));
+}
+
+TEST_F(DrukarkaQtTest, AnAbortedDocumentPrintsNothingAndTheSeamRefusesWithoutAPrinter) {
+    const QString pdf = katalog() + QStringLiteral("/przerwany.pdf");
+    {
+        DrukarkaQt d(pdf);
+        d.drukuj(QStringLiteral("x"));
+        d.przerwij();
+    }
+    EXPECT_FALSE(QFile::exists(pdf));
+    installDrukarka(nullptr);
+    try {
+        drukarka().drukuj(QStringLiteral("x"));
+        FAIL() << "no printer must refuse";
+    } catch (const Blad& b) {
+        EXPECT_EQ(b.numer(), BladBrakDrukarki);
+    }
+}
+
+} // namespace
