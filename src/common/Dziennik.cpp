@@ -1,0 +1,74 @@
+#include "common/Dziennik.h"
+
+#include "common/base/Clock.h"
+#include "common/base/Funkcje.h"
+#include "common/base/Globalne.h"
+#include "common/base/ObslugaBledu.h"
+#include "common/base/StronyKodowe.h"
+#include "db/EnvTQ.h"
+
+namespace klient {
+namespace {
+
+constexpr int DlugoscTresci = 80;     // Tresc is fixed-width text of 80
+constexpr int DlugoscIP = 15;
+constexpr int DlugoscKomputera = 30;
+
+// Length of the next piece: the whole text when it fits, else up to the last blank of
+// positions 52..81 (1-based), else a hard cut after 80 characters.
+qsizetype dlugoscKawalka(const QString& t) {
+    if (t.size() <= DlugoscTresci) return t.size();
+    for (qsizetype p = DlugoscTresci + 1; p >= 52; --p)
+        if (t.at(p - 1) == QLatin1Char(' ')) return p - 1;
+    return DlugoscTresci;
+}
+
+} // namespace
+
+qint64 SumaKontrolna(int numerOperatora, const QString& dataMMddyyyy, const QString& czas, const QString& tresc,
+                     const QString& ip, const QString& komputer) {
+    // A wide sum: a long computer name or text of high codes must not overflow and
+    // cost the row.
+    qint64 suma = 0;
+    const QByteArray b = doWin1250(QString::number(numerOperatora) + dataMMddyyyy + czas + tresc + ip + komputer);
+    for (const char c : b) suma += static_cast<unsigned char>(c);
+    return suma;
+}
+
+void Do_Dziennika(QString& tekst) {
+    const QString czas = Czas().toString(QStringLiteral("HH:mm:ss"));
+    tekst = PrzytnijSpacje(tekst);
+    tekst.remove(QLatin1Char('\''));
+    tekst.remove(QLatin1Char('"'));
+    try {
+        Globalne& g = G();
+        if (g.KomputerStanowiska.size() > DlugoscKomputera) g.KomputerStanowiska.truncate(DlugoscKomputera);
+        if (g.IPStanowiska.size() > DlugoscIP) g.IPStanowiska.truncate(DlugoscIP);
+        while (!tekst.isEmpty()) {
+            const qsizetype dl = dlugoscKawalka(tekst);
+            const QString kawalek = tekst.left(dl);
+            const QDate dzis = Dzis();
+            const qint64 mac2 = SumaKontrolna(g.NumerOperatora, dzis.toString(QStringLiteral("MM-dd-yyyy")), czas, kawalek,
+                                              g.IPStanowiska, g.KomputerStanowiska);
+            db::Env().dbBaza().wykonaj(
+                QStringLiteral("INSERT INTO Dziennik (Operator, Data, Czas, Tresc, IP, Mac2, Komputer) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                {static_cast<int>(g.NumerOperatora), dzis, czas, kawalek.leftJustified(DlugoscTresci, QLatin1Char(' ')),
+                 g.IPStanowiska, QString::number(mac2), g.KomputerStanowiska});
+            tekst = PrzytnijSpacje(tekst.mid(dl));
+        }
+    } catch (...) {
+        tekst.clear();
+        ObslugaBledu(QStringLiteral("Funkcje Do_Dziennika: "), std::current_exception());
+    }
+}
+
+void Do_Dziennika(const QString& tekst) {
+    QString t = tekst;
+    Do_Dziennika(t);
+}
+
+std::function<void(const QString&)> DoDziennikaFn() {
+    return [](const QString& t) { Do_Dziennika(t); };
+}
+
+} // namespace klient

@@ -1,0 +1,26 @@
+#pragma once
+// The change journal: who changed what, when and from which workstation, in table
+// `Dziennik` of the shared connection.
+#include <QString>
+#include <functional>
+
+namespace klient {
+
+// Writes one entry: the text, trimmed and without apostrophes and double quotes, cut
+// into pieces of at most 80 characters (at a blank where one stands in positions 52 to
+// 81), one row each, all with the time at which the entry began. A failure is reported
+// through the error handler ("Funkcje Do_Dziennika: "); the pieces written stay and the
+// caller goes on. The caller's variable is used up (empty afterwards).
+void Do_Dziennika(QString& tekst);
+void Do_Dziennika(const QString& tekst);
+
+// The check value of one row: the sum of the Windows-1250 codes of operator number,
+// date "MM-dd-yyyy", time, piece, IP and computer name, in decimal.
+qint64 SumaKontrolna(int numerOperatora, const QString& dataMMddyyyy, const QString& czas, const QString& tresc,
+                     const QString& ip, const QString& komputer);
+
+// The journal writer as a plain function, for the layers below (migration, copies,
+// reduction) that may not call the services directly.
+std::function<void(const QString&)> DoDziennikaFn();
+
+} // namespace klient

@@ -1,0 +1,52 @@
+#include "common/base/Bledy.h"
+#include "common/base/Instalacja.h"
+#include "common/base/Globalne.h"
+#include "TestEnv.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace klient;
+
+namespace {
+
+using InstalacjaTest = test::KlientTest;
+
+mode_t tryb(const QString& p) {
+    struct stat st {};
+    ::stat(QFile::encodeName(p).constData(), &st);
+    return st.st_mode & 0777;
+}
+
+TEST_F(InstalacjaTest, FirstReadMakesTheFileOwnerOnlyWithTheDefaults) {
+    const QString plik = Instalacja::sciezka();
+    EXPECT_EQ(plik, katalog() + QStringLiteral("/instalacja.ini"));
+    EXPECT_FALSE(QFile::exists(plik));
+    EXPECT_EQ(Instalacja::wartosc(QLatin1String(HasloBazy)), QStringLiteral("QW7351"));
+    EXPECT_EQ(Instalacja::wartosc(QLatin1String(KluczHasel)), QStringLiteral("MOX7395K"));
+    ASSERT_TRUE(QFile::exists(plik));
+    EXPECT_EQ(tryb(plik), 0600u);
+    QFile f(plik);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray tresc = f.readAll();
+    EXPECT_TRUE(tresc.contains("\nHasloBazy=QW7351\n"));
+    EXPECT_TRUE(tresc.contains("\nKluczHasel=MOX7395K\n"));
+    EXPECT_THROW(Instalacja::wartosc(QStringLiteral("Nieznany")), Blad);
+}
+
+TEST_F(InstalacjaTest, StoredValuesWinAndMissingKeysAreAdded) {
+    QFile f(Instalacja::sciezka());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("# moje\n[Instalacja]\nHasloBazy = inne haslo \n");
+    f.close();
+    EXPECT_EQ(Instalacja::wartosc(QLatin1String(HasloBazy)), QStringLiteral("inne haslo"));
+    EXPECT_EQ(Instalacja::wartosc(QLatin1String(KluczHasel)), QStringLiteral("MOX7395K"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray tresc = f.readAll();
+    EXPECT_TRUE(tresc.contains("HasloBazy=inne haslo\n"));
+    EXPECT_TRUE(tresc.contains("KluczHasel=MOX7395K\n"));
+    EXPECT_EQ(tryb(Instalacja::sciezka()), 0600u);
+}
+
+} // namespace
