@@ -1,5 +1,6 @@
 #include "common/Hasla.h"
 
+#include "common/base/Funkcje.h"
 #include "common/base/Random.h"
 
 #include <QByteArray>
@@ -20,15 +21,8 @@ constexpr int DlugoscSkrotu = 32;
 constexpr int MaksIteracji = 10000000;
 constexpr auto Base64 = QByteArray::Base64Encoding | QByteArray::OmitTrailingEquals;
 
-QString bezSpacji(const QString& s) {
-    qsizetype a = 0, b = s.size();
-    while (a < b && s[a] == QLatin1Char(' ')) ++a;
-    while (b > a && s[b - 1] == QLatin1Char(' ')) --b;
-    return s.mid(a, b - a);
-}
-
 QByteArray skrot(const QString& haslo, const QByteArray& sol, int iteracje) {
-    const QByteArray h = bezSpacji(haslo).toUtf8();
+    const QByteArray h = PrzytnijSpacje(haslo).toUtf8();
     QByteArray wynik(DlugoscSkrotu, '\0');
     if (PKCS5_PBKDF2_HMAC(h.constData(), static_cast<int>(h.size()),
                           reinterpret_cast<const unsigned char*>(sol.constData()), static_cast<int>(sol.size()),
@@ -55,7 +49,7 @@ QString ZakodujHaslo(const QString& haslo) {
 
 bool SprawdzHaslo(const QString& haslo, const QString& zapisane) {
     // A fixed-width column may hand the text back filled with blanks.
-    const QStringList czesci = bezSpacji(zapisane).split(QLatin1Char('$'));
+    const QStringList czesci = PrzytnijSpacje(zapisane).split(QLatin1Char('$'));
     if (czesci.size() != 4 || czesci[0] != Nazwa) return false;
     bool ok = false;
     const int iteracje = czesci[1].toInt(&ok);

@@ -1,6 +1,7 @@
 #include "common/Parametry.h"
 
 #include "common/base/Bledy.h"
+#include "common/base/Funkcje.h"
 #include "common/base/Globalne.h"
 #include "db/EnvTQ.h"
 
@@ -14,14 +15,6 @@ namespace klient {
 namespace {
 
 const QChar Spacja = QLatin1Char(' ');
-
-// Trims blanks (and only blanks) at both ends, as the stored values are trimmed.
-QString obetnij(const QString& s) {
-    qsizetype a = 0, b = s.size();
-    while (a < b && s[a] == Spacja) ++a;
-    while (b > a && s[b - 1] == Spacja) --b;
-    return s.mid(a, b - a);
-}
 
 void sprawdzKlucz(const QString& klucz) {
     if (klucz.size() > DlugoscKluczaParametru)
@@ -57,7 +50,7 @@ void zmien(db::Polaczenie& db, qint64 rowid, const QString& klucz, const QString
 struct NieKonwertuje {};
 
 double naLiczbe(const QString& s) {
-    QString t = obetnij(s);
+    QString t = PrzytnijSpacje(s);
     t.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
     const double d = t.toDouble(&ok);
@@ -66,7 +59,7 @@ double naLiczbe(const QString& s) {
 }
 
 bool naLogiczna(const QString& s) {
-    const QString t = obetnij(s);
+    const QString t = PrzytnijSpacje(s);
     if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
     if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
     return naLiczbe(t) != 0.0;
@@ -125,7 +118,7 @@ void zasiejModem(db::Polaczenie& db, bool wymus) {
 }
 
 qint16 dniUsunieciaRachunku(const QString& tekst) {
-    const QString p = obetnij(tekst.left(2));
+    const QString p = PrzytnijSpacje(tekst.left(2));
     if (p == QLatin1String("1")) return 1;
     if (p == QLatin1String("3")) return 3;
     if (p == QLatin1String("7")) return 7;
@@ -142,12 +135,12 @@ QString CzytajParametr(const QString& klucz, const QString& domyslna, bool wymus
     const qint64 rowid = wierszKlucza(db, klucz, &stara);
     if (rowid < 0) {
         dopisz(db, klucz, domyslna);
-        return obetnij(domyslna);
+        return PrzytnijSpacje(domyslna);
     }
-    const QString wartosc = obetnij(stara);
+    const QString wartosc = PrzytnijSpacje(stara);
     if (wartosc.isEmpty() || (wymus && wartosc != domyslna)) {
         zmien(db, rowid, klucz, domyslna);
-        return obetnij(domyslna);
+        return PrzytnijSpacje(domyslna);
     }
     return wartosc;
 }
@@ -262,10 +255,10 @@ void WczytajParametry(bool wymus) {
 
     // A bank name of one or two lines is stored with copies of the first line in the
     // lines below it; a line equal to the one above loads as empty.
-    g.NumerBanku = obetnij(g.NumerBanku);
-    g.NazwaBanku1 = obetnij(g.NazwaBanku1);
-    g.NazwaBanku2 = obetnij(g.NazwaBanku2);
-    g.NazwaBanku3 = obetnij(g.NazwaBanku3);
+    g.NumerBanku = PrzytnijSpacje(g.NumerBanku);
+    g.NazwaBanku1 = PrzytnijSpacje(g.NazwaBanku1);
+    g.NazwaBanku2 = PrzytnijSpacje(g.NazwaBanku2);
+    g.NazwaBanku3 = PrzytnijSpacje(g.NazwaBanku3);
     if (g.NazwaBanku3 == g.NazwaBanku2) g.NazwaBanku3.clear();
     if (g.NazwaBanku2 == g.NazwaBanku1) g.NazwaBanku2.clear();
 
