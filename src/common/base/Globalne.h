@@ -3,6 +3,7 @@
 // fills them, the settings store loads the settings into them, and the small
 // dialogs return their answers through them. Tests call resetGlobalne().
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 
 namespace klient {
@@ -57,6 +58,22 @@ struct Globalne {
     QString TytulPrzelewu1, TytulPrzelewu2, TytulPrzelewu3, TytulPrzelewu4;
     bool TrwaAutoryzacja = false;
 
+    // Transfers core: the debit account chosen for a new transfer and its sender lines,
+    // the state of the list and of the send in progress.
+    QString WybranyRachunek;
+    qint64 WybranyNrRach = 0;
+    QString WalutaWybranegoRachunku;
+    bool PoufnyWybranyRachunek = false;
+    QString NazwaNadawcy1, NazwaNadawcy2, NazwaNadawcy3, NazwaNadawcy4;
+    bool NowyRekord = false;
+    bool EdycjaRekordu = false;
+    bool EdycjaAnulowana = false;
+    bool ListaDoWyslania = false;       // the transfer list shows the queue; a transmission is preparing
+    bool TrybPrzelewow = false;         // transfers (true) or currency orders (false) are handled
+    bool WyslacZaznaczone = false;      // the operator agreed to send the marked transfers
+    int LiczbaPrzelewowDoWyslania = 0;  // transfers written into the outgoing file of this send
+    double NumerBiezacejTransmisji = 0;
+
     QDate DataAutoryzacjiZPlikiem = QDate(3000, 1, 1);
     int MaxPrzelewow = 500;
 
@@ -86,6 +103,9 @@ struct Globalne {
     qint16 TimeOutWybierania = 0;
     QString PrzelewyWielopozycyjne;
     qint16 CzasAutoredukcji = 0;
+    // Cutoff of the last automatic reduction ("Data autoredukcji", read by the reduction
+    // itself); the zero date-time until one has run.
+    QDateTime DataAutoredukcji = QDateTime(QDate(1899, 12, 30), QTime(0, 0));
     QString KatalogAutoryzacji;
     bool StalyTelefon = false;
     bool RachunkiDlaWszystkich = false;

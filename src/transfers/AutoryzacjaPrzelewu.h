@@ -1,0 +1,56 @@
+#pragma once
+// Authorization codes of transfers and their check before sending.
+//
+// A signature is an 11-character code: the signer's number as two digits followed by
+// nine characters of a chain of KodujTekst stages over the transfer's number, amount,
+// both accounts and both sort codes and the signer's salt. Title, names and dates take
+// no part in it. The check recomputes the codes and requires the signers to make up a
+// combination of the pattern set of the debit account.
+#include "authorization/WzorceAutoryzacji.h"
+
+#include <QString>
+#include <functional>
+
+namespace klient {
+namespace db { class Polaczenie; class Recordset; }
+
+// The code that person `osoba` gives to the current row of `rs` (over `Przelewy`), or ""
+// when the person is not found or has no salt. The person is looked up in `zestaw` when
+// given, else among all persons. Sets `Bank_nadawca` and `Bank_odbiorca` of the row from
+// the accounts, and numbers a row numbered 0, without saving; the caller saves. A failure
+// is reported through the error handler ("Przelewy DajAutoryzacje") and gives "".
+QString DajAutoryzacje(db::Recordset& rs, int osoba, const ZestawWzorcow* zestaw = nullptr);
+QString DajAutoryzacje(db::Polaczenie& p, db::Recordset& rs, int osoba, const ZestawWzorcow* zestaw = nullptr);
+
+// The code of person `numer` with `sol` over the transfer data, as DajAutoryzacje
+// computes it after the row's sort codes have been set.
+QString KodAutoryzacji(int numer, const QString& sol, qint64 numerPrzelewu, const QString& kwota2,
+                       const QString& rachunekNadawcy, const QString& rachunekOdbiorcy, qint64 bankNadawcy,
+                       qint64 bankOdbiorcy);
+
+// What the check needs of an order (a transfer or a currency order).
+struct PodpisaneZlecenie {
+    QString slowo;               // "Przelew" or "Zlecenie": the word of the messages
+    QString numer;               // the order's number as the messages show it
+    QString rachunekNadawcy;
+    QString podpis1;
+    QString podpis2;
+};
+// The code of one signer, computed afresh over the order with the person as the set
+// holds it ("" when there is none).
+using KodOsoby = std::function<QString(int osoba, const ZestawWzorcow& zestaw)>;
+
+// The check of two signatures, shared by transfers and currency orders: true when the
+// installation needs no signatures, or the signers make up a combination of the pattern
+// set that applies to the debit account and each code that combination needs is right.
+// Otherwise false after "Zła autoryzacja" (error icon); a debit account that is not in
+// `Rachunki` adds "Brak rachunku z którego są przelewy ". A failure is reported through
+// the error handler ("Przelewy AutoryzacjaOK") and gives false.
+bool SprawdzAutoryzacje(db::Polaczenie& p, const PodpisaneZlecenie& z, const KodOsoby& kod);
+
+// The check of the current row of `rs` (a transfer): recomputes the codes with
+// DajAutoryzacje, which may set the row's sort codes and number (unsaved).
+bool AutoryzacjaOK(db::Recordset& rs);
+bool AutoryzacjaOK(db::Polaczenie& p, db::Recordset& rs);
+
+} // namespace klient

@@ -1,0 +1,124 @@
+#include "transfers/Blokada.h"
+
+#include "common/base/Bledy.h"
+#include "common/base/Dialogs.h"
+#include "common/base/Globalne.h"
+#include "common/base/ObslugaBledu.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace klient {
+
+namespace {
+
+// The descriptor through which this terminal holds the lock; -1 when it holds none.
+int deskryptorBlokady = -1;
+
+[[noreturn]] void bladSystemu(const QString& co) {
+    throw BladPliku(errno, co + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)),
+                    QStringLiteral("Przelewy JestTransmisja"));
+}
+
+QByteArray sciezka() { return QFile::encodeName(PlikBlokady()); }
+
+// True when the descriptor still names the file at the path (nobody removed or replaced
+// it between our open and our lock).
+bool toSamoMiejsce(int fd, const QByteArray& p) {
+    struct stat a{}, b{};
+    if (::fstat(fd, &a) != 0) return false;
+    if (::stat(p.constData(), &b) != 0) return false;
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+enum class Stan { Wolna, Zajeta };
+
+// Opens the file (creating it when asked) and tries the lock without waiting. On Wolna
+// the descriptor holds the lock and is returned in `fd`; on Zajeta nothing stays open.
+// A missing file (without create) counts as free with fd -1.
+Stan sprobuj(bool utworz, int& fd) {
+    const QByteArray p = sciezka();
+    for (;;) {
+        fd = ::open(p.constData(), O_RDWR | O_CLOEXEC | (utworz ? O_CREAT : 0), 0644);
+        if (fd < 0) {
+            if (!utworz && errno == ENOENT) return Stan::Wolna;
+            bladSystemu(QStringLiteral("Nie można otworzyć pliku blokady"));
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int e = errno;
+            ::close(fd);
+            fd = -1;
+            if (e == EWOULDBLOCK) return Stan::Zajeta;
+            errno = e;
+            bladSystemu(QStringLiteral("Nie można zablokować pliku blokady"));
+        }
+        if (toSamoMiejsce(fd, p)) return Stan::Wolna;
+        // The file we locked was removed in the meantime by its last holder: try again.
+        ::close(fd);
+        fd = -1;
+        if (!utworz && ::access(p.constData(), F_OK) != 0) return Stan::Wolna;
+    }
+}
+
+// Removes a file nobody holds, while we hold its lock, and lets it go.
+void usunWolny(int fd) {
+    ::unlink(sciezka().constData());
+    ::close(fd);
+}
+
+bool istnieje() { return ::access(sciezka().constData(), F_OK) == 0; }
+
+} // namespace
+
+QString PlikBlokady() { return QDir(G().KatalogProgramu).filePath(QStringLiteral("TrwaTran.dat")); }
+
+bool JestTransmisja(bool sprawdz, bool zwolnij) {
+    try {
+        if (sprawdz) {
+            bool trwa = deskryptorBlokady >= 0;
+            if (!trwa) {
+                int fd = -1;
+                if (sprobuj(false, fd) == Stan::Zajeta) trwa = true;
+                else if (fd >= 0) usunWolny(fd);
+            }
+            if (trwa) MsgBox(QStringLiteral("Uwaga trwa transmisja"), Przyciski::OK, Ikona::Informacja,
+                             QStringLiteral("Uwaga"));
+            return trwa;
+        }
+        if (zwolnij) {
+            if (deskryptorBlokady >= 0) {
+                const int fd = deskryptorBlokady;
+                deskryptorBlokady = -1;
+                usunWolny(fd);
+            } else {
+                int fd = -1;
+                if (sprobuj(false, fd) == Stan::Wolna && fd >= 0) usunWolny(fd);
+            }
+            return istnieje();
+        }
+        if (deskryptorBlokady >= 0) return true;
+        int fd = -1;
+        if (sprobuj(true, fd) == Stan::Zajeta) return true;
+        static const char tresc[] = "BLOKADA\r\n";
+        if (::ftruncate(fd, 0) != 0 || ::write(fd, tresc, sizeof tresc - 1) != static_cast<ssize_t>(sizeof tresc - 1)) {
+            const int e = errno;
+            usunWolny(fd);
+            errno = e;
+            bladSystemu(QStringLiteral("Nie można zapisać pliku blokady"));
+        }
+        deskryptorBlokady = fd;
+        return false;
+    } catch (const std::exception& e) {
+        ObslugaBledu(QStringLiteral("Przelewy JestTransmisja "), e);
+        return !sprawdz && !zwolnij;
+    }
+}
+
+} // namespace klient

@@ -1,0 +1,24 @@
+#pragma once
+// The transmission lock: only one terminal of a database transmits at a time, and while
+// it does nobody changes what it sends. The lock is the file `TrwaTran.dat` in the
+// program directory, held with an exclusive flock(2) on an open descriptor for as long
+// as this terminal holds it. The kernel frees it when the holder ends, however it ends;
+// a file left behind carries no lock and is removed by the next call of any mode.
+#include <QString>
+
+namespace klient {
+
+// check (check true): true when a transmission is running here or elsewhere, after the
+//     notice "Uwaga trwa transmisja".
+// take (check and release false): false when this terminal now holds the lock; true when
+//     it is busy (held elsewhere or already here) or cannot be taken.
+// release (check false, release true): gives the lock up; true when a lock file is still
+//     there afterwards (another terminal holds it).
+// A failure is reported through the error handler ("Przelewy JestTransmisja "); check and
+// release then answer false, take answers true (the caller must not go on as the holder).
+bool JestTransmisja(bool sprawdz, bool zwolnij);
+
+// The path of the lock file: KatalogProgramu/TrwaTran.dat.
+QString PlikBlokady();
+
+} // namespace klient

@@ -1,0 +1,88 @@
+#include "transfers/Numeracja.h"
+
+#include "common/base/Bledy.h"
+#include "common/base/Kursor.h"
+#include "common/base/ObslugaBledu.h"
+#include "db/EnvTQ.h"
+#include "db/Polaczenie.h"
+
+#include <cmath>
+
+namespace klient {
+
+namespace {
+
+// Raises one counter of the row and returns the new value, inside the caller's
+// transaction. The table holds one row; should it hold more, the first is the counter.
+qint64 podniesLicznik(db::Polaczenie& p, const QString& kolumna) {
+    const QString sql = QStringLiteral(
+        "UPDATE Ostatni_Nr_Przelewu SET %1 = COALESCE(%1, 0) + 1 "
+        "WHERE rowid = (SELECT MIN(rowid) FROM Ostatni_Nr_Przelewu)").arg(kolumna);
+    if (p.wykonaj(sql, {}) == 0)
+        throw BladBazy(3021, QStringLiteral("Brak wiersza licznika w tabeli Ostatni_Nr_Przelewu"),
+                       QStringLiteral("Przelewy"));
+    const QVariant v = p.wartosc(QStringLiteral(
+        "SELECT %1 FROM Ostatni_Nr_Przelewu WHERE rowid = (SELECT MIN(rowid) FROM Ostatni_Nr_Przelewu)").arg(kolumna));
+    return std::llround(v.toDouble());
+}
+
+template <class F>
+auto wTransakcji(db::Polaczenie& p, F&& f) {
+    p.BeginTrans();
+    try {
+        auto wynik = f();
+        p.CommitTrans();
+        return wynik;
+    } catch (...) {
+        p.RollbackTrans();
+        throw;
+    }
+}
+
+bool numerZajety(db::Polaczenie& p, qint64 n) {
+    return !p.wartosc(QStringLiteral("SELECT 1 FROM Przelewy WHERE Numer_przelewu = ? LIMIT 1"), {n}).isNull();
+}
+
+} // namespace
+
+int DajNumerPrzelewu() { return DajNumerPrzelewu(db::Env().dbBaza()); }
+
+int DajNumerPrzelewu(db::Polaczenie& p) {
+    Klepsydra();
+    try {
+        const qint64 n = wTransakcji(p, [&] {
+            qint64 kandydat;
+            do kandydat = podniesLicznik(p, QStringLiteral("Przelew"));
+            while (kandydat < 1 || numerZajety(p, kandydat));
+            return kandydat;
+        });
+        KursorNormalny();
+        return static_cast<int>(n);
+    } catch (const std::exception& e) {
+        ObslugaBledu(QStringLiteral("Przelewy DajNumerPrzelewu"), e);
+        KursorNormalny();
+        return 0;
+    }
+}
+
+int DajNumerZlecenia() { return DajNumerZlecenia(db::Env().dbBaza()); }
+
+int DajNumerZlecenia(db::Polaczenie& p) {
+    return static_cast<int>(wTransakcji(p, [&] { return podniesLicznik(p, QStringLiteral("Zlecenie")); }));
+}
+
+int DajNumerKontrahenta() { return DajNumerKontrahenta(db::Env().dbBaza()); }
+
+int DajNumerKontrahenta(db::Polaczenie& p) {
+    return static_cast<int>(wTransakcji(p, [&] { return podniesLicznik(p, QStringLiteral("Kontrahent")); }));
+}
+
+QString KwotaNaTekst(Kwota kwota) {
+    QString t = kwota.tekst(4, QLatin1Char('.'));
+    while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+    if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+    if (t == QLatin1String("-0")) t = QStringLiteral("0");
+    return t;
+}
+
+} // namespace klient

@@ -1,0 +1,34 @@
+#pragma once
+// Numbers of transfers, currency orders and counterparties, handed out from the one
+// counter row of `Ostatni_Nr_Przelewu` (`Przelew`, `Zlecenie`, `Kontrahent`), and the
+// amount text of the outgoing transfers file.
+//
+// Several terminals share the counter row. Each number is taken in one atomic step:
+// inside a write transaction the counter is raised by one and read back, so no two
+// connections can ever receive the same counter value, and a transfer number already
+// held by any row of `Przelewy` is passed over.
+#include "common/base/Kwota.h"
+
+#include <QString>
+
+namespace klient {
+namespace db { class Polaczenie; }
+
+// The next transfer number (1 or more). A failure (no counter row, a refused write) is
+// reported through the error handler ("Przelewy DajNumerPrzelewu") and gives 0; the
+// counter is then as it was.
+int DajNumerPrzelewu();
+int DajNumerPrzelewu(db::Polaczenie& p);
+
+// The next currency-order and counterparty numbers: the counter plus one, without a
+// look at the rows. Failures are thrown (BladBazy).
+int DajNumerZlecenia();
+int DajNumerZlecenia(db::Polaczenie& p);
+int DajNumerKontrahenta();
+int DajNumerKontrahenta(db::Polaczenie& p);
+
+// The amount as the outgoing transfers file writes it: "." as the decimal separator,
+// no grouping, no trailing zeros, no decimal part when whole (1500, 1500.5, 0.01, -12.25).
+QString KwotaNaTekst(Kwota kwota);
+
+} // namespace klient

@@ -1,0 +1,193 @@
+#include "transfers/PrzelewyDoPliku.h"
+
+#include "common/Dziennik.h"
+#include "common/base/Bledy.h"
+#include "common/base/Clock.h"
+#include "common/base/Dialogs.h"
+#include "common/base/Funkcje.h"
+#include "common/base/Globalne.h"
+#include "common/base/Kursor.h"
+#include "common/base/ObslugaBledu.h"
+#include "common/base/StronyKodowe.h"
+#include "db/EnvTQ.h"
+#include "db/Polaczenie.h"
+#include "transfers/PlikPrzelewow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace klient {
+
+namespace {
+
+QString wProgramie(const QString& wzgledna) { return QDir(G().KatalogProgramu).filePath(wzgledna); }
+
+QString liczbaTekst(double d) { return QString::number(std::llround(d)); }
+
+// Copies, replacing what the target held.
+void kopiuj(const QString& z, const QString& doPliku) {
+    if (QFileInfo(z).absoluteFilePath() == QFileInfo(doPliku).absoluteFilePath()) return;
+    QFile::remove(doPliku);
+    if (!QFile::copy(z, doPliku))
+        throw BladPliku(75, QStringLiteral("Nie można skopiować pliku ") + z + QStringLiteral(" do ") + doPliku,
+                        QStringLiteral("Przelewy"));
+}
+
+// Transfers put into this send go back to the queue.
+void przywrocKolejke() {
+    db::Env().dbBaza().wykonaj(
+        QStringLiteral("UPDATE Przelewy SET Numer_transmisji = 0 WHERE Numer_transmisji = -1 AND Wyslij = 1"), {});
+}
+
+// The text copy beside a package saved as `wybrana`: "przelewy.txt" in its folder when the
+// name keeps the suggested one, else the name with ".tq" made ".txt". Never the package itself.
+QString obokPaczki(const QString& wybrana, const QString& sugerowanaNazwa) {
+    QString cel = wybrana.contains(sugerowanaNazwa)
+                      ? QFileInfo(wybrana).absoluteDir().filePath(QStringLiteral("przelewy.txt"))
+                      : QString(wybrana).replace(QStringLiteral(".tq"), QStringLiteral(".txt"));
+    if (QFileInfo(cel).absoluteFilePath() == QFileInfo(wybrana).absoluteFilePath()) cel = wybrana + QStringLiteral(".txt");
+    return cel;
+}
+
+} // namespace
+
+void DajNumerTransmisji() {
+    const QVariant ostatni = db::Env().dbBaza().wartosc(QStringLiteral("SELECT MAX(Numer_transmisji) FROM Transmisje"));
+    G().NumerBiezacejTransmisji = ostatni.isNull() ? 1 : std::round(ostatni.toDouble()) + 1;
+}
+
+void ZapiszWersje() {
+    QFile f(wProgramie(QStringLiteral("wy/wersja.txt")));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(doWin1250(WersjaProgramu()) + "\r\n") < 0)
+        throw BladPliku(75, QStringLiteral("Nie można zapisać pliku ") + f.fileName(), QStringLiteral("Przelewy"));
+}
+
+void ZapiszPrzelewyDoPliku(const UslugiWysylkiPlikiem& uslugi) {
+    auto& g = G();
+    g.PinKlucza.clear();
+    const bool paczka = !g.UproszczonePrzelewy;
+    QString plikWysylki, sugerowanaNazwa;
+    if (paczka) {
+        uslugi.podajPin();
+        PrzetworzZdarzenia();
+        if (g.PinKlucza.isEmpty()) return;
+        plikWysylki = wProgramie(QStringLiteral("$klient.lrq"));
+        sugerowanaNazwa = QStringLiteral("d") + liczbaTekst(g.NumerKlienta) + QStringLiteral(".tq");
+    } else {
+        plikWysylki = PlikElixirWysylki();
+        sugerowanaNazwa = QStringLiteral("przelewy.txt");
+    }
+    const QString plikRoboczy = PlikPrzelewowDlaBanku(true);
+    auto usunRobocze = [&] {
+        UsunPlik(plikRoboczy);
+        UsunPlik(plikWysylki);
+    };
+
+    g.LiczbaPrzelewowDoWyslania = 0;
+    usunRobocze();
+    if (!BrakPliku(plikRoboczy, false) || !BrakPliku(plikWysylki, false)) return;
+
+    PrzygotujPrzelewy();
+    if (g.LiczbaPrzelewowDoWyslania == 0) {
+        MsgBox(QStringLiteral("Brak poprawnych przelewów do wysłania"), Przyciski::OK, Ikona::Informacja);
+        KursorNormalny();
+        return;
+    }
+
+    // From here on an unfinished send is undone: its transfers go back to the queue and
+    // nothing it saved stays.
+    const bool rejestrowac = g.ListaDoWyslania;
+    QStringList zapisane;
+    auto wycofaj = [&] {
+        for (const QString& f : zapisane) QFile::remove(f);
+        usunRobocze();
+        if (rejestrowac) przywrocKolejke();
+    };
+    const QString liczba = QString::number(g.LiczbaPrzelewowDoWyslania);
+    try {
+        if (paczka) {
+            if (g.TrybPrzelewow) ZapiszWersje();
+            if (uslugi.spakuj(plikWysylki, wProgramie(QStringLiteral("wy/*.*"))) < 1) {
+                wycofaj();
+                MsgBox(QStringLiteral("Błąd pakowania danych (1)."), Przyciski::OK, Ikona::Stop);
+                return;
+            }
+            if (!QFile::exists(plikWysylki)) {
+                wycofaj();
+                MsgBox(QStringLiteral("Błąd pakowania danych (2)."), Przyciski::OK, Ikona::Stop);
+                return;
+            }
+        }
+        if (rejestrowac) {
+            DajNumerTransmisji();
+            const QString archiwum =
+                wProgramie(QStringLiteral("archiwum/k") + liczbaTekst(g.NumerBiezacejTransmisji) + QStringLiteral(".zip"));
+            zapisane << archiwum;
+            kopiuj(plikWysylki, archiwum);
+        }
+        if (paczka && !uslugi.zaszyfruj(g.PinKlucza)) {
+            g.PinKlucza.clear();
+            wycofaj();
+            return;
+        }
+    } catch (...) {
+        wycofaj();
+        throw;
+    }
+
+    const QString sugerowana = QDir::home().filePath(sugerowanaNazwa);
+    QString wybrana = dialogs().zapiszPlik(QStringLiteral("Zapisz przelewy dla banku do pliku"), sugerowana,
+                                           QStringLiteral("Wszystkie (*.*)"));
+    if (wybrana.isEmpty()) {
+        wycofaj();
+        MsgBox(QStringLiteral("Operacja anulowana"));
+        return;
+    }
+    if (QFileInfo(wybrana).suffix().isEmpty()) wybrana += paczka ? QStringLiteral(".tq") : QStringLiteral(".txt");
+
+    db::Polaczenie& baza = db::Env().dbBaza();
+    bool transakcja = false;
+    try {
+        PrzetworzZdarzenia();
+        zapisane << wybrana;
+        kopiuj(plikWysylki, wybrana);
+        if (paczka) {
+            const QString tekst = obokPaczki(wybrana, sugerowanaNazwa);
+            zapisane << tekst;
+            kopiuj(PlikElixirWysylki(), tekst);
+        }
+        if (rejestrowac) {
+            const QString teraz = Czas().toString(QStringLiteral("HH:mm:ss"));
+            const qint64 numer = std::llround(g.NumerBiezacejTransmisji);
+            baza.BeginTrans();
+            transakcja = true;
+            baza.wykonaj(QStringLiteral("UPDATE Przelewy SET Numer_transmisji = ?, Data_dotarcia = ?, Czas = ?, Statut = 1 "
+                                        "WHERE Numer_transmisji = -1 AND Wyslij = 1"),
+                         {numer, Dzis(), teraz});
+            baza.wykonaj(QStringLiteral(
+                             "INSERT INTO Transmisje (Numer_transmisji, Data, Czas, Wersja, Przelewy, Przelewy_zrealizowane, "
+                             "Przelewy_odrzucone, Zlecenia, Zlecenia_zrealizowane, Zlecenia_odrzucone, Jest_Poczta_z_banku, "
+                             "Jest_Poczta_do_banku, Jest_Tabela_Kursow, Jest_Tabela_Gielda, Pliki_we, Pliki_wy, Baza_bankow, "
+                             "Wyciagi, Opis, Czas_polaczenia) "
+                             "VALUES (?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, ?, 0)"),
+                         {numer, Dzis(), teraz, WersjaProgramu(), g.LiczbaPrzelewowDoWyslania,
+                          QStringLiteral("Przelewy przesłano plikiem")});
+            baza.CommitTrans();
+            transakcja = false;
+        } else {
+            Do_Dziennika(g.TytulDialogu + QStringLiteral(" przelewy przesłano plikiem: ") + liczba);
+        }
+    } catch (const std::exception& e) {
+        if (transakcja) baza.RollbackTrans();
+        wycofaj();
+        ObslugaBledu(QStringLiteral("Przelewy ZapiszPrzelewyDoPliku "), e);
+        return;
+    }
+    usunRobocze();
+    MsgBox(QStringLiteral("Zapisano przelewów: ") + liczba, Przyciski::OK, Ikona::Informacja);
+}
+
+} // namespace klient
