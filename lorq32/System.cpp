@@ -1,0 +1,154 @@
+#include "System.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+
+namespace lorq32 {
+
+bool losoweBajty(void* buf, std::size_t n) {
+    auto* p = static_cast<unsigned char*>(buf);
+    while (n > 0) {
+        const ssize_t r = ::getrandom(p, n, 0);
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += r;
+        n -= static_cast<std::size_t>(r);
+    }
+    return true;
+}
+
+long long czytajDokladnie(int fd, void* buf, std::size_t n) {
+    auto* p = static_cast<unsigned char*>(buf);
+    std::size_t got = 0;
+    while (got < n) {
+        const ssize_t r = ::read(fd, p + got, n - got);
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            return -1;
+        }
+        if (r == 0) break;
+        got += static_cast<std::size_t>(r);
+    }
+    return static_cast<long long>(got);
+}
+
+bool zapiszDokladnie(int fd, const void* buf, std::size_t n) {
+    auto* p = static_cast<const unsigned char*>(buf);
+    while (n > 0) {
+        const ssize_t r = ::write(fd, p, n);
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += r;
+        n -= static_cast<std::size_t>(r);
+    }
+    return true;
+}
+
+long long dlugoscPliku(int fd) {
+    struct stat st;
+    if (::fstat(fd, &st) != 0) return -1;
+    return static_cast<long long>(st.st_size);
+}
+
+PlikZastepczy::PlikZastepczy(std::string cel, mode_t trybNowego) : cel_(std::move(cel)) {
+    struct stat st;
+    const mode_t tryb = ::stat(cel_.c_str(), &st) == 0 ? (st.st_mode & 07777) : trybNowego;
+    for (int proba = 0; proba < 16 && fd_ < 0; ++proba) {
+        unsigned char los[6];
+        if (!losoweBajty(los, sizeof los)) return;
+        char przyrostek[16];
+        std::snprintf(przyrostek, sizeof przyrostek, ".~%02x%02x%02x%02x%02x%02x", los[0], los[1], los[2], los[3],
+                      los[4], los[5]);
+        tymczasowy_ = cel_ + przyrostek;
+        fd_ = ::open(tymczasowy_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, tryb);
+        if (fd_ < 0 && errno != EEXIST) break;
+    }
+    // An existing target's permissions pass on as they are, not through the umask.
+    if (fd_ >= 0 && tryb != trybNowego) ::fchmod(fd_, tryb);
+}
+
+PlikZastepczy::~PlikZastepczy() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        ::unlink(tymczasowy_.c_str());
+    }
+}
+
+bool PlikZastepczy::zapisz(const void* dane, std::size_t n) {
+    if (fd_ < 0 || blad_) return false;
+    if (!zapiszDokladnie(fd_, dane, n)) blad_ = true;
+    return !blad_;
+}
+
+bool PlikZastepczy::zatwierdz() {
+    if (fd_ < 0 || blad_) return false;
+    const bool ok = ::fsync(fd_) == 0;
+    if (::close(fd_) != 0 || !ok || ::rename(tymczasowy_.c_str(), cel_.c_str()) != 0) {
+        fd_ = -1;
+        ::unlink(tymczasowy_.c_str());
+        return false;
+    }
+    fd_ = -1;
+    // Make the rename itself durable.
+    const auto kreska = cel_.find_last_of('/');
+    const std::string folder = kreska == std::string::npos ? "." : (kreska == 0 ? "/" : cel_.substr(0, kreska));
+    const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+bool zastapPlik(const std::string& cel, const void* dane, std::size_t n, mode_t trybNowego) {
+    PlikZastepczy p(cel, trybNowego);
+    return p.zapisz(dane, n) && p.zatwierdz();
+}
+
+Maska rozdzielMaske(const std::string& sciezka) {
+    const auto sep = sciezka.find_last_of("\\/");
+    if (sep == std::string::npos) return {"", sciezka};
+    // A mask in the root folder keeps its separator as the folder, so that what is
+    // listed and what is deleted are the same files.
+    return {sciezka.substr(0, sep + 1), sciezka.substr(sep + 1)};
+}
+
+bool maWieloznaczniki(const std::string& s) { return s.find_first_of("*?") != std::string::npos; }
+
+bool pasuje(const std::string& wzorzec, const std::string& nazwa) {
+    if (wzorzec == "*.*" || wzorzec == "*") return true;
+    return ::fnmatch(wzorzec.c_str(), nazwa.c_str(), FNM_CASEFOLD) == 0;
+}
+
+std::vector<std::string> nazwyPasujace(const std::string& folder, const std::string& wzorzec) {
+    std::vector<std::string> wynik;
+    DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!d) return wynik;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string nazwa = e->d_name;
+        if (nazwa == "." || nazwa == "..") continue;
+        if (pasuje(wzorzec, nazwa)) wynik.push_back(nazwa);
+    }
+    ::closedir(d);
+    std::sort(wynik.begin(), wynik.end());
+    return wynik;
+}
+
+void pokazKomunikat(const std::string& tekst, const std::string& tytul) {
+    std::fprintf(stderr, "lorq32 [%s] %s\n", tytul.c_str(), tekst.c_str());
+    std::fflush(stderr);
+}
+
+} // namespace lorq32
