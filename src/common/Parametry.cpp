@@ -3,6 +3,7 @@
 #include "common/base/Bledy.h"
 #include "common/base/Funkcje.h"
 #include "common/base/Globalne.h"
+#include "common/base/Instalacja.h"
 #include "db/EnvTQ.h"
 
 #include <QDate>
@@ -91,10 +92,8 @@ QString wDomu(const QString& nazwa = QString()) {
     return nazwa.isEmpty() ? QDir::homePath() : QDir(QDir::homePath()).filePath(nazwa);
 }
 
-QString domyslnyAdresTcp() {
-    // The bank's server address belongs to the installation settings.
-    return QString();
-}
+// The bank's server address belongs to the installation settings.
+QString domyslnyAdresTcp() { return Instalacja::wartosc(QStringLiteral("AdresTcp")); }
 
 void dataAutoryzacjiZPlikiem(db::Polaczenie& db) {
     const QVariant v = db.wartosc(QStringLiteral("SELECT Data FROM Dziennik WHERE rtrim(Tresc) = ? COLLATE PL ORDER BY Data, Czas, Lp LIMIT 1"),

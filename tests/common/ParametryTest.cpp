@@ -59,7 +59,6 @@ TEST_F(ParametryTest, WriteStoresTheValueUnchangedByKey) {
 }
 
 TEST_F(ParametryTest, FirstLoadOnAnEmptyDatabaseAddsEveryKeyAndTheModem) {
-    G().KatalogProgramu = QStringLiteral("/dane/klient");
     WczytajParametry(false);
     EXPECT_EQ(wierszy(), 77);
     auto z = baza().przygotuj(QStringLiteral("SELECT Numer, Nazwa, Inicjacja, Hangup, Port, Szybkosc, Tonowe FROM Modemy"));
@@ -75,7 +74,8 @@ TEST_F(ParametryTest, FirstLoadOnAnEmptyDatabaseAddsEveryKeyAndTheModem) {
     EXPECT_EQ(g.MaxPrzelewow, 500);
     EXPECT_EQ(g.ZIluTransmisji, 800);
     EXPECT_EQ(g.NumerKopii, 1);
-    EXPECT_EQ(g.KatalogKopii, QStringLiteral("/dane/klient"));
+    EXPECT_EQ(g.KatalogKopii, katalog());
+    EXPECT_EQ(g.AdresTcp, QStringLiteral("10.0.0.1"));   // from the installation settings
     EXPECT_EQ(g.IndeksPrzelewow, QStringLiteral("Nr. przelewu"));
     EXPECT_EQ(g.NumerKlienta, 13.0);
     EXPECT_EQ(g.PortTcp, 1544.0f);

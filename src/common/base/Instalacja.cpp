@@ -27,6 +27,8 @@ struct Ustawienie {
 constexpr Ustawienie Ustawienia[] = {
     {"HasloBazy", "QW7351"},
     {"KluczHasel", "MOX7395K"},
+    {"HasloNadzorcy", "nadzorca"},   // the supervisor's password on a new database
+    {"AdresTcp", "10.0.0.1"},        // default address of the bank's TCP server
 };
 
 const Ustawienie* znajdz(const QString& klucz) {
