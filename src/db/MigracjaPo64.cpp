@@ -1,0 +1,256 @@
+// Migration steps from version 64 to version 119.
+#include "db/MigracjaKroki.h"
+
+#include "common/base/Clock.h"
+
+namespace klient::db::migracja {
+
+namespace {
+
+using namespace kol;
+
+void Krok66(Przebieg& r) {
+    r.dodaj("Autoryzacje", znaki("Szef", 1));
+    r.sql("UPDATE Autoryzacje SET Szef = '0'");
+    r.tabela("NaglowekWyciagu", QList<Kolumna>{tekst("Lp", 10)} + tekstSeria("Bank", 1, 4, 35)
+                                    + QList<Kolumna>{tekst("Rachunek", 35)} + tekstSeria("Nazwa", 1, 4, 35)
+                                    + QList<Kolumna>{tekst("Opis", 35), tekst("Waluta", 3), tekst("Opis2", 35),
+                                                     podw("Oprocentowanie_MA"), podw("Oprocentowanie_WN")});
+}
+
+void Krok71(Przebieg& r) {
+    for (const char* k : {"Bank2", "Bank3", "Bank4"}) r.usun("NaglowekWyciagu", k);
+    for (const char* k : {"Bank2", "Bank3", "Bank4"}) r.dodaj("NaglowekWyciagu", znaki(k, 50));
+}
+
+void Krok73(Przebieg& r) {
+    static const char* const kwoty[] = {"Kwota", "Saldo", "KwotaWn", "KwotaMa", "SaldoPoczatkowe", "SaldoKoncowe"};
+    for (const char* k : kwoty) r.usun("WydrukWyciagu", k);
+    for (const char* k : kwoty) r.dodaj("WydrukWyciagu", kwota(k));
+}
+
+void Krok75(Przebieg& r) {
+    r.pomin([&] { r.sql("DROP TABLE Formatka"); });
+    r.tabela("Formatka", {tekst("Odbiorca1", 71), tekst("Odbiorca2", 71), tekst("LkOdb", 2), tekst("RachunekOdb", 34),
+                          tekst("Waluta", 3), tekst("Kwota", 15), tekst("LkNad", 2), tekst("RachunekNad", 34),
+                          tekst("Nadawca1", 71), tekst("Nadawca2", 71), tekst("Tytul1", 71), tekst("Tytul2", 71),
+                          tekst("Podpis", 220), calk("Numer"), tekst("OdbiorcaB1", 71), tekst("OdbiorcaB2", 71),
+                          tekst("LkOdbB", 2), tekst("RachunekOdbB", 34), tekst("WalutaB", 3), tekst("KwotaB", 12),
+                          tekst("LkNadB", 2), tekst("RachunekNadB", 34), tekst("Nadawca1B", 71),
+                          tekst("Nadawca2B", 71), tekst("Tytul1B", 71), tekst("Tytul2B", 71), tekst("PodpisB", 220),
+                          calk("NumerB")});
+    r.indeks("Formatka", "numer", {"numer"});
+}
+
+void Krok79(Przebieg& r) {
+    for (int i = 23; i <= 25; ++i) r.dodaj("Hasla", takNie(QStringLiteral("Prawo%1").arg(i)));
+    r.sql("UPDATE Hasla SET Prawo22 = 1");
+    r.sql("UPDATE Hasla SET Prawo23 = 1");
+}
+
+void Krok89(Przebieg& r) {
+    r.tabela("ZleceniaOkresowe",
+             tekstSeria("Nadawca", 1, 4, 35) + tekstSeria("Odbiorca", 1, 4, 35) + tekstSeria("Tytul", 1, 4, 35)
+                 + QList<Kolumna>{tekst("RachunekNad", 34), tekst("RachunekOdb", 34), tekst("Waluta", 3),
+                                  kwota("Kwota"), data("DataStart"), data("DataStop"), tekst("Kod", 3),
+                                  tekst("Typ", 3), calk("Znacznik"), licznik("Lp"), calk("Skok"),
+                                  calk("NrRachunku"), calk("NrZlec"), takNie("Internet")});
+}
+
+void Krok95(Przebieg& r) {
+    r.dodaj("Przelewy", tekst("Polrach", 30));
+    r.dodaj("Kontrahenci", tekst("Polrach", 30));
+    r.usun("Dziennik", "Mac");
+    r.dodaj("Dziennik", znaki("Mac", 20));
+}
+
+void Krok101(Przebieg& r) {
+    r.tabela("ListaWyciagow", {calk("nrRach"), calk("rok"), calk("nrWyc"), data("data"), kwota("ProcMa"),
+                               kwota("ProcWn"), kwota("Srodki"), kwota("Zaleglosci"), tekst("NaDate", 20)});
+    r.indeks("ListaWyciagow", "Lista", {"nrRach", "rok", "nrWyc"}, true);
+}
+
+void Krok104(Przebieg& r) {
+    // A database stored at 105 takes this step again.
+    const Kolumna wartosc = znaki("WARTOSC", 255);
+    Kolumna wartosc2 = wartosc;
+    wartosc2.nazwa = QStringLiteral("WARTOSC2");
+    r.pomin([&] { r.dodaj("Parametry", wartosc2); });
+    r.pomin([&] { r.kopiuj("Parametry", "WARTOSC2", "WARTOSC"); });
+    r.usun("Parametry", "WARTOSC");
+    r.dodaj("Parametry", wartosc);
+    r.kopiuj("Parametry", "WARTOSC", "WARTOSC2");
+    r.usun("Parametry", "WARTOSC2");
+    r.pomin([&] { r.usun("NaglowekWyciagu", "BFG"); });
+    r.pomin([&] { r.dodaj("NaglowekWyciagu", znaki("BFG", 255)); });
+    Kolumna kodUS = znaki("KodUS", 4);
+    kodUS.domyslna = QStringLiteral("'    '");   // stored padded, as every fixed-length text
+    r.pomin([&] { r.dodaj("Rachunki", kodUS); });
+    Kolumna jpk = takNie("JPK");
+    jpk.domyslna = QStringLiteral("0");
+    r.pomin([&] { r.dodaj("Rachunki", jpk); });
+}
+
+void Krok105(Przebieg& r) {
+    r.przepisz("RachKontr", "RodzajX", tekst("Rodzaj", 2));
+    r.przepisz("FormularzeUS", "RodzajX", tekst("Rodzaj", 2));
+}
+
+void Krok116(Przebieg& r) {
+    r.pomin([&] { r.indeks("Rachunki", "nrRach", {"nrRach"}); });
+    r.pomin([&] { r.indeks("RachunkiDostepne", "nrRach", {"nrRach"}); });
+    r.pomin([&] { r.indeks("RachunkiDostepne", "Numer", {"Numer"}); });
+    r.pomin([&] { r.indeks("Banki", "Numer", {"Numer"}); });
+    r.pomin([&] { r.indeks("FormularzeUS", "Symbol", {"Symbol"}); });
+    r.pomin([&] { r.indeks("Kontrahenci", "Rachunek", {"Rachunek"}); });
+}
+
+} // namespace
+
+const std::vector<Krok>& krokiPo64() {
+    static const std::vector<Krok> kroki = {
+        {64, 65, 66, Tryb::Zwykly,
+         [](Przebieg& r) {
+             for (int i = 19; i <= 22; ++i) r.dodaj("Hasla", takNie(QStringLiteral("Prawo%1").arg(i)));
+             r.sql("UPDATE Hasla SET Prawo19 = 1");
+         }},
+        {66, 66, 67, Tryb::Zwykly, Krok66},
+        {67, 67, 68, Tryb::Zwykly, [](Przebieg& r) { r.indeks("Wyciagi", "nrrach", {"nrrach", "Data_ksiegowania"}); }},
+        {68, 68, 69, Tryb::Zwykly,
+         [](Przebieg& r) {
+             r.dodaj("Banki", calk("dzien"));
+             r.dodaj("Banki", licznik("bank_id"));
+         }},
+        {69, 69, 70, Tryb::Zwykly, [](Przebieg& r) { r.dodaj("Hasla", znaki("PlikKlucza", 50)); }},
+        {70, 70, 71, Tryb::Zwykly, [](Przebieg& r) { r.dodaj("Wyciagi", znaki("MPS", 32)); }},
+        {71, 71, 72, Tryb::Zwykly, Krok71},
+        {72, 72, 73, Tryb::Zwykly,
+         [](Przebieg& r) {
+             r.dodaj("WydrukWyciagu", calk("kolej"));
+             r.indeks("WydrukWyciagu", "Kolejnosc", {"lp", "kolej"});
+         }},
+        {73, 73, 74, Tryb::Zwykly, Krok73},
+        {74, 74, 75, Tryb::Zwykly, [](Przebieg& r) { r.przepisz("Parametry", "WARTOSC2", znaki("WARTOSC", 120)); }},
+        {75, 75, 76, Tryb::Zwykly, Krok75},
+        {76, 76, 77, Tryb::Zwykly, [](Przebieg& r) { r.przepisz("Hasla", "Nazwa2", znaki("Haslo", 20)); }},
+        {77, 77, 78, Tryb::Zwykly,
+         [](Przebieg& r) {
+             r.dodaj("Paczki", takNie("Place"));
+             r.sql("UPDATE Paczki SET Place = 0");
+         }},
+        {78, 78, 79, Tryb::Zwykly,
+         [](Przebieg& r) {
+             r.dodaj("Przelewy", znaki("Kiedy1", 30));
+             r.dodaj("Przelewy", znaki("Kiedy2", 30));
+         }},
+        {79, 79, 80, Tryb::Zwykly, Krok79},
+        {80, 80, 81, Tryb::Zwykly,
+         [](Przebieg& r) {
+             r.usun("WydrukWyciagu", "Rachunek");
+             r.dodaj("WydrukWyciagu", znaki("Rachunek", 70));
+         }},
+        {81, 81, 82, Tryb::Zwykly, [](Przebieg& r) { r.sql("UPDATE Hasla SET Prawo24 = 1"); }},
+        {82, 82, 83, Tryb::Zwykly, [](Przebieg& r) { r.przepisz("Typy_lokat", "pomo2", tekst("Subkonto", 18)); }},
+        {83, 83, 84, Tryb::Zwykly,
+         [](Przebieg& r) {
+             r.dodaj("RachunkiDostepne", takNie("Zaznacz"));
+             r.sql("UPDATE RachunkiDostepne SET Zaznacz = 0");
+         }},
+        {84, 84, 85, Tryb::Zwykly,
+         [](Przebieg& r) {
+             r.usun("Formatka", "Kwota");
+             r.dodaj("Formatka", tekst("Kwota", 15));
+         }},
+        {85, 85, 86, Tryb::Zwykly, [](Przebieg& r) { r.dodaj("Typy_lokat", tekst("Link", 100)); }},
+        {86, 86, 87, Tryb::Zwykly,
+         [](Przebieg& r) {
+             r.dodaj("Typy_lokat", kwota("KwotaMin"));
+             r.dodaj("Typy_lokat", kwota("KwotaMax"));
+             r.dodaj("Typy_lokat", tekst("Odnawialna", 10));
+         }},
+        {87, 87, 88, Tryb::Zwykly, [](Przebieg& r) { r.przepisz("FormularzeUS", "pomo2", tekst("Symbol", 8)); }},
+        {88, 88, 89, Tryb::Zwykly, [](Przebieg& r) { r.dodaj("NaglowekWyciagu", tekst("Identyfikator", 20)); }},
+        {89, 89, 90, Tryb::Zwykly, Krok89},
+        {90, 90, 91, Tryb::Zwykly,
+         [](Przebieg& r) {
+             r.dodaj("Przelewy", data("DataStart"));
+             r.dodaj("Przelewy", data("DataStop"));
+             r.dodaj("Przelewy", calk("Skok"));
+             r.dodaj("Przelewy", calk("IdZlec"));
+         }},
+        {91, 91, 92, Tryb::Zwykly,
+         [](Przebieg& r) {
+             Kolumna k = calk("TypPlatnosci");
+             k.domyslna = QStringLiteral("2");
+             r.dodaj("Zlecenia", k);
+         }},
+        {92, 92, 93, Tryb::Zwykly, [](Przebieg& r) { r.dodaj("Wyciagi", tekst("Rodzaj", 2)); }},
+        {93, 93, 94, Tryb::Zwykly,
+         [](Przebieg& r) {
+             r.dodaj("Dziennik", tekst("IP", 15));
+             r.dodaj("Dziennik", tekst("Mac", 15));
+         }},
+        {94, 94, 95, Tryb::Zwykly, [](Przebieg& r) { r.dodaj("Dziennik", tekst("Komputer", 30)); }},
+        {95, 95, 96, Tryb::Zwykly, Krok95},
+        {96, 96, 97, Tryb::Zwykly,
+         [](Przebieg& r) {
+             r.dodaj("Hasla", data("Data"));
+             r.p.wykonaj(QStringLiteral("UPDATE Hasla SET Data = ?"), {Teraz()});
+         }},
+        {97, 97, 98, Tryb::BezTransakcji, [](Przebieg& r) { r.pomin([&] { r.dodaj("Dziennik", licznik("Lp")); }); }},
+        {98, 98, 99, Tryb::BezTransakcji,
+         [](Przebieg& r) {
+             r.pomin([&] { r.dodaj("NaglowekWyciagu", licznik("Klucz")); });
+             r.pomin([&] { r.dodaj("WydrukWyciagu", licznik("Klucz")); });
+         }},
+        {99, 99, 100, Tryb::BezTransakcji, nullptr},
+        {100, 100, 101, Tryb::Zwykly, [](Przebieg& r) { r.dodaj("Wyciagi", kwota("KwotaProwizji")); }},
+        {101, 101, 102, Tryb::Zwykly, Krok101},
+        {102, 102, 103, Tryb::Zwykly, [](Przebieg& r) { r.dodaj("NaglowekWyciagu", znaki("BFG", 150)); }},
+        {103, 103, 104, Tryb::Zwykly,
+         [](Przebieg& r) {
+             Kolumna k = znaki("BFG", 1);
+             k.domyslna = QStringLiteral("' '");
+             r.dodaj("Rachunki", k);
+         }},
+        {104, 105, 105, Tryb::Zwykly, Krok104},
+        {105, 105, 106, Tryb::Zwykly, Krok105},
+        {106, 106, 107, Tryb::Zwykly, [](Przebieg& r) { r.przepisz("FormularzeUS", "SymbolX", tekst("Symbol", 8)); }},
+        {107, 107, 108, Tryb::Zwykly,
+         [](Przebieg& r) {
+             r.indeks("Przelewy", "rachunek_nadawcy_idx", {"rachunek_nadawcy"});
+             r.indeks("Przelewy", "rachunek_odbiorcy_idx", {"rachunek_odbiorcy"});
+         }},
+        {108, 108, 109, Tryb::Zwykly, [](Przebieg& r) { r.dodaj("Wyciagi", tekst("Ksiegowany", 20)); }},
+        {109, 109, 110, Tryb::Zwykly,
+         [](Przebieg& r) {
+             r.dodaj("Kontrahenci", tekst("Uzytkownik", 50));
+             r.dodaj("Kontrahenci", tekst("zrodlo", 50));
+             r.dodaj("Kontrahenci", takNie("sprzeciw"));
+         }},
+        {110, 110, 111, Tryb::Zwykly, [](Przebieg& r) { r.dodaj("Biezace", tekst("Ksiegowany", 20)); }},
+        {111, 111, 112, Tryb::Zwykly,
+         [](Przebieg& r) {
+             r.indeks("Przelewy", "numer_tran_idx", {"numer_transmisji_2", "data_wyslania"});
+             r.indeks("Biezace", "rach_idx", {"rachunek"});
+         }},
+        {112, 112, 113, Tryb::Zwykly, [](Przebieg& r) { r.indeks("Przelewy", "numer_tran1_idx", {"numer_transmisji"}); }},
+        {113, 113, 114, Tryb::Zwykly,
+         [](Przebieg& r) {
+             r.indeks("Przelewy", "numer_paczki_idx", {"NumerPaczki"});
+             r.indeks("Paczki", "numer_idx", {"Numer"});
+         }},
+        {114, 114, 115, Tryb::Zwykly, [](Przebieg& r) { r.dodaj("Rachunki", tekst("VAT", 32)); }},
+        {115, 115, 116, Tryb::Zwykly, [](Przebieg& r) { r.dodaj("Kontrahenci", licznik("ID")); }},
+        {116, 116, 117, Tryb::OtwarciePomijane, Krok116},
+        {117, 117, 118, Tryb::OtwarciePomijane,
+         [](Przebieg& r) { r.pomin([&] { r.dodaj("Dziennik", tekst("Mac2", 30)); }); }},
+        {118, 118, 119, Tryb::OtwarciePomijane,
+         [](Przebieg& r) {
+             r.pomin([&] { r.indeks("Przelewy", "zlecenia", {"NrRach", "statut", "numer_transmisji_2", "idZlec"}); });
+         }},
+    };
+    return kroki;
+}
+
+} // namespace klient::db::migracja
