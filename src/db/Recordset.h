@@ -234,25 +234,31 @@ public:
     QVariant wartoscWiersza(int pozycja, int pole) const;
     Zakladka zakladkaWiersza(int pozycja) const;
     int pozycjaZakladki(const Zakladka& z) const;     // -1 when not seen
-    // Changes of the rows or the cursor bump this; a view compares it to refresh.
+    // Changes of the rows, the filter or a requery bump this (cursor moves do not);
+    // a view compares it to know when to refresh.
     quint64 wersja() const;
     std::size_t zajetaPamiec() const;                  // bytes held for the rows
 
 private:
     friend class Pole;
     struct Rozdzial_;
+    struct Warunek;
+    enum class Miejsce { BOF, Wiersz, EOF_ };
 
     void wymagajOtwarty() const;
+    void wymagajZmienialny() const;
     int wymagajPole(const QString& nazwa) const;
     int wymagajPole(int i) const;
-    int wymagajBiezacy() const;               // slot of the current row
-    void odswiezWidok() const;
-    void ustawNaPozycji(long pozycja);         // -1 BOF, n EOF
-    long pozycjaBiezaca() const;               // -1 BOF, n EOF, or index in the view
-    void zastosujFiltr(const Kryterium* k, const QVariantList& wartosci);
+    qint64 wymagajBiezacy() const;               // slot of the current row, which has fields
+    const std::vector<qint32>& widok() const;    // slots seen, in row order
+    long indeksBiezacego() const;                // index in the view; for a row no longer seen, of the next one
+    void naIndeks(long i);                       // < 0: BOF, >= size: EOF
+    void zaladuj();
+    void ustawFiltrPoOtwarciu();
+    std::vector<qint32> pasujaceDo(const Warunek& w) const;
     void zapisz(AffectEnum zasieg);
     void porzuc(AffectEnum zasieg);
-    void zsynchronizujRozdzialy();
+    void zmienioneWlasne();
 
     QString nazwa_;
     QString sql_;
@@ -261,28 +267,25 @@ private:
     bool tylkoDoOdczytuZadane_ = false;
     std::shared_ptr<DaneRs> dane_;
 
-    // Cursor: the slot of the current row, or BOF/EOF.
-    enum class Miejsce { BOF, Wiersz, EOF_ };
     Miejsce miejsce_ = Miejsce::BOF;
     qint64 biezacy_ = -1;
     qint64 przedDodaniem_ = -1;
 
-    // Filter and the view: slots seen, in row order.
     QString filtr_;
     QVariantList wartosciFiltra_;
-    std::shared_ptr<const Kryterium> kryteriumFiltra_;
-    mutable std::vector<qint32> widok_;
-    mutable std::vector<qint32> pasujace_;       // slots meeting the filter when it was set
-    mutable qint64 granicaFiltra_ = 0;           // slots from here on were added later
-    mutable quint64 wersjaWidoku_ = ~0ull;
-    quint64 ruchy_ = 0;
-
-    // Chapter of a child set: restricts the view to one value of a column.
-    int kolumnaRozdzialu_ = -1;
+    std::shared_ptr<const Warunek> warunekFiltra_;
+    std::vector<qint32> pasujace_;               // slots meeting the filter when it was applied
+    qint64 granicaFiltra_ = 0;                   // slots from here on were added after that
+    std::shared_ptr<const Warunek> rozdzial_;    // restriction of a child set to one parent row
+    QString poleRozdzialu_;
     QVariant wartoscRozdzialu_;
+    bool maRozdzial_ = false;
     std::vector<std::unique_ptr<Rozdzial_>> rozdzialy_;
 
-    // Compiled criterion of the last Find, reused while the text is the same.
+    mutable std::vector<qint32> widok_;
+    mutable quint64 wersjaWidoku_ = ~0ull;
+    quint64 wersjaWlasna_ = 0;
+
     mutable QString ostatniFind_;
     mutable std::shared_ptr<const Kryterium> ostatnieKryterium_;
 };
