@@ -1,7 +1,20 @@
+// klient: the program. The optional command-line argument names the database directory.
+#include "common/base/ObslugaBledu.h"
+#include "shell/Aplikacja.h"
+#include "shell/Start.h"
+
 #include <QApplication>
+#include <QStringList>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("klient"));
-    return 0;
+    app.setQuitOnLastWindowClosed(true);
+    klient::shell::UstawAplikacje();
+    const QString argument = QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
+    bool dziala = false;
+    if (!klient::zObsluga(QStringLiteral("Start Main "), [&] { dziala = klient::shell::Main(argument); })) return 1;
+    if (!dziala) return 0;
+    const int wynik = app.exec();
+    klient::shell::UsunGlowneOkno();
+    return wynik;
 }

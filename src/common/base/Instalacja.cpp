@@ -29,6 +29,11 @@ constexpr Ustawienie Ustawienia[] = {
     {"KluczHasel", "MOX7395K"},
     {"HasloNadzorcy", "nadzorca"},   // the supervisor's password on a new database
     {"AdresTcp", "10.0.0.1"},        // default address of the bank's TCP server
+    {"KodKonsoliPrzelewy", "KWINTALU"},      // access codes of the emergency data console
+    {"KodKonsoliKontrahenci", "MORVATEK"},
+    {"SlowoKoduDnia", "TELWA"},              // the day code of the console's hidden entrance:
+    {"DzielnikKoduDnia", "7"},               // word + (month + day of month mod divisor)
+    {"ProgramAktualizacji", "tqakt.exe"},    // updater started at exit after a delivered update
 };
 
 const Ustawienie* znajdz(const QString& klucz) {

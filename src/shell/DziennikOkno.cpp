@@ -1,0 +1,231 @@
+#include "shell/DziennikOkno.h"
+
+#include "common/Wydruki.h"
+#include "common/base/Clock.h"
+#include "common/base/Dialogs.h"
+#include "common/base/Drukarka.h"
+#include "common/base/Globalne.h"
+#include "common/base/Kursor.h"
+#include "common/base/ObslugaBledu.h"
+#include "db/EnvTQ.h"
+#include "db/RecordsetModel.h"
+#include "shell/dialogi/MaleDialogi.h"
+#include "shell/dialogi/Modalne.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace klient::shell {
+
+namespace {
+const QString Podpis = QStringLiteral("Rejestr zmian");
+
+QString dopelnijDo(QString linia, int dlugosc) {
+    if (linia.size() < dlugosc) linia += QString(dlugosc - linia.size(), QLatin1Char(' '));
+    return linia;
+}
+
+QString literalDaty(const QDate& d) { return QLatin1Char('#') + DataJakoTekst(d) + QLatin1Char('#'); }
+} // namespace
+
+QString LiniaDziennikaRamka() {
+    return QStringLiteral("+----------+--------+---+") + QString(80, QLatin1Char('-')) + QLatin1Char('+');
+}
+
+QString LiniaDziennikaNaglowek() {
+    return dopelnijDo(QStringLiteral("| Data     | Czas   |Op.| Opis"), 105) + QLatin1Char('|');
+}
+
+QString LiniaDziennika(const QString& data, const QString& czas, const QString& operatorNr, const QString& tresc) {
+    QString l = dopelnijDo(QLatin1Char('|') + data, 11);
+    l = dopelnijDo(l + QLatin1Char('|') + czas, 20);
+    l = dopelnijDo(l + QLatin1Char('|') + operatorNr, 24);
+    l = dopelnijDo(l + QLatin1Char('|') + tresc, 105);
+    return l + QLatin1Char('|');
+}
+
+void DrukujDziennik(db::Recordset& rs, const QDate& od, const QDate& do_) {
+    Drukarka& d = drukarka();
+    DrukujNaglowek(0, 106, QStringLiteral("Dziennik za okres: ") + DataJakoTekst(od) + QLatin1Char(' ') + DataJakoTekst(do_),
+                   8, false);
+    d.drukuj(QString());
+    int strona = 1;
+    int wierszy = 0;
+    rs.MoveFirst();
+    if (rs.Find(QStringLiteral("data >= ?"), {od})) {
+        while (!rs.Eof()) {
+            const QDate data = rs.data(QStringLiteral("Data"));
+            if (data >= od && data <= do_) {
+                PrzetworzZdarzenia();
+                if (wierszy > 60) {
+                    d.drukuj(LiniaDziennikaRamka());
+                    d.drukuj(QString());
+                    d.drukuj(QString());
+                    d.drukuj(QString());
+                    d.drukuj(QStringLiteral("Strona: ") + QString::number(strona));
+                    d.nowaStrona();
+                    ++strona;
+                    wierszy = 0;
+                }
+                if (wierszy == 0) {
+                    d.drukuj(LiniaDziennikaRamka());
+                    d.drukuj(LiniaDziennikaNaglowek());
+                }
+                d.drukuj(LiniaDziennikaRamka());
+                d.drukuj(LiniaDziennika(DataJakoTekst(data), rs.tekst(QStringLiteral("Czas")),
+                                        rs.tekst(QStringLiteral("Operator")), rs.tekst(QStringLiteral("Tresc"))));
+                ++wierszy;
+            }
+            rs.MoveNext();
+        }
+    }
+    d.drukuj(LiniaDziennikaRamka());
+    d.zakonczDokument();
+}
+
+frmDziennik::frmDziennik(QWidget* rodzic) : QDialog(rodzic) {
+    setObjectName(QStringLiteral("frmDziennik"));
+    setWindowTitle(Podpis);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    model_ = new db::RecordsetModel(db::Env().rsdatDziennik(), this);
+    model_->ustawKolumny({{QStringLiteral("Data"), QStringLiteral("Data")},
+                          {QStringLiteral("Czas"), QStringLiteral("Czas")},
+                          {QStringLiteral("Operator"), QStringLiteral("Oper.")},
+                          {QStringLiteral("Tresc"), QStringLiteral("Opis")},
+                          {QStringLiteral("IP"), QStringLiteral("Adres IP")},
+                          {QStringLiteral("Komputer"), QStringLiteral("Komputer")}});
+    grdDataGrid_ = new QTableView(this);
+    grdDataGrid_->setObjectName(QStringLiteral("grdDataGrid"));
+    grdDataGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdDataGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdDataGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdDataGrid_->verticalHeader()->setDefaultSectionSize(grdDataGrid_->fontMetrics().height() + 6);
+    zwiaz();
+
+    auto* przyciski = new QHBoxLayout;
+    przyciski->addStretch();
+    const auto przycisk = [&](const char* nazwa, const char* tekst) {
+        auto* b = new QPushButton(QString::fromUtf8(tekst), this);
+        b->setObjectName(QString::fromUtf8(nazwa));
+        b->setAutoDefault(false);
+        przyciski->addWidget(b);
+        return b;
+    };
+    connect(przycisk("cmdSzukaj", "&Szukaj"), &QPushButton::clicked, this, &frmDziennik::cmdSzukaj_Click);
+    connect(przycisk("cmdDrukuj", "&Drukuj"), &QPushButton::clicked, this, &frmDziennik::cmdDrukuj_Click);
+    connect(przycisk("cmdOdswiez", "Odś&wież"), &QPushButton::clicked, this, &frmDziennik::cmdOdswiez_Click);
+    QPushButton* ok = przycisk("cmdOK", "&OK");
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(grdDataGrid_, 1);
+    l->addLayout(przyciski);
+    setFixedSize(12690 / 15, 6255 / 15);
+
+    db::Recordset& rs = db::Env().rsdatDziennik();
+    if (rs.RecordCount() > 0) rs.MoveLast();
+    pokazBiezacy();
+    KursorNormalny();
+}
+
+frmDziennik::~frmDziennik() = default;
+
+void frmDziennik::zwiaz() {
+    grdDataGrid_->setModel(model_);
+    const int szer[] = {960, 750, 480, 6585, 1440, 1890};
+    for (int c = 0; c < 6; ++c) grdDataGrid_->setColumnWidth(c, szer[c] / 15);
+    connect(grdDataGrid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& i) {
+                if (i.isValid() && i.row() != model_->biezacyWiersz()) model_->ustawBiezacyWiersz(i.row());
+            });
+}
+
+void frmDziennik::pokazBiezacy() {
+    model_->odswiez();
+    const int w = model_->biezacyWiersz();
+    if (w >= 0) {
+        const QModelIndex i = model_->index(w, 0);
+        grdDataGrid_->setCurrentIndex(i);
+        grdDataGrid_->scrollTo(i);
+    }
+}
+
+void frmDziennik::cmdOdswiez_Click() {
+    zObsluga(Podpis + QStringLiteral(" cmdOdswiez "), [&] {
+        grdDataGrid_->setModel(nullptr);
+        db::Recordset& rs = db::Env().rsdatDziennik();
+        if (rs.otwarty()) rs.Close();
+        db::Env().datDziennik();
+        zwiaz();
+        if (rs.RecordCount() > 0) rs.MoveLast();
+    });
+    pokazBiezacy();
+}
+
+void frmDziennik::cmdSzukaj_Click() {
+    zObsluga(Podpis + QStringLiteral(" cmdSzukaj "), [&] {
+        db::Recordset& rs = db::Env().rsdatDziennik();
+        if (rs.Eof()) return;
+        const db::Zakladka byl = rs.Bookmark();
+        G().DataOd = Dzis();
+        G().TekstDialogu = QStringLiteral("Podaj datę");
+        {
+            frmPodajDate okno(this);
+            PokazModalnie(okno);
+        }
+        if (G().TekstDialogu.isEmpty()) return;
+        const QDate szukana = G().DataOd;
+        rs.MoveFirst();
+        if (!rs.Find(QStringLiteral("data >= ?"), {szukana})) {
+            Beep();
+            MsgBox(QStringLiteral("Brak zapisu \n") + literalDaty(szukana), Przyciski::OK, Ikona::Informacja);
+            rs.setBookmark(byl);
+        }
+    });
+    pokazBiezacy();
+}
+
+void frmDziennik::cmdDrukuj_Click() {
+    db::Recordset& rs = db::Env().rsdatDziennik();
+    if (rs.Bof() && rs.Eof()) return;
+    db::Zakladka byl;
+    zObsluga(Podpis + QStringLiteral(" cmdDrukuj "), [&] {
+        if (rs.Bof() || rs.Eof()) rs.MoveFirst();
+        G().DataOd = rs.data(QStringLiteral("Data"));
+        G().DataDo = G().DataOd;
+        byl = rs.Bookmark();
+        rs.MoveFirst();
+        G().TytulDialogu = QStringLiteral("Podaj zakres dat");
+        {
+            frmPodajZakresDat okno(this);
+            PokazModalnie(okno);
+        }
+        if (G().TekstDialogu.isEmpty()) return;
+        const QString pytanie = QStringLiteral("Drukować dziennik za okres\r") + DataJakoTekst(G().DataOd)
+                                + QLatin1Char(' ') + DataJakoTekst(G().DataDo);
+        if (MsgBox(pytanie, Przyciski::TakNie, Ikona::Pytanie) != Odpowiedz::Tak) return;
+        try {
+            DrukujDziennik(rs, G().DataOd, G().DataDo);
+        } catch (...) {
+            drukarka().przerwij();
+            throw;
+        }
+    });
+    KursorNormalny();
+    if (byl.isValid()) zObsluga(Podpis + QStringLiteral(" cmdDrukuj "), [&] { rs.setBookmark(byl); });
+    pokazBiezacy();
+}
+
+void frmDziennik::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) accept();
+    else if (e->key() == Qt::Key_F3) cmdSzukaj_Click();
+    else QDialog::keyPressEvent(e);
+}
+
+} // namespace klient::shell

@@ -1,0 +1,44 @@
+#pragma once
+// The login dialog frmLogin: the operator's name and password checked against table
+// Hasla, each attempt written to the change journal, three attempts, and a forced
+// password change when password control is on and the password is older than 30 days.
+// Its only output is NumerOperatora (with OpisOperatora); -1 means nobody logged in.
+#include <QDialog>
+#include <functional>
+
+class QLineEdit;
+class QPushButton;
+
+namespace klient::shell {
+
+// Shows the dialog that changes the logged-in operator's password, with TekstDialogu
+// set to "Zmień hasło" (only the new password is asked). It sets TekstDialogu to
+// "Zmienione" when the password was changed.
+using ZmianaHasla = std::function<void(QWidget* rodzic)>;
+void ustawZmianeHasla(ZmianaHasla z);
+
+class frmLogin : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmLogin(QWidget* rodzic = nullptr);
+
+    void cmdOK_Click();
+    void cmdCancel_Click();
+    int proba() const { return proba_; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void reject() override;
+
+private:
+    void zakoncz();
+
+    QLineEdit* txtUserName_ = nullptr;
+    QLineEdit* txtPassword_ = nullptr;
+    QPushButton* cmdOK_ = nullptr;
+    int proba_ = 1;
+    bool aktywowany_ = false;
+};
+
+} // namespace klient::shell

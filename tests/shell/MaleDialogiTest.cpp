@@ -1,0 +1,159 @@
+// The small shared dialogs: what each hands back through the program-wide values.
+#include "ScriptedDialogs.h"
+#include "TestEnv.h"
+#include "common/base/Globalne.h"
+#include "shell/dialogi/MaleDialogi.h"
+
+#include <QDateEdit>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QApplication>
+#include <gtest/gtest.h>
+
+using namespace klient;
+
+namespace {
+
+class MaleDialogiTest : public test::KlientTest {};
+
+template <class T>
+T* pole(QWidget& okno, const char* nazwa) {
+    T* w = okno.findChild<T*>(QString::fromLatin1(nazwa));
+    EXPECT_NE(w, nullptr) << nazwa;
+    return w;
+}
+
+TEST_F(MaleDialogiTest, PytanieZwracaTekstAlboPustyPrzyAnulowaniu) {
+    struct Przypadek { const char* wpisany; bool zatwierdz; const char* wynik; };
+    const Przypadek przypadki[] = {
+        {"12345678", true, "12345678"},
+        {"", true, ""},             // an emptied box reads as cancelled
+        {"cokolwiek", false, ""},
+    };
+    for (const auto& p : przypadki) {
+        G().TytulDialogu = QStringLiteral("Podaj numer");
+        G().TekstDialogu = QStringLiteral("start");
+        frmPytanie d;
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Podaj numer"));
+        auto* txt = pole<QLineEdit>(d, "txtPytanie");
+        EXPECT_EQ(txt->selectedText(), QStringLiteral("start"));
+        txt->setText(QString::fromUtf8(p.wpisany));
+        if (p.zatwierdz) d.accept();
+        else d.reject();
+        EXPECT_EQ(G().TekstDialogu, QString::fromUtf8(p.wynik)) << p.wpisany;
+    }
+}
+
+TEST_F(MaleDialogiTest, DajTekstOgraniczaDlugoscIAnulowanieZerujeTrybOkna) {
+    G().TytulDialogu = QStringLiteral("Podaj szukany tekst");
+    G().TekstDialogu = QStringLiteral("przekazany");
+    G().TrybOkna = 20;
+    frmDajTekst d;
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Wprowadź dane"));
+    auto* txt = pole<QLineEdit>(d, "txtTekst");
+    txt->clear();
+    txt->insert(QString(30, QLatin1Char('x')));
+    EXPECT_EQ(txt->text().size(), 20);
+    d.reject();
+    EXPECT_EQ(G().TrybOkna, 0);
+    EXPECT_EQ(G().TekstDialogu, QStringLiteral("przekazany"));
+
+    G().TrybOkna = 0;   // no limit
+    frmDajTekst bez;
+    auto* t2 = pole<QLineEdit>(bez, "txtTekst");
+    t2->setText(QString(300, QLatin1Char('y')));
+    bez.accept();
+    EXPECT_EQ(G().TekstDialogu.size(), 300);
+}
+
+TEST_F(MaleDialogiTest, PodajDateBierzeTytulZTekstuDialoguIZwracaDate) {
+    G().TekstDialogu = QStringLiteral("Podaj datę");
+    G().DataOd = QDate(2026, 3, 15);
+    {
+        frmPodajDate d;
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Podaj datę"));
+        EXPECT_TRUE(G().TekstDialogu.isEmpty());
+        pole<QDateEdit>(d, "DTPicker1")->setDate(QDate(2026, 2, 1));
+        d.reject();
+        EXPECT_TRUE(G().TekstDialogu.isEmpty());
+        EXPECT_EQ(G().DataOd, QDate(2026, 3, 15));
+    }
+    G().TekstDialogu = QStringLiteral("Data wyciągu");
+    frmPodajDate d;
+    pole<QDateEdit>(d, "DTPicker1")->setDate(QDate(2026, 2, 1));
+    d.accept();
+    EXPECT_EQ(G().TekstDialogu, QStringLiteral("2026-02-01"));
+    EXPECT_EQ(G().DataOd, QDate(2026, 2, 1));
+}
+
+TEST_F(MaleDialogiTest, ZakresDatOdrzucaKoniecPrzedPoczatkiem) {
+    auto& dialogi = test::zainstalujDialogi();
+    G().TytulDialogu = QStringLiteral("Podaj zakres dat");
+    G().TekstDialogu = QStringLiteral("stary");
+    G().DataOd = QDate(2005, 3, 10);
+    G().DataDo = QDate(2005, 3, 9);
+    frmPodajZakresDat d;
+    EXPECT_TRUE(G().TekstDialogu.isEmpty());   // emptied on opening
+    d.accept();
+    ASSERT_EQ(dialogi.pokazane.size(), 1u);
+    EXPECT_EQ(dialogi.pokazane[0].tekst, QStringLiteral("Zły zakres dat\nData końcowa większa od daty początkowej"));
+    EXPECT_EQ(dialogi.pokazane[0].ikona, Ikona::Stop);
+    EXPECT_NE(d.result(), QDialog::Accepted);
+    EXPECT_TRUE(G().TekstDialogu.isEmpty());
+    EXPECT_EQ(G().DataOd, QDate(2005, 3, 10));
+}
+
+TEST_F(MaleDialogiTest, ZakresDatZwracaWarunekIDaty) {
+    struct Przypadek { QDate od, do_; const char* warunek; };
+    const Przypadek przypadki[] = {
+        {QDate(2005, 3, 1), QDate(2005, 3, 31), "(Data_wyslania >= '2005-03-01' AND Data_wyslania <= '2005-03-31')"},
+        {QDate(2026, 3, 15), QDate(2026, 3, 15), "(Data_wyslania >= '2026-03-15' AND Data_wyslania <= '2026-03-15')"},
+    };
+    for (const auto& p : przypadki) {
+        G().TytulDialogu = QStringLiteral("Wyciągi za okres");
+        G().DataOd = QDate(2000, 1, 1);
+        G().DataDo = QDate(2000, 1, 1);
+        frmPodajZakresDat d;
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Wyciągi za okres"));
+        pole<QDateEdit>(d, "Data1")->setDate(p.od);
+        pole<QDateEdit>(d, "Data2")->setDate(p.do_);
+        d.accept();
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_EQ(G().TekstDialogu, QString::fromLatin1(p.warunek));
+        EXPECT_EQ(G().DataOd, p.od);
+        EXPECT_EQ(G().DataDo, p.do_);
+    }
+}
+
+TEST_F(MaleDialogiTest, WybierzKatalogKonczyUkosnikiemIPomijaNieistniejacaSciezke) {
+    QDir(katalog()).mkdir(QStringLiteral("Dane"));
+    const QString start = katalog() + QStringLiteral("/Dane");
+    G().TekstDialogu = start;
+    {
+        frmWybierzKatalog d;
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Wybierz katalog"));
+        d.accept();
+        EXPECT_EQ(G().TekstDialogu, start + QLatin1Char('/'));
+    }
+    G().TekstDialogu = start;
+    {
+        frmWybierzKatalog d;
+        auto* txt = pole<QLineEdit>(d, "txtKatalog");
+        txt->setText(katalog() + QStringLiteral("/nie-ma-takiego"));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(txt, &enter);
+        EXPECT_EQ(txt->text(), start);   // the list's folder comes back
+        EXPECT_NE(d.result(), QDialog::Accepted);   // Enter does not confirm
+        txt->setText(katalog());
+        QApplication::sendEvent(txt, &enter);
+        d.accept();
+        EXPECT_EQ(G().TekstDialogu, katalog() + QLatin1Char('/'));
+    }
+    G().TekstDialogu = start;
+    frmWybierzKatalog d;
+    d.reject();
+    EXPECT_TRUE(G().TekstDialogu.isEmpty());
+}
+
+} // namespace
