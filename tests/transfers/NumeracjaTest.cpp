@@ -1,0 +1,112 @@
+#include "transfers/Numeracja.h"
+#include "common/base/Bledy.h"
+
+#include "BazaPrzelewow.h"
+#include "ScriptedDialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <set>
+#include <vector>
+
+using namespace klient;
+using namespace klient::test;
+
+class Numeracja : public BazaPrzelewowTest {
+protected:
+    void licznik(const QVariant& v) { baza().wykonaj(QStringLiteral("UPDATE Ostatni_Nr_Przelewu SET Przelew = ?"), {v}); }
+    qint64 licznik() { return wartosc(QStringLiteral("SELECT Przelew FROM Ostatni_Nr_Przelewu")).toLongLong(); }
+    void przelewNr(int numer, const char* przygotowany) {
+        wstaw(QStringLiteral("Przelewy"), przelew({{"Numer_przelewu", numer}, {"Data_przygotowania", przygotowany}}));
+    }
+};
+
+TEST_F(Numeracja, KolejneNumeryPrzelewow) {
+    struct {
+        QVariant licznik;
+        std::vector<std::pair<int, const char*>> przelewy;
+        int wynik;
+    } przypadki[] = {
+        {0, {}, 1},
+        {41, {}, 42},
+        {-1, {}, 1},                                          // 0 is never handed out
+        {41, {{42, "2026-01-10"}, {43, "2025-12-30"}}, 44},   // a number held by any row is passed over
+    };
+    for (const auto& p : przypadki) {
+        baza().wykonaj(QStringLiteral("DELETE FROM Przelewy"));
+        licznik(p.licznik);
+        for (const auto& [nr, data] : p.przelewy) przelewNr(nr, data);
+        EXPECT_EQ(DajNumerPrzelewu(), p.wynik);
+        EXPECT_EQ(licznik(), p.wynik);
+    }
+    EXPECT_TRUE(zainstalujDialogi().pokazane.empty());
+}
+
+TEST_F(Numeracja, BrakWierszaLicznikaDajeZeroIKomunikat) {
+    auto& dialogi = zainstalujDialogi();
+    baza().wykonaj(QStringLiteral("DELETE FROM Ostatni_Nr_Przelewu"));
+    EXPECT_EQ(DajNumerPrzelewu(), 0);
+    ASSERT_EQ(dialogi.pokazane.size(), 1u);
+    EXPECT_TRUE(dialogi.pokazane[0].tekst.contains(QStringLiteral("Ostatni_Nr_Przelewu")));
+    EXPECT_THROW(DajNumerZlecenia(), BladBazy);
+}
+
+TEST_F(Numeracja, ZleceniaIKontrahenciBezSprawdzaniaWierszy) {
+    baza().wykonaj(QStringLiteral("UPDATE Ostatni_Nr_Przelewu SET Zlecenie = 7, Kontrahent = 0"));
+    EXPECT_EQ(DajNumerZlecenia(), 8);
+    EXPECT_EQ(DajNumerZlecenia(), 9);
+    EXPECT_EQ(DajNumerKontrahenta(), 1);
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT Przelew FROM Ostatni_Nr_Przelewu")).toLongLong(), 0);
+}
+
+// Two terminals on one file, each with its own connection, take numbers at the same time.
+TEST_F(Numeracja, DwaPolaczeniaNigdyNieDostajaTegoSamegoNumeru) {
+    const QString plik = db::Env().sciezkaBazy();
+    db::Env().zamknij();
+    constexpr int ile = 60;
+    std::vector<int> numery[2];
+    std::atomic<int> gotowe{0};
+    auto praca = [&](int k) {
+        db::Polaczenie p;
+        p.otworz(plik, kluczTestowy());
+        ++gotowe;
+        while (gotowe < 2) QThread::yieldCurrentThread();
+        for (int i = 0; i < ile; ++i) {
+            const int n = DajNumerPrzelewu(p);
+            numery[k].push_back(n);
+            // Every other number is used at once by a new row, as an editor would.
+            if (n > 0 && i % 2 == 0)
+                test::wstaw(p, QStringLiteral("Przelewy"), BazaPrzelewowTest::przelew({{"Numer_przelewu", n}}));
+        }
+    };
+    QThread* a = QThread::create(praca, 0);
+    QThread* b = QThread::create(praca, 1);
+    a->start();
+    b->start();
+    a->wait();
+    b->wait();
+    delete a;
+    delete b;
+
+    std::set<int> wszystkie;
+    for (const auto& v : numery)
+        for (int n : v) {
+            EXPECT_GT(n, 0);
+            EXPECT_TRUE(wszystkie.insert(n).second) << "numer " << n << " wydany dwa razy";
+        }
+    EXPECT_EQ(wszystkie.size(), 2u * ile);
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT Przelew FROM Ostatni_Nr_Przelewu")).toLongLong(), *wszystkie.rbegin());
+}
+
+TEST(KwotaNaTekst, BezGrupowaniaIZerKoncowych) {
+    const std::pair<qint64, const char*> przypadki[] = {
+        {12345000, "1234.5"}, {1000000, "100"}, {500, "0.05"}, {-122500, "-12.25"}, {0, "0"},
+        {15005000, "1500.5"}, {100, "0.01"}, {12345678901230000, "1234567890123"}, {1, "0.0001"},
+    };
+    for (const auto& [jednostki, tekst] : przypadki)
+        EXPECT_EQ(KwotaNaTekst(Kwota::zJednostek(jednostki)), QString::fromLatin1(tekst)) << tekst;
+}
