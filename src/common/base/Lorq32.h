@@ -1,0 +1,42 @@
+#pragma once
+// The bridge library liblorq32.so, loaded when one of its functions is first called
+// and never linked at build time. Each function is bound by name at its first call.
+// A library that cannot be loaded, or a function it lacks, throws Blad.
+//
+// Arguments are the library's own: paths in the file system's encoding
+// (QFile::encodeName), texts in the code page of the files (Windows-1250), and
+// buffers that the caller owns. RSA numbers are arrays of 129 cells.
+#include <QString>
+
+#include <cstdint>
+
+namespace klient::lorq32 {
+
+// Where the library is looked for, in this order: beside the executable, in the
+// build's own lorq32 folder, then on the system's search path. A non-empty path
+// replaces that search (tests use it); an empty one restores it. Functions that
+// were already bound stay bound.
+void ustawSciezke(const QString& sciezka);
+
+// The address of an export; loads the library when it is not loaded yet.
+void* adres(const char* nazwa);
+
+// Password blocks: the first 8 bytes of blok, in place.
+int VB_SZYFRUJ(const char* klucz, char* blok);
+int VB_DESZYFRUJ(const char* klucz, char* blok);
+
+// Packages: 1 (encipher) or 0 (decipher) on success, otherwise a negative code.
+int VBSzyfruj(const char* plik, const char* plikKlucza, const char* pin);
+int VBDeSzyfruj(const char* plik, const char* plikKlucza, const char* pin);
+
+// A new client key pair over an existing key file: 1, or a negative code.
+int rsaklienta2(const char* starePin, const char* nowePin, std::int16_t numer, const char* plikKlucza, int bity,
+                const char* plikPubliczny);
+int rsaklienta(const char* starePin, const char* nowePin, std::int16_t numer, const char* plikKlucza, int bity);
+int srsakey(const std::int32_t* e, std::int32_t* n, std::int32_t* d, std::int32_t* p, std::int32_t* q, int bity);
+
+// ZIP archives: 1 or more is success.
+int ab_zip(const char* archiwum, const char* pliki);
+int ab_unzip(const char* archiwum, const char* katalog);
+
+} // namespace klient::lorq32
