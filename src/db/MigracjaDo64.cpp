@@ -138,19 +138,6 @@ void Krok55(Przebieg& r) {
     r.sql("UPDATE Hasla SET Prawo15 = 1");
 }
 
-void Krok58(Przebieg& r) {
-    r.pomin([&] { r.sql("DROP TABLE Formatka"); });
-    r.tabela("Formatka", {tekst("Odbiorca1", 71), tekst("Odbiorca2", 71), tekst("LkOdb", 2), tekst("RachunekOdb", 34),
-                          tekst("Waluta", 3), tekst("Kwota", 12), tekst("LkNad", 2), tekst("RachunekNad", 34),
-                          tekst("Nadawca1", 71), tekst("Nadawca2", 71), tekst("Tytul1", 71), tekst("Tytul2", 71),
-                          tekst("Podpis", 160), calk("Numer"), tekst("OdbiorcaB1", 71), tekst("OdbiorcaB2", 71),
-                          tekst("LkOdbB", 2), tekst("RachunekOdbB", 34), tekst("WalutaB", 3), tekst("KwotaB", 12),
-                          tekst("LkNadB", 2), tekst("RachunekNadB", 34), tekst("Nadawca1B", 71),
-                          tekst("Nadawca2B", 71), tekst("Tytul1B", 71), tekst("Tytul2B", 71), tekst("PodpisB", 160),
-                          calk("NumerB")});
-    r.indeks("Formatka", "numer", {"numer"});
-}
-
 void Krok59(Przebieg& r) {
     r.tabela("WydrukWyciagu", {tekst("Lp", 10), tekst("Rachunek", 35), tekst("Kwota", 15), tekst("Saldo", 15),
                                kwota("KwotaWn"), kwota("KwotaMa"), kwota("SaldoPoczatkowe"), kwota("SaldoKoncowe"),
@@ -162,6 +149,19 @@ void Krok59(Przebieg& r) {
 }
 
 } // namespace
+
+void utworzFormatke(Przebieg& r, int kwota, int podpis) {
+    r.pomin([&] { r.sql("DROP TABLE Formatka"); });
+    r.tabela("Formatka", {tekst("Odbiorca1", 71), tekst("Odbiorca2", 71), tekst("LkOdb", 2), tekst("RachunekOdb", 34),
+                          tekst("Waluta", 3), tekst("Kwota", kwota), tekst("LkNad", 2), tekst("RachunekNad", 34),
+                          tekst("Nadawca1", 71), tekst("Nadawca2", 71), tekst("Tytul1", 71), tekst("Tytul2", 71),
+                          tekst("Podpis", podpis), calk("Numer"), tekst("OdbiorcaB1", 71), tekst("OdbiorcaB2", 71),
+                          tekst("LkOdbB", 2), tekst("RachunekOdbB", 34), tekst("WalutaB", 3), tekst("KwotaB", 12),
+                          tekst("LkNadB", 2), tekst("RachunekNadB", 34), tekst("Nadawca1B", 71),
+                          tekst("Nadawca2B", 71), tekst("Tytul1B", 71), tekst("Tytul2B", 71),
+                          tekst("PodpisB", podpis), calk("NumerB")});
+    r.indeks("Formatka", "numer", {"numer"});
+}
 
 const std::vector<Krok>& krokiDo64() {
     static const std::vector<Krok> kroki = {
@@ -255,7 +255,7 @@ const std::vector<Krok>& krokiDo64() {
         {55, 55, 56, Tryb::Zwykly, Krok55},
         {56, 56, 57, Tryb::Zwykly, [](Przebieg& r) { r.przepisz("Kontrahenci", "pomo", tekst("Bank_2", 105)); }},
         {57, 57, 58, Tryb::Zwykly, [](Przebieg& r) { r.przepisz("Zlecenia", "pomo", tekst("Nazwa_bank_ot_2", 105)); }},
-        {58, 58, 59, Tryb::Zwykly, Krok58},
+        {58, 58, 59, Tryb::Zwykly, [](Przebieg& r) { utworzFormatke(r, 12, 160); }},
         {59, 59, 60, Tryb::Zwykly, Krok59},
         {60, 60, 61, Tryb::Zwykly, [](Przebieg& r) { r.sql("UPDATE Hasla SET Prawo17 = 1"); }},
         {61, 61, 62, Tryb::Zwykly,

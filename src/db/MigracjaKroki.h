@@ -78,4 +78,8 @@ private:
     int poziom0_;
 };
 
+// The print table of the bank's transfer form, made anew and empty (dropped first when
+// there), with its index; `kwota` and `podpis` are the widths of Kwota, Podpis and PodpisB.
+void utworzFormatke(Przebieg& r, int kwota, int podpis);
+
 } // namespace klient::db::migracja

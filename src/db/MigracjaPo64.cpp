@@ -29,19 +29,6 @@ void Krok73(Przebieg& r) {
     for (const char* k : kwoty) r.dodaj("WydrukWyciagu", kwota(k));
 }
 
-void Krok75(Przebieg& r) {
-    r.pomin([&] { r.sql("DROP TABLE Formatka"); });
-    r.tabela("Formatka", {tekst("Odbiorca1", 71), tekst("Odbiorca2", 71), tekst("LkOdb", 2), tekst("RachunekOdb", 34),
-                          tekst("Waluta", 3), tekst("Kwota", 15), tekst("LkNad", 2), tekst("RachunekNad", 34),
-                          tekst("Nadawca1", 71), tekst("Nadawca2", 71), tekst("Tytul1", 71), tekst("Tytul2", 71),
-                          tekst("Podpis", 220), calk("Numer"), tekst("OdbiorcaB1", 71), tekst("OdbiorcaB2", 71),
-                          tekst("LkOdbB", 2), tekst("RachunekOdbB", 34), tekst("WalutaB", 3), tekst("KwotaB", 12),
-                          tekst("LkNadB", 2), tekst("RachunekNadB", 34), tekst("Nadawca1B", 71),
-                          tekst("Nadawca2B", 71), tekst("Tytul1B", 71), tekst("Tytul2B", 71), tekst("PodpisB", 220),
-                          calk("NumerB")});
-    r.indeks("Formatka", "numer", {"numer"});
-}
-
 void Krok79(Przebieg& r) {
     for (int i = 23; i <= 25; ++i) r.dodaj("Hasla", takNie(QStringLiteral("Prawo%1").arg(i)));
     r.sql("UPDATE Hasla SET Prawo22 = 1");
@@ -131,7 +118,7 @@ const std::vector<Krok>& krokiPo64() {
          }},
         {73, 73, 74, Tryb::Zwykly, Krok73},
         {74, 74, 75, Tryb::Zwykly, [](Przebieg& r) { r.przepisz("Parametry", "WARTOSC2", znaki("WARTOSC", 120)); }},
-        {75, 75, 76, Tryb::Zwykly, Krok75},
+        {75, 75, 76, Tryb::Zwykly, [](Przebieg& r) { utworzFormatke(r, 15, 220); }},
         {76, 76, 77, Tryb::Zwykly, [](Przebieg& r) { r.przepisz("Hasla", "Nazwa2", znaki("Haslo", 20)); }},
         {77, 77, 78, Tryb::Zwykly,
          [](Przebieg& r) {

@@ -123,7 +123,9 @@ TEST_F(MigracjaStarejBazyTest, FromVersions96And105SettingsKeepEveryCharacter) {
         EXPECT_EQ(odczytaj("SELECT WARTOSC FROM Parametry"), dopelnij(dluga, 255));
         EXPECT_EQ(odczytaj("SELECT rtrim(Tresc) || '/' || IP || '/' || rtrim(Mac) || '/' || Lp FROM Dziennik"),
                   "Wpis/192.0.2.1/AA/1");
-        if (od == 105) EXPECT_EQ(odczytaj("SELECT KodUS || '/' || JPK FROM Rachunki"), "1471/1");
+        if (od == 105) {
+            EXPECT_EQ(odczytaj("SELECT KodUS || '/' || JPK FROM Rachunki"), "1471/1");
+        }
     }
 }
 

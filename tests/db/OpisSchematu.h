@@ -98,7 +98,9 @@ inline void porownajSchemat(const OpisSchematu& oczekiwany, const OpisSchematu& 
     EXPECT_EQ(nazwyTabel(oczekiwany), nazwyTabel(rzeczywisty));
     for (const auto& [t, b] : oczekiwany) {
         const auto it = rzeczywisty.find(t);
-        if (it != rzeczywisty.end()) EXPECT_EQ(b, it->second) << "tabela " << t.toStdString();
+        if (it != rzeczywisty.end()) {
+            EXPECT_EQ(b, it->second) << "tabela " << t.toStdString();
+        }
     }
 }
 
