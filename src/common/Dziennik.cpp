@@ -44,6 +44,8 @@ void Do_Dziennika(QString& tekst) {
         Globalne& g = G();
         if (g.KomputerStanowiska.size() > DlugoscKomputera) g.KomputerStanowiska.truncate(DlugoscKomputera);
         if (g.IPStanowiska.size() > DlugoscIP) g.IPStanowiska.truncate(DlugoscIP);
+        // The journal window opens it again with its refresh.
+        if (db::Env().rsdatDziennik().otwarty()) db::Env().rsdatDziennik().Close();
         while (!tekst.isEmpty()) {
             const qsizetype dl = dlugoscKawalka(tekst);
             const QString kawalek = tekst.left(dl);

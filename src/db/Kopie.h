@@ -1,0 +1,41 @@
+#pragma once
+// The database file as a whole: the rotating daily copies and compaction.
+//
+// Both work on the closed file: they close the shared connection (and every result
+// set of the environment) first and open the connection again afterwards. A copy or a
+// compacted file is written by SQLCipher's export into a new file under the same key,
+// so every copy opens exactly like the live database. The live file is never missing:
+// the compacted file is made beside it, flushed to disk, and put in its place with one
+// rename.
+#include "db/Migracja.h"
+
+#include <QString>
+#include <functional>
+
+namespace klient::db {
+
+// Reads a setting with a default, storing the default when `wymus` (the settings store).
+using CzytajParametrFn = std::function<QString(const QString& klucz, const QString& domyslna, bool wymus)>;
+
+// The daily copy into slot G().NumerKopii (1..9) of the folder G().KatalogKopii, at
+// most once a day: none when the database was last modified today. After a good copy
+// the slot moves on (9 is followed by 1) and is stored as "Numer kopii", and the error
+// log records the copy. A failure is reported ("Nieudany backup bazy do pliku ...");
+// the start-up goes on.
+void KopiaBazy(const CzytajParametrFn& czytajParametr);
+
+// Writes a compacted copy of the closed database `zrodlo` to `cel` under the same key.
+// True when it ran to its end. Refuses while the shared connection is open, and when
+// `cel` exists and cannot be removed; failures are told to the user.
+bool RunKompaktuj(const QString& zrodlo, const QString& cel);
+
+// Compacts the live database in place (`pytaj`: ask first, as the menu command does).
+// The database as it was stays in the program directory as tqklien0.mdb; the journal
+// gets "Kompaktowanie bazy danych". The shared connection is open again afterwards.
+void kompaktowanie(bool pytaj, const DoDziennikaFn& doDziennika);
+
+// For tests: replaces the rename that puts the compacted file in place of the
+// database (true: done). nullptr restores rename(2).
+void ustawZamianePlikow(std::function<bool(const QString& z, const QString& na)> zamiana);
+
+} // namespace klient::db

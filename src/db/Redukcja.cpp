@@ -1,0 +1,180 @@
+#include "db/Redukcja.h"
+
+#include "common/base/Bledy.h"
+#include "common/base/Clock.h"
+#include "common/base/Dialogs.h"
+#include "common/base/Globalne.h"
+#include "common/base/Kursor.h"
+#include "common/base/ObslugaBledu.h"
+#include "db/EnvTQ.h"
+
+namespace klient::db {
+namespace {
+
+const QString FormatDaty = QStringLiteral("yyyy-MM-dd");
+const QString FormatDatyCzasu = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+// Dates are stored as ISO text: a bound "yyyy-MM-dd" compares as midnight of that day,
+// so "<=" keeps what happened later on the day itself, as the engine before did.
+void usun(Polaczenie& p, const QString& sql, const QVariantList& daty = {}) { p.wykonaj(sql, daty); }
+
+QDateTime czytajDate(const QString& tekst) {
+    QDateTime d = QDateTime::fromString(tekst, FormatDatyCzasu);
+    if (!d.isValid()) d = QDateTime(QDate::fromString(tekst, FormatDaty), QTime(0, 0));
+    if (!d.isValid())
+        throw BladFormatu(13, QStringLiteral("Niezgodność typów: ") + tekst, QStringLiteral("klient"));
+    return d;
+}
+
+// Rolls the run back when its transaction is still open, then passes the failure on.
+struct Transakcja {
+    explicit Transakcja(Polaczenie& p) : p_(p) { p_.BeginTrans(); }
+    ~Transakcja() {
+        if (!zakonczona_) {
+            try {
+                p_.RollbackTrans();
+            } catch (...) {
+            }
+        }
+    }
+    void zatwierdz() {
+        p_.CommitTrans();
+        zakonczona_ = true;
+    }
+    Polaczenie& p_;
+    bool zakonczona_ = false;
+};
+
+} // namespace
+
+QDateTime CiecieAutoredukcji(const QDateTime& teraz, int miesiecy) { return teraz.addMonths(-miesiecy); }
+
+void Autoredukcja(const CzytajParametrFn& czytajParametr, const DoDziennikaFn& doDziennika) {
+    try {
+        G().DataAutoredukcji = czytajDate(
+            czytajParametr(QStringLiteral("Data autoredukcji"), G().DataAutoredukcji.toString(FormatDatyCzasu), false));
+        const QDateTime ciecie = CiecieAutoredukcji(Teraz(), G().CzasAutoredukcji);
+        if (G().DataAutoredukcji > ciecie) return;
+        if (!(G().CzasAutoredukcji > 12
+              && ciecie.toString(QStringLiteral("yyyyMM")) > G().DataAutoredukcji.toString(QStringLiteral("yyyyMM"))))
+            return;
+        if (MsgBox(QStringLiteral("Wykonać autoredukcję danych?"), Przyciski::TakNie, Ikona::Pytanie) != Odpowiedz::Tak)
+            return;
+
+        Klepsydra();
+        const QVariantList data{ciecie.date()};
+        Polaczenie& p = Env().dbBaza();
+        {
+            Transakcja t(p);
+            usun(p, QStringLiteral("DELETE FROM Przelewy WHERE (Statut = 0 OR Statut > 1) AND Numer_transmisji_2 > 0 AND Data_wyslania <= ?"), data);
+            usun(p, QStringLiteral("DELETE FROM Paczki WHERE Zamknieta = 1 AND Data <= ?"), data);
+            usun(p, QStringLiteral("DELETE FROM Zlecenia WHERE (Statut = 0 OR Statut > 1) AND Numer_transmisji_2 > 0 AND Data_wyslania <= ?"), data);
+            usun(p, QStringLiteral("DELETE FROM Transmisje WHERE Data <= ?"), data);
+            usun(p, QStringLiteral("DELETE FROM Wyciagi WHERE Data_ksiegowania <= ?"), data);
+            usun(p, QStringLiteral("DELETE FROM Dziennik WHERE Data <= ?"), data);
+            doDziennika(QStringLiteral("Usunięcie przelewów archiwalnych do dnia ") + ciecie.toString(FormatDaty));
+            G().DataAutoredukcji = czytajDate(
+                czytajParametr(QStringLiteral("Data autoredukcji"), ciecie.toString(FormatDatyCzasu), true));
+            KursorNormalny();
+            t.zatwierdz();
+        }
+    } catch (const std::exception& e) {
+        KursorNormalny();
+        ObslugaBledu(QStringLiteral("Modyfikacje Autoredukcja ") + opisBledu(e).opis, e);
+        return;
+    } catch (...) {
+        KursorNormalny();
+        ObslugaBledu(QStringLiteral("Modyfikacje Autoredukcja "), std::current_exception());
+        return;
+    }
+    kompaktowanie(false, doDziennika);
+}
+
+void RedukcjaZapisow(WyborRedukcji& w, bool terminalKlienta, const DoDziennikaFn& doDziennika) {
+    if (w.od != PoczatekRedukcji()
+        && MsgBox(QStringLiteral("Uwaga zmiana daty początkowej jest niewskazane, gdyż nieprawidłowe jej podanie może "
+                                 "grozić niespójnościa danych. Przerwać redukcję ?"),
+                  Przyciski::TakNie, Ikona::Pytanie)
+            == Odpowiedz::Tak)
+        return;
+    if (!(w.przelewy || w.przelewyOdrzucone || w.zlecenia || w.transmisje || w.wyciagi || w.dziennik || w.banki
+          || w.kontrahenci))
+        return;
+    Klepsydra();
+    if (MsgBox(QStringLiteral("Wykonać redukcję zapisów?"), Przyciski::TakNie, Ikona::Pytanie) != Odpowiedz::Tak) {
+        KursorNormalny();
+        return;
+    }
+
+    const QVariantList okres{w.do_, w.od};
+    const QString zakres = w.od.toString(FormatDaty) + QStringLiteral(" do dnia ") + w.do_.toString(FormatDaty);
+    Polaczenie& p = Env().dbBaza();
+    Transakcja t(p);
+    try {
+        if (w.przelewy) {
+            doDziennika(QStringLiteral("Usunięcie przelewów archiwalnych od ") + zakres);
+            if (terminalKlienta)
+                usun(p, QStringLiteral("DELETE FROM Przelewy WHERE Statut = 0 AND Numer_transmisji_2 > 0 AND Data_wyslania <= ? AND Data_wyslania >= ?"), okres);
+            else
+                usun(p, QStringLiteral("DELETE FROM Przelewy WHERE Statut = 1 AND Numer_transmisji > 0 AND Data_wyslania <= ? AND Data_wyslania >= ?"), okres);
+            usun(p, QStringLiteral("DELETE FROM Paczki WHERE Zamknieta = 1 AND Data <= ?"), {w.do_});
+            w.przelewy = false;
+        }
+        if (w.przelewyOdrzucone) {
+            doDziennika(QStringLiteral("Usunięcie przelewów odrzuconych od ") + zakres);
+            usun(p, QStringLiteral("DELETE FROM Przelewy WHERE Statut > 1 AND Numer_transmisji_2 > 0 AND Data_wyslania <= ? AND Data_wyslania >= ?"), okres);
+            w.przelewyOdrzucone = false;
+        }
+        if (w.zlecenia) {
+            doDziennika(QStringLiteral("Usunięcie zleceń archiwalnych od ") + zakres);
+            usun(p, QStringLiteral("DELETE FROM Zlecenia WHERE Statut = 0 AND Numer_transmisji_2 > 0 AND Data_wyslania <= ? AND Data_wyslania >= ?"), okres);
+            w.zlecenia = false;
+        }
+        if (w.transmisje) {
+            // Transmissions go only up to the day before the last one.
+            const QVariant ostatnia = p.wartosc(QStringLiteral("SELECT Data FROM Transmisje ORDER BY Numer_transmisji DESC, rowid DESC LIMIT 1"));
+            if (ostatnia.isValid()) {
+                const QDate dataOstatniej = QDate::fromString(ostatnia.toString().left(10), FormatDaty);
+                if (w.do_ >= dataOstatniej) {
+                    MsgBox(QStringLiteral("Transmisje możesz usunąć tylko do dnia ") + dataOstatniej.addDays(-1).toString(FormatDaty));
+                    KursorNormalny();
+                    t.zatwierdz();
+                    return;
+                }
+                doDziennika(QStringLiteral("Usunięcie transmisji od ") + zakres);
+                usun(p, QStringLiteral("DELETE FROM Transmisje WHERE Data <= ? AND Data >= ?"), okres);
+                w.transmisje = false;
+            }
+        }
+        if (w.wyciagi) {
+            doDziennika(QStringLiteral("Usunięcie historii rachunków od ") + zakres);
+            usun(p, QStringLiteral("DELETE FROM Wyciagi WHERE Data_ksiegowania <= ? AND Data_ksiegowania >= ?"), okres);
+            w.wyciagi = false;
+        }
+        if (w.dziennik) {
+            usun(p, QStringLiteral("DELETE FROM Dziennik WHERE Data <= ? AND Data >= ?"), okres);
+            doDziennika(QStringLiteral("Usunięcie dziennika zmian od ") + zakres);
+            w.dziennik = false;
+        }
+        if (w.banki) {
+            usun(p, QStringLiteral("DELETE FROM Banki"));
+            usun(p, QStringLiteral("DELETE FROM FormularzeUS"));
+            usun(p, QStringLiteral("DELETE FROM RachKontr"));
+            doDziennika(QStringLiteral("Usunięcie bazy banków, rachunków kontrolowanych i fromularzu US"));
+            w.banki = false;
+        }
+        if (w.kontrahenci) {
+            usun(p, QStringLiteral("DELETE FROM Kontrahenci"));
+            doDziennika(QStringLiteral("Usunięcie bazy kontrahentów"));
+            w.kontrahenci = false;
+        }
+        KursorNormalny();
+        t.zatwierdz();
+    } catch (...) {
+        KursorNormalny();
+        throw;
+    }
+    MsgBox(QStringLiteral("Redukcja wykonana"));
+}
+
+} // namespace klient::db

@@ -1,0 +1,197 @@
+#include "common/base/Bledy.h"
+#include "common/base/Globalne.h"
+#include "db/Kopie.h"
+#include "BazaOtwarta.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace klient;
+using namespace klient::db;
+
+namespace {
+
+class KopieTest : public test::BazaOtwarta {
+protected:
+    void SetUp() override {
+        BazaOtwarta::SetUp();
+        otworzNowa();
+        baza().BeginTrans();
+        baza().wykonaj(QStringLiteral("INSERT INTO Banki (Nazwa, Numer) VALUES ('Bank Pierwszy', '10100000')"));
+        for (int i = 0; i < 50; ++i)
+            baza().wykonaj(QStringLiteral("INSERT INTO Dziennik (Data, Czas, Operator, Tresc) VALUES ('2026-03-01', '10:00:00', 1, ?)"),
+                           {QStringLiteral("linia %1").arg(i)});
+        baza().CommitTrans();
+    }
+    void TearDown() override {
+        ustawZamianePlikow(nullptr);
+        BazaOtwarta::TearDown();
+    }
+    void ustawZmiane(const QDate& d) {
+        QFile f(SciezkaBazy());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime(d, QTime(12, 0)), QFileDevice::FileModificationTime));
+    }
+    QString kopia(int n) const { return QDir(G().KatalogKopii).filePath(QStringLiteral("tqklien%1.mdb").arg(n)); }
+    // Rows of the copy, opened with the database key.
+    qint64 wierszeKopii(const QString& plik) {
+        Polaczenie p;
+        p.otworz(plik, KluczBazy());
+        return p.wartosc(QStringLiteral("SELECT (SELECT count(*) FROM Dziennik) * 100 + (SELECT count(*) FROM Banki)")).toLongLong();
+    }
+    QByteArray log() const {
+        QFile f(QDir(G().KatalogProgramu).filePath(QStringLiteral("awaria.log")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    CzytajParametrFn parametry() {
+        return [this](const QString& k, const QString& w, bool wymus) {
+            zapisane << k + QLatin1Char('=') + w + (wymus ? QStringLiteral("!") : QString());
+            return w;
+        };
+    }
+    QStringList zapisane;
+};
+
+TEST_F(KopieTest, DailyCopiesRotateThroughNineSlotsAndOpenWithTheKey) {
+    ustawZmiane(QDate(2026, 3, 14));
+    G().NumerKopii = 9;
+    const int sloty[] = {9, 1};
+    for (int slot : sloty) {
+        SCOPED_TRACE(slot);
+        Env().zamknij();   // whatever the start-up left
+        KopiaBazy(parametry());
+        ASSERT_TRUE(QFile::exists(kopia(slot)));
+        EXPECT_EQ(wierszeKopii(kopia(slot)), 50 * 100 + 1);
+        EXPECT_TRUE(Env().polaczona());
+    }
+    EXPECT_EQ(G().NumerKopii, 2);
+    EXPECT_EQ(zapisane, (QStringList{QStringLiteral("Numer kopii=1!"), QStringLiteral("Numer kopii=2!")}));
+    EXPECT_TRUE(log().startsWith("2026-03-15 10:20:30  klient  "));
+    EXPECT_TRUE(log().contains("Poprawne wykonanie kopii bazy do pliku " + QFile::encodeName(kopia(1)) + "\r\n"));
+    EXPECT_TRUE(okna->pokazane.empty());
+    // The copy is a file of its own, not a plain SQLite one.
+    QFile f(kopia(9));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_NE(f.read(16), QByteArray("SQLite format 3\0", 16));
+}
+
+TEST_F(KopieTest, NoCopyOnceTheDatabaseWasUsedToday) {
+    G().NumerKopii = 1;
+    struct Przypadek {
+        QDate zmiana;
+        bool kopia;
+    };
+    const Przypadek przypadki[] = {{QDate(2026, 3, 15), false}, {QDate(2026, 2, 15), true}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.zmiana.toString().toStdString());
+        QFile::remove(kopia(G().NumerKopii));
+        const int slot = G().NumerKopii;
+        ustawZmiane(p.zmiana);
+        KopiaBazy(parametry());
+        EXPECT_EQ(QFile::exists(kopia(slot)), p.kopia);
+        EXPECT_EQ(G().NumerKopii, p.kopia ? slot + 1 : slot);
+    }
+}
+
+TEST_F(KopieTest, ReadOnlyCopyInTheSlotIsLeftAndTheSlotStays) {
+    ustawZmiane(QDate(2026, 3, 14));
+    G().NumerKopii = 4;
+    {
+        QFile f(kopia(4));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("stara");
+    }
+    QFile::setPermissions(kopia(4), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    Env().zamknij();
+    KopiaBazy(parametry());
+    QFile f(kopia(4));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("stara"));
+    EXPECT_EQ(G().NumerKopii, 4);
+    EXPECT_TRUE(zapisane.isEmpty());
+    EXPECT_TRUE(log().isEmpty());
+    EXPECT_TRUE(okna->pokazane.empty());
+}
+
+TEST_F(KopieTest, CompactionKeepsEveryRowAndTheDatabaseBefore) {
+    baza().wykonaj(QStringLiteral("CREATE TABLE Balast (t TEXT)"));
+    baza().wykonaj(QStringLiteral("INSERT INTO Balast VALUES (?)"), {QString(2000, QLatin1Char('x'))});
+    for (int i = 0; i < 8; ++i) baza().wykonaj(QStringLiteral("INSERT INTO Balast SELECT t FROM Balast"));
+    baza().wykonaj(QStringLiteral("DELETE FROM Balast"));
+    const qint64 przed = QFileInfo(SciezkaBazy()).size();
+
+    kompaktowanie(false, zapisz());
+    EXPECT_TRUE(Env().polaczona());
+    EXPECT_EQ(liczba(QStringLiteral("SELECT count(*) FROM Dziennik")), 50);
+    EXPECT_EQ(liczba(QStringLiteral("SELECT count(*) FROM Banki")), 1);
+    EXPECT_EQ(baza().wartosc(QStringLiteral("SELECT Wersja FROM Wersja")).toString(), QStringLiteral("119"));
+    EXPECT_LT(QFileInfo(SciezkaBazy()).size(), przed);
+    EXPECT_EQ(dziennik, QStringList{QStringLiteral("Kompaktowanie bazy danych")});
+    ASSERT_EQ(okna->pokazane.size(), 1u);
+    EXPECT_EQ(okna->pokazane[0].tekst, QStringLiteral("Kompaktowanie zakończono poprawnie"));
+    EXPECT_EQ(okna->pokazane[0].ikona, Ikona::Informacja);
+    const QString poprzednia = QDir(G().KatalogProgramu).filePath(QStringLiteral("tqklien0.mdb"));
+    EXPECT_EQ(QFileInfo(poprzednia).size(), przed);
+    EXPECT_EQ(wierszeKopii(poprzednia), 50 * 100 + 1);
+    EXPECT_FALSE(QFile::exists(QDir(G().KatalogBazy).filePath(QStringLiteral("tqklienX.mdb"))));
+    EXPECT_FALSE(QFile::exists(QDir(G().KatalogProgramu).filePath(QStringLiteral("tqklienX.mdb"))));
+}
+
+TEST_F(KopieTest, FailedSwapLeavesTheDatabaseInPlace) {
+    ustawZamianePlikow([](const QString&, const QString&) { return false; });
+    const qint64 przed = QFileInfo(SciezkaBazy()).size();
+    kompaktowanie(false, zapisz());
+    ASSERT_EQ(okna->pokazane.size(), 1u);
+    EXPECT_TRUE(okna->pokazane[0].tekst.startsWith(QStringLiteral("Modyfikacje kompaktowanie  klient\r\n")));
+    EXPECT_TRUE(dziennik.isEmpty());
+    EXPECT_EQ(QFileInfo(SciezkaBazy()).size(), przed);
+    EXPECT_FALSE(QFile::exists(QDir(G().KatalogBazy).filePath(QStringLiteral("tqklienX.mdb"))));
+    EXPECT_TRUE(Env().polaczona());
+    EXPECT_EQ(liczba(QStringLiteral("SELECT count(*) FROM Dziennik")), 50);
+}
+
+TEST_F(KopieTest, RefusalsChangeNothing) {
+    // Answered No: nothing is closed.
+    okna->odpowiedzi = {Odpowiedz::Nie};
+    kompaktowanie(true, zapisz());
+    EXPECT_EQ(okna->pokazane.back().tekst, QStringLiteral("Kompaktować bazę danych ?"));
+    EXPECT_EQ(okna->pokazane.back().domyslny, 1);
+    EXPECT_TRUE(Env().polaczona());
+    EXPECT_FALSE(QFile::exists(QDir(G().KatalogProgramu).filePath(QStringLiteral("tqklien0.mdb"))));
+
+    // A copy of the database before that cannot be removed.
+    const QString poprzednia = QDir(G().KatalogProgramu).filePath(QStringLiteral("tqklien0.mdb"));
+    {
+        QFile f(poprzednia);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QFile::setPermissions(poprzednia, QFileDevice::ReadOwner);
+    okna->pokazane.clear();
+    const qint64 przed = QFileInfo(SciezkaBazy()).size();
+    kompaktowanie(false, zapisz());
+    ASSERT_EQ(okna->pokazane.size(), 1u);
+    EXPECT_EQ(okna->pokazane[0].tekst, QStringLiteral("Istnieje kopia bazy nie dająca się usunąć\r\n") + poprzednia);
+    EXPECT_EQ(okna->pokazane[0].ikona, Ikona::Stop);
+    EXPECT_EQ(QFileInfo(SciezkaBazy()).size(), przed);
+    EXPECT_TRUE(Env().polaczona());
+
+    // The compaction step refuses while the shared connection is open.
+    okna->pokazane.clear();
+    EXPECT_FALSE(RunKompaktuj(SciezkaBazy(), QDir(katalog()).filePath(QStringLiteral("cel.mdb"))));
+    EXPECT_EQ(teksty(), QStringList{QStringLiteral("Uwaga masz jeszcze otwartą bazę danych")});
+    EXPECT_FALSE(QFile::exists(QDir(katalog()).filePath(QStringLiteral("cel.mdb"))));
+}
+
+TEST_F(KopieTest, EngineFailureIsToldAndLeavesNoTarget) {
+    Env().zamknij();
+    const QString cel = QDir(katalog()).filePath(QStringLiteral("brak/cel.mdb"));
+    EXPECT_FALSE(RunKompaktuj(SciezkaBazy(), cel));
+    ASSERT_EQ(okna->pokazane.size(), 1u);
+    EXPECT_TRUE(okna->pokazane[0].tekst.startsWith(QStringLiteral("Zabezpieczenie bazy danych - błąd\r\n\r\n")));
+    EXPECT_FALSE(okna->pokazane[0].tekst.contains(QStringLiteral("QW7351")));
+    EXPECT_FALSE(QFile::exists(cel));
+    EXPECT_TRUE(Env().polaczona());
+}
+
+} // namespace

@@ -1,0 +1,171 @@
+#include "common/base/Bledy.h"
+#include "common/base/Globalne.h"
+#include "common/base/Instalacja.h"
+#include "db/EnvTQ.h"
+#include "db/Migracja.h"
+#include "db/OtworzBaze.h"
+#include "db/ZalozBaze.h"
+#include "BazaOtwarta.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace klient;
+using namespace klient::db;
+
+namespace {
+
+const QString MiejsceBledu =
+    QStringLiteral("Jeżeli katalog bazy danych nie jest w katalogu bieżącym to podaj go jako parametr programu");
+
+class OtworzBazeTest : public test::BazaOtwarta {
+protected:
+    void TearDown() override {
+        ustawAwarieMigracji(0);
+        BazaOtwarta::TearDown();
+    }
+    WynikOtwarcia otworz(bool zLiniiPolecen = false) {
+        const auto w = OtworzBaze(zapisz(), zLiniiPolecen);
+        Env().zamknij();
+        return w;
+    }
+    QByteArray skrot() const {
+        QFile f(SciezkaBazy());
+        return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray();
+    }
+    QString wersja() {
+        Polaczenie p;
+        p.otworz(SciezkaBazy(), KluczBazy());
+        return p.wartosc(QStringLiteral("SELECT group_concat(Wersja) FROM Wersja")).toString();
+    }
+};
+
+TEST_F(OtworzBazeTest, EmptyDirectoryGivesEncryptedDatabaseAtCurrentVersionAndWorkFolders) {
+    ASSERT_EQ(otworz(), WynikOtwarcia::Gotowa);
+    for (const char* k : {"wy", "we", "archiwum", "tmp", "aktual", "jpk"})
+        EXPECT_TRUE(QDir(G().KatalogProgramu).exists(QLatin1String(k))) << k;
+    EXPECT_FALSE(QDir(G().KatalogBazy).exists(QStringLiteral("wy")));
+
+    QFile f(SciezkaBazy());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_NE(f.read(16), QByteArray("SQLite format 3\0", 16));
+    f.close();
+    Polaczenie bezKlucza;
+    EXPECT_THROW(bezKlucza.otworz(SciezkaBazy(), QByteArray()), BladBazy);
+    Polaczenie zlyKlucz;
+    EXPECT_THROW(zlyKlucz.otworz(SciezkaBazy(), "QW7352"), BladBazy);
+
+    EXPECT_EQ(wersja(), QStringLiteral("119"));
+    // The path only: the key never stands in the kept connection text.
+    EXPECT_EQ(G().PolaczenieBazy, SciezkaBazy());
+    EXPECT_FALSE(G().PolaczenieBazy.contains(Instalacja::wartosc(QLatin1String(HasloBazy))));
+    EXPECT_EQ(KluczBazy(), QByteArray("QW7351"));
+    // The migration told its run; the opening itself asked nothing.
+    for (const auto& k : okna->pokazane) EXPECT_EQ(k.tekst, QStringLiteral("Modyfikacja wersji bazy danych zakończona poprawnie"));
+    EXPECT_TRUE(dziennik.contains(QStringLiteral("Modyfikacja bazy danych do wersji: 119")));
+
+    // A second start changes nothing.
+    const QByteArray przed = skrot();
+    okna->pokazane.clear();
+    dziennik.clear();
+    EXPECT_EQ(otworz(), WynikOtwarcia::Gotowa);
+    EXPECT_EQ(skrot(), przed);
+    EXPECT_TRUE(okna->pokazane.empty());
+    EXPECT_TRUE(dziennik.isEmpty());
+}
+
+TEST_F(OtworzBazeTest, WrongKeyReportsWithThePlaceTextAndEnds) {
+    {
+        Polaczenie p;
+        p.otworz(SciezkaBazy(), "inne", true);
+        ZalozBaze(p);
+    }
+    EXPECT_EQ(otworz(), WynikOtwarcia::Koniec);
+    ASSERT_EQ(okna->pokazane.size(), 1u);
+    EXPECT_TRUE(okna->pokazane[0].tekst.startsWith(MiejsceBledu + QStringLiteral("  SQLite\r\n")));
+    EXPECT_FALSE(okna->pokazane[0].tekst.contains(QStringLiteral("QW7351")));
+    QFile log(QDir(G().KatalogProgramu).filePath(QStringLiteral("awaria.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(log.readAll().contains("QW7351"));
+}
+
+TEST_F(OtworzBazeTest, MissingFileWhereOneIsExpectedIsCreatedOnlyAfterYes) {
+    struct Przypadek {
+        bool zLiniiPolecen;
+        bool kopia;
+        Odpowiedz odpowiedz;
+        WynikOtwarcia wynik;
+    };
+    const Przypadek przypadki[] = {
+        {false, true, Odpowiedz::Nie, WynikOtwarcia::Koniec},
+        {true, false, Odpowiedz::Nie, WynikOtwarcia::Koniec},
+        {true, true, Odpowiedz::Tak, WynikOtwarcia::Gotowa},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(int(p.odpowiedz));
+        QFile::remove(SciezkaBazy());
+        QFile::remove(QDir(G().KatalogBazy).filePath(QStringLiteral("tqklien4.mdb")));
+        if (p.kopia) {
+            QFile k(QDir(G().KatalogBazy).filePath(QStringLiteral("tqklien4.mdb")));
+            ASSERT_TRUE(k.open(QIODevice::WriteOnly));
+        }
+        okna->pokazane.clear();
+        okna->odpowiedzi = {p.odpowiedz};
+        EXPECT_EQ(otworz(p.zLiniiPolecen), p.wynik);
+        ASSERT_FALSE(okna->pokazane.empty());
+        const Komunikat& pytanie = okna->pokazane[0];
+        EXPECT_EQ(pytanie.tekst, QStringLiteral("Brak pliku bazy danych ") + SciezkaBazy()
+                                     + QStringLiteral("\r\nUtworzyć nową, pustą bazę danych?"));
+        EXPECT_EQ(pytanie.przyciski, Przyciski::TakNie);
+        EXPECT_EQ(pytanie.ikona, Ikona::Pytanie);
+        EXPECT_EQ(pytanie.domyslny, 1);
+        EXPECT_EQ(QFile::exists(SciezkaBazy()), p.wynik == WynikOtwarcia::Gotowa);
+    }
+}
+
+TEST_F(OtworzBazeTest, DatabaseDirectoryThatDoesNotExist) {
+    G().KatalogBazy = QDir(katalog()).filePath(QStringLiteral("literowka"));
+    okna->odpowiedzi = {Odpowiedz::Tak};
+    EXPECT_EQ(otworz(true), WynikOtwarcia::Koniec);
+    ASSERT_EQ(okna->pokazane.size(), 2u);
+    EXPECT_EQ(okna->pokazane[1].tekst, MiejsceBledu);
+    EXPECT_EQ(okna->pokazane[1].ikona, Ikona::Brak);
+    EXPECT_FALSE(QFile::exists(SciezkaBazy()));
+    EXPECT_TRUE(QDir(G().KatalogProgramu).exists(QStringLiteral("jpk")));
+}
+
+TEST_F(OtworzBazeTest, FileWithoutWersjaGetsItAndAsksForARestart) {
+    ASSERT_EQ(otworz(), WynikOtwarcia::Gotowa);
+    {
+        Polaczenie p;
+        p.otworz(SciezkaBazy(), KluczBazy());
+        p.wykonaj(QStringLiteral("DROP TABLE Wersja"));
+    }
+    okna->pokazane.clear();
+    EXPECT_EQ(otworz(), WynikOtwarcia::Koniec);
+    ASSERT_EQ(okna->pokazane.size(), 1u);
+    EXPECT_EQ(okna->pokazane[0].tekst, QStringLiteral("Modyfikacja bazy, konieczne ponowne uruchomienie programu"));
+    EXPECT_EQ(okna->pokazane[0].ikona, Ikona::Informacja);
+    EXPECT_EQ(wersja(), QString());
+}
+
+TEST_F(OtworzBazeTest, FailedMigrationIsReportedAndEnds) {
+    ustawAwarieMigracji(13);
+    EXPECT_EQ(otworz(), WynikOtwarcia::Koniec);
+    ASSERT_FALSE(okna->pokazane.empty());
+    EXPECT_TRUE(okna->pokazane.back().tekst.startsWith(QStringLiteral(" Modyfikacje AktualizujWersje   ")));
+    EXPECT_FALSE(Env().polaczona());
+}
+
+TEST_F(OtworzBazeTest, KropkaFollowsTheSetting) {
+    const QString dwa = QStringLiteral("Faktura 1,2,3");
+    G().UsunPrzecinek = true;
+    EXPECT_EQ(Kropka(dwa), QStringLiteral("Faktura 1.2.3"));
+    EXPECT_EQ(Kropka(QStringLiteral("bez")), QStringLiteral("bez"));
+    G().UsunPrzecinek = false;
+    EXPECT_EQ(Kropka(dwa), dwa);
+}
+
+} // namespace
