@@ -174,6 +174,14 @@ std::int32_t des_inbits(std::int32_t h) {
     return znajdz(h) ? 56 : -1;
 }
 
+std::int32_t blokHasla(const char* klucz, char* blok, bool szyfrowanie) {
+    const std::int32_t h = des_start(klucz);
+    auto* b = reinterpret_cast<unsigned char*>(blok);
+    const std::int32_t r = szyfrowanie ? des_encrypt(h, b) : des_decrypt(h, b);
+    des_finish(h);
+    return r;
+}
+
 void des_rekord(std::uint8_t* rekord, bool szyfrowanie) {
     Kontekst k(kKluczRekordu);
     k.cbc(rekord, 120, szyfrowanie);
@@ -183,21 +191,8 @@ void des_rekord(std::uint8_t* rekord, bool szyfrowanie) {
 
 extern "C" {
 
-int32_t VB_SZYFRUJ(const char* klucz, char* blok) {
-    using namespace lorq32::des;
-    const std::int32_t h = des_start(klucz);
-    const std::int32_t r = des_encrypt(h, reinterpret_cast<unsigned char*>(blok));
-    des_finish(h);
-    return r;
-}
-
-int32_t VB_DESZYFRUJ(const char* klucz, char* blok) {
-    using namespace lorq32::des;
-    const std::int32_t h = des_start(klucz);
-    const std::int32_t r = des_decrypt(h, reinterpret_cast<unsigned char*>(blok));
-    des_finish(h);
-    return r;
-}
+int32_t VB_SZYFRUJ(const char* klucz, char* blok) { return lorq32::des::blokHasla(klucz, blok, true); }
+int32_t VB_DESZYFRUJ(const char* klucz, char* blok) { return lorq32::des::blokHasla(klucz, blok, false); }
 
 int32_t DES_START(const char* klucz) { return lorq32::des::des_start(klucz); }
 int32_t DES_INIT(int32_t h, const char* klucz) { return lorq32::des::des_init(h, klucz); }

@@ -53,6 +53,9 @@ std::int32_t des_isweak(const unsigned char* klucz);   // 1 weak, 0 not
 std::int32_t des_wipe(std::int32_t kontekst);          // erases the context's key
 std::int32_t des_inbits(std::int32_t kontekst);        // effective key bits: 56
 
+// A password block: the first 8 bytes of blok in ECB, in a context of its own.
+std::int32_t blokHasla(const char* klucz, char* blok, bool szyfrowanie);
+
 // The 130-byte records of the record reader: the first 120 bytes in CBC under the record key.
 void des_rekord(std::uint8_t* rekord, bool szyfrowanie);
 

@@ -57,19 +57,12 @@ void doBloku(std::uint8_t* cialo, int od, int blok, const std::int32_t* liczba) 
     for (int i = 0; i < blok; ++i) wpiszSlowo(cialo + 2 * (od + i), i <= c ? static_cast<std::uint32_t>(liczba[i]) : 0);
 }
 
-struct Plik {
-    int fd;
-    ~Plik() {
-        if (fd >= 0) ::close(fd);
-    }
-};
-
 } // namespace
 
 std::int32_t czytaj(const char* plik, const char* pin, std::int32_t* n, std::int32_t* d, std::int32_t* nb,
                     bool doZapisu, Sprawdzenie sprawdzenie) {
     if (!plik || !n || !d || !nb) return kod::OtwarcieKlucza;
-    Plik f{::open(plik, (doZapisu ? O_RDWR : O_RDONLY) | O_CLOEXEC)};
+    Deskryptor f{::open(plik, (doZapisu ? O_RDWR : O_RDONLY) | O_CLOEXEC)};
     if (f.fd < 0) return kod::OtwarcieKlucza;
     const long long dlugosc = dlugoscPliku(f.fd);
     if (dlugosc < 0) return kod::KluczZaKrotki;

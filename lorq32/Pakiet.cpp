@@ -28,15 +28,6 @@ constexpr std::size_t kZapasObszaru = 500;
 alignas(64) std::uint8_t obszar[kRozmiarObszaru];
 std::mutex blokadaObszaru;
 
-struct Plik {
-    int fd;
-    ~Plik() { zamknij(); }
-    void zamknij() {
-        if (fd >= 0) ::close(fd);
-        fd = -1;
-    }
-};
-
 std::uint32_t slowo32(const std::uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24; }
 std::uint16_t slowo16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 void wpisz32(std::uint8_t* p, std::uint32_t v) {
@@ -96,7 +87,7 @@ std::int32_t szyfrujPlik(const std::int32_t* n, const std::int32_t* d, const std
     const int k = klucze::rozmiarBloku(std::max(n[0], nOdbiorcy[0]));
 
     if (!plik) return kod::Plik;
-    Plik f{::open(plik, O_RDWR | O_CLOEXEC)};
+    Deskryptor f{::open(plik, O_RDWR | O_CLOEXEC)};
     if (f.fd < 0) return kod::Plik;
     const long long dl = dlugoscPliku(f.fd);
     if (dl < 0) return kod::Plik;
@@ -146,7 +137,7 @@ std::int32_t deszyfrujPlik(const std::int32_t* n, const std::int32_t* d, const s
     std::unique_lock<std::mutex> l(blokadaObszaru);
     rsa::rinit();
     if (!plik) return kod::Plik;
-    Plik f{::open(plik, O_RDWR | O_CLOEXEC)};
+    Deskryptor f{::open(plik, O_RDWR | O_CLOEXEC)};
     if (f.fd < 0) return kod::Plik;
     if (rsa::cyfry(d) < 0) return kod::DlugoscD;
     if (rsa::cyfry(n) < 0) return kod::DlugoscN;
@@ -205,6 +196,16 @@ std::int32_t deszyfrujPlik(const std::int32_t* n, const std::int32_t* d, const s
     return 0;
 }
 
+// Reads the key file under the PIN and hands its numbers and key number on.
+template <typename Praca>
+std::int32_t zPlikiemKlucza(const char* plikKlucza, const char* pin, Praca praca) {
+    std::int32_t n[rsa::kKomorki], d[rsa::kKomorki], nb[rsa::kKomorki];
+    const std::int32_t numer = klucze::czytaj(plikKlucza, pin, n, d, nb, false, klucze::Sprawdzenie::Wszystko);
+    const std::int32_t wynik = numer < 0 ? numer : praca(n, d, nb, numer);
+    OPENSSL_cleanse(d, sizeof d);
+    return wynik;
+}
+
 } // namespace
 } // namespace lorq32::pakiet
 
@@ -225,19 +226,17 @@ int32_t deszyf_kto(const char* plik, const int32_t* n, const int32_t* d) {
 }
 
 int32_t VBSzyfruj(const char* plik, const char* plikKlucza, const char* pin) {
-    int32_t n[rsa::kKomorki], d[rsa::kKomorki], nb[rsa::kKomorki];
-    const int32_t numer = plik2rsa(n, d, nb, pin, 0, plikKlucza);
-    const int32_t wynik = numer < 0 ? numer : pakiet::szyfrujPlik(n, d, nb, plik, numer);
-    OPENSSL_cleanse(d, sizeof d);
-    return wynik;
+    auto praca = [&](const int32_t* n, const int32_t* d, const int32_t* nb, int32_t numer) {
+        return pakiet::szyfrujPlik(n, d, nb, plik, numer);
+    };
+    return pakiet::zPlikiemKlucza(plikKlucza, pin, praca);
 }
 
 int32_t VBDeSzyfruj(const char* plik, const char* plikKlucza, const char* pin) {
-    int32_t n[rsa::kKomorki], d[rsa::kKomorki], nb[rsa::kKomorki];
-    const int32_t numer = plik2rsa(n, d, nb, pin, 0, plikKlucza);
-    const int32_t wynik = numer < 0 ? numer : pakiet::deszyfrujPlik(n, d, nb, plik, numer);
-    OPENSSL_cleanse(d, sizeof d);
-    return wynik;
+    auto praca = [&](const int32_t* n, const int32_t* d, const int32_t* nb, int32_t numer) {
+        return pakiet::deszyfrujPlik(n, d, nb, plik, numer);
+    };
+    return pakiet::zPlikiemKlucza(plikKlucza, pin, praca);
 }
 
 } // extern "C"

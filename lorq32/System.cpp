@@ -13,10 +13,12 @@
 
 namespace lorq32 {
 
-bool losoweBajty(void* buf, std::size_t n) {
-    auto* p = static_cast<unsigned char*>(buf);
+namespace {
+// Repeats a transfer until all n bytes have gone, through short transfers and interruptions.
+template <typename Krok>
+bool wszystko(unsigned char* p, std::size_t n, Krok krok) {
     while (n > 0) {
-        const ssize_t r = ::getrandom(p, n, 0);
+        const ssize_t r = krok(p, n);
         if (r < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -25,6 +27,12 @@ bool losoweBajty(void* buf, std::size_t n) {
         n -= static_cast<std::size_t>(r);
     }
     return true;
+}
+} // namespace
+
+bool losoweBajty(void* buf, std::size_t n) {
+    return wszystko(static_cast<unsigned char*>(buf), n,
+                    [](unsigned char* p, std::size_t m) { return ::getrandom(p, m, 0); });
 }
 
 long long czytajDokladnie(int fd, void* buf, std::size_t n) {
@@ -43,17 +51,13 @@ long long czytajDokladnie(int fd, void* buf, std::size_t n) {
 }
 
 bool zapiszDokladnie(int fd, const void* buf, std::size_t n) {
-    auto* p = static_cast<const unsigned char*>(buf);
-    while (n > 0) {
-        const ssize_t r = ::write(fd, p, n);
-        if (r < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += r;
-        n -= static_cast<std::size_t>(r);
-    }
-    return true;
+    return wszystko(static_cast<unsigned char*>(const_cast<void*>(buf)), n,
+                    [fd](unsigned char* p, std::size_t m) { return ::write(fd, p, m); });
+}
+
+void Deskryptor::zamknij() {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
 }
 
 long long dlugoscPliku(int fd) {

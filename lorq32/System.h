@@ -19,6 +19,16 @@ bool losoweBajty(void* buf, std::size_t n);
 long long czytajDokladnie(int fd, void* buf, std::size_t n);
 bool zapiszDokladnie(int fd, const void* buf, std::size_t n);
 
+// An open file descriptor, closed when it goes out of scope.
+struct Deskryptor {
+    int fd;
+    explicit Deskryptor(int f) : fd(f) {}
+    Deskryptor(const Deskryptor&) = delete;
+    Deskryptor& operator=(const Deskryptor&) = delete;
+    ~Deskryptor() { zamknij(); }
+    void zamknij();
+};
+
 // Length of an open file, or -1.
 long long dlugoscPliku(int fd);
 

@@ -20,7 +20,9 @@ protected:
         lorq32::ustawSciezke(QString());
         KlientTest::TearDown();
     }
-    QByteArray sciezka(const char* nazwa) const { return QFile::encodeName(katalog() + QLatin1Char('/') + QLatin1String(nazwa)); }
+    QByteArray sciezka(const char* nazwa) const {
+        return QFile::encodeName(katalog() + QLatin1Char('/') + QLatin1String(nazwa));
+    }
 };
 } // namespace
 
@@ -35,7 +37,8 @@ TEST_F(Lorq32Loader, CallsTheLibraryByName) {
 
     EXPECT_EQ(lorq32::VBSzyfruj(sciezka("$klient.lrq").constData(), sciezka("klucz.dat").constData(), "PIN"), -11);
     EXPECT_EQ(lorq32::VBDeSzyfruj(sciezka("$bank.lrq").constData(), sciezka("klucz.dat").constData(), "PIN"), -11);
-    EXPECT_EQ(lorq32::rsaklienta2("A", "B", 1, sciezka("klucz.dat").constData(), 1024, sciezka("n.dat").constData()), -11);
+    EXPECT_EQ(lorq32::rsaklienta2("A", "B", 1, sciezka("klucz.dat").constData(), 1024, sciezka("n.dat").constData()),
+              -11);
     EXPECT_LT(lorq32::ab_unzip(sciezka("brak.zip").constData(), sciezka("we").constData()), 0);
 }
 

@@ -38,7 +38,8 @@ Bajty losowe(std::size_t n, unsigned ziarno) {
 
 Bajty zHex(const std::string& hex) {
     Bajty b;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) b.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        b.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
     return b;
 }
 

@@ -24,7 +24,8 @@ QStringList kandydaci() {
     if (!sciezkaWybrana.isEmpty()) return {sciezkaWybrana};
     QStringList lista;
     const QFileInfo program(QStringLiteral("/proc/self/exe"));
-    lista << program.canonicalFilePath().section(QLatin1Char('/'), 0, -2) + QLatin1Char('/') + QLatin1String(kNazwaPliku);
+    lista << program.canonicalFilePath().section(QLatin1Char('/'), 0, -2) + QLatin1Char('/')
+                 + QLatin1String(kNazwaPliku);
 #ifdef KLIENT_LORQ32_SCIEZKA
     lista << QStringLiteral(KLIENT_LORQ32_SCIEZKA);
 #endif
