@@ -22,6 +22,11 @@ void wezRachunek(const db::Recordset& r) {
     DajNazweNadawcy(r);
 }
 
+void wybierz(const OknaNowegoPrzelewu& okna, db::Recordset& rachunki, const QString& zRachunku) {
+    if (okna.wybierzRachunek) okna.wybierzRachunek(rachunki, zRachunku);
+    else DomyslnyWyborRachunku(rachunki, zRachunku);
+}
+
 const QString BrakRachunkow = QStringLiteral("Brak rachunków z których można robić przelewy");
 
 void otworzRachunki() {
@@ -39,7 +44,7 @@ bool celWlasnego(db::Recordset& przelewy, const OknaNowegoPrzelewu& okna) {
     przelewy.setValue(QStringLiteral("Waluta"), g.WalutaWybranegoRachunku);
     g.WybranyRachunek.clear();
     otworzRachunki();
-    okna.wybierzRachunek(db::Env().rsdatRachunki());
+    wybierz(okna, db::Env().rsdatRachunki(), zRachunku);
     if (g.WybranyRachunek.isEmpty()) return false;
     if (g.WybranyRachunek == zRachunku) {
         g.WybranyRachunek.clear();
@@ -74,10 +79,9 @@ QString EdytorRodzaju(const QString& rodzaj) {
     return QString();
 }
 
-void DomyslnyWyborRachunku(db::Recordset& rachunki) {
+void DomyslnyWyborRachunku(db::Recordset& rachunki, const QString& zRachunku) {
     auto& g = G();
     const bool cel = g.TrybOkna == rodzajNowego::CelWlasnego;
-    const QString zRachunku = g.WybranyRachunek;
     g.WybranyRachunek.clear();
     if (!cel) g.WybranyNrRach = 0;
     if (!rachunki.otwarty() || rachunki.RecordCount() == 0) return;
@@ -150,7 +154,7 @@ int DodajPrzelew(db::Recordset& przelewy, const OknaNowegoPrzelewu& okna) {
         }
         if (aktywne > 1) {
             g.WybranyRachunek.clear();
-            okna.wybierzRachunek(rachunki);
+            wybierz(okna, rachunki, QString());
             if (g.WybranyRachunek.isEmpty()) return;
         }
 
@@ -160,7 +164,7 @@ int DodajPrzelew(db::Recordset& przelewy, const OknaNowegoPrzelewu& okna) {
         if (edytor.isEmpty()) return;
         if (g.RodzajPrzelewu == QLatin1String("SplitPayment")) g.TrybWyboru = false;
         if (g.RodzajPrzelewu == QStringLiteral("Własny") && !celWlasnego(przelewy, okna)) return;
-        okna.otworzEdytor(edytor);
+        if (okna.otworzEdytor) okna.otworzEdytor(edytor);
     });
     return biezacy;
 }

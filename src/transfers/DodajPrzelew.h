@@ -12,9 +12,10 @@ namespace db { class Recordset; }
 // The two windows DodajPrzelew hands over to.
 struct OknaNowegoPrzelewu {
     // The debit-account chooser over the operator's accounts in `rachunki` (TrybOkna 5:
-    // the target of an own-account transfer, all accounts offered). It leaves the chosen
-    // account in WybranyRachunek and its companions, or WybranyRachunek empty when cancelled.
-    std::function<void(db::Recordset& rachunki)> wybierzRachunek;
+    // the target of an own-account transfer, all accounts offered; `zRachunku` is then the
+    // debit account). It leaves the chosen account in WybranyRachunek and its companions, or
+    // WybranyRachunek empty when cancelled. Unset: DomyslnyWyborRachunku.
+    std::function<void(db::Recordset& rachunki, const QString& zRachunku)> wybierzRachunek;
     // Opens the editor of the kind (its form name: frmPrzelew, frmPrzelewUS, frmNowaLokata,
     // frmZlecenieOkresowe, frmAutowyplata, frmPrzelewSplitPayment) on the new row.
     std::function<void(const QString& formularz)> otworzEdytor;
@@ -22,8 +23,8 @@ struct OknaNowegoPrzelewu {
 
 // The chooser used until the account list offers its own: the account marked `Domyslny`
 // among the active ones, else the last active one; for a target (TrybOkna 5) the first
-// account that is not the debit account.
-void DomyslnyWyborRachunku(db::Recordset& rachunki);
+// account that is not the debit account `zRachunku`.
+void DomyslnyWyborRachunku(db::Recordset& rachunki, const QString& zRachunku);
 
 // The editor form of a kind name (RodzajPrzelewu); "" for a name outside the table.
 QString EdytorRodzaju(const QString& rodzajPrzelewu);
