@@ -125,6 +125,8 @@ qint16 dniUsunieciaRachunku(const QString& tekst) {
     return 0;
 }
 
+void wczytajWszystkie(Globalne& g, bool wymus);
+
 } // namespace
 
 QString CzytajParametr(const QString& klucz, const QString& domyslna, bool wymus) {
@@ -138,7 +140,8 @@ QString CzytajParametr(const QString& klucz, const QString& domyslna, bool wymus
     }
     const QString wartosc = PrzytnijSpacje(stara);
     if (wartosc.isEmpty() || (wymus && wartosc != domyslna)) {
-        zmien(db, rowid, klucz, domyslna);
+        // A row that already holds exactly this is not written again.
+        if (stara != doZapisu(klucz, domyslna)) zmien(db, rowid, klucz, domyslna);
         return PrzytnijSpacje(domyslna);
     }
     return wartosc;
@@ -154,6 +157,25 @@ void ZapiszParametr(const QString& klucz, const QString& wartosc) {
 
 void WczytajParametry(bool wymus) {
     Globalne& g = G();
+    // The rows added or reset by one load are written together.
+    bool transakcja = false;
+    krok([&] {
+        db::Env().dbBaza().BeginTrans();
+        transakcja = true;
+    });
+    wczytajWszystkie(g, wymus);
+    if (transakcja) {
+        try {
+            db::Env().dbBaza().CommitTrans();
+        } catch (...) {
+            krok([] { db::Env().dbBaza().RollbackTrans(); });
+        }
+    }
+}
+
+namespace {
+
+void wczytajWszystkie(Globalne& g, bool wymus) {
 
     krok([&] { dataAutoryzacjiZPlikiem(db::Env().dbBaza()); });
     krok([&] { zasiejModem(db::Env().dbBaza(), wymus); });
@@ -265,5 +287,7 @@ void WczytajParametry(bool wymus) {
 
     if (g.ZIluTransmisji == 80) g.ZIluTransmisji = 800;
 }
+
+} // namespace
 
 } // namespace klient

@@ -1,11 +1,17 @@
 #pragma once
-// A small database for the tests of the shared services: a fresh encrypted file in
-// the test's directory, made the shared connection of the data environment.
+// A database for the tests of the shared services: a new database with the full
+// schema (base tables and every migration step), made once per test binary and
+// copied for each test into its directory, then made the shared connection.
 #include "db/EnvTQ.h"
+#include "db/Migracja.h"
 #include "db/Polaczenie.h"
+#include "db/ZalozBaze.h"
+#include "ScriptedDialogs.h"
 #include "TestEnv.h"
 
+#include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 
 namespace klient::test {
 
@@ -14,12 +20,9 @@ protected:
     void SetUp() override {
         KlientTest::SetUp();
         const QString plik = katalog() + QStringLiteral("/tqklient.mdb");
-        {
-            db::Polaczenie p;
-            p.otworz(plik, klucz(), true);
-            p.wykonaj(QString::fromUtf8(TabeleTestowe));
-        }
+        ASSERT_TRUE(QFile::copy(wzorzec(), plik));
         db::Env().ustawBaze(plik, klucz());
+        dialogi = &zainstalujDialogi();
     }
     void TearDown() override {
         db::Env().reset();
@@ -29,16 +32,24 @@ protected:
     db::Polaczenie& baza() { return db::Env().dbBaza(); }
     qint64 liczba(const QString& sql, const QVariantList& p = {}) { return baza().wartosc(sql, p).toLongLong(); }
     QString tekst(const QString& sql, const QVariantList& p = {}) { return baza().wartosc(sql, p).toString(); }
+    void sql(const QString& s, const QVariantList& p = {}) { baza().wykonaj(s, p); }
 
-    // The tables the services work on, in the declared types of the schema.
-    static constexpr const char* TabeleTestowe = R"(
-CREATE TABLE Parametry (Parametr TEXT(30) COLLATE PL NOT NULL, WARTOSC CHAR(255) COLLATE PL);
-CREATE TABLE Modemy (Nazwa TEXT(50) COLLATE PL, Inicjacja TEXT(80) COLLATE PL, Hangup TEXT(20) COLLATE PL,
-  Port TEXT(5) COLLATE PL, Szybkosc TEXT(6) COLLATE PL, Tonowe TEXT(1) COLLATE PL, Numer INTEGER, Telefon INTEGER);
-CREATE TABLE Dziennik (Data DATETIME NOT NULL, Czas TEXT(8) COLLATE PL NOT NULL, Operator INTEGER NOT NULL,
-  Tresc CHAR(80) COLLATE PL, Lp INTEGER PRIMARY KEY AUTOINCREMENT, IP TEXT(15) COLLATE PL,
-  Komputer TEXT(30) COLLATE PL, Mac CHAR(20) COLLATE PL, Mac2 TEXT(30) COLLATE PL);
-)";
+    ScriptedDialogs* dialogi = nullptr;
+
+private:
+    static QString wzorzec() {
+        static QTemporaryDir katalogWzorca;
+        static const QString plik = [] {
+            const QString p = katalogWzorca.path() + QStringLiteral("/wzorzec.mdb");
+            db::Polaczenie b;
+            b.otworz(p, klucz(), true);
+            db::ZalozBaze(b);
+            db::NaprawBaze(b);
+            db::AktualizujWersje(b, [](const QString&) {});
+            return p;
+        }();
+        return plik;
+    }
 };
 
 } // namespace klient::test

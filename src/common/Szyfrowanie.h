@@ -1,0 +1,37 @@
+#pragma once
+// The wrappers through which the program has the bridge library encipher and sign the
+// package to the bank, and decipher and verify the bank's package, with the client's
+// key file opened by the PIN.
+#include <QString>
+#include <memory>
+
+namespace klient {
+
+// The two package calls of the bridge library (package path, key file path, PIN).
+// The program uses liblorq32; tests install a fake.
+class BibliotekaPaczek {
+public:
+    virtual ~BibliotekaPaczek() = default;
+    virtual int VBSzyfruj(const QString& paczka, const QString& plikKlucza, const QString& pin) = 0;
+    virtual int VBDeSzyfruj(const QString& paczka, const QString& plikKlucza, const QString& pin) = 0;
+};
+BibliotekaPaczek& bibliotekaPaczek();
+void installBibliotekaPaczek(std::unique_ptr<BibliotekaPaczek> b);   // nullptr: liblorq32
+
+// Enciphers and signs `$klient.lrq` in the program directory. The key file is the
+// logged-in operator's own (`Hasla.PlikKlucza`), else PlikRSA of the settings; while
+// no such file exists the operator chooses one (cancelling gives false, silently).
+// The key file used stays in PlikRSA until the next settings load. The PIN goes to the
+// library in capitals. A result other than 1 shows its message titled
+// "Szyfrowanie danych" and gives false.
+bool SzyfrujDaneKlienta(const QString& pin);
+
+// Deciphers `$bank.lrq` in the program directory with PlikRSA and the PIN (in capitals,
+// as it was given for enciphering) and verifies the bank's signature. True when the
+// library's result is 0 or more; nothing is shown.
+bool DeszyfrujDaneBanku(const QString& pin);
+
+// The message for a result code of the library; "" for a code without one.
+QString OpisBleduSzyfrowania(qint16 kod);
+
+} // namespace klient
