@@ -1,0 +1,131 @@
+// The login dialog: name and password checks, the journal lines, the focus at opening
+// and the forced password change.
+#include "OknaShell.h"
+#include "common/Hasla.h"
+#include "shell/Logowanie.h"
+
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+using namespace klient;
+using namespace klient::test;
+using shell::frmLogin;
+
+namespace {
+
+class LogowanieTest : public OknaShellTest {
+protected:
+    void SetUp() override {
+        OknaShellTest::SetUp();
+        G().NumerOperatora = -1;
+        static const QString haslo = ZakodujHaslo(QStringLiteral("Tajne1"));
+        QStringList prawa;
+        for (const QString& k : baza().kolumny(QStringLiteral("Hasla")))
+            if (k.startsWith(QStringLiteral("Prawo"))) prawa << k;
+        sql(QStringLiteral("INSERT INTO Hasla (Numer, Operator, Opis, Haslo, Data, %1) VALUES (3, 'tester', 'Tester', ?, ?%2)")
+                .arg(prawa.join(QLatin1Char(',')), QString(QStringLiteral(", 0")).repeated(prawa.size())),
+            {haslo, QDate(2026, 1, 1)});
+    }
+    void TearDown() override {
+        shell::ustawZmianeHasla({});
+        OknaShellTest::TearDown();
+    }
+    static void probuj(frmLogin& d, const QString& nazwa, const QString& haslo) {
+        d.findChild<QLineEdit*>(QStringLiteral("txtUserName"))->setText(nazwa);
+        d.findChild<QLineEdit*>(QStringLiteral("txtPassword"))->setText(haslo);
+        d.cmdOK_Click();
+    }
+    QStringList dziennik() {
+        QStringList l;
+        db::Zapytanie z = baza().przygotuj(QStringLiteral("SELECT Tresc FROM Dziennik ORDER BY rowid"));
+        while (z.krok()) l << z.tekst(0).trimmed();
+        return l;
+    }
+};
+
+TEST_F(LogowanieTest, HasloPrzycinaneIZWielkosciaLiter) {
+    frmLogin d;
+    d.show();
+    probuj(d, QStringLiteral("tester"), QStringLiteral("tajne1"));   // wrong letter case
+    EXPECT_EQ(G().NumerOperatora, -1);
+    EXPECT_TRUE(d.isVisible());
+    probuj(d, QStringLiteral(" tester "), QStringLiteral("Tajne1 "));   // blanks around do not count
+    EXPECT_EQ(G().NumerOperatora, 3);
+    EXPECT_EQ(G().OpisOperatora, QStringLiteral("Tester"));
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(dziennik(), (QStringList{QStringLiteral("Logowanie tester - błąd"), QStringLiteral("Logowanie tester - ok")}));
+    EXPECT_EQ(dialogi->sygnaly, 1);
+    EXPECT_FALSE(db::Env().rsdatOperatorzy().otwarty());
+}
+
+TEST_F(LogowanieTest, BrakUzytkownikaPokazujeNazweJakWpisana) {
+    frmLogin d;
+    d.show();
+    probuj(d, QStringLiteral(" nikt "), QString());
+    EXPECT_EQ(dialogi->teksty(), QStringList{QStringLiteral("Brak użytkownika  nikt , spróbuj jeszcze raz!")});
+    EXPECT_EQ(dialogi->pokazane[0].tytul, QStringLiteral("Login"));
+    EXPECT_EQ(dziennik(), QStringList{QStringLiteral("Logowanie nikt - błąd brak użytkownika")});
+    probuj(d, QStringLiteral("nikt"), QString());
+    probuj(d, QStringLiteral("nikt"), QString());   // the third failure closes without a word
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(dialogi->pokazane.size(), 2u);
+    EXPECT_EQ(dziennik().size(), 2);
+    EXPECT_EQ(G().NumerOperatora, -1);
+}
+
+TEST_F(LogowanieTest, ZnanyUzytkownikDostajeFokusHasla) {
+    G().DomyslnieHaslo = true;
+    frmLogin d;
+    d.show();
+    EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("txtUserName"))->text(), QStringLiteral("tester"));
+    EXPECT_EQ(d.focusWidget(), d.findChild<QLineEdit*>(QStringLiteral("txtPassword")));
+    G().DomyslnieHaslo = false;
+    frmLogin bez;
+    bez.show();
+    EXPECT_EQ(bez.focusWidget(), bez.findChild<QLineEdit*>(QStringLiteral("txtUserName")));
+}
+
+TEST_F(LogowanieTest, WymuszonaZmianaHaslaPo30Dniach) {
+    G().KontrolaHasla = true;
+    int zmian = 0;
+    QString odpowiedz;
+    shell::ustawZmianeHasla([&](QWidget*) {
+        ++zmian;
+        EXPECT_EQ(G().TekstDialogu, QStringLiteral("Zmień hasło"));
+        G().TekstDialogu = odpowiedz;
+    });
+    struct Przypadek { QDate zmieniono; int zmian; };
+    const Przypadek przypadki[] = {{QDate(2026, 2, 13), 0}, {QDate(2026, 2, 12), 1}};   // today 2026-03-15
+    for (const auto& p : przypadki) {
+        sql(QStringLiteral("UPDATE Hasla SET Data = ? WHERE Numer = 3"), {p.zmieniono});
+        zmian = 0;
+        odpowiedz = QStringLiteral("Zmienione");
+        G().NumerOperatora = -1;
+        frmLogin d;
+        d.show();
+        probuj(d, QStringLiteral("tester"), QStringLiteral("Tajne1"));
+        EXPECT_EQ(zmian, p.zmian);
+        EXPECT_EQ(G().NumerOperatora, 3);
+    }
+    // A refused change: nobody is logged in and the dialog waits, its attempts untouched.
+    odpowiedz.clear();
+    G().NumerOperatora = -1;
+    frmLogin d;
+    d.show();
+    probuj(d, QStringLiteral("tester"), QStringLiteral("Tajne1"));
+    EXPECT_EQ(G().NumerOperatora, -1);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.proba(), 1);
+    EXPECT_EQ(dziennik().last(), QStringLiteral("Wymagana zmiana hasła do logowania"));
+}
+
+TEST_F(LogowanieTest, AnulowanieZostawiaNikogo) {
+    frmLogin d;
+    d.show();
+    d.findChild<QLineEdit*>(QStringLiteral("txtPassword"))->setText(QStringLiteral("Tajne1"));
+    d.cmdCancel_Click();
+    EXPECT_EQ(G().NumerOperatora, -1);
+    EXPECT_FALSE(d.isVisible());
+}
+
+} // namespace
