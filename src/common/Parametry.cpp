@@ -29,6 +29,11 @@ QString doZapisu(const QString& klucz, const QString& wartosc) {
     return wartosc.leftJustified(DlugoscWartosciParametru, Spacja);
 }
 
+// The shared result sets over the tables read here are left closed, as their users expect.
+void zamknij(db::Recordset& rs) {
+    if (rs.otwarty()) rs.Close();
+}
+
 // First row of the key (in table order): its rowid, or -1 when the key is missing.
 qint64 wierszKlucza(db::Polaczenie& db, const QString& klucz, QString* wartosc) {
     auto z = db.przygotuj(QStringLiteral("SELECT rowid, Wartosc FROM Parametry WHERE Parametr = ? ORDER BY rowid LIMIT 1"));
@@ -131,6 +136,7 @@ void wczytajWszystkie(Globalne& g, bool wymus);
 
 QString CzytajParametr(const QString& klucz, const QString& domyslna, bool wymus) {
     sprawdzKlucz(klucz);
+    zamknij(db::Env().rsdatParametry());
     db::Polaczenie& db = db::Env().dbBaza();
     QString stara;
     const qint64 rowid = wierszKlucza(db, klucz, &stara);
@@ -149,6 +155,7 @@ QString CzytajParametr(const QString& klucz, const QString& domyslna, bool wymus
 
 void ZapiszParametr(const QString& klucz, const QString& wartosc) {
     sprawdzKlucz(klucz);
+    zamknij(db::Env().rsdatParametry());
     db::Polaczenie& db = db::Env().dbBaza();
     const qint64 rowid = wierszKlucza(db, klucz, nullptr);
     if (rowid < 0) dopisz(db, klucz, wartosc);
@@ -177,8 +184,14 @@ namespace {
 
 void wczytajWszystkie(Globalne& g, bool wymus) {
 
-    krok([&] { dataAutoryzacjiZPlikiem(db::Env().dbBaza()); });
-    krok([&] { zasiejModem(db::Env().dbBaza(), wymus); });
+    krok([&] {
+        zamknij(db::Env().rsdatDziennik());
+        dataAutoryzacjiZPlikiem(db::Env().dbBaza());
+    });
+    krok([&] {
+        zamknij(db::Env().rsdatModemy());
+        zasiejModem(db::Env().dbBaza(), wymus);
+    });
 
     // Readers of one key each: the load skips a key whose read or conversion fails.
     auto tekst = [&](const char* k, const QString& d, bool f, QString& cel) {

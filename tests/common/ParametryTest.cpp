@@ -41,6 +41,13 @@ TEST_F(ParametryTest, ReadRepairsTheRowAndTrims) {
     EXPECT_EQ(CzytajParametr(QStringLiteral("Email"), QString(), true), QString());
     EXPECT_EQ(surowa(QStringLiteral("Email")).trimmed(), QString());
     EXPECT_EQ(wierszy(), 5);
+    // Nothing is cached: a shared result set over the table is left closed.
+    db::Env().datParametry();
+    ZapiszParametr(QStringLiteral("Klucz"), QStringLiteral("nowa"));
+    EXPECT_FALSE(db::Env().rsdatParametry().otwarty());
+    db::Env().datParametry();
+    EXPECT_EQ(CzytajParametr(QStringLiteral("Klucz"), QStringLiteral("abc")), QStringLiteral("nowa"));
+    EXPECT_FALSE(db::Env().rsdatParametry().otwarty());
 }
 
 TEST_F(ParametryTest, WriteStoresTheValueUnchangedByKey) {
