@@ -1,12 +1,14 @@
 #include "transfers/PrzelewyDoPliku.h"
 
 #include "common/Dziennik.h"
+#include "common/Szyfrowanie.h"
 #include "common/base/Bledy.h"
 #include "common/base/Clock.h"
 #include "common/base/Dialogs.h"
 #include "common/base/Funkcje.h"
 #include "common/base/Globalne.h"
 #include "common/base/Kursor.h"
+#include "common/base/Lorq32.h"
 #include "common/base/ObslugaBledu.h"
 #include "common/base/StronyKodowe.h"
 #include "db/EnvTQ.h"
@@ -71,7 +73,7 @@ void ZapiszPrzelewyDoPliku(const UslugiWysylkiPlikiem& uslugi) {
     const bool paczka = !g.UproszczonePrzelewy;
     QString plikWysylki, sugerowanaNazwa;
     if (paczka) {
-        uslugi.podajPin();
+        if (uslugi.podajPin) uslugi.podajPin();
         PrzetworzZdarzenia();
         if (g.PinKlucza.isEmpty()) return;
         plikWysylki = wProgramie(QStringLiteral("$klient.lrq"));
@@ -110,7 +112,11 @@ void ZapiszPrzelewyDoPliku(const UslugiWysylkiPlikiem& uslugi) {
     try {
         if (paczka) {
             if (g.TrybPrzelewow) ZapiszWersje();
-            if (uslugi.spakuj(plikWysylki, wProgramie(QStringLiteral("wy/*.*"))) < 1) {
+            const QString specyfikacja = wProgramie(QStringLiteral("wy/*.*"));
+            const int spakowano = uslugi.spakuj ? uslugi.spakuj(plikWysylki, specyfikacja)
+                                                : lorq32::ab_zip(QFile::encodeName(plikWysylki).constData(),
+                                                                 QFile::encodeName(specyfikacja).constData());
+            if (spakowano < 1) {
                 wycofaj();
                 MsgBox(QStringLiteral("Błąd pakowania danych (1)."), Przyciski::OK, Ikona::Stop);
                 return;
@@ -128,7 +134,7 @@ void ZapiszPrzelewyDoPliku(const UslugiWysylkiPlikiem& uslugi) {
             zapisane << archiwum;
             kopiuj(plikWysylki, archiwum);
         }
-        if (paczka && !uslugi.zaszyfruj(g.PinKlucza)) {
+        if (paczka && !(uslugi.zaszyfruj ? uslugi.zaszyfruj(g.PinKlucza) : SzyfrujDaneKlienta(g.PinKlucza))) {
             g.PinKlucza.clear();
             wycofaj();
             return;

@@ -18,12 +18,14 @@ namespace klient {
 
 // What the send needs of other parts of the program.
 struct UslugiWysylkiPlikiem {
-    // The key-file PIN prompt: leaves the PIN in PinKlucza, or PinKlucza empty when cancelled.
+    // The key-file PIN prompt (package mode): leaves the PIN in PinKlucza, or PinKlucza
+    // empty when cancelled. Without it the PIN counts as not given.
     std::function<void()> podajPin;
     // Packs the files of the specification into the archive; 1 or more is success.
+    // Unset: ab_zip of the bridge library.
     std::function<int(const QString& archiwum, const QString& specyfikacja)> spakuj;
     // Enciphers and signs `$klient.lrq` of the program directory in place under the PIN;
-    // false after its own message.
+    // false after its own message. Unset: SzyfrujDaneKlienta.
     std::function<bool(const QString& pin)> zaszyfruj;
 };
 

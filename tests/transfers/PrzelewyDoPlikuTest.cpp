@@ -1,0 +1,163 @@
+// Sending the marked transfers as a file: the recorded send, the saved files, and a send
+// that is cancelled or fails leaving nothing recorded.
+#include "transfers/AutoryzacjaPrzelewu.h"
+#include "transfers/PlikPrzelewow.h"
+#include "transfers/PrzelewyDoPliku.h"
+
+#include "BazaPrzelewow.h"
+#include "ScriptedDialogs.h"
+#include "common/base/ObslugaBledu.h"
+#include "db/Recordset.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+using namespace klient;
+using namespace klient::test;
+
+namespace {
+QByteArray czytaj(const QString& p) {
+    QFile f(p);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+class PrzelewyDoPliku : public BazaPrzelewowTest {
+protected:
+    void SetUp() override {
+        BazaPrzelewowTest::SetUp();
+        auto& g = G();
+        g.NumerOperatora = 2;
+        g.TypAutoryzacji = 1;
+        g.TrybPrzelewow = true;
+        g.ListaDoWyslania = true;
+        g.PlikNaDyskietke = true;
+        g.NumerKlienta = 13;
+        g.TytulDialogu = QStringLiteral("Przelewy do wysłania");
+        operatorZPrawami(2);
+        rachunek(QStringLiteral("11102010260000042270201111"), 1, true, {2});
+        osoba(3, QStringLiteral("Anna Nowak"), QStringLiteral("48213"), 0, {1});
+        bank(QStringLiteral("10501012"), QStringLiteral("ING"));
+        wstaw(QStringLiteral("Przelewy"), przelew({{"Numer_przelewu", 1}}));
+        wstaw(QStringLiteral("Przelewy"), przelew({{"Numer_przelewu", 2}, {"Kwota", 20000}}));
+        wstaw(QStringLiteral("Przelewy"), przelew({{"Numer_przelewu", 3}, {"Wyslij", false}}));
+        auto& env = db::Env();
+        env.ustawTekstPolecenia(QStringLiteral("datPrzelewy"),
+                                QStringLiteral("SELECT Przelewy.* FROM Przelewy WHERE Numer_transmisji < 1 ORDER BY Numer_przelewu"));
+        env.datPrzelewy();
+        db::Recordset& rs = env.rsdatPrzelewy();
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) rs.setValue(QStringLiteral("Podpis_1"), DajAutoryzacje(rs, 3));
+        rs.UpdateBatch();
+        rs.MoveFirst();
+
+        cel = katalog() + QStringLiteral("/dyskietka");
+        QDir().mkpath(cel);
+        uslugi.podajPin = [] { G().PinKlucza = QStringLiteral("ABC"); };
+        uslugi.spakuj = [this](const QString& archiwum, const QString& spec) {
+            specyfikacja = spec;
+            QFile f(archiwum);
+            if (!f.open(QIODevice::WriteOnly)) return -1;
+            f.write("ZIP:" + czytaj(PlikPrzelewowDlaBanku(true)));
+            return 1;
+        };
+        uslugi.zaszyfruj = [this](const QString& pin) {
+            pinSzyfrowania = pin;
+            QFile f(katalog() + QStringLiteral("/$klient.lrq"));
+            const QByteArray zip = czytaj(f.fileName());
+            if (!f.open(QIODevice::WriteOnly)) return false;
+            f.write("LRQ:" + zip);
+            return true;
+        };
+    }
+    int liczba(const QString& sql) { return wartosc(sql).toInt(); }
+    int wPaczce(int numer) {
+        return wartosc(QStringLiteral("SELECT Numer_transmisji FROM Przelewy WHERE Numer_przelewu = ?"), {numer}).toInt();
+    }
+    QString cel;
+    QString specyfikacja;
+    QString pinSzyfrowania;
+    UslugiWysylkiPlikiem uslugi;
+};
+
+TEST_F(PrzelewyDoPliku, UproszczonyZapisRejestrujeWysylke) {
+    G().UproszczonePrzelewy = true;
+    auto& dialogi = zainstalujDialogi();
+    dialogi.pliki = {cel + QStringLiteral("/przelewy.txt")};
+    ZapiszPrzelewyDoPliku(uslugi);
+
+    EXPECT_EQ(dialogi.teksty(), QStringList{QStringLiteral("Zapisano przelewów: 2")});
+    const QByteArray tekst = czytaj(cel + QStringLiteral("/przelewy.txt"));
+    EXPECT_EQ(tekst.count("\r\n"), 2);
+    EXPECT_TRUE(tekst.startsWith("110,20260316,10000,"));
+    EXPECT_EQ(czytaj(katalog() + QStringLiteral("/archiwum/k1.zip")), tekst);
+    EXPECT_EQ(wPaczce(1), 1);
+    EXPECT_EQ(wPaczce(2), 1);
+    EXPECT_EQ(wPaczce(3), 0);
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT Data_dotarcia || ' ' || Czas FROM Przelewy WHERE Numer_przelewu = 1")).toString(),
+              QStringLiteral("2026-03-15 10:20:30"));
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT Numer_transmisji || '|' || Przelewy || '|' || Opis || '|' || Wersja FROM Transmisje"))
+                  .toString(),
+              QStringLiteral("1|2|Przelewy przesłano plikiem|") + WersjaProgramu());
+    EXPECT_FALSE(QFile::exists(PlikPrzelewowDlaBanku(true)));
+    EXPECT_FALSE(QFile::exists(PlikElixirWysylki()));
+}
+
+TEST_F(PrzelewyDoPliku, PaczkaITekstObokNiej) {
+    struct {
+        QString wybrana;
+        QString tekst;
+    } przypadki[] = {
+        {QStringLiteral("/d13.tq"), QStringLiteral("/przelewy.txt")},
+        {QStringLiteral("/x.tq"), QStringLiteral("/x.txt")},
+        {QStringLiteral("/paczka.dat"), QStringLiteral("/paczka.dat.txt")},   // never over the package itself
+    };
+    for (const auto& p : przypadki) {
+        baza().wykonaj(QStringLiteral("UPDATE Przelewy SET Numer_transmisji = 0"));
+        db::Env().rsdatPrzelewy().Requery();
+        auto& dialogi = zainstalujDialogi();
+        dialogi.pliki = {cel + p.wybrana};
+        ZapiszPrzelewyDoPliku(uslugi);
+        EXPECT_EQ(dialogi.teksty(), QStringList{QStringLiteral("Zapisano przelewów: 2")}) << qPrintable(p.wybrana);
+        EXPECT_TRUE(czytaj(cel + p.wybrana).startsWith("LRQ:ZIP:")) << qPrintable(p.wybrana);
+        EXPECT_TRUE(czytaj(cel + p.tekst).startsWith("110,")) << qPrintable(p.tekst);
+    }
+    EXPECT_EQ(pinSzyfrowania, QStringLiteral("ABC"));
+    EXPECT_EQ(specyfikacja, katalog() + QStringLiteral("/wy/*.*"));
+    // The archive copy is the package before encipherment.
+    EXPECT_TRUE(czytaj(katalog() + QStringLiteral("/archiwum/k1.zip")).startsWith("ZIP:"));
+    EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Transmisje")), 3);
+}
+
+TEST_F(PrzelewyDoPliku, AnulowanieINieudanyZapisNiczegoNieRejestruja) {
+    G().UproszczonePrzelewy = true;
+    auto& dialogi = zainstalujDialogi();
+    dialogi.pliki = {QString()};
+    ZapiszPrzelewyDoPliku(uslugi);
+    db::Env().rsdatPrzelewy().Requery();   // the list refreshes after each send
+    dialogi.pliki = {cel + QStringLiteral("/brak/katalogu/przelewy.txt")};
+    ZapiszPrzelewyDoPliku(uslugi);
+
+    ASSERT_EQ(dialogi.pokazane.size(), 2u);
+    EXPECT_EQ(dialogi.pokazane[0].tekst, QStringLiteral("Operacja anulowana"));
+    EXPECT_FALSE(dialogi.pokazane[1].tekst.startsWith(QStringLiteral("Zapisano przelewów")));
+    EXPECT_TRUE(dialogi.pokazane[1].tekst.contains(QStringLiteral("brak/katalogu")));
+    EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Transmisje")), 0);
+    EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Przelewy WHERE Numer_transmisji <> 0")), 0);
+    EXPECT_FALSE(QFile::exists(katalog() + QStringLiteral("/archiwum/k1.zip")));
+    EXPECT_FALSE(QFile::exists(PlikElixirWysylki()));
+}
+
+TEST_F(PrzelewyDoPliku, BezPinuIBezPrzelewow) {
+    auto& dialogi = zainstalujDialogi();
+    uslugi.podajPin = [] {};
+    ZapiszPrzelewyDoPliku(uslugi);             // the PIN prompt cancelled: nothing at all
+    EXPECT_TRUE(dialogi.pokazane.empty());
+    G().UproszczonePrzelewy = true;
+    baza().wykonaj(QStringLiteral("UPDATE Przelewy SET Wyslij = 0"));
+    db::Env().rsdatPrzelewy().Requery();
+    ZapiszPrzelewyDoPliku(uslugi);
+    EXPECT_EQ(dialogi.teksty(), QStringList{QStringLiteral("Brak poprawnych przelewów do wysłania")});
+    EXPECT_EQ(dialogi.pokazane[0].ikona, Ikona::Informacja);
+}
