@@ -110,26 +110,27 @@ void RedukcjaZapisow(WyborRedukcji& w, bool terminalKlienta, const DoDziennikaFn
     const QString zakres = w.od.toString(FormatDaty) + QStringLiteral(" do dnia ") + w.do_.toString(FormatDaty);
     Polaczenie& p = Env().dbBaza();
     Transakcja t(p);
+    // One kind of the period: its journal line (before or after), its deletions with the
+    // end date (and the start date where the statement has a second "?"), then unticked.
+    auto rodzaj = [&](bool& zaznaczony, const QString& wpis, bool wpisPo, const QStringList& polecenia) {
+        if (!wpisPo) doDziennika(wpis);
+        for (const QString& sql : polecenia) usun(p, sql, okres.mid(0, sql.count(QLatin1Char('?'))));
+        if (wpisPo) doDziennika(wpis);
+        zaznaczony = false;
+    };
     try {
-        if (w.przelewy) {
-            doDziennika(QStringLiteral("Usunięcie przelewów archiwalnych od ") + zakres);
-            if (terminalKlienta)
-                usun(p, QStringLiteral("DELETE FROM Przelewy WHERE Statut = 0 AND Numer_transmisji_2 > 0 AND Data_wyslania <= ? AND Data_wyslania >= ?"), okres);
-            else
-                usun(p, QStringLiteral("DELETE FROM Przelewy WHERE Statut = 1 AND Numer_transmisji > 0 AND Data_wyslania <= ? AND Data_wyslania >= ?"), okres);
-            usun(p, QStringLiteral("DELETE FROM Paczki WHERE Zamknieta = 1 AND Data <= ?"), {w.do_});
-            w.przelewy = false;
-        }
-        if (w.przelewyOdrzucone) {
-            doDziennika(QStringLiteral("Usunięcie przelewów odrzuconych od ") + zakres);
-            usun(p, QStringLiteral("DELETE FROM Przelewy WHERE Statut > 1 AND Numer_transmisji_2 > 0 AND Data_wyslania <= ? AND Data_wyslania >= ?"), okres);
-            w.przelewyOdrzucone = false;
-        }
-        if (w.zlecenia) {
-            doDziennika(QStringLiteral("Usunięcie zleceń archiwalnych od ") + zakres);
-            usun(p, QStringLiteral("DELETE FROM Zlecenia WHERE Statut = 0 AND Numer_transmisji_2 > 0 AND Data_wyslania <= ? AND Data_wyslania >= ?"), okres);
-            w.zlecenia = false;
-        }
+        if (w.przelewy)
+            rodzaj(w.przelewy, QStringLiteral("Usunięcie przelewów archiwalnych od ") + zakres, false,
+                   {terminalKlienta
+                        ? QStringLiteral("DELETE FROM Przelewy WHERE Statut = 0 AND Numer_transmisji_2 > 0 AND Data_wyslania <= ? AND Data_wyslania >= ?")
+                        : QStringLiteral("DELETE FROM Przelewy WHERE Statut = 1 AND Numer_transmisji > 0 AND Data_wyslania <= ? AND Data_wyslania >= ?"),
+                    QStringLiteral("DELETE FROM Paczki WHERE Zamknieta = 1 AND Data <= ?")});
+        if (w.przelewyOdrzucone)
+            rodzaj(w.przelewyOdrzucone, QStringLiteral("Usunięcie przelewów odrzuconych od ") + zakres, false,
+                   {QStringLiteral("DELETE FROM Przelewy WHERE Statut > 1 AND Numer_transmisji_2 > 0 AND Data_wyslania <= ? AND Data_wyslania >= ?")});
+        if (w.zlecenia)
+            rodzaj(w.zlecenia, QStringLiteral("Usunięcie zleceń archiwalnych od ") + zakres, false,
+                   {QStringLiteral("DELETE FROM Zlecenia WHERE Statut = 0 AND Numer_transmisji_2 > 0 AND Data_wyslania <= ? AND Data_wyslania >= ?")});
         if (w.transmisje) {
             // Transmissions go only up to the day before the last one.
             const QVariant ostatnia = p.wartosc(QStringLiteral("SELECT Data FROM Transmisje ORDER BY Numer_transmisji DESC, rowid DESC LIMIT 1"));
@@ -141,33 +142,21 @@ void RedukcjaZapisow(WyborRedukcji& w, bool terminalKlienta, const DoDziennikaFn
                     t.zatwierdz();
                     return;
                 }
-                doDziennika(QStringLiteral("Usunięcie transmisji od ") + zakres);
-                usun(p, QStringLiteral("DELETE FROM Transmisje WHERE Data <= ? AND Data >= ?"), okres);
-                w.transmisje = false;
+                rodzaj(w.transmisje, QStringLiteral("Usunięcie transmisji od ") + zakres, false,
+                       {QStringLiteral("DELETE FROM Transmisje WHERE Data <= ? AND Data >= ?")});
             }
         }
-        if (w.wyciagi) {
-            doDziennika(QStringLiteral("Usunięcie historii rachunków od ") + zakres);
-            usun(p, QStringLiteral("DELETE FROM Wyciagi WHERE Data_ksiegowania <= ? AND Data_ksiegowania >= ?"), okres);
-            w.wyciagi = false;
-        }
-        if (w.dziennik) {
-            usun(p, QStringLiteral("DELETE FROM Dziennik WHERE Data <= ? AND Data >= ?"), okres);
-            doDziennika(QStringLiteral("Usunięcie dziennika zmian od ") + zakres);
-            w.dziennik = false;
-        }
-        if (w.banki) {
-            usun(p, QStringLiteral("DELETE FROM Banki"));
-            usun(p, QStringLiteral("DELETE FROM FormularzeUS"));
-            usun(p, QStringLiteral("DELETE FROM RachKontr"));
-            doDziennika(QStringLiteral("Usunięcie bazy banków, rachunków kontrolowanych i fromularzu US"));
-            w.banki = false;
-        }
-        if (w.kontrahenci) {
-            usun(p, QStringLiteral("DELETE FROM Kontrahenci"));
-            doDziennika(QStringLiteral("Usunięcie bazy kontrahentów"));
-            w.kontrahenci = false;
-        }
+        if (w.wyciagi)
+            rodzaj(w.wyciagi, QStringLiteral("Usunięcie historii rachunków od ") + zakres, false,
+                   {QStringLiteral("DELETE FROM Wyciagi WHERE Data_ksiegowania <= ? AND Data_ksiegowania >= ?")});
+        if (w.dziennik)
+            rodzaj(w.dziennik, QStringLiteral("Usunięcie dziennika zmian od ") + zakres, true,
+                   {QStringLiteral("DELETE FROM Dziennik WHERE Data <= ? AND Data >= ?")});
+        if (w.banki)
+            rodzaj(w.banki, QStringLiteral("Usunięcie bazy banków, rachunków kontrolowanych i fromularzu US"), true,
+                   {QStringLiteral("DELETE FROM Banki"), QStringLiteral("DELETE FROM FormularzeUS"), QStringLiteral("DELETE FROM RachKontr")});
+        if (w.kontrahenci)
+            rodzaj(w.kontrahenci, QStringLiteral("Usunięcie bazy kontrahentów"), true, {QStringLiteral("DELETE FROM Kontrahenci")});
         KursorNormalny();
         t.zatwierdz();
     } catch (...) {
