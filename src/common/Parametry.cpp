@@ -4,6 +4,7 @@
 #include "common/base/Funkcje.h"
 #include "common/base/Globalne.h"
 #include "common/base/Instalacja.h"
+#include "common/base/Kursor.h"
 #include "db/EnvTQ.h"
 
 #include <QDate>
@@ -164,6 +165,7 @@ void ZapiszParametr(const QString& klucz, const QString& wartosc) {
 
 void WczytajParametry(bool wymus) {
     Globalne& g = G();
+    Klepsydra();
     // The rows added or reset by one load are written together.
     bool transakcja = false;
     krok([&] {
@@ -178,6 +180,7 @@ void WczytajParametry(bool wymus) {
             krok([] { db::Env().dbBaza().RollbackTrans(); });
         }
     }
+    KursorNormalny();
 }
 
 namespace {
