@@ -6,6 +6,7 @@
 #include "common/base/ObslugaBledu.h"
 #include "db/EnvTQ.h"
 #include "db/RecordsetModel.h"
+#include "shell/Siatka.h"
 #include "shell/dialogi/MaleDialogi.h"
 #include "shell/dialogi/Modalne.h"
 
@@ -43,21 +44,11 @@ frmBazaBankow::frmBazaBankow(QWidget* rodzic) : QDialog(rodzic) {
     model_ = new db::RecordsetModel(env.rsdatBanki(), this);
     model_->ustawKolumny({{QStringLiteral("numer"), QStringLiteral("Numer banku")},
                           {QStringLiteral("nazwa"), QStringLiteral("Nazwa banku")}});
-    grdDataGrid_ = new QTableView(this);
-    grdDataGrid_->setObjectName(QStringLiteral("grdDataGrid"));
-    grdDataGrid_->setModel(model_);
-    grdDataGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdDataGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdDataGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdDataGrid_->verticalHeader()->setDefaultSectionSize(grdDataGrid_->fontMetrics().height() + 6);
+    grdDataGrid_ = UtworzSiatke(this, *model_);
     grdDataGrid_->horizontalHeader()->setStretchLastSection(true);
     grdDataGrid_->setColumnWidth(0, 100);
     grdDataGrid_->setMinimumSize(560, 360);
     grdDataGrid_->installEventFilter(this);
-    connect(grdDataGrid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& i) {
-                if (i.isValid() && i.row() != model_->biezacyWiersz()) model_->ustawBiezacyWiersz(i.row());
-            });
 
     auto* picButtons = new QWidget(this);
     picButtons->setObjectName(QStringLiteral("picButtons"));
@@ -105,15 +96,7 @@ void frmBazaBankow::done(int r) {
     QDialog::done(r);
 }
 
-void frmBazaBankow::pokazBiezacy() {
-    model_->odswiez();
-    const int w = model_->biezacyWiersz();
-    if (w >= 0) {
-        const QModelIndex i = model_->index(w, 0);
-        grdDataGrid_->setCurrentIndex(i);
-        grdDataGrid_->scrollTo(i);
-    }
-}
+void frmBazaBankow::pokazBiezacy() { PokazBiezacyWiersz(*grdDataGrid_, *model_); }
 
 void frmBazaBankow::cmdFirst_Click() {
     zObsluga(Podpis, [&] {

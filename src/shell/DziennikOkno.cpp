@@ -9,6 +9,7 @@
 #include "common/base/ObslugaBledu.h"
 #include "db/EnvTQ.h"
 #include "db/RecordsetModel.h"
+#include "shell/Siatka.h"
 #include "shell/dialogi/MaleDialogi.h"
 #include "shell/dialogi/Modalne.h"
 
@@ -99,13 +100,8 @@ frmDziennik::frmDziennik(QWidget* rodzic) : QDialog(rodzic) {
                           {QStringLiteral("Tresc"), QStringLiteral("Opis")},
                           {QStringLiteral("IP"), QStringLiteral("Adres IP")},
                           {QStringLiteral("Komputer"), QStringLiteral("Komputer")}});
-    grdDataGrid_ = new QTableView(this);
-    grdDataGrid_->setObjectName(QStringLiteral("grdDataGrid"));
-    grdDataGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdDataGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdDataGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdDataGrid_->verticalHeader()->setDefaultSectionSize(grdDataGrid_->fontMetrics().height() + 6);
-    zwiaz();
+    grdDataGrid_ = UtworzSiatke(this, *model_);
+    szerokosciKolumn();
 
     auto* przyciski = new QHBoxLayout;
     przyciski->addStretch();
@@ -136,25 +132,12 @@ frmDziennik::frmDziennik(QWidget* rodzic) : QDialog(rodzic) {
 
 frmDziennik::~frmDziennik() = default;
 
-void frmDziennik::zwiaz() {
-    grdDataGrid_->setModel(model_);
+void frmDziennik::szerokosciKolumn() {
     const int szer[] = {960, 750, 480, 6585, 1440, 1890};
     for (int c = 0; c < 6; ++c) grdDataGrid_->setColumnWidth(c, szer[c] / 15);
-    connect(grdDataGrid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& i) {
-                if (i.isValid() && i.row() != model_->biezacyWiersz()) model_->ustawBiezacyWiersz(i.row());
-            });
 }
 
-void frmDziennik::pokazBiezacy() {
-    model_->odswiez();
-    const int w = model_->biezacyWiersz();
-    if (w >= 0) {
-        const QModelIndex i = model_->index(w, 0);
-        grdDataGrid_->setCurrentIndex(i);
-        grdDataGrid_->scrollTo(i);
-    }
-}
+void frmDziennik::pokazBiezacy() { PokazBiezacyWiersz(*grdDataGrid_, *model_); }
 
 void frmDziennik::cmdOdswiez_Click() {
     zObsluga(Podpis + QStringLiteral(" cmdOdswiez "), [&] {
@@ -162,7 +145,8 @@ void frmDziennik::cmdOdswiez_Click() {
         db::Recordset& rs = db::Env().rsdatDziennik();
         if (rs.otwarty()) rs.Close();
         db::Env().datDziennik();
-        zwiaz();
+        PowiazSiatke(*grdDataGrid_, *model_);
+        szerokosciKolumn();
         if (rs.RecordCount() > 0) rs.MoveLast();
     });
     pokazBiezacy();

@@ -37,7 +37,7 @@ protected:
 
 private:
     void pokazBiezacy();
-    void zwiaz();
+    void szerokosciKolumn();
 
     QTableView* grdDataGrid_ = nullptr;
     db::RecordsetModel* model_ = nullptr;

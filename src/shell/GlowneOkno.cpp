@@ -219,7 +219,7 @@ void frmMain::zbudujMenu() {
             menu[nazwa] = m;
             if (p.obsluga) {
                 const Obsluga o = p.obsluga;
-                connect(m, &QMenu::aboutToShow, this, [this, o] { (this->*o)(); });
+                connect(m, &QMenu::aboutToShow, this, [this, o] { zObsluga(windowTitle(), [&] { (this->*o)(); }); });
             }
             continue;
         }
@@ -233,7 +233,8 @@ void frmMain::zbudujMenu() {
         a->setEnabled(p.obsluga != nullptr);
         if (p.obsluga) {
             const Obsluga o = p.obsluga;
-            connect(a, &QAction::triggered, this, [this, o] { (this->*o)(); });
+            // A failure that a command does not report itself is reported with the window's caption.
+            connect(a, &QAction::triggered, this, [this, o] { zObsluga(windowTitle(), [&] { (this->*o)(); }); });
         }
         if (gdzie) gdzie->addAction(a);
         else menuBar()->addAction(a);

@@ -7,6 +7,7 @@
 #include "common/base/Globalne.h"
 #include "common/base/Host.h"
 #include "common/base/Kursor.h"
+#include "common/base/ObslugaBledu.h"
 #include "db/EnvTQ.h"
 
 #include <QGridLayout>
@@ -114,6 +115,10 @@ void frmLogin::zakoncz() {
 }
 
 void frmLogin::cmdOK_Click() {
+    zObsluga(QStringLiteral("frmLogin cmdOK_Click "), [this] { sprawdz(); });
+}
+
+void frmLogin::sprawdz() {
     db::EnvTQ& env = db::Env();
     db::Recordset& rs = env.rsdatOperatorzy();
     if (!rs.otwarty()) env.datOperatorzy();

@@ -32,6 +32,7 @@ protected:
     void reject() override;
 
 private:
+    void sprawdz();
     void zakoncz();
 
     QLineEdit* txtUserName_ = nullptr;

@@ -19,12 +19,7 @@ protected:
         OknaShellTest::SetUp();
         G().NumerOperatora = -1;
         static const QString haslo = ZakodujHaslo(QStringLiteral("Tajne1"));
-        QStringList prawa;
-        for (const QString& k : baza().kolumny(QStringLiteral("Hasla")))
-            if (k.startsWith(QStringLiteral("Prawo"))) prawa << k;
-        sql(QStringLiteral("INSERT INTO Hasla (Numer, Operator, Opis, Haslo, Data, %1) VALUES (3, 'tester', 'Tester', ?, ?%2)")
-                .arg(prawa.join(QLatin1Char(',')), QString(QStringLiteral(", 0")).repeated(prawa.size())),
-            {haslo, QDate(2026, 1, 1)});
+        dodajOperatora(3, QStringLiteral("tester"), haslo, QDate(2026, 1, 1));
     }
     void TearDown() override {
         shell::ustawZmianeHasla({});

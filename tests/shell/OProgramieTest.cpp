@@ -65,11 +65,7 @@ TEST_F(OProgramieTest, CyfryKlawiaturyNumerycznejNiePasuja) {
 }
 
 TEST_F(OProgramieTest, KonsolaWymagaPrawa1) {
-    QStringList prawa;
-    for (const QString& k : baza().kolumny(QStringLiteral("Hasla")))
-        if (k.startsWith(QStringLiteral("Prawo"))) prawa << k;
-    sql(QStringLiteral("INSERT INTO Hasla (Numer, Operator, Opis, Haslo, %1) VALUES (2, 'jan', 'Jan', 'x'%2)")
-            .arg(prawa.join(QLatin1Char(',')), QString(QStringLiteral(", 0")).repeated(prawa.size())));
+    dodajOperatora(2, QStringLiteral("jan"));
     G().NumerOperatora = 2;
     frmAbout o;
     wpisz(o, QStringLiteral("TELWA4"));

@@ -1,24 +1,18 @@
 #pragma once
-// Fixture of the shell's tests: a new database with the full schema as the shared
-// connection (made once per test binary, copied for each test), operator 1 logged in,
-// the per-user window settings in the test's directory, and modal forms driven by a
-// queue of handlers instead of a person.
+// Fixture of the shell's tests: the services' test database as the shared connection,
+// operator 1 logged in, the per-user window settings in the test's directory, and modal
+// forms driven by a queue of handlers instead of a person.
+#include "../common/BazaUslug.h"
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
 #include "common/base/Drukarka.h"
 #include "common/base/Globalne.h"
-#include "db/EnvTQ.h"
-#include "db/Migracja.h"
-#include "db/Polaczenie.h"
-#include "db/ZalozBaze.h"
 #include "shell/dialogi/Modalne.h"
 
 #include <QAbstractButton>
 #include <QDialog>
-#include <QFile>
 #include <QSettings>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <deque>
 #include <ostream>
@@ -71,46 +65,31 @@ inline void kliknij(QWidget& okno, const char* nazwa) {
     b->click();
 }
 
-class OknaShellTest : public KlientTest {
+class OknaShellTest : public BazaUslugTest {
 protected:
     void SetUp() override {
-        KlientTest::SetUp();
+        BazaUslugTest::SetUp();
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, katalog() + QStringLiteral("/config"));
-        const QString plik = katalog() + QStringLiteral("/tqklient.mdb");
-        ASSERT_TRUE(QFile::copy(wzorzec(), plik));
-        db::Env().ustawBaze(plik, klucz());
-        dialogi = &zainstalujDialogi();
         modalne.instaluj();
         G().NumerOperatora = 1;
     }
     void TearDown() override {
         ustawObslugeModalna({});
         installDrukarka(nullptr);
-        db::Env().reset();
-        KlientTest::TearDown();
+        BazaUslugTest::TearDown();
     }
-    static QByteArray klucz() { return QByteArrayLiteral("test"); }
-    db::Polaczenie& baza() { return db::Env().dbBaza(); }
-    qint64 liczba(const QString& s, const QVariantList& p = {}) { return baza().wartosc(s, p).toLongLong(); }
-    void sql(const QString& s, const QVariantList& p = {}) { baza().wykonaj(s, p); }
+    // Adds an operator who holds no right.
+    void dodajOperatora(int numer, const QString& nazwa, const QString& haslo = QStringLiteral("x"),
+                        const QDate& zmianaHasla = QDate()) {
+        QStringList prawa;
+        for (const QString& k : baza().kolumny(QStringLiteral("Hasla")))
+            if (k.startsWith(QStringLiteral("Prawo"))) prawa << k;
+        sql(QStringLiteral("INSERT INTO Hasla (Numer, Operator, Opis, Haslo, Data, %1) VALUES (?, ?, ?, ?, ?%2)")
+                .arg(prawa.join(QLatin1Char(',')), QString(QStringLiteral(", 0")).repeated(prawa.size())),
+            {numer, nazwa, nazwa.at(0).toUpper() + nazwa.mid(1), haslo, zmianaHasla.isValid() ? QVariant(zmianaHasla) : QVariant()});
+    }
 
-    ScriptedDialogs* dialogi = nullptr;
     ModalneSkrypt modalne;
-
-private:
-    static QString wzorzec() {
-        static QTemporaryDir katalogWzorca;
-        static const QString plik = [] {
-            const QString p = katalogWzorca.path() + QStringLiteral("/wzorzec.mdb");
-            db::Polaczenie b;
-            b.otworz(p, klucz(), true);
-            db::ZalozBaze(b);
-            db::NaprawBaze(b);
-            db::AktualizujWersje(b, [](const QString&) {});
-            return p;
-        }();
-        return plik;
-    }
 };
 
 } // namespace klient::test
