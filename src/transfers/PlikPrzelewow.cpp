@@ -289,13 +289,14 @@ void przygotuj(db::Polaczenie& p, db::Recordset& rs, const std::function<void()>
                 if (odbiorca.contains(QLatin1Char(',')))
                     rs.setValue(QStringLiteral("Rachunek_odbiorcy"), odbiorca.replace(QLatin1Char(','), QLatin1Char(' ')));
                 pliki.dopisz(DajLiniePrzelewu(rs), doWin1250(DajRekordElixir(rs)));
-                rs.UpdateBatch(db::adAffectCurrent);
             }
             if (g.TerminalKlienta &&
                 static_cast<float>(g.LiczbaPrzelewowDoWyslania) >= static_cast<float>(g.MaxPrzelewow))
                 break;
             rs.MoveNext();
         }
+        // The rows written and the changes made to the rows looked at are saved together,
+        // in the run's transaction, only when the run wrote something.
         if (pliki.utworzone()) {
             pliki.zamknij();
             rs.UpdateBatch();
