@@ -2,6 +2,7 @@
 
 #include "common/base/Bledy.h"
 #include "common/base/Globalne.h"
+#include "db/Schemat.h"
 
 namespace klient::db {
 
@@ -108,12 +109,6 @@ const Opis kKatalog[] = {
 
 // The child command of datWyciagIII and its relation.
 const char* kDaneWyciaguSql = "SELECT WydrukWyciagu.* FROM WydrukWyciagu order by kolej";
-
-QString cytuj(const QString& nazwa) {
-    QString q = nazwa;
-    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
-}
 
 // A Boolean parameter given as Jet gave it (true, -1, "True") becomes 1 or 0.
 QVariant naFlage(const QVariant& v) {

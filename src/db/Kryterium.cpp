@@ -2,6 +2,7 @@
 
 #include "common/base/Bledy.h"
 #include "db/Polaczenie.h"
+#include "db/RecordsetDane.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -61,92 +62,17 @@ Kryterium::Stala tekst(QString t) {
     return s;
 }
 
-QString tekstDaty(const QVariant& v) {
-    if (v.typeId() == QMetaType::QDate) return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    const QDateTime dt = v.toDateTime();
-    if (dt.time() == QTime(0, 0)) return dt.date().toString(QStringLiteral("yyyy-MM-dd"));
-    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
-
-std::optional<double> liczbaZTekstu(QString t) {
-    t = t.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double d = t.toDouble(&ok);
-    if (!ok) return std::nullopt;
-    return d;
-}
-
-bool czyKwota(const QVariant& v) { return v.metaType() == QMetaType::fromType<Kwota>(); }
-
-[[noreturn]] void niezgodny(const QVariant& v, const OpisPola& p) {
-    blad(BladRs::NiezgodnyTyp,
-         QStringLiteral("Wartość \"%1\" nie pasuje do typu pola %2").arg(v.toString().left(50), p.nazwa));
-}
-
 // A constant (literal or `?` value) turned into the type of the column it meets.
 Kryterium::Stala naTypPola(const QVariant& v, const OpisPola* p, bool literal) {
-    if (!v.isValid() || v.isNull()) return {};
-    const TypPola typ = p ? p->typ : TypPola::Inny;
-    const int id = v.typeId();
-    const bool calk = id == QMetaType::Int || id == QMetaType::LongLong || id == QMetaType::UInt ||
-                      id == QMetaType::ULongLong || id == QMetaType::Short || id == QMetaType::UShort ||
-                      id == QMetaType::Long || id == QMetaType::ULong;
-    const bool rz = id == QMetaType::Double || id == QMetaType::Float;
-    const bool logiczna = id == QMetaType::Bool;
-    const bool data = id == QMetaType::QDate || id == QMetaType::QDateTime;
-    switch (typ) {
-    case TypPola::Kwota:
-        if (czyKwota(v)) return liczba(v.value<Kwota>().jednostki());
-        if (calk) return liczba(literal ? v.toLongLong() * Kwota::Skala : v.toLongLong());
-        if (rz) return liczba(std::llround(v.toDouble() * Kwota::Skala));
-        if (id == QMetaType::QString) {
-            if (auto k = Kwota::zTekstu(v.toString())) return liczba(k->jednostki());
-        }
-        niezgodny(v, *p);
-    case TypPola::TakNie:
-        if (logiczna) return liczba(v.toBool() ? 1 : 0);
-        if (calk) return liczba(v.toLongLong() != 0 ? 1 : 0);
-        if (rz) return liczba(v.toDouble() != 0 ? 1 : 0);
-        if (id == QMetaType::QString) {
-            const QString t = v.toString().trimmed().toLower();
-            if (t == QLatin1String("true") || t == QLatin1String("tak") || t == QLatin1String("yes")) return liczba(1);
-            if (t == QLatin1String("false") || t == QLatin1String("nie") || t == QLatin1String("no")) return liczba(0);
-            if (auto d = liczbaZTekstu(t)) return liczba(*d != 0 ? 1 : 0);
-        }
-        niezgodny(v, *p);
-    case TypPola::Calkowita:
-    case TypPola::Rzeczywista:
-        if (calk) return liczba(v.toLongLong());
-        if (logiczna) return liczba(v.toBool() ? 1 : 0);
-        if (rz) return liczbaRz(v.toDouble());
-        if (czyKwota(v)) return liczbaRz(static_cast<double>(v.value<Kwota>().jednostki()) / Kwota::Skala);
-        if (id == QMetaType::QString) {
-            bool ok = false;
-            const qint64 i = v.toString().trimmed().toLongLong(&ok);
-            if (ok) return liczba(i);
-            if (auto d = liczbaZTekstu(v.toString())) return liczbaRz(*d);
-        }
-        niezgodny(v, *p);
-    case TypPola::Data:
-        if (data) return tekst(tekstDaty(v));
-        return tekst(v.toString().trimmed());
-    case TypPola::Tekst:
-    case TypPola::Znaki:
-    case TypPola::DlugiTekst:
-        if (czyKwota(v)) return tekst(v.value<Kwota>().tekst(2, QLatin1Char('.')));
-        if (data) return tekst(tekstDaty(v));
-        return tekst(v.toString());
-    case TypPola::Binarne:
-    case TypPola::Inny:
-        break;
+    static const OpisPola bezTypu;
+    const QVariant w = wartoscDlaPola(v, p ? *p : bezTypu, Cel::Porownanie, literal);
+    switch (w.typeId()) {
+    case QMetaType::LongLong: return liczba(w.toLongLong());
+    case QMetaType::Double: return liczbaRz(w.toDouble());
+    case QMetaType::QString: return tekst(w.toString());
+    case QMetaType::QByteArray: return tekst(QString::fromUtf8(w.toByteArray()));
+    default: return {};
     }
-    if (calk) return liczba(v.toLongLong());
-    if (logiczna) return liczba(v.toBool() ? 1 : 0);
-    if (rz) return liczbaRz(v.toDouble());
-    if (czyKwota(v)) return liczba(v.value<Kwota>().jednostki());
-    if (data) return tekst(tekstDaty(v));
-    return tekst(v.toString());
 }
 
 int porownajStale(const Kryterium::Stala& a, const Kryterium::Stala& b, TypPola typ) {

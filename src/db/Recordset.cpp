@@ -5,6 +5,7 @@
 #include "db/Polaczenie.h"
 #include "db/RecordsetDane.h"
 #include "db/RecordsetSql.h"
+#include "db/Schemat.h"
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
@@ -93,149 +94,39 @@ void rozpoznajTyp(OpisPola& p) {
 
 // --- Values set by callers, turned into what the column stores ------------------------
 
-bool calkowity(int id) {
-    return id == QMetaType::Int || id == QMetaType::LongLong || id == QMetaType::UInt || id == QMetaType::ULongLong ||
-           id == QMetaType::Short || id == QMetaType::UShort || id == QMetaType::Long || id == QMetaType::ULong ||
-           id == QMetaType::Char || id == QMetaType::SChar || id == QMetaType::UChar;
-}
-
-bool czyKwota(const QVariant& v) { return v.metaType() == QMetaType::fromType<Kwota>(); }
-
-[[noreturn]] void niezgodny(const QVariant& v, const OpisPola& p) {
-    blad(BladRs::NiezgodnyTyp, QStringLiteral("Wartość \"%1\" nie pasuje do typu pola %2 (%3)")
-                                   .arg(v.toString().left(50), p.nazwa, p.typDeklarowany));
-}
-
-std::optional<double> liczbaZTekstu(QString t) {
-    t = t.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double d = t.toDouble(&ok);
-    if (!ok || !std::isfinite(d)) return std::nullopt;
-    return d;
-}
-
-QString tekstDaty(const QDateTime& dt) {
-    if (dt.time() == QTime(0, 0)) return dt.date().toString(QStringLiteral("yyyy-MM-dd"));
-    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
-
-std::optional<QString> dataZTekstu(const QString& s) {
-    static const char* formaty[] = {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm", "dd.MM.yyyy HH:mm:ss",
-                                    "dd.MM.yyyy"};
-    const QDate d = QDate::fromString(s, QStringLiteral("yyyy-MM-dd"));
-    if (d.isValid()) return d.toString(QStringLiteral("yyyy-MM-dd"));
-    for (const char* f : formaty) {
-        const QDateTime dt = QDateTime::fromString(s, QString::fromLatin1(f));
-        if (dt.isValid()) return tekstDaty(dt);
-    }
-    return std::nullopt;
-}
-
-// The stored form of a value; text of the cell is kept in `tekst`.
-Komorka naKomorke(const QVariant& v, const OpisPola& p, QByteArray& tekst) {
+// The stored form of a value; text of the cell is kept in `bufor`.
+Komorka naKomorke(const QVariant& v, const OpisPola& p, QByteArray& bufor) {
+    QVariant w = wartoscDlaPola(v, p, Cel::Zapis);
     Komorka k;
-    if (!v.isValid() || v.isNull()) return k;
-    const int id = v.typeId();
-    const bool calk = calkowity(id);
-    const bool rz = id == QMetaType::Double || id == QMetaType::Float;
-    const bool logiczna = id == QMetaType::Bool;
-    auto liczba = [&](qint64 i) { k.klasa = kwLiczba; k.i = i; return k; };
-    auto rzecz = [&](double d) { k.klasa = kwRzeczywista; k.d = d; return k; };
-    auto txt = [&](const QString& s) {
-        tekst = s.toUtf8();
-        k.klasa = kwTekst;
-        k.p = tekst.constData();
-        k.n = static_cast<int>(tekst.size());
+    switch (w.typeId()) {
+    case QMetaType::LongLong:
+        k.klasa = kwLiczba;
+        k.i = w.toLongLong();
         return k;
-    };
-    switch (p.typ) {
-    case TypPola::Kwota:
-        if (czyKwota(v)) return liczba(v.value<Kwota>().jednostki());
-        if (calk) return liczba(v.toLongLong());
-        if (rz && std::isfinite(v.toDouble())) return liczba(std::llround(v.toDouble() * Kwota::Skala));
-        if (id == QMetaType::QString) {
-            if (auto kw = Kwota::zTekstu(v.toString())) return liczba(kw->jednostki());
-        }
-        niezgodny(v, p);
-    case TypPola::TakNie:
-        if (logiczna) return liczba(v.toBool() ? 1 : 0);
-        if (calk) return liczba(v.toLongLong() != 0 ? 1 : 0);
-        if (rz) return liczba(v.toDouble() != 0 ? 1 : 0);
-        if (id == QMetaType::QString) {
-            const QString t = v.toString().trimmed().toLower();
-            if (t == QLatin1String("true") || t == QLatin1String("tak")) return liczba(1);
-            if (t == QLatin1String("false") || t == QLatin1String("nie")) return liczba(0);
-            if (auto d = liczbaZTekstu(t)) return liczba(*d != 0 ? 1 : 0);
-        }
-        niezgodny(v, p);
-    case TypPola::Calkowita:
-        if (calk) return liczba(v.toLongLong());
-        if (logiczna) return liczba(v.toBool() ? 1 : 0);
-        if (rz && std::isfinite(v.toDouble())) return liczba(std::llround(v.toDouble()));
-        if (id == QMetaType::QString) {
-            bool ok = false;
-            const qint64 i = v.toString().trimmed().toLongLong(&ok);
-            if (ok) return liczba(i);
-            if (auto d = liczbaZTekstu(v.toString())) return liczba(std::llround(*d));
-        }
-        niezgodny(v, p);
-    case TypPola::Rzeczywista:
-        if (calk) return rzecz(static_cast<double>(v.toLongLong()));
-        if (rz) return rzecz(v.toDouble());
-        if (logiczna) return rzecz(v.toBool() ? 1 : 0);
-        if (czyKwota(v)) return rzecz(static_cast<double>(v.value<Kwota>().jednostki()) / Kwota::Skala);
-        if (id == QMetaType::QString) {
-            if (auto d = liczbaZTekstu(v.toString())) return rzecz(*d);
-        }
-        niezgodny(v, p);
-    case TypPola::Data:
-        if (id == QMetaType::QDate) {
-            if (!v.toDate().isValid()) return k;
-            return txt(v.toDate().toString(QStringLiteral("yyyy-MM-dd")));
-        }
-        if (id == QMetaType::QDateTime) {
-            if (!v.toDateTime().isValid()) return k;
-            return txt(tekstDaty(v.toDateTime()));
-        }
-        if (id == QMetaType::QString) {
-            const QString t = v.toString().trimmed();
-            if (t.isEmpty()) return k;
-            if (auto d = dataZTekstu(t)) return txt(*d);
-        }
-        niezgodny(v, p);
-    case TypPola::Tekst:
-    case TypPola::Znaki:
-    case TypPola::DlugiTekst: {
-        QString t;
-        if (czyKwota(v)) t = v.value<Kwota>().tekst(2);
-        else if (id == QMetaType::QDate) t = v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-        else if (id == QMetaType::QDateTime) t = tekstDaty(v.toDateTime());
-        else t = v.toString();
+    case QMetaType::Double:
+        k.klasa = kwRzeczywista;
+        k.d = w.toDouble();
+        return k;
+    case QMetaType::QByteArray:
+        bufor = w.toByteArray();
+        k.klasa = kwBlob;
+        break;
+    case QMetaType::QString: {
+        QString t = w.toString();
         if (p.rozmiar > 0 && t.size() > p.rozmiar)
-            blad(BladRs::PoleZaMale,
-                 QStringLiteral("Pole %1 przyjmuje najwyżej %2 znaków, podano %3.").arg(p.nazwa).arg(p.rozmiar).arg(t.size()));
+            blad(BladRs::PoleZaMale, QStringLiteral("Pole %1 przyjmuje najwyżej %2 znaków, podano %3.")
+                                         .arg(p.nazwa).arg(p.rozmiar).arg(t.size()));
         if (p.typ == TypPola::Znaki && t.size() < p.rozmiar) t += QString(p.rozmiar - t.size(), QLatin1Char(' '));
-        return txt(t);
-    }
-    case TypPola::Binarne:
-    case TypPola::Inny:
+        bufor = t.toUtf8();
+        k.klasa = kwTekst;
         break;
     }
-    if (calk) return liczba(v.toLongLong());
-    if (logiczna) return liczba(v.toBool() ? 1 : 0);
-    if (rz) return rzecz(v.toDouble());
-    if (czyKwota(v)) return liczba(v.value<Kwota>().jednostki());
-    if (id == QMetaType::QByteArray) {
-        tekst = v.toByteArray();
-        k.klasa = kwBlob;
-        k.p = tekst.constData();
-        k.n = static_cast<int>(tekst.size());
+    default:
         return k;
     }
-    if (id == QMetaType::QDate) return txt(v.toDate().toString(QStringLiteral("yyyy-MM-dd")));
-    if (id == QMetaType::QDateTime) return txt(tekstDaty(v.toDateTime()));
-    return txt(v.toString());
+    k.p = bufor.constData();
+    k.n = static_cast<int>(bufor.size());
+    return k;
 }
 
 void wiazKomorke(sqlite3_stmt* st, int i, const Komorka& k) {
@@ -246,12 +137,6 @@ void wiazKomorke(sqlite3_stmt* st, int i, const Komorka& k) {
     case kwBlob: sqlite3_bind_blob(st, i, k.p, k.n, SQLITE_TRANSIENT); break;
     default: sqlite3_bind_null(st, i);
     }
-}
-
-QString cytuj(const QString& nazwa) {
-    QString q = nazwa;
-    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
 // A prepared statement of the writes, finalized on every path.
@@ -371,7 +256,7 @@ void Recordset::zaladuj() {
             int wynik = SQLITE_OK;
             if (!v.isValid() || v.isNull()) wynik = sqlite3_bind_null(st, i + 1);
             else if (v.typeId() == QMetaType::Bool) wynik = sqlite3_bind_int64(st, i + 1, v.toBool() ? 1 : 0);
-            else if (calkowity(v.typeId())) wynik = sqlite3_bind_int64(st, i + 1, v.toLongLong());
+            else if (czyCalkowita(v)) wynik = sqlite3_bind_int64(st, i + 1, v.toLongLong());
             else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
                 wynik = sqlite3_bind_double(st, i + 1, v.toDouble());
             else if (v.typeId() == QMetaType::QByteArray) {
@@ -463,12 +348,7 @@ void Recordset::ustawFiltrPoOtwarciu() {
     pasujace_.clear();
     if (!filtr_.isEmpty()) {
         try {
-            auto w = std::make_shared<Warunek>();
-            w->kryterium = Kryterium::kompiluj(filtr_, dane_->pola);
-            w->powiazane = w->kryterium->powiaz(wartosciFiltra_);
-            pasujace_ = pasujaceDo(*w);
-            granicaFiltra_ = static_cast<qint64>(dane_->wiersze.size());
-            warunekFiltra_ = std::move(w);
+            zastosujFiltr(filtr_, wartosciFiltra_);
         } catch (...) {
             // A filter that this query's rows cannot take: the set is not opened with it.
             dane_.reset();
@@ -535,6 +415,15 @@ std::size_t Recordset::zajetaPamiec() const {
 
 // ---------------------------------------------------------------------------------
 // The view and the cursor
+
+void Recordset::zastosujFiltr(const QString& kryterium, const QVariantList& wartosci) {
+    auto w = std::make_shared<Warunek>();
+    w->kryterium = Kryterium::kompiluj(kryterium, dane_->pola);
+    w->powiazane = w->kryterium->powiaz(wartosci);
+    pasujace_ = pasujaceDo(*w);
+    granicaFiltra_ = static_cast<qint64>(dane_->wiersze.size());
+    warunekFiltra_ = std::move(w);
+}
 
 std::vector<qint32> Recordset::pasujaceDo(const Warunek& w) const {
     std::vector<qint32> wynik;
@@ -762,12 +651,7 @@ void Recordset::setFilter(const QString& kryterium, const QVariantList& wartosci
         warunekFiltra_.reset();
         pasujace_.clear();
     } else {
-        auto w = std::make_shared<Warunek>();
-        w->kryterium = Kryterium::kompiluj(kryterium, dane_->pola);
-        w->powiazane = w->kryterium->powiaz(wartosci);
-        pasujace_ = pasujaceDo(*w);
-        granicaFiltra_ = static_cast<qint64>(dane_->wiersze.size());
-        warunekFiltra_ = std::move(w);
+        zastosujFiltr(kryterium, wartosci);
         filtr_ = kryterium;
         wartosciFiltra_ = wartosci;
     }

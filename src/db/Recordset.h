@@ -256,6 +256,7 @@ private:
     void zaladuj();
     void ustawFiltrPoOtwarciu();
     std::vector<qint32> pasujaceDo(const Warunek& w) const;
+    void zastosujFiltr(const QString& kryterium, const QVariantList& wartosci);
     void zapisz(AffectEnum zasieg);
     void porzuc(AffectEnum zasieg);
     void zmienioneWlasne();

@@ -1,6 +1,9 @@
 #include "db/RecordsetDane.h"
 
+#include "common/base/Bledy.h"
+
 #include <atomic>
+#include <cmath>
 #include <cstring>
 
 namespace klient::db {
@@ -142,6 +145,133 @@ QVariant naVariant(const Komorka& k) {
 quint64 nastepnaWersja() {
     static std::atomic<quint64> licznik{0};
     return ++licznik;
+}
+
+bool czyKwota(const QVariant& v) { return v.metaType() == QMetaType::fromType<Kwota>(); }
+
+bool czyCalkowita(const QVariant& v) {
+    const int id = v.typeId();
+    return id == QMetaType::Int || id == QMetaType::LongLong || id == QMetaType::UInt || id == QMetaType::ULongLong ||
+           id == QMetaType::Short || id == QMetaType::UShort || id == QMetaType::Long || id == QMetaType::ULong ||
+           id == QMetaType::Char || id == QMetaType::SChar || id == QMetaType::UChar;
+}
+
+std::optional<double> liczbaZTekstu(QString t) {
+    t = t.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double d = t.toDouble(&ok);
+    if (!ok || !std::isfinite(d)) return std::nullopt;
+    return d;
+}
+
+QString tekstDaty(const QDateTime& dt) {
+    if (dt.time() == QTime(0, 0)) return dt.date().toString(QStringLiteral("yyyy-MM-dd"));
+    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+namespace {
+
+std::optional<QString> dataZTekstu(const QString& s) {
+    static const char* formaty[] = {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm",
+                                    "dd.MM.yyyy HH:mm:ss", "dd.MM.yyyy"};
+    const QDate d = QDate::fromString(s, QStringLiteral("yyyy-MM-dd"));
+    if (d.isValid()) return d.toString(QStringLiteral("yyyy-MM-dd"));
+    for (const char* f : formaty) {
+        const QDateTime dt = QDateTime::fromString(s, QString::fromLatin1(f));
+        if (dt.isValid()) return tekstDaty(dt);
+    }
+    return std::nullopt;
+}
+
+std::optional<qint64> flagaZTekstu(const QString& s) {
+    const QString t = s.trimmed().toLower();
+    if (t == QLatin1String("true") || t == QLatin1String("tak")) return 1;
+    if (t == QLatin1String("false") || t == QLatin1String("nie")) return 0;
+    if (auto d = liczbaZTekstu(t)) return *d != 0 ? 1 : 0;
+    return std::nullopt;
+}
+
+[[noreturn]] void niezgodny(const QVariant& v, const OpisPola& p) {
+    throw BladBazy(BladRs::NiezgodnyTyp,
+                   QStringLiteral("Wartość \"%1\" nie pasuje do typu pola %2 (%3)")
+                       .arg(v.toString().left(50), p.nazwa, p.typDeklarowany),
+                   QStringLiteral("Recordset"));
+}
+
+QVariant calk(qint64 i) { return QVariant(static_cast<qlonglong>(i)); }
+
+} // namespace
+
+QVariant wartoscDlaPola(const QVariant& v, const OpisPola& p, Cel cel, bool liczbaToKwota) {
+    if (!v.isValid() || v.isNull()) return {};
+    const int id = v.typeId();
+    const bool calkowita = czyCalkowita(v);
+    const bool rz = (id == QMetaType::Double || id == QMetaType::Float) && std::isfinite(v.toDouble());
+    const bool logiczna = id == QMetaType::Bool;
+    const bool tekst = id == QMetaType::QString;
+    switch (p.typ) {
+    case TypPola::Kwota:
+        if (czyKwota(v)) return calk(v.value<Kwota>().jednostki());
+        if (calkowita) return calk(liczbaToKwota ? v.toLongLong() * Kwota::Skala : v.toLongLong());
+        if (rz) return calk(std::llround(v.toDouble() * Kwota::Skala));
+        if (tekst) {
+            if (auto k = Kwota::zTekstu(v.toString())) return calk(k->jednostki());
+        }
+        niezgodny(v, p);
+    case TypPola::TakNie:
+        if (logiczna) return calk(v.toBool() ? 1 : 0);
+        if (calkowita || rz) return calk(v.toDouble() != 0 ? 1 : 0);
+        if (tekst) {
+            if (auto f = flagaZTekstu(v.toString())) return calk(*f);
+        }
+        niezgodny(v, p);
+    case TypPola::Calkowita:
+    case TypPola::Rzeczywista: {
+        const bool cale = p.typ == TypPola::Calkowita && cel == Cel::Zapis;
+        if (calkowita) return p.typ == TypPola::Calkowita ? calk(v.toLongLong()) : QVariant(v.toDouble());
+        if (logiczna) return calk(v.toBool() ? 1 : 0);
+        if (rz) return cale ? calk(std::llround(v.toDouble())) : QVariant(v.toDouble());
+        if (czyKwota(v) && !cale) return QVariant(static_cast<double>(v.value<Kwota>().jednostki()) / Kwota::Skala);
+        if (tekst) {
+            bool ok = false;
+            const qint64 i = v.toString().trimmed().toLongLong(&ok);
+            if (ok) return p.typ == TypPola::Calkowita ? calk(i) : QVariant(static_cast<double>(i));
+            if (auto d = liczbaZTekstu(v.toString())) return cale ? calk(std::llround(*d)) : QVariant(*d);
+        }
+        niezgodny(v, p);
+    }
+    case TypPola::Data:
+        if (id == QMetaType::QDate)
+            return v.toDate().isValid() ? QVariant(v.toDate().toString(QStringLiteral("yyyy-MM-dd"))) : QVariant();
+        if (id == QMetaType::QDateTime)
+            return v.toDateTime().isValid() ? QVariant(tekstDaty(v.toDateTime())) : QVariant();
+        if (tekst) {
+            const QString t = v.toString().trimmed();
+            if (cel == Cel::Porownanie) return t;
+            if (t.isEmpty()) return {};
+            if (auto d = dataZTekstu(t)) return *d;
+        }
+        niezgodny(v, p);
+    case TypPola::Tekst:
+    case TypPola::Znaki:
+    case TypPola::DlugiTekst:
+        if (czyKwota(v)) return v.value<Kwota>().tekst(2);
+        if (id == QMetaType::QDate) return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+        if (id == QMetaType::QDateTime) return tekstDaty(v.toDateTime());
+        return v.toString();
+    case TypPola::Binarne:
+    case TypPola::Inny:
+        break;
+    }
+    if (calkowita) return calk(v.toLongLong());
+    if (logiczna) return calk(v.toBool() ? 1 : 0);
+    if (rz) return v.toDouble();
+    if (czyKwota(v)) return calk(v.value<Kwota>().jednostki());
+    if (id == QMetaType::QByteArray) return v;
+    if (id == QMetaType::QDate) return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    if (id == QMetaType::QDateTime) return tekstDaty(v.toDateTime());
+    return v.toString();
 }
 
 void DaneRs::zmiana(bool struktura) {

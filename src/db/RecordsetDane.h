@@ -7,10 +7,12 @@
 #include "db/Recordset.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QVariant>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace klient::db {
@@ -72,5 +74,23 @@ struct DaneRs {
 
 // Program-wide counter of versions, so that a requeried set never repeats a number.
 quint64 nastepnaWersja();
+
+// --- Values given by callers ------------------------------------------------------------
+
+bool czyKwota(const QVariant& v);
+bool czyCalkowita(const QVariant& v);                 // any integer type
+std::optional<double> liczbaZTekstu(QString t);       // "12,5" or "12.5"
+QString tekstDaty(const QDateTime& dt);               // the date alone at midnight
+
+// Why a value is turned into a column's type: to store it, or to compare with the column.
+enum class Cel { Zapis, Porownanie };
+
+// A value in the form the column holds: null, qint64, double, QString or QByteArray.
+// CURRENCY takes a Kwota, a double amount, a text amount, or an integer: ten-thousandths,
+// or whole units of money when `liczbaToKwota` (a number written in a criterion). To store,
+// a DATETIME text must read as a date, and numbers are rounded for integer columns; to
+// compare, texts stay as given and fractions are kept. Text lengths are not checked here.
+// Throws BladBazy (BladRs::NiezgodnyTyp) for a value the type cannot take.
+QVariant wartoscDlaPola(const QVariant& v, const OpisPola& p, Cel cel, bool liczbaToKwota = false);
 
 } // namespace klient::db

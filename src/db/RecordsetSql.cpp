@@ -1,5 +1,7 @@
 #include "db/RecordsetSql.h"
 
+#include "db/Schemat.h"
+
 #include <QSet>
 #include <QStringList>
 
@@ -75,12 +77,6 @@ std::vector<Token> tokeny(const QString& s) {
         w.push_back(t);
     }
     return w;
-}
-
-QString cytuj(const QString& nazwa) {
-    QString q = nazwa;
-    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
 } // namespace

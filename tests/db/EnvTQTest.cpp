@@ -2,6 +2,7 @@
 #include "common/base/Globalne.h"
 #include "db/EnvTQ.h"
 #include "BazaTestowa.h"
+#include "RecordsetAsercje.h"
 
 #include <gtest/gtest.h>
 
@@ -9,16 +10,6 @@ using namespace klient;
 using namespace klient::db;
 
 namespace {
-
-#define EXPECT_BLAD(stmt, nr)                                                   \
-    do {                                                                        \
-        try {                                                                   \
-            stmt;                                                               \
-            ADD_FAILURE() << "no BladBazy from: " #stmt;                        \
-        } catch (const BladBazy& e) {                                           \
-            EXPECT_EQ(e.numer(), (nr)) << e.opis().toStdString();              \
-        }                                                                       \
-    } while (0)
 
 // A new database made by the schema code, opened through the environment.
 class EnvTQTest : public test::BazaTestowa {

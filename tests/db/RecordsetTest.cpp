@@ -3,6 +3,7 @@
 #include "db/Recordset.h"
 #include "db/RecordsetModel.h"
 #include "db/RecordsetSql.h"
+#include "RecordsetAsercje.h"
 #include "TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -11,17 +12,6 @@ using namespace klient;
 using namespace klient::db;
 
 namespace {
-
-// Expects BladBazy with the given number from the statement.
-#define EXPECT_BLAD(stmt, nr)                                                   \
-    do {                                                                        \
-        try {                                                                   \
-            stmt;                                                               \
-            ADD_FAILURE() << "no BladBazy from: " #stmt;                        \
-        } catch (const BladBazy& e) {                                           \
-            EXPECT_EQ(e.numer(), (nr)) << e.opis().toStdString();              \
-        }                                                                       \
-    } while (0)
 
 class RecordsetTest : public test::KlientTest {
 protected:
