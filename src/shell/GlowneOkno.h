@@ -91,6 +91,13 @@ public:
     void mnuHelpSearchForHelpOn_Click();
     void mnuWersje_Click();
     void mnuHelpAbout_Click();
+    // Requests for the next transmission and the settings dialog (ZadaniaOkna.cpp).
+    void mnuKursy_Click();
+    void mnuGielda_Click();
+    void mnuPobierzBazeBankow_Click();
+    void mnuAktualizujKontrahentow_Click();
+    void mnuAktualizujExe_Click();
+    void mnuToolsOptions_Click();
 
 protected:
     void closeEvent(QCloseEvent* e) override;

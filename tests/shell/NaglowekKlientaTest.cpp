@@ -18,7 +18,7 @@ struct Rekord {
     QByteArray tryb = "22";
     QByteArray ziarna = "AB";
     bool zlaSuma = false;
-    QByteArray koniec;          // bytes after the record (line break, filler)
+    QByteArray koniec = "\r\n";  // bytes after the record (line break, filler)
 };
 
 // The file bytes: quotes of the name lines written doubled, check characters computed
@@ -56,13 +56,13 @@ TEST(NaglowekKlienta, TabelaRekordow) {
         {"word in lower case", z([](Rekord& r) { r.prefiks = " progress   "; }), OcenaNaglowka::BrakSlowa, ""},
         {"word at the 1st byte", z([](Rekord& r) { r.prefiks = "PROGRESS    "; }), OcenaNaglowka::BrakSlowa, ""},
         {"word at the 3rd byte", z([](Rekord& r) { r.prefiks = "  PROGRESS  "; }), OcenaNaglowka::BrakSlowa, ""},
-        {"170 bytes read: 6-character number", z([](Rekord& r) { r.koniec = QByteArray(170 - 166, ' '); }),
+        {"170 bytes read: 6-character number", z([](Rekord& r) { r.koniec = QByteArray(170 - 165, ' '); }),
          OcenaNaglowka::Poprawny, "    13"},
         {"171 bytes read: the 16-character form, too short for it",
-         z([](Rekord& r) { r.koniec = QByteArray(171 - 166, ' '); }), OcenaNaglowka::ZaKrotki, ""},
+         z([](Rekord& r) { r.koniec = QByteArray(171 - 165, ' '); }), OcenaNaglowka::ZaKrotki, ""},
         {"16-character number stripped of blanks", z([](Rekord& r) { r.numer = "   1234567890   "; }),
          OcenaNaglowka::Poprawny, "1234567890"},
-        {"record one byte short", z([](Rekord& r) { r.ziarna = "A"; }), OcenaNaglowka::ZaKrotki, ""},
+        {"nothing after the check characters", z([](Rekord& r) { r.koniec.clear(); }), OcenaNaglowka::ZaKrotki, ""},
         {"wrong check character", z([](Rekord& r) { r.zlaSuma = true; }), OcenaNaglowka::ZlaSuma, ""},
         {"mode 11 with right check characters", z([](Rekord& r) { r.tryb = "11"; }), OcenaNaglowka::ZlyTryb, ""},
         {"mode 00", z([](Rekord& r) { r.tryb = "00"; }), OcenaNaglowka::Poprawny, "    13"},
@@ -70,7 +70,7 @@ TEST(NaglowekKlienta, TabelaRekordow) {
         // Seeds that are two quotes form a pair at position 149: it stays as it is.
         {"quote pair from position 149 kept", z([](Rekord& r) { r.ziarna = "\"\""; }), OcenaNaglowka::Poprawny, "    13"},
         {"doubled quotes in a name line",
-         z([](Rekord& r) { r.nazwy[1] = QStringLiteral("\"ŁAN\" SPÓŁKA \"A\""); }), OcenaNaglowka::Poprawny, "    13"},
+         z([](Rekord& r) { r.nazwy[1] = QStringLiteral("\"ŁAN\" SPÓŁKA"); }), OcenaNaglowka::Poprawny, "    13"},
     };
     for (const Przypadek& p : przypadki) {
         SCOPED_TRACE(p.opis);

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QVariantList>
 
 namespace klient {
 
@@ -55,6 +56,14 @@ struct Globalne {
     bool TrybWyboru = false;
     bool WybranoKontrahenta = false;
     QString FiltrListy;
+    // The list view the main window opened: select, where and order parts of its query,
+    // and the values bound to the where part's placeholders.
+    QString ZapytanieListy;
+    QString WarunekListy;
+    QString PorzadekListy;
+    QVariantList ParametryListy;
+    QString TekstOkna;                  // text of the text window (mail editor, viewer)
+    bool TrybWyboruModemu = false;      // the modem list opens as a chooser
     QString TytulPrzelewu1, TytulPrzelewu2, TytulPrzelewu3, TytulPrzelewu4;
     bool TrwaAutoryzacja = false;
 

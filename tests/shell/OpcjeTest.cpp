@@ -1,0 +1,471 @@
+// The settings dialog: filling from the stored rows, saving with its journal lines and
+// its all-or-nothing write, "&Domyślne", the client header, the editions and the
+// handlers that keep dependent controls in step.
+#include "OknaShell.h"
+#include "OperatorTestowy.h"
+#include "common/Parametry.h"
+#include "common/base/Funkcje.h"
+#include "shell/frmOptions.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <gtest/gtest.h>
+
+using namespace klient;
+using namespace klient::test;
+using shell::frmOptions;
+
+namespace {
+
+class OpcjeTest : public OknaShellTest {
+protected:
+    void SetUp() override {
+        OknaShellTest::SetUp();
+        G().NazwaBanku1 = QStringLiteral("BANK TESTOWY");
+        G().NumerBanku = QStringLiteral("10201026");
+        WczytajParametry(false);
+        // The counters row, as the first start writes it.
+        sql(QStringLiteral("INSERT INTO Ostatni_Nr_Przelewu (Przelew, Zlecenie, Kontrahent) VALUES (0, 0, 0)"));
+        ostatniWpis_ = liczba(QStringLiteral("SELECT coalesce(max(Lp), 0) FROM Dziennik"));
+        dialogi->pokazane.clear();
+    }
+    QString wartosc(const char* klucz) {
+        return PrzytnijSpacje(baza().wartosc(QStringLiteral("SELECT Wartosc FROM Parametry WHERE Parametr = ?"),
+                                             {QString::fromUtf8(klucz)}).toString());
+    }
+    void ustaw(const char* klucz, const QString& w) { ZapiszParametr(QString::fromUtf8(klucz), w); }
+    // Journal lines written since the test began.
+    QStringList dziennik() {
+        QStringList t;
+        auto z = baza().przygotuj(QStringLiteral("SELECT rtrim(Tresc) FROM Dziennik WHERE Lp > ? ORDER BY Lp"));
+        z.bind(1, ostatniWpis_);
+        while (z.krok()) t << z.tekst(0);
+        return t;
+    }
+    // Every row of Parametry as key=value, for comparing before and after.
+    QStringList parametry() {
+        QStringList t;
+        auto z = baza().przygotuj(QStringLiteral("SELECT Parametr, rtrim(Wartosc) FROM Parametry ORDER BY rowid"));
+        while (z.krok()) t << z.tekst(0) + QLatin1Char('=') + z.tekst(1);
+        return t;
+    }
+    template <class T>
+    static T* pole(frmOptions& o, const char* nazwa) {
+        T* w = o.findChild<T*>(QString::fromUtf8(nazwa));
+        EXPECT_NE(w, nullptr) << nazwa;
+        return w;
+    }
+    // Only the page of the selected tab is enabled: its buttons need the tab first.
+    static void zakladka(frmOptions& o, const char* tytul) {
+        auto* t = pole<QTabBar>(o, "tbsOptions");
+        for (int i = 0; i < t->count(); ++i)
+            if (t->tabText(i) == QString::fromUtf8(tytul)) t->setCurrentIndex(i);
+    }
+    static QLineEdit* tekst(frmOptions& o, const char* n) { return pole<QLineEdit>(o, n); }
+    static QCheckBox* znacznik(frmOptions& o, const char* n) { return pole<QCheckBox>(o, n); }
+
+    qint64 ostatniWpis_ = 0;
+};
+
+TEST_F(OpcjeTest, OkBezZmianNicNieZapisuje) {
+    const QStringList przed = parametry();
+    frmOptions okno;
+    okno.show();
+    kliknij(okno, "cmdOK");
+    EXPECT_EQ(okno.result(), QDialog::Accepted);
+    EXPECT_TRUE(dziennik().isEmpty());
+    // The client number is written again, as its box shows it.
+    QStringList po = parametry(), bylo = przed;
+    po.removeIf([](const QString& s) { return s.startsWith(QStringLiteral("Nrkli=")); });
+    bylo.removeIf([](const QString& s) { return s.startsWith(QStringLiteral("Nrkli=")); });
+    EXPECT_EQ(po, bylo);
+    EXPECT_EQ(wartosc("Nrkli"), QStringLiteral("13"));
+}
+
+TEST_F(OpcjeTest, ZmianyZapisujaWartosciILinieDziennika) {
+    ustaw("Numer kopii", QStringLiteral("4"));
+    frmOptions okno;
+    okno.show();
+    znacznik(okno, "chkAutowyplata")->setChecked(true);
+    tekst(okno, "txtNazwaOkna")->setText(QStringLiteral("Księgowość "));   // the trailing blank counts
+    tekst(okno, "txtTelefon1")->setText(tekst(okno, "txtTelefon1")->text() + QLatin1Char(' '));   // does not
+    tekst(okno, "txtAuto")->setText(QStringLiteral("Autoryzacja PINem i plikiem"));
+    pole<QRadioButton>(okno, "optImport(1)")->setChecked(true);
+    pole<QComboBox>(okno, "cboFontSize")->setCurrentText(QStringLiteral("10"));
+    tekst(okno, "txtNumerPrzelewu")->setText(QStringLiteral("123"));
+    tekst(okno, "txtNumerZlecenia")->setText(QStringLiteral("77"));
+    G().NazwaBanku1 = QStringLiteral("BANK NOWY");   // as the bank-data dialog leaves it
+    kliknij(okno, "cmdOK");
+    ASSERT_EQ(okno.result(), QDialog::Accepted);
+
+    // One line per change, in the order of the rows, the last number at the end.
+    QStringList oczekiwane;
+    for (const QString& klucz : baza().wartosc(QStringLiteral("SELECT group_concat(Parametr, '|') FROM (SELECT Parametr FROM Parametry ORDER BY rowid)"))
+                                     .toString()
+                                     .split(QLatin1Char('|'))) {
+        const QHash<QString, QString> linie = {
+            {QStringLiteral("Autowypłata"), QStringLiteral("Autowypłata 1")},
+            {QStringLiteral("Nazwa okna"), QStringLiteral("Nazwa okna Księgowość")},
+            {QStringLiteral("Typ Autoryzacji"), QStringLiteral("Włączenie autoryzacji Pinem z plikiem")},
+            {QStringLiteral("Znaki Import"), QStringLiteral("Import przelewów strona kodowa : CP852")},
+            {QStringLiteral("Domyslna wielkosc fontu"), QStringLiteral("Domyślna wielkość fontu 10")},
+            {QStringLiteral("Nazwa Banku"), QStringLiteral("Nazwa banku BANK NOWY")},
+        };
+        if (linie.contains(klucz)) oczekiwane << linie.value(klucz);
+    }
+    oczekiwane << QStringLiteral("Zmiana ostatniego numeru przelewu na: 123");
+    EXPECT_EQ(dziennik(), oczekiwane);
+
+    EXPECT_EQ(wartosc("Autowypłata"), QStringLiteral("1"));
+    EXPECT_EQ(wartosc("Nazwa okna"), QStringLiteral("Księgowość"));
+    EXPECT_EQ(wartosc("Typ Autoryzacji"), QStringLiteral("2"));
+    EXPECT_EQ(wartosc("Znaki Import"), QStringLiteral("CP852"));
+    EXPECT_EQ(wartosc("Nazwa Banku"), QStringLiteral("BANK NOWY"));
+    EXPECT_EQ(wartosc("Numer kopii"), QStringLiteral("4"));   // still ticked: the slot stays
+    EXPECT_EQ(liczba(QStringLiteral("SELECT Przelew FROM Ostatni_Nr_Przelewu")), 123);
+    EXPECT_EQ(liczba(QStringLiteral("SELECT Zlecenie FROM Ostatni_Nr_Przelewu")), 77);
+}
+
+TEST_F(OpcjeTest, KopieITypAutoryzacjiWObieStrony) {
+    struct Krok {
+        bool kopie;
+        const char* auto_;
+        QStringList linie;
+        const char* numerKopii;
+        const char* typ;
+    };
+    const Krok kroki[] = {
+        {false, "Autoryzacja PINem", {QStringLiteral("Włączenie autoryzacji Pinem"), QStringLiteral("Zabezpieczanie bazy 0")}, "0", "1"},
+        {true, "Brak autoryzacji", {QStringLiteral("Wyłączenie wymogu autoryzacji"), QStringLiteral("Zabezpieczanie bazy 1")}, "1", "0"},
+    };
+    for (const Krok& k : kroki) {
+        ostatniWpis_ = liczba(QStringLiteral("SELECT coalesce(max(Lp), 0) FROM Dziennik"));
+        frmOptions okno;
+        okno.show();
+        znacznik(okno, "chkBackup")->setChecked(k.kopie);
+        tekst(okno, "txtAuto")->setText(QString::fromUtf8(k.auto_));
+        kliknij(okno, "cmdOK");
+        QStringList linie = dziennik();
+        linie.sort();
+        QStringList oczekiwane = k.linie;
+        oczekiwane.sort();
+        EXPECT_EQ(linie, oczekiwane);
+        EXPECT_EQ(wartosc("Numer kopii"), QString::fromLatin1(k.numerKopii));
+        EXPECT_EQ(wartosc("Typ Autoryzacji"), QString::fromLatin1(k.typ));
+    }
+}
+
+// A refused field stores nothing at all, and the dialog stays open.
+TEST_F(OpcjeTest, OdmowaPolaNicNieZapisuje) {
+    const QStringList przed = parametry();
+    frmOptions okno;
+    okno.show();
+    tekst(okno, "txtNazwaOkna")->setText(QStringLiteral("Kasa"));
+    tekst(okno, "txtzIluTransmisji")->setText(QStringLiteral("30"));
+    tekst(okno, "txtLiczba_prob")->setText(QStringLiteral("7"));
+    tekst(okno, "txtNumerPrzelewu")->setText(QStringLiteral("500"));
+    dialogi->pokazane.clear();
+    kliknij(okno, "cmdOK");
+    EXPECT_EQ(dialogi->teksty(),
+              QStringList{QStringLiteral("Z ilu transmisji przeglądać przelewy \r\nnajmniejsza dopuszczalna wartość to 50")});
+    EXPECT_TRUE(okno.isVisible());
+    EXPECT_EQ(tekst(okno, "txtzIluTransmisji")->text(), QStringLiteral("800"));
+    EXPECT_EQ(tekst(okno, "txtNazwaOkna")->text(), QStringLiteral("Kasa"));   // the other edits stay on screen
+    EXPECT_EQ(parametry(), przed);
+    EXPECT_EQ(liczba(QStringLiteral("SELECT Przelew FROM Ostatni_Nr_Przelewu")), 0);
+    EXPECT_TRUE(dziennik().isEmpty());
+
+    // Mended, the same dialog saves everything.
+    tekst(okno, "txtzIluTransmisji")->setText(QStringLiteral("50"));
+    kliknij(okno, "cmdOK");
+    EXPECT_EQ(okno.result(), QDialog::Accepted);
+    EXPECT_EQ(wartosc("Nazwa okna"), QStringLiteral("Kasa"));
+    EXPECT_EQ(wartosc("Z ilu transmisji"), QStringLiteral("50"));
+    EXPECT_EQ(wartosc("Liczba Prob"), QStringLiteral("7"));
+    EXPECT_EQ(liczba(QStringLiteral("SELECT Przelew FROM Ostatni_Nr_Przelewu")), 500);
+}
+
+// A value that cannot be read stops the save: the rows before it are not left written.
+TEST_F(OpcjeTest, BladZapisuNicNieZapisuje) {
+    ustaw("KontrolaHasla", QStringLiteral("abc"));
+    const QStringList przed = parametry();
+    frmOptions okno;
+    okno.show();
+    tekst(okno, "txtNazwaOkna")->setText(QStringLiteral("Kasa"));
+    znacznik(okno, "chkAutowyplata")->setChecked(true);
+    dialogi->pokazane.clear();
+    kliknij(okno, "cmdOK");
+    ASSERT_EQ(dialogi->pokazane.size(), 1u);
+    EXPECT_TRUE(dialogi->pokazane[0].tekst.contains(QStringLiteral("Parametry programu Zapisz")))
+        << dialogi->pokazane[0].tekst.toStdString();
+    EXPECT_TRUE(okno.isVisible());
+    EXPECT_EQ(parametry(), przed);
+    EXPECT_TRUE(dziennik().isEmpty());
+}
+
+TEST_F(OpcjeTest, DomyslneResetujaTylkoSwojeKlucze) {
+    ustaw("Liczba Prob", QStringLiteral("9"));
+    ustaw("Domyslny font", QStringLiteral("Courier"));
+    ustaw("Znaki Export", QStringLiteral("MAZOVIA"));
+    ustaw("TCP port", QStringLiteral("9999"));
+    ustaw("Max przelewów", QStringLiteral("77"));
+    ustaw("Autowypłata", QStringLiteral("1"));
+    frmOptions okno;
+    okno.show();
+    tekst(okno, "txtNazwaOkna")->setText(QStringLiteral("niezapisane"));
+
+    dialogi->odpowiedzi.push_back(Odpowiedz::Nie);
+    kliknij(okno, "cmdDomyslne");
+    EXPECT_EQ(wartosc("Liczba Prob"), QStringLiteral("9"));
+    EXPECT_EQ(dialogi->pokazane.back().tekst, QStringLiteral("Ustawić wszystie wartości domyślne ?"));
+    EXPECT_EQ(dialogi->pokazane.back().domyslny, 1);
+
+    dialogi->odpowiedzi.push_back(Odpowiedz::Tak);
+    kliknij(okno, "cmdDomyslne");
+    EXPECT_EQ(wartosc("Liczba Prob"), QStringLiteral("5"));
+    EXPECT_EQ(wartosc("Domyslny font"), QStringLiteral("Lucida Console"));
+    EXPECT_EQ(wartosc("Znaki Export"), QStringLiteral("1250"));
+    EXPECT_EQ(wartosc("TCP port"), QStringLiteral("9999"));
+    EXPECT_EQ(wartosc("Max przelewów"), QStringLiteral("77"));
+    EXPECT_EQ(wartosc("Autowypłata"), QStringLiteral("1"));
+    EXPECT_EQ(dziennik(), QStringList{QStringLiteral("Przywrócenie parametrów domyślnych")});
+    // The controls show the stored values again; the unsaved edit is gone.
+    EXPECT_EQ(tekst(okno, "txtLiczba_prob")->text(), QStringLiteral("5"));
+    EXPECT_TRUE(pole<QRadioButton>(okno, "optExport(0)")->isChecked());
+    EXPECT_EQ(tekst(okno, "txtNazwaOkna")->text(), QString());
+    EXPECT_EQ(G().LiczbaProb, 5);
+}
+
+TEST_F(OpcjeTest, EkranPokazujeZapisaneWartosci) {
+    ustaw("Typ Autoryzacji", QStringLiteral("1"));
+    ustaw("Znaki Import", QStringLiteral("852"));
+    ustaw("Znaki Export", QStringLiteral("CP852"));
+    ustaw("Numer kopii", QStringLiteral("5"));
+    ustaw("Nazwa okna", QStringLiteral("  Kasa  "));
+    ustaw("TCP enabled", QStringLiteral("1"));
+    ustaw("Kiedy usuwać rachunki", QStringLiteral("7 dni po "));
+    {
+        frmOptions okno;
+        okno.show();
+        EXPECT_EQ(tekst(okno, "txtAuto")->text(), QStringLiteral("Autoryzacja PINem"));
+        EXPECT_TRUE(pole<QRadioButton>(okno, "optImport(0)")->isChecked());
+        EXPECT_TRUE(pole<QRadioButton>(okno, "optExport(1)")->isChecked());
+        EXPECT_TRUE(znacznik(okno, "chkBackup")->isChecked());
+        EXPECT_EQ(tekst(okno, "txtNazwaOkna")->text(), QStringLiteral("Kasa"));
+        EXPECT_FALSE(pole<QGroupBox>(okno, "FrameTCP")->isHidden());
+        EXPECT_TRUE(pole<QGroupBox>(okno, "FrameCOM")->isHidden());
+        EXPECT_TRUE(pole<QGroupBox>(okno, "FrameTelefony")->isHidden());
+        EXPECT_EQ(tekst(okno, "txtNazwaBanku")->text(), QStringLiteral("BANK TESTOWY"));
+        EXPECT_TRUE(tekst(okno, "txtNazwaBanku2")->text().isEmpty());   // stored as a copy of line 1
+        kliknij(okno, "cmdOK");
+        // An unknown code page is shown as the first option, and stored so.
+        EXPECT_EQ(dziennik(), QStringList{QStringLiteral("Import przelewów strona kodowa : 1250")});
+    }
+    ustaw("Typ Autoryzacji", QStringLiteral("3"));
+    ustaw("Numer kopii", QStringLiteral("0"));
+    ustaw("TCP enabled", QStringLiteral("0"));
+    frmOptions okno;
+    okno.show();
+    EXPECT_TRUE(tekst(okno, "txtAuto")->text().isEmpty());
+    EXPECT_FALSE(znacznik(okno, "chkBackup")->isChecked());
+    EXPECT_TRUE(pole<QGroupBox>(okno, "FrameTCP")->isHidden());
+    EXPECT_FALSE(pole<QGroupBox>(okno, "FrameCOM")->isHidden());
+}
+
+TEST_F(OpcjeTest, ZakladkiWEdycjach) {
+    struct Edycja {
+        bool terminal;
+        QStringList zakladki;
+    };
+    const Edycja edycje[] = {
+        {true, {QStringLiteral("&Transmisja"), QStringLiteral("&Przelewy"), QStringLiteral("Dane &klienta"),
+                QStringLiteral("P&ozostałe parametry"), QStringLiteral("&Import/Eksport"), QStringLiteral("&Ogólne")}},
+        {false, {QStringLiteral("&Przelewy"), QStringLiteral("Dane &klienta"), QStringLiteral("P&ozostałe parametry"),
+                 QStringLiteral("&Import/Eksport"), QStringLiteral("&Ogólne")}},
+    };
+    for (const Edycja& e : edycje) {
+        SCOPED_TRACE(e.terminal);
+        G().TerminalKlienta = e.terminal;
+        frmOptions okno;
+        okno.show();
+        auto* tabs = pole<QTabBar>(okno, "tbsOptions");
+        QStringList zakladki;
+        for (int i = 0; i < tabs->count(); ++i) zakladki << tabs->tabText(i);
+        EXPECT_EQ(zakladki, e.zakladki);
+        EXPECT_EQ(pole<QGroupBox>(okno, "FramePrzelewy")->isHidden(), e.terminal);
+        EXPECT_EQ(pole<QGroupBox>(okno, "FrameZlecenia")->isHidden(), !e.terminal);
+
+        // Ctrl+Tab from the last tab returns to the first, Ctrl+Shift+Tab goes back; the
+        // page shown is that tab's.
+        tabs->setCurrentIndex(tabs->count() - 1);
+        QWidget* cel = tekst(okno, "txtCzasRedukcji");
+        cel->setFocus();
+        QKeyEvent dalej(QEvent::KeyPress, Qt::Key_Tab, Qt::ControlModifier);
+        QCoreApplication::sendEvent(cel, &dalej);
+        EXPECT_EQ(tabs->currentIndex(), 0);
+        const int strona = e.terminal ? 0 : 1;
+        EXPECT_TRUE(okno.findChild<QWidget*>(QStringLiteral("picOptions(%1)").arg(strona))->isEnabled());
+        EXPECT_FALSE(okno.findChild<QWidget*>(QStringLiteral("picOptions(5)"))->isEnabled());
+        QKeyEvent wstecz(QEvent::KeyPress, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        QCoreApplication::sendEvent(cel, &wstecz);
+        EXPECT_EQ(tabs->currentIndex(), tabs->count() - 1);
+        EXPECT_TRUE(okno.findChild<QWidget*>(QStringLiteral("picOptions(5)"))->isEnabled());
+    }
+}
+
+TEST_F(OpcjeTest, NaglowekKlientaWczytanyIZapisany) {
+    frmOptions okno;
+    okno.show();
+    zakladka(okno, "Dane &klienta");
+    dialogi->pliki.push_back(QDir(katalog()).filePath(QStringLiteral("brak")));
+    kliknij(okno, "cmdWczytaj");
+    EXPECT_EQ(dialogi->teksty(), QStringList{QStringLiteral("Brak pliku z nagłówkem programu klienta.")});
+    EXPECT_FALSE(okno.NaglowekWczytany());
+
+    dialogi->pliki.push_back(QStringLiteral(KLIENT_FIXTURES "/shell/naglowek"));
+    kliknij(okno, "cmdWczytaj");
+    EXPECT_TRUE(okno.NaglowekWczytany());
+    EXPECT_EQ(QDir::currentPath(), QDir(G().KatalogProgramu).absolutePath());
+    EXPECT_EQ(tekst(okno, "txtNazwa1")->text().trimmed(), QStringLiteral("PRZEDSIĘBIORSTWO HANDLOWE \"ŁAN\""));
+    EXPECT_EQ(tekst(okno, "txtNrkli")->text(), QStringLiteral("    13"));
+    EXPECT_EQ(tekst(okno, "txtAuto")->text(), QStringLiteral("Autoryzacja PINem i plikiem"));
+    kliknij(okno, "cmdOK");
+    EXPECT_EQ(dziennik(), (QStringList{QStringLiteral("Wczytanie nowego nagłówka programu"),
+                                       QStringLiteral("1 wiersz nazwy klienta PRZEDSIĘBIORSTWO HANDLOWE ŁAN"),
+                                       QStringLiteral("2 wiersz nazwy klienta ul. Źródlana 5, 90-001 Łódź"),
+                                       QStringLiteral("Włączenie autoryzacji Pinem z plikiem")}));
+    EXPECT_EQ(wartosc("Nazwa2"), QStringLiteral("ul. Źródlana 5, 90-001 Łódź"));
+    EXPECT_EQ(baza().wartosc(QStringLiteral("SELECT Wartosc FROM Parametry WHERE Parametr = 'Nrkli'")).toString().left(6),
+              QStringLiteral("    13"));
+}
+
+TEST_F(OpcjeTest, NaglowekZlyLubAnulowanyNicNieZmienia) {
+    QFile dobry(QStringLiteral(KLIENT_FIXTURES "/shell/naglowek"));
+    ASSERT_TRUE(dobry.open(QIODevice::ReadOnly));
+    QByteArray b = dobry.readAll();
+    b[b.size() - 3] = char(b[b.size() - 3] + 1);   // second check character
+    const QString zly = QDir(katalog()).filePath(QStringLiteral("zly"));
+    QFile f(zly);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(b);
+    f.close();
+
+    const QStringList przed = parametry();
+    frmOptions okno;
+    okno.show();
+    zakladka(okno, "Dane &klienta");
+    dialogi->pliki.push_back(zly);
+    kliknij(okno, "cmdWczytaj");
+    EXPECT_EQ(dialogi->teksty(), QStringList{QStringLiteral("Zły nagłowek programu klienta !")});
+    EXPECT_EQ(tekst(okno, "txtNazwa1")->text(), QStringLiteral("Wersja Demonstracyjna"));
+
+    dialogi->pliki.push_back(QStringLiteral(KLIENT_FIXTURES "/shell/naglowek"));
+    kliknij(okno, "cmdWczytaj");
+    kliknij(okno, "cmdCancel");
+    EXPECT_EQ(okno.result(), QDialog::Rejected);
+    EXPECT_EQ(parametry(), przed);
+    EXPECT_TRUE(dziennik().isEmpty());
+}
+
+TEST_F(OpcjeTest, PolaSprawdzaneIZalezne) {
+    ustaw("Autowypłata", QStringLiteral("1"));
+    ustaw("Uproszczone przelewy", QStringLiteral("1"));
+    frmOptions okno;
+    okno.show();
+    EXPECT_TRUE(dialogi->pokazane.empty());   // the box ticked at opening shows no notice
+
+    auto* czas = tekst(okno, "txtTimeOut");
+    czas->setText(QStringLiteral("1"));
+    czas->setText(QStringLiteral("1a"));
+    czas->setText(QString());
+    EXPECT_EQ(dialogi->teksty(), (QStringList{QStringLiteral("Zła wartość pola"), QStringLiteral("Zła wartość pola")}));
+
+    auto* miesiace = tekst(okno, "txtCzasRedukcji");
+    miesiace->setText(QString());
+    EXPECT_FALSE(okno.txtCzasRedukcji_Validate());
+    miesiace->setText(QStringLiteral("12"));
+    EXPECT_TRUE(okno.txtCzasRedukcji_Validate());
+
+    dialogi->pokazane.clear();
+    auto* folder = tekst(okno, "txtKatalogAutoryzacji");
+    folder->setText(katalog());
+    EXPECT_TRUE(okno.txtKatalogAutoryzacji_Validate());
+    EXPECT_EQ(folder->text(), katalog() + QLatin1Char('/'));
+    folder->setText(katalog() + QStringLiteral("/nie_ma"));
+    EXPECT_FALSE(okno.txtKatalogAutoryzacji_Validate());
+    EXPECT_EQ(dialogi->teksty(), QStringList{QStringLiteral("Brak katalogu ") + katalog() + QStringLiteral("/nie_ma/")});
+
+    zakladka(okno, "P&ozostałe parametry");
+    auto* typ = znacznik(okno, "chkTypInterfejsu");
+    auto* edycja = znacznik(okno, "chkMozlowoscEdycjiRachunku");
+    EXPECT_TRUE(edycja->isEnabled());
+    edycja->setChecked(true);
+    typ->setChecked(false);
+    okno.chkTypInterfejsu_Validate();
+    EXPECT_FALSE(edycja->isChecked());
+    EXPECT_FALSE(edycja->isEnabled());
+
+    dialogi->pokazane.clear();
+    auto* autowyplata = znacznik(okno, "chkAutowyplata");
+    autowyplata->setChecked(false);
+    autowyplata->setChecked(true);
+    EXPECT_EQ(dialogi->teksty(), QStringList{QStringLiteral("Aby autowypłata działała, należy w banku podpisać stosowną umowę")});
+}
+
+TEST_F(OpcjeTest, ZmienOdblokowujeLinieNazwy) {
+    frmOptions okno;
+    okno.show();
+    zakladka(okno, "Dane &klienta");
+    auto* cmdZmien = pole<QPushButton>(okno, "cmdZmien");
+    EXPECT_FALSE(tekst(okno, "txtNazwa1")->isEnabled());
+    kliknij(okno, "cmdZmien");
+    EXPECT_EQ(cmdZmien->text(), QStringLiteral("&Zapisz"));
+    for (const char* n : {"txtNazwa1", "txtNazwa2", "txtNazwa3", "txtNazwa4"}) EXPECT_TRUE(tekst(okno, n)->isEnabled()) << n;
+    kliknij(okno, "cmdZmien");
+    EXPECT_EQ(cmdZmien->text(), QStringLiteral("&Zmień"));
+    EXPECT_FALSE(tekst(okno, "txtNazwa4")->isEnabled());
+    EXPECT_TRUE(dziennik().isEmpty());
+}
+
+// The bank-data dialog: refused without right 1; with it, its values reach the fields,
+// and edits of other fields survive the dialog's coming and going.
+TEST_F(OpcjeTest, DaneBankuINiezapisaneEdycje) {
+    frmOptions okno;
+    okno.show();
+    tekst(okno, "txtNazwaOkna")->setText(QStringLiteral("niezapisane"));
+    modalne.potem([this](QDialog& d) {
+        d.findChild<QLineEdit*>(QStringLiteral("txtNazwaBanku"))->setText(QStringLiteral("INNY BANK"));
+        dialogi->odpowiedzi.push_back(Odpowiedz::Tak);   // "Zapisać dane "
+        d.findChild<QPushButton*>(QStringLiteral("OKButton"))->click();
+    });
+    okno.hide();
+    zakladka(okno, "&Ogólne");
+    kliknij(okno, "CmdZmienDaneBanku");
+    okno.show();
+    EXPECT_EQ(modalne.pokazane, QStringList{QStringLiteral("frmDaneBanku")});
+    EXPECT_EQ(G().TytulDialogu, QStringLiteral("Modyfikacja danych banku"));
+    EXPECT_EQ(tekst(okno, "txtNazwaBanku")->text(), QStringLiteral("INNY BANK"));
+    EXPECT_EQ(tekst(okno, "txtNazwaOkna")->text(), QStringLiteral("niezapisane"));
+    kliknij(okno, "cmdOK");
+    EXPECT_EQ(wartosc("Nazwa Banku"), QStringLiteral("INNY BANK"));
+    EXPECT_EQ(wartosc("Nazwa okna"), QStringLiteral("niezapisane"));
+}
+
+TEST_F(OpcjeTest, DaneBankuBezPrawa) {
+    zalogujOperatora(baza(), 2, {4});
+    frmOptions okno;
+    okno.show();
+    zakladka(okno, "&Ogólne");
+    kliknij(okno, "CmdZmienDaneBanku");
+    EXPECT_EQ(dialogi->teksty(), QStringList{QStringLiteral("Brak uprawnienia  (1)")});
+    EXPECT_TRUE(modalne.pokazane.isEmpty());
+}
+
+} // namespace
