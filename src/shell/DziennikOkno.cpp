@@ -122,7 +122,10 @@ frmDziennik::frmDziennik(QWidget* rodzic) : QDialog(rodzic) {
     auto* l = new QVBoxLayout(this);
     l->addWidget(grdDataGrid_, 1);
     l->addLayout(przyciski);
-    setFixedSize(12690 / 15, 6255 / 15);
+    int szerokosc = grdDataGrid_->verticalHeader()->sizeHint().width() + 2 * grdDataGrid_->frameWidth() + 8;
+    for (int c = 0; c < 6; ++c) szerokosc += grdDataGrid_->columnWidth(c);
+    const QMargins m = l->contentsMargins();
+    setFixedSize(qMax(12690 / 15, szerokosc + m.left() + m.right()), 6255 / 15);
 
     db::Recordset& rs = db::Env().rsdatDziennik();
     if (rs.RecordCount() > 0) rs.MoveLast();
@@ -132,9 +135,13 @@ frmDziennik::frmDziennik(QWidget* rodzic) : QDialog(rodzic) {
 
 frmDziennik::~frmDziennik() = default;
 
+// The widths of the columns in twips, widened where this system's font needs more room.
 void frmDziennik::szerokosciKolumn() {
     const int szer[] = {960, 750, 480, 6585, 1440, 1890};
-    for (int c = 0; c < 6; ++c) grdDataGrid_->setColumnWidth(c, szer[c] / 15);
+    for (int c = 0; c < 6; ++c) {
+        if (c < 3) grdDataGrid_->resizeColumnToContents(c);
+        grdDataGrid_->setColumnWidth(c, qMax(szer[c] / 15, c < 3 ? grdDataGrid_->columnWidth(c) : 0));
+    }
 }
 
 void frmDziennik::pokazBiezacy() { PokazBiezacyWiersz(*grdDataGrid_, *model_); }
