@@ -108,6 +108,19 @@ protected:
         wstaw(QStringLiteral("Autoryzacje"), w);
     }
 
+    // A send of operator 2 from the queue: signatures required, person 3 signs alone, the
+    // debit account 11102010260000042270201111 (internal number 1) open to operators 2 and 7.
+    void wysylkaOperatora2() {
+        auto& g = G();
+        g.NumerOperatora = 2;
+        g.TypAutoryzacji = 1;
+        g.TrybPrzelewow = true;
+        g.ListaDoWyslania = true;
+        operatorZPrawami(2, {6});
+        rachunek(QStringLiteral("11102010260000042270201111"), 1, true, {2, 7});
+        osoba(3, QStringLiteral("Anna Nowak"), QStringLiteral("48213"), 0, {1});
+    }
+
     void bank(const QString& numer, const QString& nazwa) { wstaw(QStringLiteral("Banki"), {{"Numer", numer}, {"Nazwa", nazwa}}); }
 
     // A transfer with every required column filled; `zmiany` overrides.

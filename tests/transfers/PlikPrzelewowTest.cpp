@@ -35,27 +35,19 @@ void porownajZWzorcem(const QString& plik, const QString& wzorzec) {
     EXPECT_EQ(jest, ma) << qPrintable(wzorzec);
 }
 
-const QString Nadawca = QStringLiteral("11102010260000042270201111");
-
 } // namespace
 
 class PlikPrzelewow : public BazaPrzelewowTest {
 protected:
     void SetUp() override {
         BazaPrzelewowTest::SetUp();
+        wysylkaOperatora2();
         auto& g = G();
-        g.NumerOperatora = 2;
-        g.TypAutoryzacji = 1;
-        g.TrybPrzelewow = true;
-        g.ListaDoWyslania = true;
         g.WyslacZaznaczone = true;
         g.TerminalKlienta = true;
         g.MaxPrzelewow = 500;
         g.PracaWStrukturze = true;
-        operatorZPrawami(2, {6});
         operatorZPrawami(7, {6});
-        rachunek(Nadawca, 1, true, {2, 7});
-        osoba(3, QStringLiteral("Anna Nowak"), QStringLiteral("48213"), 0, {1});
         bank(QStringLiteral("10201026"), QStringLiteral("PKO BP"));
         bank(QStringLiteral("10501012"), QStringLiteral("ING BANK ŚLĄSKI"));
         bank(QStringLiteral("60000002"), QStringLiteral("ZUS"));

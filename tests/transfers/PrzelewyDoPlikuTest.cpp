@@ -28,17 +28,11 @@ class PrzelewyDoPliku : public BazaPrzelewowTest {
 protected:
     void SetUp() override {
         BazaPrzelewowTest::SetUp();
+        wysylkaOperatora2();
         auto& g = G();
-        g.NumerOperatora = 2;
-        g.TypAutoryzacji = 1;
-        g.TrybPrzelewow = true;
-        g.ListaDoWyslania = true;
         g.PlikNaDyskietke = true;
         g.NumerKlienta = 13;
         g.TytulDialogu = QStringLiteral("Przelewy do wysłania");
-        operatorZPrawami(2);
-        rachunek(QStringLiteral("11102010260000042270201111"), 1, true, {2});
-        osoba(3, QStringLiteral("Anna Nowak"), QStringLiteral("48213"), 0, {1});
         bank(QStringLiteral("10501012"), QStringLiteral("ING"));
         wstaw(QStringLiteral("Przelewy"), przelew({{"Numer_przelewu", 1}}));
         wstaw(QStringLiteral("Przelewy"), przelew({{"Numer_przelewu", 2}, {"Kwota", 20000}}));
