@@ -2,7 +2,7 @@
 // its all-or-nothing write, "&Domyślne", the client header, the editions and the
 // handlers that keep dependent controls in step.
 #include "OknaShell.h"
-#include "OperatorTestowy.h"
+#include "DaneTestowe.h"
 #include "common/Parametry.h"
 #include "common/base/Funkcje.h"
 #include "shell/frmOptions.h"
