@@ -21,9 +21,9 @@ struct UslugiWysylkiPlikiem {
     // The key-file PIN prompt (package mode): leaves the PIN in PinKlucza, or PinKlucza
     // empty when cancelled. Without it the PIN counts as not given.
     std::function<void()> podajPin;
-    // Packs the files of the specification into the archive; 1 or more is success.
+    // Packs the files that the mask names ("<dir>/wy/*.*") into the archive; 1 or more is success.
     // Unset: ab_zip of the bridge library.
-    std::function<int(const QString& archiwum, const QString& specyfikacja)> spakuj;
+    std::function<int(const QString& archiwum, const QString& maska)> spakuj;
     // Enciphers and signs `$klient.lrq` of the program directory in place under the PIN;
     // false after its own message. Unset: SzyfrujDaneKlienta.
     std::function<bool(const QString& pin)> zaszyfruj;

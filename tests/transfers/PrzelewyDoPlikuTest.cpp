@@ -49,8 +49,8 @@ protected:
         cel = katalog() + QStringLiteral("/dyskietka");
         QDir().mkpath(cel);
         uslugi.podajPin = [] { G().PinKlucza = QStringLiteral("ABC"); };
-        uslugi.spakuj = [this](const QString& archiwum, const QString& spec) {
-            specyfikacja = spec;
+        uslugi.spakuj = [this](const QString& archiwum, const QString& maska) {
+            specyfikacja = maska;
             QFile f(archiwum);
             if (!f.open(QIODevice::WriteOnly)) return -1;
             f.write("ZIP:" + czytaj(PlikPrzelewowDlaBanku(true)));
