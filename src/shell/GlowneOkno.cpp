@@ -15,6 +15,8 @@
 #include "shell/DziennikOkno.h"
 #include "shell/OProgramie.h"
 #include "shell/Wersja.h"
+#include "shell/Zadania.h"
+#include "shell/ZadaniaOkna.h"
 #include "shell/dialogi/Modalne.h"
 
 #include <QAction>
@@ -47,13 +49,13 @@ const std::vector<PozycjaMenu>& MenuGlowne() {
         {"mnuPrzelewy", "mnuSkrypt", "&Przelewy", "F4", false, nullptr},
         {"mnuWyciagi", "mnuSkrypt", "&Wyciągi", nullptr, false, nullptr},
         {"mnuPoczta", "mnuSkrypt", "P&oczta", nullptr, false, nullptr},
-        {"mnuKursy", "mnuSkrypt", "Tabela &kursów walut", nullptr, false, nullptr},
-        {"mnuPobierzBazeBankow", "mnuSkrypt", "Pobierz bazę &banków, rachunki kontrolowane", nullptr, false, nullptr},
-        {"mnuGielda", "mnuSkrypt", "Notowania &giełdowe", nullptr, false, nullptr},
+        {"mnuKursy", "mnuSkrypt", "Tabela &kursów walut", nullptr, false, &M::mnuKursy_Click},
+        {"mnuPobierzBazeBankow", "mnuSkrypt", "Pobierz bazę &banków, rachunki kontrolowane", nullptr, false, &M::mnuPobierzBazeBankow_Click},
+        {"mnuGielda", "mnuSkrypt", "Notowania &giełdowe", nullptr, false, &M::mnuGielda_Click},
         {"mnuZlecenia", "mnuSkrypt", "&Zlecenia dewizowe", "F5", false, nullptr},
         {"mnuPliki", "mnuSkrypt", "&Dodatkowe pliki do wysłania", nullptr, false, nullptr},
-        {"mnuAktualizujKontrahentow", "mnuSkrypt", "&Aktualizuj rachunki kontrahentów", nullptr, false, nullptr},
-        {"mnuAktualizujExe", "mnuSkrypt", "Aktualizuj wersję pro&gramu", nullptr, false, nullptr},
+        {"mnuAktualizujKontrahentow", "mnuSkrypt", "&Aktualizuj rachunki kontrahentów", nullptr, false, &M::mnuAktualizujKontrahentow_Click},
+        {"mnuAktualizujExe", "mnuSkrypt", "Aktualizuj wersję pro&gramu", nullptr, false, &M::mnuAktualizujExe_Click},
         {"mnuProwizja", "mnuDane", "&Podsumowanie prowizji", nullptr, false, nullptr},
         {nullptr, "mnuDane", nullptr, nullptr, false, nullptr},
         {"mnuFilePageSetup", "mnuDane", "Ustawienia &drukarki...", nullptr, false, &M::mnuFilePageSetup_Click},
@@ -99,7 +101,7 @@ const std::vector<PozycjaMenu>& MenuGlowne() {
         {nullptr, "mnuAdministracja", nullptr, nullptr, false, nullptr},
         {"mnuRedukcja", "mnuAdministracja", "&Redukcja zapisów", nullptr, false, &M::mnuRedukcja_Click},
         {nullptr, "mnuAdministracja", nullptr, nullptr, false, nullptr},
-        {"mnuToolsOptions", "mnuAdministracja", "&Parametry...", nullptr, false, nullptr},
+        {"mnuToolsOptions", "mnuAdministracja", "&Parametry...", nullptr, false, &M::mnuToolsOptions_Click},
         {nullptr, "mnuAdministracja", nullptr, nullptr, false, nullptr},
         {"mnuDatafrmLista_operatorow", "mnuAdministracja", "&Operatorzy programu", nullptr, false, nullptr},
         {"mnuZmianaHasla", "mnuAdministracja", "Zmiana &hasła operatora", nullptr, false, nullptr},
@@ -310,10 +312,7 @@ void frmMain::tbTelvano_ButtonClick(const QString& klucz) {
     });
 }
 
-void frmMain::OdnowPasek() {
-    // The marks of pending requests come from the table of the next transmission's
-    // requests; until that table has its window, there is nothing to mark.
-}
+void frmMain::OdnowPasek() { OdnowZnaczniki(*this); }
 
 QSettings frmMain::ustawieniaOkna() {
     return QSettings(QStringLiteral("klient"), QStringLiteral("klient"));
@@ -334,6 +333,7 @@ void frmMain::Form_Load() {
     move(lewa, gora);
     resize(szer, wys);
     G().PinKlucza.clear();
+    zObsluga(windowTitle() + QStringLiteral("JestSkrypt "), [] { JestSkrypt(); });
     OdnowPasek();
     setWindowTitle(PodpisProjektowy() + QLatin1Char(' ') + G().NazwaOkna + QStringLiteral(" (") + G().OpisOperatora
                    + QLatin1Char(')'));

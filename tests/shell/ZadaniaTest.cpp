@@ -180,6 +180,39 @@ TEST_F(ZadaniaTest, ZnacznikiNaPaskuIWMenu) {
     EXPECT_TRUE(dialogi->pokazane[0].tekst.startsWith(okno.windowTitle() + QStringLiteral(" OdnowPasek ")));
 }
 
+// The main window's commands: a switch from the toolbar marks its button; the two
+// settings follow their menu marks; "&Parametry..." reloads the settings afterwards,
+// also when right 4 is refused.
+TEST_F(ZadaniaTest, PoleceniaGlownegoOkna) {
+    frmMain okno;
+    dialogi->odpowiedzi = {Odpowiedz::Tak};
+    okno.tbTelvano_ButtonClick(QStringLiteral("Kursy walut"));
+    EXPECT_TRUE(kolumna("Kursy"));
+    EXPECT_EQ(okno.przycisk(QStringLiteral("Kursy walut"))->text(), QStringLiteral("*Kursy"));
+    EXPECT_FALSE(okno.przycisk(QStringLiteral("Kursy walut"))->isChecked());
+
+    QAction* exe = okno.akcja(QStringLiteral("mnuAktualizujExe"));
+    exe->trigger();
+    EXPECT_TRUE(exe->isChecked());
+    EXPECT_EQ(CzytajParametr(QStringLiteral("Aktualizuj EXE"), QStringLiteral("Nie")), QStringLiteral("Tak"));
+    exe->trigger();
+    EXPECT_FALSE(exe->isChecked());
+    EXPECT_EQ(CzytajParametr(QStringLiteral("Aktualizuj EXE"), QStringLiteral("Nie")), QStringLiteral("Nie"));
+
+    sql(QStringLiteral("INSERT INTO Ostatni_Nr_Przelewu (Przelew, Zlecenie, Kontrahent) VALUES (0, 0, 0)"));
+    modalne.anuluj();
+    okno.wykonaj(QStringLiteral("mnuToolsOptions"));
+    EXPECT_EQ(modalne.pokazane, QStringList{QStringLiteral("frmOptions")});
+
+    zalogujOperatora(baza(), 2, {7});
+    ZapiszParametr(QStringLiteral("Nazwa okna"), QStringLiteral("Kasa 2"));
+    dialogi->pokazane.clear();
+    okno.wykonaj(QStringLiteral("mnuToolsOptions"));
+    EXPECT_EQ(dialogi->teksty(), QStringList{QStringLiteral("Brak uprawnienia  (4)")});
+    EXPECT_EQ(G().NazwaOkna, QStringLiteral("Kasa 2"));
+    EXPECT_EQ(modalne.pokazane.size(), 1);
+}
+
 class ZadanieWyciagowTest : public ZadaniaTest {
 protected:
     void SetUp() override {
