@@ -46,16 +46,30 @@ void Do_Dziennika(QString& tekst) {
         if (g.IPStanowiska.size() > DlugoscIP) g.IPStanowiska.truncate(DlugoscIP);
         // The journal window opens it again with its refresh.
         if (db::Env().rsdatDziennik().otwarty()) db::Env().rsdatDziennik().Close();
+        const QStringList kolumnyDziennika = db::Env().dbBaza().kolumny(QStringLiteral("Dziennik"));
         while (!tekst.isEmpty()) {
             const qsizetype dl = dlugoscKawalka(tekst);
             const QString kawalek = tekst.left(dl);
             const QDate dzis = Dzis();
             const qint64 mac2 = SumaKontrolna(g.NumerOperatora, dzis.toString(QStringLiteral("MM-dd-yyyy")), czas, kawalek,
                                               g.IPStanowiska, g.KomputerStanowiska);
+            QString kolumnyWiersza = QStringLiteral("Operator, Data, Czas, Tresc");
+            QVariantList wartosci{static_cast<int>(g.NumerOperatora), dzis, czas,
+                                  kawalek.leftJustified(DlugoscTresci, QLatin1Char(' '))};
+            // A database still being migrated has a journal without the workstation
+            // columns: its early lines are written without them.
+            for (const auto& [kolumna, wartosc] : {std::pair<QString, QVariant>{QStringLiteral("IP"), g.IPStanowiska},
+                                                   {QStringLiteral("Mac2"), QString::number(mac2)},
+                                                   {QStringLiteral("Komputer"), g.KomputerStanowiska}}) {
+                if (!kolumnyDziennika.contains(kolumna, Qt::CaseInsensitive)) continue;
+                kolumnyWiersza += QStringLiteral(", ") + kolumna;
+                wartosci << wartosc;
+            }
+            QString znaki = QStringLiteral("?");
+            for (int i = 1; i < wartosci.size(); ++i) znaki += QStringLiteral(", ?");
             db::Env().dbBaza().wykonaj(
-                QStringLiteral("INSERT INTO Dziennik (Operator, Data, Czas, Tresc, IP, Mac2, Komputer) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                {static_cast<int>(g.NumerOperatora), dzis, czas, kawalek.leftJustified(DlugoscTresci, QLatin1Char(' ')),
-                 g.IPStanowiska, QString::number(mac2), g.KomputerStanowiska});
+                QStringLiteral("INSERT INTO Dziennik (") + kolumnyWiersza + QStringLiteral(") VALUES (") + znaki + QLatin1Char(')'),
+                wartosci);
             tekst = PrzytnijSpacje(tekst.mid(dl));
         }
     } catch (...) {

@@ -138,3 +138,17 @@ TEST_F(DziennikTest, FailureIsReportedAndTheCallerGoesOn) {
 }
 
 } // namespace
+
+// A database in the middle of its migration has a journal without the workstation
+// columns; its line must still be written, with no error shown.
+TEST_F(DziennikTest, JournalWithoutWorkstationColumnsStillTakesTheLine) {
+    db::Env().dbBaza().wykonaj(QStringLiteral("DROP TABLE Dziennik"));
+    db::Env().dbBaza().wykonaj(QStringLiteral(
+        "CREATE TABLE Dziennik (Data DATETIME NOT NULL, Czas TEXT(8) COLLATE PL NOT NULL, Operator INTEGER NOT NULL,"
+        " Tresc CHAR(80) COLLATE PL, Lp INTEGER PRIMARY KEY AUTOINCREMENT)"));
+    Do_Dziennika(QStringLiteral("Modyfikacja bazy danych do wersji: 64"));
+    EXPECT_TRUE(okna->pokazane.empty());
+    const QStringList zapisane = kawalki();
+    ASSERT_EQ(zapisane.size(), 1);
+    EXPECT_EQ(zapisane[0].trimmed(), QStringLiteral("Modyfikacja bazy danych do wersji: 64"));
+}
