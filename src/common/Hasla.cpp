@@ -1,6 +1,7 @@
 #include "common/Hasla.h"
 
 #include "common/base/Funkcje.h"
+#include "common/base/Globalne.h"
 #include "common/base/Random.h"
 
 #include <QByteArray>
@@ -9,6 +10,7 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace klient {
@@ -42,9 +44,10 @@ bool zBase64(const QString& tekst, QByteArray& wynik) {
 
 QString ZakodujHaslo(const QString& haslo) {
     const QByteArray sol = random().bajty(DlugoscSoli);
-    return Nazwa + QLatin1Char('$') + QString::number(IteracjeHasla) + QLatin1Char('$') +
+    const int iteracje = std::clamp(G().IteracjeHasla, 1, MaksIteracji);
+    return Nazwa + QLatin1Char('$') + QString::number(iteracje) + QLatin1Char('$') +
            QString::fromLatin1(sol.toBase64(Base64)) + QLatin1Char('$') +
-           QString::fromLatin1(skrot(haslo, sol, IteracjeHasla).toBase64(Base64));
+           QString::fromLatin1(skrot(haslo, sol, iteracje).toBase64(Base64));
 }
 
 bool SprawdzHaslo(const QString& haslo, const QString& zapisane) {

@@ -8,9 +8,9 @@
 
 namespace klient {
 
-// Iterations of new hashes; a stored text carries its own count, so it can be raised
-// later without making stored passwords unreadable.
-inline constexpr int IteracjeHasla = 600000;
+// Iterations of new hashes come from the program-wide values (600,000; tests lower it).
+// A stored text carries its own count, so it can be raised later without making stored
+// passwords unreadable.
 // Width that the column `Hasla.Haslo` must have for the stored form (which takes 87
 // characters with the iterations above).
 inline constexpr int DlugoscZapisuHasla = 100;

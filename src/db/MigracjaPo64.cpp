@@ -119,7 +119,9 @@ const std::vector<Krok>& krokiPo64() {
         {73, 73, 74, Tryb::Zwykly, Krok73},
         {74, 74, 75, Tryb::Zwykly, [](Przebieg& r) { r.przepisz("Parametry", "WARTOSC2", znaki("WARTOSC", 120)); }},
         {75, 75, 76, Tryb::Zwykly, [](Przebieg& r) { utworzFormatke(r, 15, 220); }},
-        {76, 76, 77, Tryb::Zwykly, [](Przebieg& r) { r.przepisz("Hasla", "Nazwa2", znaki("Haslo", 20)); }},
+        // The password column holds a salted hash in text form (up to 100 characters), not
+        // the 20-character enciphered password of old.
+        {76, 76, 77, Tryb::Zwykly, [](Przebieg& r) { r.przepisz("Hasla", "Nazwa2", znaki("Haslo", 100)); }},
         {77, 77, 78, Tryb::Zwykly,
          [](Przebieg& r) {
              r.dodaj("Paczki", takNie("Place"));

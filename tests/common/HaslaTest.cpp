@@ -1,4 +1,5 @@
 #include "common/Hasla.h"
+#include "common/base/Globalne.h"
 #include "TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@ namespace {
 class HaslaTest : public test::KlientTest {};
 
 TEST_F(HaslaTest, StoredFormVerifiesOnlyItsOwnPassword) {
+    G().IteracjeHasla = Globalne{}.IteracjeHasla;   // the program's own count, not the tests' low one
     const QString zapis = ZakodujHaslo(QStringLiteral("Tajne Hasło1"));
     EXPECT_TRUE(SprawdzHaslo(QStringLiteral("Tajne Hasło1"), zapis));
     // The login compares passwords trimmed of blanks; the column may pad the stored text.

@@ -41,7 +41,7 @@ TEST_F(MigracjaStarejBazyTest, FromVersion13) {
               "2026-03-01 5 0 1");
 
     EXPECT_EQ(odczytaj("SELECT Operator FROM Hasla"), dopelnij("ADMIN", 20));
-    EXPECT_EQ(odczytaj("SELECT Haslo FROM Hasla"), dopelnij("abc", 20));
+    EXPECT_EQ(odczytaj("SELECT Haslo FROM Hasla"), dopelnij("abc", 100));
     EXPECT_EQ(odczytaj("SELECT Prawo1 || Prawo15 || ifnull(Prawo16, '-') || Prawo17 || Prawo18 || Prawo19 || "
                     "ifnull(Prawo20, '-') || Prawo22 || Prawo23 || Prawo24 || ifnull(Prawo25, '-') FROM Hasla"),
               "11-111-111-");
@@ -102,7 +102,7 @@ TEST_F(MigracjaStarejBazyTest, FromVersion64TextsCarriedThroughTemporaryColumns)
     EXPECT_EQ(odczytaj("SELECT Subkonto FROM Typy_lokat"), "1234567890123456");
     EXPECT_EQ(odczytaj("SELECT Symbol || '/' || Rodzaj FROM FormularzeUS"), "PIT4R/A");
     EXPECT_EQ(odczytaj("SELECT group_concat(Numer || Rachunek || Rodzaj, ' ') FROM RachKontr"), "1R1B 2R2C");
-    EXPECT_EQ(odczytaj("SELECT Haslo FROM Hasla"), dopelnij("tajne", 20));
+    EXPECT_EQ(odczytaj("SELECT Haslo FROM Hasla"), dopelnij("tajne", 100));
     // Orders kept before the payment type existed read the column's default.
     EXPECT_EQ(odczytaj("SELECT Kwota || '/' || Nazwa_bank_ot_2 || '/' || TypPlatnosci FROM Zlecenia"),
               "99990000/Bank w Gdańsku/2");

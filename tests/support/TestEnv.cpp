@@ -12,6 +12,8 @@ namespace klient::test {
 
 void resetSeams() {
     resetGlobalne();
+    // Password hashes stay verifiable at any count; a low one keeps tests fast.
+    G().IteracjeHasla = 1000;
     installClock(std::make_unique<FixedClock>(QDateTime(QDate(2026, 3, 15), QTime(10, 20, 30))));
     installHost(std::make_unique<FixedHost>(QStringLiteral("STANOWISKO1"), QStringLiteral("192.0.2.10"), QStringLiteral("tester")));
     installRandom(std::make_unique<SeededRandom>(12345));

@@ -86,6 +86,9 @@ struct Globalne {
     QDate DataAutoryzacjiZPlikiem = QDate(3000, 1, 1);
     int MaxPrzelewow = 500;
 
+    // PBKDF2 iterations of newly stored operator passwords.
+    int IteracjeHasla = 600000;
+
     // Settings loaded by the settings store (WczytajParametry).
     bool UsunPrzecinek = false;
 
