@@ -7,6 +7,7 @@
 #include "OpisSchematu.h"
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
+#include "WstawWiersz.h"
 
 namespace klient::test {
 
@@ -34,24 +35,7 @@ protected:
         dialogi().pokazane.clear();
     }
     // Inserts a row; NOT NULL columns not given get 0, "" or 2026-01-01 by their type.
-    void wstaw(const QString& tabela, const QVariantMap& wartosci) {
-        QStringList nazwy, znaki;
-        QVariantList lista;
-        for (const db::Kolumna& k : db::kolumnyTabeli(p, tabela)) {
-            QVariant v;
-            if (wartosci.contains(k.nazwa)) v = wartosci.value(k.nazwa);
-            else if (!k.wymagana || k.licznik) continue;
-            else if (k.tekstowa()) v = QString(k.stalaDlugosc(), QLatin1Char(' '));
-            else if (k.typ == QLatin1String(db::typ::Data)) v = QStringLiteral("2026-01-01");
-            else v = 0;
-            nazwy << db::cytuj(k.nazwa);
-            znaki << QStringLiteral("?");
-            lista << v;
-        }
-        p.wykonaj(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(db::cytuj(tabela), nazwy.join(QLatin1Char(',')), znaki.join(QLatin1Char(','))),
-                  lista);
-    }
+    void wstaw(const QString& tabela, const QVariantMap& wartosci) { WstawWiersz(p, tabela, wartosci); }
     std::string wersja() const { return odczytaj(QStringLiteral("SELECT group_concat(Wersja) FROM Wersja")); }
     QVariant wartosc(const QString& sql) const { return p.wartosc(sql); }
     // The first value of the query as UTF-8 text (readable in a failed comparison).

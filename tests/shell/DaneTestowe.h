@@ -3,7 +3,7 @@
 // exactly the rights given, and rows of any table with the required columns filled.
 #include "common/base/Globalne.h"
 #include "db/Polaczenie.h"
-#include "db/Schemat.h"
+#include "WstawWiersz.h"
 
 #include <QStringList>
 #include <QVariantMap>
@@ -28,24 +28,9 @@ inline void zalogujOperatora(db::Polaczenie& baza, qint16 numer, std::initialize
     G().NumerOperatora = numer;
 }
 
-// Inserts a row; required columns not given get blanks, 0 or 2026-01-01 by their type.
+// Inserts a row; required columns not given are filled by their type.
 inline void wstaw(db::Polaczenie& baza, const QString& tabela, const QVariantMap& wartosci) {
-    QStringList nazwy, znaki;
-    QVariantList lista;
-    for (const db::Kolumna& k : db::kolumnyTabeli(baza, tabela)) {
-        QVariant v;
-        if (wartosci.contains(k.nazwa)) v = wartosci.value(k.nazwa);
-        else if (!k.wymagana || k.licznik) continue;
-        else if (k.tekstowa()) v = QString(std::max(k.stalaDlugosc(), 1), QLatin1Char(' '));
-        else if (k.typ == QLatin1String(db::typ::Data)) v = QStringLiteral("2026-01-01");
-        else v = 0;
-        nazwy << db::cytuj(k.nazwa);
-        znaki << QStringLiteral("?");
-        lista << v;
-    }
-    baza.wykonaj(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                     .arg(db::cytuj(tabela), nazwy.join(QLatin1Char(',')), znaki.join(QLatin1Char(','))),
-                 lista);
+    WstawWiersz(baza, tabela, wartosci);
 }
 
 } // namespace klient::test
