@@ -18,6 +18,8 @@
 #include <QTabBar>
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using namespace klient;
 using namespace klient::test;
 using shell::frmOptions;
@@ -211,12 +213,12 @@ TEST_F(OpcjeTest, BladZapisuNicNieZapisuje) {
 }
 
 TEST_F(OpcjeTest, DomyslneResetujaTylkoSwojeKlucze) {
-    ustaw("Liczba Prob", QStringLiteral("9"));
-    ustaw("Domyslny font", QStringLiteral("Courier"));
-    ustaw("Znaki Export", QStringLiteral("MAZOVIA"));
-    ustaw("TCP port", QStringLiteral("9999"));
-    ustaw("Max przelewów", QStringLiteral("77"));
-    ustaw("Autowypłata", QStringLiteral("1"));
+    // key, value stored, value after "&Domyślne" (reset to the default, or kept)
+    const std::tuple<const char*, const char*, const char*> klucze[] = {
+        {"Liczba Prob", "9", "5"},   {"Domyslny font", "Courier", "Lucida Console"}, {"Znaki Export", "MAZOVIA", "1250"},
+        {"TCP port", "9999", "9999"}, {"Max przelewów", "77", "77"},                  {"Autowypłata", "1", "1"},
+    };
+    for (const auto& [klucz, ustawiona, po] : klucze) ustaw(klucz, QString::fromUtf8(ustawiona));
     frmOptions okno;
     okno.show();
     tekst(okno, "txtNazwaOkna")->setText(QStringLiteral("niezapisane"));
@@ -229,12 +231,7 @@ TEST_F(OpcjeTest, DomyslneResetujaTylkoSwojeKlucze) {
 
     dialogi->odpowiedzi.push_back(Odpowiedz::Tak);
     kliknij(okno, "cmdDomyslne");
-    EXPECT_EQ(wartosc("Liczba Prob"), QStringLiteral("5"));
-    EXPECT_EQ(wartosc("Domyslny font"), QStringLiteral("Lucida Console"));
-    EXPECT_EQ(wartosc("Znaki Export"), QStringLiteral("1250"));
-    EXPECT_EQ(wartosc("TCP port"), QStringLiteral("9999"));
-    EXPECT_EQ(wartosc("Max przelewów"), QStringLiteral("77"));
-    EXPECT_EQ(wartosc("Autowypłata"), QStringLiteral("1"));
+    for (const auto& [klucz, ustawiona, po] : klucze) EXPECT_EQ(wartosc(klucz), QString::fromUtf8(po)) << klucz;
     EXPECT_EQ(dziennik(), QStringList{QStringLiteral("Przywrócenie parametrów domyślnych")});
     // The controls show the stored values again; the unsaved edit is gone.
     EXPECT_EQ(tekst(okno, "txtLiczba_prob")->text(), QStringLiteral("5"));
