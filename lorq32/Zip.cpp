@@ -40,7 +40,7 @@ struct DoSpakowania {
     std::string nazwa;   // in the archive
 };
 
-// The files that a specification names: a mask, paths joined by "|", or "@" and a
+// The files that the file-list argument names: a mask, paths joined by "|", or "@" and a
 // list file with one path or mask a line. Relative names are taken from the base
 // folder when there is one, and stored under their path below it.
 std::int32_t rozwin(const std::string& specyfikacja, const std::string& baza, std::vector<DoSpakowania>& pliki) {
