@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace klient::db {
 
@@ -299,6 +300,7 @@ void Recordset::zaladuj() {
                            QString::compare(p.tabela, tabela, Qt::CaseInsensitive) != 0;
         d->pola.push_back(std::move(p));
     }
+    d->nazwy.zbuduj(d->pola);
 
     const int n = d->liczbaPol();
     std::vector<Komorka> k(static_cast<std::size_t>(n));
@@ -439,7 +441,9 @@ std::vector<qint32> Recordset::pasujaceDo(const Warunek& w) const {
 
 const std::vector<qint32>& Recordset::widok() const {
     wymagajOtwarty();
-    const quint64 w = std::max(dane_->wersjaStruktury, wersjaWlasna_);
+    // Only a restriction to a parent row looks at values: without one, a row that
+    // changed values is seen as before.
+    const quint64 w = std::max(rozdzial_ ? dane_->wersjaStruktury : dane_->wersjaWidocznosci, wersjaWlasna_);
     if (w == wersjaWidoku_) return widok_;
     widok_.clear();
     const auto& wiersze = dane_->wiersze;
@@ -674,9 +678,7 @@ const OpisPola& Recordset::opisPola(int i) const {
 
 int Recordset::indeksPola(const QString& nazwa) const {
     wymagajOtwarty();
-    for (int i = 0; i < dane_->liczbaPol(); ++i)
-        if (QString::compare(dane_->pola[static_cast<std::size_t>(i)].nazwa, nazwa, Qt::CaseInsensitive) == 0) return i;
-    return -1;
+    return dane_->nazwy.znajdz(dane_->pola, nazwa);
 }
 
 QStringList Recordset::nazwyPol() const {
@@ -734,8 +736,11 @@ bool Recordset::jestNull(const QString& nazwa) const {
 }
 
 QString Recordset::tekst(const QString& nazwa) const {
-    const QVariant v = value(nazwa);
-    return v.isNull() ? QString() : v.toString();
+    const int i = wymagajPole(nazwa);
+    const Komorka k = dane_->komorka(wymagajBiezacy(), i);
+    if (k.klasa == kwNull) return QString();
+    if (k.klasa == kwTekst) return QString::fromUtf8(k.p, k.n);
+    return naVariant(k).toString();
 }
 
 qint64 Recordset::liczba(const QString& nazwa) const {
@@ -781,8 +786,24 @@ bool Recordset::flaga(const QString& nazwa) const {
 }
 
 QDate Recordset::data(const QString& nazwa) const {
-    const QVariant v = value(nazwa);
-    if (v.isNull()) return {};
+    const int i = wymagajPole(nazwa);
+    const Komorka k = dane_->komorka(wymagajBiezacy(), i);
+    if (k.klasa == kwNull) return {};
+    if (k.klasa == kwTekst && k.n >= 10) {
+        // The stored form "yyyy-MM-dd…" read without the general parser.
+        const char* t = k.p;
+        auto cyfry = [t](int od, int ile) {
+            int w = 0;
+            for (int j = od; j < od + ile; ++j) {
+                if (t[j] < '0' || t[j] > '9') return -1;
+                w = w * 10 + (t[j] - '0');
+            }
+            return w;
+        };
+        const int r = cyfry(0, 4), m = cyfry(5, 2), d = cyfry(8, 2);
+        if (t[4] == '-' && t[7] == '-' && r > 0 && m >= 0 && d >= 0) return QDate(r, m, d);
+    }
+    const QVariant v = naVariant(k);
     return QDate::fromString(v.toString().left(10), QStringLiteral("yyyy-MM-dd"));
 }
 
@@ -815,7 +836,7 @@ void Recordset::setValue(int i, const QVariant& v) {
     if (w.stan == wNiezmieniony) {
         w.oryginal = std::move(w.dane);
         w.stan = wZmieniony;
-        dane_->zmiana(true);
+        dane_->zmiana(true, false);
     } else {
         dane_->zmiana(false);
     }
@@ -955,71 +976,84 @@ void Recordset::zapisz(AffectEnum zasieg) {
         Bufor dane;   // a new row as read back
     };
     std::vector<Wynik> wyniki;
-    auto warunkiOryginalu = [&](const quint8* oryg, const std::vector<int>& kolumny, QString& sql, std::vector<Komorka>& wartosci) {
-        for (int c : kolumny) {
-            sql += QStringLiteral(" AND ") + kolumna(c) + QStringLiteral(" IS ?");
-            wartosci.push_back(odczytajKomorke(oryg, n, c));
-        }
-    };
     auto konflikt = [&]() { throw BladBazy(BladBazy::ZmienionyPrzezInnego, kZmienionyOpis, kZrodlo); };
 
     db_->BeginTrans();
     try {
+        // The statements of this write by kind and columns named: rows that change the
+        // same columns share one prepared UPDATE, reset and bound afresh for each row.
+        enum Rodzaj { Zmiana, Usuniecie, Wstawienie, Odczyt };
+        std::map<std::pair<int, std::vector<int>>, std::unique_ptr<Polecenie>> polecenia;
+        auto polecenie = [&](Rodzaj r, const std::vector<int>& kolumny, auto&& tekst) -> Polecenie& {
+            auto klucz = std::make_pair(static_cast<int>(r), kolumny);
+            auto it = polecenia.find(klucz);
+            if (it == polecenia.end())
+                it = polecenia.emplace(std::move(klucz), std::make_unique<Polecenie>(*db_, tekst())).first;
+            sqlite3_reset(it->second->st());
+            return *it->second;
+        };
+        auto wiazKlucz = [](Polecenie& p, int i, qint64 rowid) { sqlite3_bind_int64(p.st(), i, rowid); };
+        auto wiazOryginal = [&](Polecenie& p, int od, const quint8* oryg, const std::vector<int>& kolumny) {
+            for (int c : kolumny) wiazKomorke(p.st(), od++, odczytajKomorke(oryg, n, c));
+        };
+        auto warunkiOryginalu = [&](const std::vector<int>& kolumny, QString& sql) {
+            for (int c : kolumny) sql += QStringLiteral(" AND ") + kolumna(c) + QStringLiteral(" IS ?");
+        };
+        std::vector<int> zmienione, ustawione;
         for (qint64 slot : sloty) {
             Wiersz& w = dane_->wiersze[static_cast<std::size_t>(slot)];
             Wynik wynik;
             wynik.slot = slot;
             if (w.stan == wZmieniony) {
-                std::vector<int> zmienione;
+                zmienione.clear();
                 for (int c : zapisywalne)
                     if (!rowneKomorki(odczytajKomorke(w.dane.get(), n, c), odczytajKomorke(w.oryginal.get(), n, c)))
                         zmienione.push_back(c);
                 if (!zmienione.empty()) {
-                    QString sql = QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ");
-                    for (std::size_t j = 0; j < zmienione.size(); ++j)
-                        sql += (j ? QStringLiteral(", ") : QString()) + kolumna(zmienione[j]) + QStringLiteral(" = ?");
-                    sql += QStringLiteral(" WHERE rowid = ?");
-                    std::vector<Komorka> wartosci;
-                    for (int c : zmienione) wartosci.push_back(odczytajKomorke(w.dane.get(), n, c));
-                    Komorka klucz;
-                    klucz.klasa = kwLiczba;
-                    klucz.i = w.rowid;
-                    wartosci.push_back(klucz);
-                    warunkiOryginalu(w.oryginal.get(), zmienione, sql, wartosci);
-                    Polecenie p(*db_, sql);
-                    for (std::size_t j = 0; j < wartosci.size(); ++j) wiazKomorke(p.st(), static_cast<int>(j) + 1, wartosci[j]);
+                    Polecenie& p = polecenie(Zmiana, zmienione, [&] {
+                        QString sql = QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ");
+                        for (std::size_t j = 0; j < zmienione.size(); ++j)
+                            sql += (j ? QStringLiteral(", ") : QString()) + kolumna(zmienione[j]) + QStringLiteral(" = ?");
+                        sql += QStringLiteral(" WHERE rowid = ?");
+                        warunkiOryginalu(zmienione, sql);
+                        return sql;
+                    });
+                    int j = 1;
+                    for (int c : zmienione) wiazKomorke(p.st(), j++, odczytajKomorke(w.dane.get(), n, c));
+                    wiazKlucz(p, j++, w.rowid);
+                    wiazOryginal(p, j, w.oryginal.get(), zmienione);
                     p.krok();
                     if (sqlite3_changes(db_->uchwyt()) == 0) konflikt();
                 }
             } else if (w.stan == wDoUsuniecia) {
-                QString sql = QStringLiteral("DELETE FROM ") + tabela + QStringLiteral(" WHERE rowid = ?");
-                std::vector<Komorka> wartosci;
-                Komorka klucz;
-                klucz.klasa = kwLiczba;
-                klucz.i = w.rowid;
-                wartosci.push_back(klucz);
-                warunkiOryginalu(w.oryginal ? w.oryginal.get() : w.dane.get(), zapisywalne, sql, wartosci);
-                Polecenie p(*db_, sql);
-                for (std::size_t j = 0; j < wartosci.size(); ++j) wiazKomorke(p.st(), static_cast<int>(j) + 1, wartosci[j]);
+                Polecenie& p = polecenie(Usuniecie, zapisywalne, [&] {
+                    QString sql = QStringLiteral("DELETE FROM ") + tabela + QStringLiteral(" WHERE rowid = ?");
+                    warunkiOryginalu(zapisywalne, sql);
+                    return sql;
+                });
+                wiazKlucz(p, 1, w.rowid);
+                wiazOryginal(p, 2, w.oryginal ? w.oryginal.get() : w.dane.get(), zapisywalne);
                 p.krok();
                 if (sqlite3_changes(db_->uchwyt()) == 0) konflikt();
             } else if (w.stan == wNowy) {
-                std::vector<int> ustawione;
+                ustawione.clear();
                 for (int c : zapisywalne)
                     if (odczytajKomorke(w.dane.get(), n, c).klasa != kwNull) ustawione.push_back(c);
-                QString sql = QStringLiteral("INSERT INTO ") + tabela;
-                if (ustawione.empty()) {
-                    sql += QStringLiteral(" DEFAULT VALUES");
-                } else {
-                    QString kolumny, miejsca;
-                    for (std::size_t j = 0; j < ustawione.size(); ++j) {
-                        kolumny += (j ? QStringLiteral(", ") : QString()) + kolumna(ustawione[j]);
-                        miejsca += j ? QStringLiteral(", ?") : QStringLiteral("?");
-                    }
-                    sql += QStringLiteral(" (") + kolumny + QStringLiteral(") VALUES (") + miejsca + QLatin1Char(')');
-                }
                 {
-                    Polecenie p(*db_, sql);
+                    Polecenie& p = polecenie(Wstawienie, ustawione, [&] {
+                        QString sql = QStringLiteral("INSERT INTO ") + tabela;
+                        if (ustawione.empty()) {
+                            sql += QStringLiteral(" DEFAULT VALUES");
+                        } else {
+                            QString kolumny, miejsca;
+                            for (std::size_t j = 0; j < ustawione.size(); ++j) {
+                                kolumny += (j ? QStringLiteral(", ") : QString()) + kolumna(ustawione[j]);
+                                miejsca += j ? QStringLiteral(", ?") : QStringLiteral("?");
+                            }
+                            sql += QStringLiteral(" (") + kolumny + QStringLiteral(") VALUES (") + miejsca + QLatin1Char(')');
+                        }
+                        return sql;
+                    });
                     for (std::size_t j = 0; j < ustawione.size(); ++j)
                         wiazKomorke(p.st(), static_cast<int>(j) + 1, odczytajKomorke(w.dane.get(), n, ustawione[j]));
                     p.krok();
@@ -1029,11 +1063,13 @@ void Recordset::zapisz(AffectEnum zasieg) {
                 std::vector<Komorka> k(static_cast<std::size_t>(n));
                 for (int c = 0; c < n; ++c) k[static_cast<std::size_t>(c)] = odczytajKomorke(w.dane.get(), n, c);
                 if (!zapisywalne.empty()) {
-                    QString sel = QStringLiteral("SELECT ");
-                    for (std::size_t j = 0; j < zapisywalne.size(); ++j)
-                        sel += (j ? QStringLiteral(", ") : QString()) + kolumna(zapisywalne[j]);
-                    sel += QStringLiteral(" FROM ") + tabela + QStringLiteral(" WHERE rowid = ?");
-                    Polecenie p(*db_, sel);
+                    Polecenie& p = polecenie(Odczyt, zapisywalne, [&] {
+                        QString sel = QStringLiteral("SELECT ");
+                        for (std::size_t j = 0; j < zapisywalne.size(); ++j)
+                            sel += (j ? QStringLiteral(", ") : QString()) + kolumna(zapisywalne[j]);
+                        sel += QStringLiteral(" FROM ") + tabela + QStringLiteral(" WHERE rowid = ?");
+                        return sel;
+                    });
                     sqlite3_bind_int64(p.st(), 1, wynik.rowid);
                     if (p.krok()) {
                         std::vector<QByteArray> teksty(zapisywalne.size());
@@ -1058,10 +1094,12 @@ void Recordset::zapisz(AffectEnum zasieg) {
                         }
                         wynik.dane = zakodujWiersz(k.data(), n);
                     }
+                    sqlite3_reset(p.st());
                 }
             }
             wyniki.push_back(std::move(wynik));
         }
+        polecenia.clear();
         db_->CommitTrans();
     } catch (...) {
         if (db_->poziomTransakcji() > 0) db_->RollbackTrans();

@@ -274,9 +274,57 @@ QVariant wartoscDlaPola(const QVariant& v, const OpisPola& p, Cel cel, bool licz
     return v.toString();
 }
 
-void DaneRs::zmiana(bool struktura) {
+bool IndeksNazw::klucz(QStringView nazwa, std::size_t& wynik) {
+    std::size_t h = 1469598103934665603ull;
+    for (QChar c : nazwa) {
+        char16_t u = c.unicode();
+        if (u < 0x80) {
+            if (u >= 'A' && u <= 'Z') u += 'a' - 'A';
+        } else if (c.isSurrogate()) {
+            return false;
+        } else {
+            u = c.toCaseFolded().unicode();
+        }
+        h = (h ^ u) * 1099511628211ull;
+    }
+    wynik = h;
+    return true;
+}
+
+void IndeksNazw::zbuduj(const std::vector<OpisPola>& pola) {
+    mapa_.clear();
+    pelny_ = true;
+    for (std::size_t i = 0; i < pola.size(); ++i) {
+        std::size_t h = 0;
+        if (!klucz(pola[i].nazwa, h)) {
+            pelny_ = false;
+            mapa_.clear();
+            return;
+        }
+        mapa_.emplace(h, static_cast<int>(i));
+    }
+}
+
+int IndeksNazw::znajdz(const std::vector<OpisPola>& pola, QStringView nazwa) const {
+    std::size_t h = 0;
+    if (!pelny_ || !klucz(nazwa, h)) {
+        for (std::size_t i = 0; i < pola.size(); ++i)
+            if (QStringView(pola[i].nazwa).compare(nazwa, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
+        return -1;
+    }
+    int wynik = -1;
+    const auto [od, do_] = mapa_.equal_range(h);
+    for (auto it = od; it != do_; ++it)
+        if ((wynik < 0 || it->second < wynik) &&
+            QStringView(pola[static_cast<std::size_t>(it->second)].nazwa).compare(nazwa, Qt::CaseInsensitive) == 0)
+            wynik = it->second;
+    return wynik;
+}
+
+void DaneRs::zmiana(bool struktura, bool widocznosc) {
     wersja = nastepnaWersja();
     if (struktura) wersjaStruktury = wersja;
+    if (struktura && widocznosc) wersjaWidocznosci = wersja;
 }
 
 } // namespace klient::db

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace klient::db {
@@ -56,20 +57,39 @@ struct Wiersz {
     bool oczekuje() const { return stan == wZmieniony || stan == wNowy || stan == wDoUsuniecia; }
 };
 
+// Field names by their case-folded form, so that a lookup by name is one hash probe.
+// Two names that compare equal ignoring case fold to the same key; names with
+// surrogate pairs are left to the linear search (`pelny` false).
+class IndeksNazw {
+public:
+    void zbuduj(const std::vector<OpisPola>& pola);
+    // The first field of that name (ignoring case), or -1.
+    int znajdz(const std::vector<OpisPola>& pola, QStringView nazwa) const;
+
+private:
+    static bool klucz(QStringView nazwa, std::size_t& wynik);
+    std::unordered_multimap<std::size_t, int> mapa_;
+    bool pelny_ = false;
+};
+
 struct DaneRs {
     std::vector<OpisPola> pola;
+    IndeksNazw nazwy;               // built once the fields are known
     QString tabela;                 // base table (as the database names it); "" when none
     bool tylkoDoOdczytu = true;
     std::vector<Wiersz> wiersze;
     std::size_t bajty = 0;          // bytes of the loaded buffers (for measurements)
     quint64 wersja = 0;             // bumped by every change of rows or values
     quint64 wersjaStruktury = 0;    // bumped when rows appear, disappear or change state
+    quint64 wersjaWidocznosci = 0;  // bumped when rows appear, disappear or may change whether seen
 
     int liczbaPol() const { return static_cast<int>(pola.size()); }
     Komorka komorka(qint64 slot, int pole) const {
         return odczytajKomorke(wiersze[static_cast<std::size_t>(slot)].dane.get(), liczbaPol(), pole);
     }
-    void zmiana(bool struktura);
+    // `widocznosc` false: a change of state that leaves every row as seen as before
+    // (a row as read becoming changed), so a view without a condition on values stays.
+    void zmiana(bool struktura, bool widocznosc = true);
 };
 
 // Program-wide counter of versions, so that a requeried set never repeats a number.

@@ -91,7 +91,30 @@ QString DajAutoryzacje(db::Polaczenie& p, db::Recordset& rs, int osoba, const Ze
     }
 }
 
+namespace {
+
+// The set of an account read afresh; nullopt when the account is not in `Rachunki`.
+std::optional<ZestawWzorcow> czytajZestawRachunku(db::Polaczenie& p, const QString& rachunek) {
+    auto q = p.przygotuj(QStringLiteral("SELECT NrRach FROM Rachunki WHERE Rachunek = ? ORDER BY Identyfikator LIMIT 1"));
+    q.bindAll({rachunek});
+    if (!q.krok()) return std::nullopt;
+    return ZestawDlaRachunku(p, q.wartosc(0));
+}
+
+} // namespace
+
+const std::optional<ZestawWzorcow>& PamiecAutoryzacji::zestawRachunku(db::Polaczenie& p, const QString& rachunek) {
+    auto it = zestawy_.constFind(rachunek);
+    if (it == zestawy_.cend()) it = zestawy_.insert(rachunek, czytajZestawRachunku(p, rachunek));
+    return *it;
+}
+
 bool SprawdzAutoryzacje(db::Polaczenie& p, const PodpisaneZlecenie& z, const KodOsoby& kod) {
+    return SprawdzAutoryzacje(p, z, kod, nullptr);
+}
+
+bool SprawdzAutoryzacje(db::Polaczenie& p, const PodpisaneZlecenie& z, const KodOsoby& kod,
+                        PamiecAutoryzacji* pamiec) {
     try {
         if (G().TypAutoryzacji == 0) return true;
         const int s1 = numerPodpisujacego(z.podpis1);
@@ -103,14 +126,15 @@ bool SprawdzAutoryzacje(db::Polaczenie& p, const PodpisaneZlecenie& z, const Kod
             MsgBox(zla, Przyciski::OK, Ikona::Stop);
             return false;
         }
-        auto q = p.przygotuj(QStringLiteral("SELECT NrRach FROM Rachunki WHERE Rachunek = ? ORDER BY Identyfikator LIMIT 1"));
-        q.bindAll({z.rachunekNadawcy});
-        if (!q.krok()) {
+        std::optional<ZestawWzorcow> wlasny;
+        const std::optional<ZestawWzorcow>& znaleziony =
+            pamiec ? pamiec->zestawRachunku(p, z.rachunekNadawcy) : (wlasny = czytajZestawRachunku(p, z.rachunekNadawcy));
+        if (!znaleziony) {
             MsgBox(zla + QStringLiteral("\rBrak rachunku z którego są przelewy ") + z.rachunekNadawcy, Przyciski::OK,
                    Ikona::Stop);
             return false;
         }
-        const ZestawWzorcow zestaw = ZestawDlaRachunku(p, q.wartosc(0));
+        const ZestawWzorcow& zestaw = *znaleziony;
         const bool wynik = PodpisyWystarczajace(zestaw, s1, s2, [&](int slot) {
             return slot == 1 ? z.podpis1 == kod(s1, zestaw) : z.podpis2 == kod(s2, zestaw);
         });
@@ -124,7 +148,9 @@ bool SprawdzAutoryzacje(db::Polaczenie& p, const PodpisaneZlecenie& z, const Kod
 
 bool AutoryzacjaOK(db::Recordset& rs) { return AutoryzacjaOK(db::Env().dbBaza(), rs); }
 
-bool AutoryzacjaOK(db::Polaczenie& p, db::Recordset& rs) {
+bool AutoryzacjaOK(db::Polaczenie& p, db::Recordset& rs) { return AutoryzacjaOK(p, rs, nullptr); }
+
+bool AutoryzacjaOK(db::Polaczenie& p, db::Recordset& rs, PamiecAutoryzacji* pamiec) {
     PodpisaneZlecenie z;
     z.slowo = QStringLiteral("Przelew");
     try {
@@ -138,7 +164,7 @@ bool AutoryzacjaOK(db::Polaczenie& p, db::Recordset& rs) {
     }
     return SprawdzAutoryzacje(p, z, [&](int osoba, const ZestawWzorcow& zestaw) {
         return DajAutoryzacje(p, rs, osoba, &zestaw);
-    });
+    }, pamiec);
 }
 
 } // namespace klient

@@ -8,8 +8,10 @@
 // combination of the pattern set of the debit account.
 #include "authorization/WzorceAutoryzacji.h"
 
+#include <QHash>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace klient {
 namespace db { class Polaczenie; class Recordset; }
@@ -48,9 +50,25 @@ using KodOsoby = std::function<QString(int osoba, const ZestawWzorcow& zestaw)>;
 // the error handler ("Przelewy AutoryzacjaOK") and gives false.
 bool SprawdzAutoryzacje(db::Polaczenie& p, const PodpisaneZlecenie& z, const KodOsoby& kod);
 
+// What the checks of one run of many orders read from the database, read once per debit
+// account: whether the account is in `Rachunki` and the pattern set that applies to it.
+// Kept only while `Rachunki` and `Autoryzacje` cannot change (one run in its transaction).
+class PamiecAutoryzacji {
+public:
+    // The set of the account, or nullopt when the account is not in `Rachunki`.
+    const std::optional<ZestawWzorcow>& zestawRachunku(db::Polaczenie& p, const QString& rachunek);
+
+private:
+    QHash<QString, std::optional<ZestawWzorcow>> zestawy_;
+};
+// The same check, with what it reads kept in `pamiec` (none: read afresh).
+bool SprawdzAutoryzacje(db::Polaczenie& p, const PodpisaneZlecenie& z, const KodOsoby& kod,
+                        PamiecAutoryzacji* pamiec);
+
 // The check of the current row of `rs` (a transfer): recomputes the codes with
 // DajAutoryzacje, which may set the row's sort codes and number (unsaved).
 bool AutoryzacjaOK(db::Recordset& rs);
 bool AutoryzacjaOK(db::Polaczenie& p, db::Recordset& rs);
+bool AutoryzacjaOK(db::Polaczenie& p, db::Recordset& rs, PamiecAutoryzacji* pamiec);
 
 } // namespace klient

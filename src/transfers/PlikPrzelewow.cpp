@@ -204,7 +204,7 @@ public:
             return stop(QStringLiteral("Zła kwota przelewu: ") + t + QStringLiteral("\r\n"));
         }
 
-        if (!AutoryzacjaOK(p_, rs_)) return Wynik::Stop;
+        if (!AutoryzacjaOK(p_, rs_, &autoryzacje_)) return Wynik::Stop;
 
         // A transfer that a transmission already delivered is never sent again.
         if (rs_.liczba(QStringLiteral("Numer_transmisji")) > 0) return Wynik::Pomin;
@@ -254,6 +254,7 @@ private:
     bool prawo19_;
     bool prawo20_;
     const Slowniki& s_;
+    PamiecAutoryzacji autoryzacje_;   // the run changes neither accounts nor signers
 };
 
 void przygotuj(db::Polaczenie& p, db::Recordset& rs, const std::function<void()>& otworzDoWysylki) {
