@@ -2,8 +2,7 @@
 #include "common/base/Dialogs.h"
 #include "common/base/Globalne.h"
 #include "db/EnvTQ.h"
-#include "db/Migracja.h"
-#include "db/ZalozBaze.h"
+#include "BazaWzorcowa.h"
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
 
@@ -27,12 +26,7 @@ protected:
     void SetUp() override {
         KlientTest::SetUp();
         const QString plik = katalog() + QStringLiteral("/tqklient.mdb");
-        {
-            db::Polaczenie p;
-            p.otworz(plik, "klucz", true);
-            db::ZalozBaze(p);
-            db::AktualizujWersje(p, [](const QString&) {});
-        }
+        ASSERT_TRUE(test::kopiaWzorcaBazy(plik, "klucz"));
         db::Env().reset();
         db::Env().ustawBaze(plik, "klucz");
         dodaj(PKO, QStringLiteral("PKO BP"), QVariant());

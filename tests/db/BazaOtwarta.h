@@ -5,12 +5,11 @@
 #include "common/base/Globalne.h"
 #include "db/EnvTQ.h"
 #include "db/OtworzBaze.h"
+#include "BazaWzorcowa.h"
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
 
 #include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace klient::test {
@@ -30,18 +29,10 @@ protected:
         db::Env().reset();
         KlientTest::TearDown();
     }
-    // A new database at the current version, open as the shared connection. The first
-    // one of the run is made by OtworzBaze and kept as a pattern; later ones copy it.
+    // A new database at the current version (a copy of the test program's one, with
+    // the installation's key), opened by OtworzBaze as the shared connection.
     void otworzNowa() {
-        static QTemporaryDir wzor;
-        const QString plikWzoru = QDir(wzor.path()).filePath(QStringLiteral("tqklient.mdb"));
-        if (!QFile::exists(plikWzoru)) {
-            ASSERT_EQ(db::OtworzBaze(zapisz()), db::WynikOtwarcia::Gotowa);
-            db::Env().zamknij();
-            ASSERT_TRUE(QFile::copy(db::SciezkaBazy(), plikWzoru));
-        } else {
-            ASSERT_TRUE(QFile::copy(plikWzoru, db::SciezkaBazy()));
-        }
+        ASSERT_TRUE(kopiaWzorcaBazy(db::SciezkaBazy(), db::KluczBazy()));
         ASSERT_EQ(db::OtworzBaze(zapisz()), db::WynikOtwarcia::Gotowa);
         okna->pokazane.clear();
         dziennik.clear();

@@ -3,6 +3,7 @@
 // operator 1 logged in, the per-user window settings in the test's directory, and modal
 // forms driven by a queue of handlers instead of a person.
 #include "../common/BazaUslug.h"
+#include "DaneTestowe.h"
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
 #include "common/base/Drukarka.h"
@@ -81,12 +82,8 @@ protected:
     // Adds an operator who holds no right.
     void dodajOperatora(int numer, const QString& nazwa, const QString& haslo = QStringLiteral("x"),
                         const QDate& zmianaHasla = QDate()) {
-        QStringList prawa;
-        for (const QString& k : baza().kolumny(QStringLiteral("Hasla")))
-            if (k.startsWith(QStringLiteral("Prawo"))) prawa << k;
-        sql(QStringLiteral("INSERT INTO Hasla (Numer, Operator, Opis, Haslo, Data, %1) VALUES (?, ?, ?, ?, ?%2)")
-                .arg(prawa.join(QLatin1Char(',')), QString(QStringLiteral(", 0")).repeated(prawa.size())),
-            {numer, nazwa, nazwa.at(0).toUpper() + nazwa.mid(1), haslo, zmianaHasla.isValid() ? QVariant(zmianaHasla) : QVariant()});
+        wstawOperatora(baza(), numer, nazwa, nazwa.at(0).toUpper() + nazwa.mid(1), haslo,
+                       zmianaHasla.isValid() ? QVariant(zmianaHasla) : QVariant(), {});
     }
 
     ModalneSkrypt modalne;

@@ -1,40 +1,19 @@
 #pragma once
-// A database with the full schema for the tests of the transfers core: made once per test
-// program by the schema functions (base tables, repairs, every migration step), copied
-// fresh for each test and made the shared connection of the data environment. Helpers
-// put rows in by column name.
+// A database for the tests of the transfers core: a copy of the test program's new
+// database at the current version with its counters row, fresh for each test and made
+// the shared connection of the data environment. Helpers put rows in by column name.
 #include "db/EnvTQ.h"
-#include "db/Migracja.h"
 #include "db/Polaczenie.h"
-#include "db/ZalozBaze.h"
 #include "common/base/Globalne.h"
+#include "BazaWzorcowa.h"
 #include "TestEnv.h"
 
 #include <QDir>
-#include <QFile>
 #include <QStandardPaths>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QVariantMap>
 
 namespace klient::test {
-
-inline QByteArray kluczTestowy() { return QByteArrayLiteral("test"); }
-
-// Path of the template database of this test program, made at the first call.
-inline QString wzorzecBazy() {
-    static QTemporaryDir katalog;
-    static const QString plik = [] {
-        const QString p = katalog.filePath(QStringLiteral("wzorzec.mdb"));
-        db::Polaczenie baza;
-        baza.otworz(p, kluczTestowy(), true);
-        db::ZalozBaze(baza);
-        db::NaprawBaze(baza);
-        db::AktualizujWersje(baza, [](const QString&) {});
-        return p;
-    }();
-    return plik;
-}
 
 inline void wstaw(db::Polaczenie& p, const QString& tabela, const QVariantMap& wiersz) {
     QStringList kolumny, znaki;
@@ -60,12 +39,9 @@ protected:
         KlientTest::SetUp();
         QStandardPaths::setTestModeEnabled(true);
         const QString plik = katalog() + QStringLiteral("/tqklient.mdb");
-        QFile::remove(plik);
-        ASSERT_TRUE(QFile::copy(wzorzecBazy(), plik));
-        QFile::setPermissions(plik, QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(kopiaWzorcaBazy(plik, kluczTestowy(), WierszeStartowe::Liczniki));
         db::Env().ustawBaze(plik, kluczTestowy());
         for (const char* k : {"wy", "we", "archiwum", "tmp"}) QDir(katalog()).mkpath(QLatin1String(k));
-        baza().wykonaj(QStringLiteral("INSERT INTO Ostatni_Nr_Przelewu (Przelew, Zlecenie, Kontrahent) VALUES (0, 0, 0)"), {});
     }
     void TearDown() override {
         db::Env().reset();
