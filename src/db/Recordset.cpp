@@ -828,10 +828,9 @@ void Recordset::setValue(int i, const QVariant& v) {
     const Komorka nowa = naKomorke(v, p, tekst);
     Wiersz& w = dane_->wiersze[static_cast<std::size_t>(slot)];
     const int n = dane_->liczbaPol();
+    if (rowneKomorki(odczytajKomorke(w.dane.get(), n, i), nowa)) return;
     std::vector<Komorka> k(static_cast<std::size_t>(n));
-    for (int c = 0; c < n; ++c) k[static_cast<std::size_t>(c)] = odczytajKomorke(w.dane.get(), n, c);
-    if (rowneKomorki(k[static_cast<std::size_t>(i)], nowa)) return;
-    k[static_cast<std::size_t>(i)] = nowa;
+    for (int c = 0; c < n; ++c) k[static_cast<std::size_t>(c)] = c == i ? nowa : odczytajKomorke(w.dane.get(), n, c);
     Bufor b = zakodujWiersz(k.data(), n);
     if (w.stan == wNiezmieniony) {
         w.oryginal = std::move(w.dane);
