@@ -1,7 +1,6 @@
 #include "authorization/WzorceAutoryzacji.h"
-#include "db/Migracja.h"
 #include "db/Polaczenie.h"
-#include "db/ZalozBaze.h"
+#include "BazaWzorcowa.h"
 #include "TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -82,11 +81,10 @@ TEST(WzorceAutoryzacji, TrybAutoryzacji) {
 class ZestawyZBazy : public test::KlientTest {};
 
 TEST_F(ZestawyZBazy, RachunekZWlasnymZestawemSprawdzanyTylkoNim) {
+    const QString plik = katalog() + QStringLiteral("/a.mdb");
+    ASSERT_TRUE(test::kopiaWzorcaBazy(plik, QByteArrayLiteral("k")));
     db::Polaczenie p;
-    p.otworz(katalog() + QStringLiteral("/a.mdb"), QByteArrayLiteral("k"), true);
-    db::ZalozBaze(p);
-    db::NaprawBaze(p);
-    db::AktualizujWersje(p, [](const QString&) {});
+    p.otworz(plik, QByteArrayLiteral("k"));
     auto osoba = [&](int numer, qint64 nrRach, int kombinacja) {
         QString sql = QStringLiteral("INSERT INTO Autoryzacje (Numer, Nazwa, Typx, NrRach");
         QString wartosci = QStringLiteral(") VALUES (?, 'X', '12345', ?");
