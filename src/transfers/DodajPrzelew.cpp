@@ -22,8 +22,14 @@ void wezRachunek(const db::Recordset& r) {
     DajNazweNadawcy(r);
 }
 
+WyborRachunku& zainstalowanyWybor() {
+    static WyborRachunku w;
+    return w;
+}
+
 void wybierz(const OknaNowegoPrzelewu& okna, db::Recordset& rachunki, const QString& zRachunku) {
     if (okna.wybierzRachunek) okna.wybierzRachunek(rachunki, zRachunku);
+    else if (zainstalowanyWybor()) zainstalowanyWybor()(rachunki, zRachunku);
     else DomyslnyWyborRachunku(rachunki, zRachunku);
 }
 
@@ -67,6 +73,8 @@ bool celWlasnego(db::Recordset& przelewy, const OknaNowegoPrzelewu& okna) {
 }
 
 } // namespace
+
+void ustawWyborRachunku(WyborRachunku wybor) { zainstalowanyWybor() = std::move(wybor); }
 
 QString EdytorRodzaju(const QString& rodzaj) {
     if (rodzaj == QLatin1String("Przelew") || rodzaj == QLatin1String("ZUS") || rodzaj == QStringLiteral("Własny"))

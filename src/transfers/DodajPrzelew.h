@@ -14,7 +14,7 @@ struct OknaNowegoPrzelewu {
     // The debit-account chooser over the operator's accounts in `rachunki` (TrybOkna 5:
     // the target of an own-account transfer, all accounts offered; `zRachunku` is then the
     // debit account). It leaves the chosen account in WybranyRachunek and its companions, or
-    // WybranyRachunek empty when cancelled. Unset: DomyslnyWyborRachunku.
+    // WybranyRachunek empty when cancelled. Unset: the installed chooser (ustawWyborRachunku).
     std::function<void(db::Recordset& rachunki, const QString& zRachunku)> wybierzRachunek;
     // Opens the editor of the kind (its form name: frmPrzelew, frmPrzelewUS, frmNowaLokata,
     // frmZlecenieOkresowe, frmAutowyplata, frmPrzelewSplitPayment) on the new row.
@@ -25,6 +25,11 @@ struct OknaNowegoPrzelewu {
 // among the active ones, else the last active one; for a target (TrybOkna 5) the first
 // account that is not the debit account `zRachunku`.
 void DomyslnyWyborRachunku(db::Recordset& rachunki, const QString& zRachunku);
+
+// The chooser that DodajPrzelew shows when its caller gives none: the program installs the
+// account windows' chooser at start; until then (and after an empty one) DomyslnyWyborRachunku.
+using WyborRachunku = std::function<void(db::Recordset& rachunki, const QString& zRachunku)>;
+void ustawWyborRachunku(WyborRachunku wybor);
 
 // The editor form of a kind name (RodzajPrzelewu); "" for a name outside the table.
 QString EdytorRodzaju(const QString& rodzajPrzelewu);

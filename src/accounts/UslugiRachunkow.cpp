@@ -1,0 +1,10 @@
+#include "accounts/UslugiRachunkow.h"
+
+namespace klient::rachunki {
+
+UslugiRachunkow& Uslugi() {
+    static UslugiRachunkow u;
+    return u;
+}
+
+} // namespace klient::rachunki

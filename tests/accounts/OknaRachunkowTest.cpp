@@ -1,0 +1,249 @@
+// The account windows driven from the keyboard: the chooser reached from a new transfer,
+// the account list with its card, and the history window.
+#include "accounts/FiltrHistorii.h"
+#include "accounts/Polecenia.h"
+#include "accounts/frmWyborRachunkuWN.h"
+
+#include "BazaRachunkow.h"
+#include "ScriptedDialogs.h"
+#include "db/Recordset.h"
+#include "shell/dialogi/Modalne.h"
+#include "transfers/DodajPrzelew.h"
+#include "transfers/NowyPrzelew.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+using namespace klient;
+using namespace klient::test;
+using namespace klient::rachunki;
+
+namespace {
+
+template <class T = QWidget>
+T* w(QWidget& okno, const char* nazwa) {
+    T* k = okno.findChild<T*>(QLatin1String(nazwa));
+    EXPECT_NE(k, nullptr) << nazwa;
+    return k;
+}
+
+int wiersze(QWidget& okno, const char* siatka) { return w<QTableView>(okno, siatka)->model()->rowCount(); }
+
+QString biezacy(QWidget& okno, const char* siatka, int kolumna) {
+    auto* s = w<QTableView>(okno, siatka);
+    return s->model()->index(s->currentIndex().row(), kolumna).data().toString();
+}
+
+} // namespace
+
+class OknaRachunkowTest : public BazaRachunkowTest {
+protected:
+    void SetUp() override {
+        BazaRachunkowTest::SetUp();
+        klient();
+        // Each form shown modally goes to the handler of its name, which types through it.
+        ustawObslugeModalna([this](QDialog& d) {
+            const auto it = obsluga.find(d.objectName());
+            if (it == obsluga.end()) {
+                ADD_FAILURE() << "nieoczekiwane okno " << d.objectName().toStdString();
+                return int(QDialog::Rejected);
+            }
+            pokazane << d.objectName();
+            d.show();
+            QApplication::processEvents();
+            it->second(d);
+            QApplication::processEvents();
+            return d.result();
+        });
+    }
+    void TearDown() override {
+        ustawObslugeModalna({});
+        ustawWyborRachunku({});
+        BazaRachunkowTest::TearDown();
+    }
+    std::map<QString, std::function<void(QDialog&)>> obsluga;
+    QStringList pokazane;
+    QString edytor_;
+};
+
+TEST_F(OknaRachunkowTest, WyborRachunkuDochodziDoNowegoPrzelewu) {
+    auto& g = G();
+    g.ListaDoWyslania = true;
+    g.NowyRekord = true;
+    g.TrybOkna = rodzajNowego::Przelew;
+    g.RodzajPrzelewu = QStringLiteral("Przelew");
+    g.NumerBanku = QStringLiteral("10201026");
+    ustawWyborRachunku(WyborRachunkuDlaPrzelewu);
+    QStringList widoczne;
+    obsluga[QStringLiteral("frmWyborRachunkuWN")] = [&](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Wybór rachunku, z którego wykonać przelew "));
+        for (int i = 0; i < wiersze(d, "DataGrid1"); ++i)
+            widoczne << w<QTableView>(d, "DataGrid1")->model()->index(i, 2).data().toString();
+        QTest::keyClick(&d, Qt::Key_F3);
+        QTest::keyClicks(w(d, "txtIdentyfikator"), QStringLiteral("fi"));
+        EXPECT_EQ(biezacy(d, "DataGrid1", 2), QStringLiteral("FIRMA"));
+        EXPECT_EQ(w<QLineEdit>(d, "txtNazwa1")->text(), QStringLiteral("FIRMA FIRMA"));
+        QTest::keyClick(w(d, "txtIdentyfikator"), Qt::Key_Return);   // to the grid
+        EXPECT_TRUE(w(d, "DataGrid1")->hasFocus());
+        QTest::keyClick(w(d, "DataGrid1"), Qt::Key_Return);          // OK
+    };
+    db::Recordset przelewy;
+    przelewy.Open(baza(), QStringLiteral("SELECT * FROM Przelewy"));
+    edytor_ = QString();
+    OknaNowegoPrzelewu okna;
+    okna.otworzEdytor = [&](const QString& f) { edytor_ = f; };
+    DodajPrzelew(przelewy, okna);
+    EXPECT_EQ(widoczne, QStringList({"EUR'O", "FIRMA"}));   // neither confidential nor inactive
+    EXPECT_EQ(edytor_, QStringLiteral("frmPrzelew"));
+    ASSERT_EQ(przelewy.RecordCount(), 1);
+    EXPECT_EQ(przelewy.tekst(QStringLiteral("Rachunek_nadawcy")), QLatin1String(A));
+    EXPECT_EQ(przelewy.tekst(QStringLiteral("Nazwa_nadawcy_1")), QStringLiteral("FIRMA FIRMA"));
+    EXPECT_TRUE(db::Env().rsdatRachunki().Filter().isEmpty());   // the chooser's filter ended with it
+    przelewy.CancelBatch();
+
+    // Escape cancels: no transfer is begun.
+    obsluga[QStringLiteral("frmWyborRachunkuWN")] = [&](QDialog& d) { QTest::keyClick(w(d, "DataGrid1"), Qt::Key_Escape); };
+    edytor_.clear();
+    DodajPrzelew(przelewy, okna);
+    EXPECT_TRUE(edytor_.isEmpty());
+    EXPECT_TRUE(g.WybranyRachunek.isEmpty());
+    EXPECT_EQ(przelewy.RecordCount(), 0);
+
+    // The plain choice, with its caption; the remembered account is current when it opens.
+    obsluga[QStringLiteral("frmWyborRachunkuWN")] = [&](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Wskaż rachunek"));
+        EXPECT_EQ(biezacy(d, "DataGrid1", 2), QStringLiteral("FIRMA"));
+        QTest::keyClick(w(d, "DataGrid1"), Qt::Key_Up);
+        QTest::keyClick(w(d, "DataGrid1"), Qt::Key_Up);   // stays on the first row
+        EXPECT_EQ(biezacy(d, "DataGrid1", 2), QStringLiteral("EUR'O"));
+        QTest::keyClick(w(d, "cmdOK"), Qt::Key_Return);
+    };
+    EXPECT_EQ(wybierzRachunek(nullptr, TrybWskaz), std::optional<QString>(QLatin1String(B)));
+}
+
+TEST_F(OknaRachunkowTest, ListaRachunkowIKarta) {
+    baza().wykonaj(QStringLiteral("UPDATE Hasla SET Prawo5 = 1, Prawo21 = 1 WHERE Numer = 2"));
+    auto& d = zainstalujDialogi();
+    obsluga[QStringLiteral("frmListaRachunkow")] = [&](QDialog& l) {
+        EXPECT_EQ(l.windowTitle(), QStringLiteral("Rachunki"));
+        EXPECT_EQ(wiersze(l, "grdDataGrid"), 3);   // the confidential account hidden
+        EXPECT_EQ(biezacy(l, "grdDataGrid", 4), QStringLiteral("EUR'O"));
+        QTest::keyClick(w(l, "grdDataGrid"), Qt::Key_End);
+        EXPECT_EQ(biezacy(l, "grdDataGrid", 4), QStringLiteral("STARY"));
+        QTest::keyClick(w(l, "grdDataGrid"), Qt::Key_Down);   // beeps, stays
+        EXPECT_EQ(biezacy(l, "grdDataGrid", 4), QStringLiteral("STARY"));
+        QTest::keyClick(&l, Qt::Key_F3);
+        QTest::keyClicks(w(l, "txtIdentyfikator"), QStringLiteral("FIR"));
+        EXPECT_EQ(biezacy(l, "grdDataGrid", 4), QStringLiteral("FIRMA"));
+        QTest::keyClick(w(l, "txtIdentyfikator"), Qt::Key_Return);
+        // Delete without right 1: the right test's message only.
+        QTest::keyClick(w(l, "grdDataGrid"), Qt::Key_Delete);
+        EXPECT_EQ(d.teksty().value(0), QStringLiteral("Brak uprawnienia  (1)"));
+        EXPECT_EQ(db::Env().rsdatRachunki().RecordCount(), 3);
+        QTest::keyClick(w(l, "grdDataGrid"), Qt::Key_Return);   // the card
+        QTest::keyClick(w(l, "grdDataGrid"), Qt::Key_Escape);
+    };
+    obsluga[QStringLiteral("frmRachunek")] = [&](QDialog& k) {
+        EXPECT_EQ(w<QLineEdit>(k, "txtRachunek")->text(), QStringLiteral("11 1020 1026 0000 0422 7020 1111"));
+        EXPECT_FALSE(w(k, "txtMoj1")->isEnabled());
+        QTest::keyClick(w(k, "cmdModyfikuj"), Qt::Key_Return);
+        EXPECT_TRUE(w(k, "txtMoj1")->hasFocus());
+        QTest::keyClicks(w(k, "txtMoj1"), QStringLiteral("NOWA NAZWA"));
+        QTest::keyClick(w(k, "txtMoj1"), Qt::Key_Escape);   // ignored while editing
+        EXPECT_TRUE(k.isVisible());
+        // An identifier of another listed account is refused.
+        w<QLineEdit>(k, "txtIdentyfikator")->setText(QStringLiteral("STARY"));
+        QTest::keyClick(w(k, "cmdZapisz"), Qt::Key_Return);
+        EXPECT_EQ(d.teksty().back(), QStringLiteral("Uwaga:\r\nIdentyfikator: STARY\r\nposiada rachunek: ") + QLatin1String(D));
+        w<QLineEdit>(k, "txtIdentyfikator")->setText(QStringLiteral("FIRMA2"));
+        QTest::keyClick(w(k, "cmdZapisz"), Qt::Key_Return);
+        EXPECT_FALSE(w(k, "txtMoj1")->isEnabled());
+        QTest::keyClick(w(k, "cmdNext"), Qt::Key_Space);
+        EXPECT_EQ(w<QLineEdit>(k, "txtRachunek")->text(), QStringLiteral("55 1020 1026 0000 0422 7020 5555"));
+        QTest::keyClick(&k, Qt::Key_Escape);
+    };
+    mnuRachunki(nullptr);
+    EXPECT_EQ(pokazane, QStringList({"frmListaRachunkow", "frmRachunek"}));
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT Nazwa_nadawcy_1 FROM Rachunki WHERE NrRach = 1")).toString(),
+              QStringLiteral("NOWA NAZWA"));
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT Identyfikator FROM Rachunki WHERE NrRach = 1")).toString(),
+              QStringLiteral("FIRMA2"));
+    EXPECT_FALSE(db::Env().rsdatRachunki().otwarty());
+    EXPECT_TRUE(db::Env().rsdatRachunki().Filter().isEmpty());
+}
+
+TEST_F(OknaRachunkowTest, KartaZamknietaWEdycjiNieZostawiaZmian) {
+    baza().wykonaj(QStringLiteral("UPDATE Hasla SET Prawo5 = 1, Prawo21 = 1 WHERE Numer = 2"));
+    obsluga[QStringLiteral("frmListaRachunkow")] = [&](QDialog& l) {
+        QTest::keyClick(w(l, "grdDataGrid"), Qt::Key_Return);
+        EXPECT_FALSE(db::Env().rsdatRachunki().maZmiany());
+        QTest::keyClick(w(l, "grdDataGrid"), Qt::Key_Escape);
+    };
+    obsluga[QStringLiteral("frmRachunek")] = [&](QDialog& k) {
+        QTest::keyClick(w(k, "cmdModyfikuj"), Qt::Key_Return);
+        QTest::keyClicks(w(k, "txtMoj1"), QStringLiteral("X"));
+        k.close();   // the close box
+    };
+    mnuRachunki(nullptr);
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT Nazwa_nadawcy_1 FROM Rachunki WHERE NrRach = 2")).toString(),
+              QStringLiteral("FIRMA EUR'O"));
+}
+
+TEST_F(OknaRachunkowTest, OknoHistorii) {
+    const QString a = QLatin1String(A);
+    operacja(1, a, "2026-03-01", 100000, 100000, {{"Nazwa_nadawcy_1", "JAN KOWALSKI"}, {"Numer_zbiorowki", "9001"}});
+    operacja(1, a, "2026-03-02", -20000, 80000, {{"Nazwa_odbiorcy_1", "ODBIORCA"}});
+    operacja(1, a, "2026-03-03", 5000, 85000);
+    operacja(1, a, "2025-11-03", 5000, 5000);   // before the 92 days
+    db::Env().datRachunki(QStringLiteral("2"));
+    ASSERT_TRUE(db::Env().rsdatRachunki().Find(QStringLiteral("NrRach = ?"), {1}));
+    auto& d = zainstalujDialogi();
+    obsluga[QStringLiteral("frmHistoriaRachunku")] = [&](QDialog& h) {
+        EXPECT_EQ(h.windowTitle(), QStringLiteral("Historia rachunku"));
+        EXPECT_EQ(wiersze(h, "DataGrid1"), 3);
+        EXPECT_EQ(biezacy(h, "DataGrid1", 0), QStringLiteral("2026-03-03"));   // the last row
+        QTest::keyClick(w(h, "DataGrid1"), Qt::Key_Up);
+        EXPECT_EQ(w<QLineEdit>(h, "txtMA(0)")->text(), QStringLiteral("ODBIORCA"));
+        // Debits only.
+        h.findChild<QAction*>(QStringLiteral("mnuFiltrWN"))->trigger();
+        EXPECT_EQ(wiersze(h, "DataGrid1"), 1);
+        EXPECT_EQ(h.windowTitle(), QStringLiteral("Historia rachunku ") + a + QStringLiteral(" (filtr)"));
+        EXPECT_FALSE(h.findChild<QAction*>(QStringLiteral("mnuFiltrALL"))->isChecked());
+        EXPECT_TRUE(h.findChild<QAction*>(QStringLiteral("mnuFiltrWN"))->isChecked());
+        // The amount search (F5) asks through the question dialog.
+        h.findChild<QAction*>(QStringLiteral("mnuFiltrALL"))->trigger();
+        EXPECT_EQ(wiersze(h, "DataGrid1"), 3);
+        EXPECT_EQ(h.windowTitle(), QStringLiteral("Historia rachunku ") + a);
+        QTest::keyClick(w(h, "DataGrid1"), Qt::Key_F5);
+        EXPECT_EQ(biezacy(h, "DataGrid1", 0), QStringLiteral("2026-03-01"));
+        // Enter opens the record view of the current row.
+        QTest::keyClick(w(h, "DataGrid1"), Qt::Key_Return);
+        // The statement printouts of another subsystem stay disabled until set.
+        EXPECT_FALSE(h.findChild<QAction*>(QStringLiteral("mnuDrukujHistorie"))->isEnabled());
+        QTest::keyClick(w(h, "DataGrid1"), Qt::Key_Escape);
+    };
+    obsluga[QStringLiteral("frmPytanie")] = [&](QDialog& p) {
+        auto* t = p.findChild<QLineEdit*>();
+        EXPECT_EQ(t->text(), QStringLiteral("50"));   // the current row's amount proposed
+        t->setText(QStringLiteral("1 000,00"));
+        QTest::keyClick(t, Qt::Key_Return);
+    };
+    obsluga[QStringLiteral("frmEdycjaHistoriiRachunku")] = [&](QDialog& v) {
+        EXPECT_EQ(w<QLineEdit>(v, "txtRodzaj")->text(), QStringLiteral("Operacja kasowa"));
+        QTest::keyClick(w(v, "cmdNext"), Qt::Key_Space);
+        EXPECT_EQ(w<QLineEdit>(v, "txtRodzaj")->text(), QString());
+        QTest::keyClick(&v, Qt::Key_Return);
+    };
+    PokazHistorie(nullptr);
+    EXPECT_EQ(pokazane, QStringList({"frmHistoriaRachunku", "frmPytanie", "frmEdycjaHistoriiRachunku"}));
+    EXPECT_FALSE(db::Env().rsdatWyciagi().otwarty());
+    (void)d;
+}
