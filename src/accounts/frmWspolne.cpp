@@ -42,8 +42,17 @@ public:
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() == QEvent::KeyPress) {
             auto* w = qobject_cast<QWidget*>(o);
-            if (w && (w == okno_ || okno_->isAncestorOf(w)) && w->window() == okno_)
-                return f_(static_cast<QKeyEvent*>(e));
+            if (w && (w == okno_ || okno_->isAncestorOf(w)) && w->window() == okno_) {
+                auto* k = static_cast<QKeyEvent*>(e);
+                // Enter on a focused button presses it.
+                if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
+                    if (auto* p = qobject_cast<QPushButton*>(w); p && p->isEnabled()) {
+                        p->click();
+                        return true;
+                    }
+                }
+                return f_(k);
+            }
         }
         return false;
     }

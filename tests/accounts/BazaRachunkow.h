@@ -13,6 +13,9 @@
 #include <QStandardPaths>
 #include <QVariantMap>
 
+// Texts shown as text in the failures.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace klient::test {
 
 class BazaRachunkowTest : public KlientTest {

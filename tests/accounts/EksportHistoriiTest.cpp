@@ -86,3 +86,19 @@ TEST_F(EksportHistoriiTest, WszystkieRachunkiIPrzypadkiBrzegowe) {
     EXPECT_EQ(ZapiszHistorie(lista, 5, QDate(2026, 3, 1), QDate(2026, 3, 31), katalog()), WynikEksportu::BladIdentyfikacji);
     EXPECT_FALSE(QFile::exists(QDir(katalog()).filePath(QStringLiteral("headers.txt"))));
 }
+
+TEST_F(EksportHistoriiTest, DuzyNumerWewnetrznyRachunku) {
+    // 16777217 has no single-precision form: it must still name its own account, not 16777216.
+    const QString f = QStringLiteral("12102010260000042270201212");
+    rachunek(f, 16777217, QStringLiteral("DUZY"), {2});
+    rachunek(QStringLiteral("13102010260000042270201313"), 16777216, QStringLiteral("SASIAD"), {2});
+    operacja(16777217, f, "2026-03-05", 100, 100, {{"Numer_wyc", 1}});
+    operacja(16777216, QStringLiteral("13102010260000042270201313"), "2026-03-05", 999, 999, {{"Numer_wyc", 2}});
+    db::Env().rsdatRachunki().Close();
+    db::Env().datRachunki(QStringLiteral("2"));
+    EXPECT_EQ(ZapiszHistorie(db::Env().rsdatRachunki(), 16777217, QDate(2026, 3, 1), QDate(2026, 3, 31), katalog()),
+              WynikEksportu::Zapisano);
+    EXPECT_TRUE(plik("headers.txt").startsWith("\"1\","));
+    EXPECT_TRUE(plik("lines.txt").startsWith("\"12102010260000042270201212\","));
+    EXPECT_EQ(plik("lines.txt").count("\r\n"), 1);
+}

@@ -92,11 +92,13 @@ TEST_F(HistoriaTest, Filtry) {
             });
         }
         EXPECT_EQ(kwoty(), p.kwoty);
-        EXPECT_EQ(f.tytul(), QStringLiteral("Historia rachunku ") + QLatin1String(A) +
-                                 (p.filtr ? QStringLiteral(" (filtr)") : QString()));
         EXPECT_EQ(f.wszystkieZaznaczone(), f.warunki().pusty());
-        if (!p.kwoty.empty()) {   // the last row shown is current
-            EXPECT_EQ(kwotaBiezaca(), p.kwoty.back());
+        if (p.kliki.empty()) {
+            EXPECT_EQ(f.tytul(), QStringLiteral("Historia rachunku"));
+        } else {
+            EXPECT_EQ(f.tytul(), QStringLiteral("Historia rachunku ") + QLatin1String(A) +
+                                     (p.filtr ? QStringLiteral(" (filtr)") : QString()));
+            if (!p.kwoty.empty()) EXPECT_EQ(kwotaBiezaca(), p.kwoty.back());   // the last row shown is current
         }
         f.UstawFiltr(FiltrWszystkie, false);
     }
@@ -215,13 +217,22 @@ TEST_F(HistoriaTest, SzukanieFrazy) {
     EXPECT_EQ(d.teksty(), QStringList({"Nie znaleziono szukanej frazy: KOWAL\r\nSzukać od początku?",
                                        "Aktualny rekord zawiera szukaną frazę: KOWAL\r\nSzukać dalej?"}));
 
-    // Searching on past the last match: "Nie znaleziono", back to the last row searched on.
+    // Searching on from a match and declining the wrap-around: back to the row searched on.
     d.pokazane.clear();
-    d.odpowiedzi = {Odpowiedz::Tak, Odpowiedz::Tak};
+    d.odpowiedzi = {Odpowiedz::Tak, Odpowiedz::Nie};
     naWiersz(3);
     s.SzukajFrazy(rs(), PoleFrazy::Nadawca, QStringLiteral("KOWAL"));
-    EXPECT_EQ(d.teksty().back(), QStringLiteral("Nie znaleziono szukanej frazy: KOWAL"));
+    EXPECT_EQ(d.teksty().back(), QStringLiteral("Nie znaleziono szukanej frazy: KOWAL\r\nSzukać od początku?"));
     EXPECT_EQ(rs().AbsolutePosition(), 3);
+
+    // Searching on past the last row: "Nie znaleziono", back to the last row searched on.
+    d.pokazane.clear();
+    d.odpowiedzi = {Odpowiedz::Tak};
+    naWiersz(6);
+    s.SzukajFrazy(rs(), PoleFrazy::Tytul, QStringLiteral("czynsz"));
+    EXPECT_EQ(d.teksty(), QStringList({"Aktualny rekord zawiera szukaną frazę: czynsz\r\nSzukać dalej?",
+                                       "Nie znaleziono szukanej frazy: czynsz"}));
+    EXPECT_EQ(rs().AbsolutePosition(), 6);
 
     // An apostrophe or a double quote in the phrase is text to find, not criterion syntax.
     d.pokazane.clear();

@@ -2,6 +2,9 @@
 // the account list with its card, and the history window.
 #include "accounts/FiltrHistorii.h"
 #include "accounts/Polecenia.h"
+#include "accounts/WyborRachunku.h"
+#include "accounts/frmBiezace.h"
+#include "accounts/frmRachunkiWybierz.h"
 #include "accounts/frmWyborRachunkuWN.h"
 
 #include "BazaRachunkow.h"
@@ -246,4 +249,41 @@ TEST_F(OknaRachunkowTest, OknoHistorii) {
     EXPECT_EQ(pokazane, QStringList({"frmHistoriaRachunku", "frmPytanie", "frmEdycjaHistoriiRachunku"}));
     EXPECT_FALSE(db::Env().rsdatWyciagi().otwarty());
     (void)d;
+}
+
+TEST_F(OknaRachunkowTest, BiezaceIZaznaczenia) {
+    const QString a = QLatin1String(A);
+    biezaca(a, -10000);
+    biezaca(a, 2550);
+    biezaca(QLatin1String(B), 500);
+    db::Env().datRachunki(QStringLiteral("2"));
+    ASSERT_TRUE(db::Env().rsdatRachunki().Find(QStringLiteral("NrRach = ?"), {1}));
+    auto& d = zainstalujDialogi();
+    obsluga[QStringLiteral("frmBiezace")] = [&](QDialog& b) {
+        EXPECT_EQ(b.windowTitle(), QStringLiteral("Operacje bieżące ") + a + QStringLiteral("   <saldo -   64,50>"));
+        EXPECT_EQ(wiersze(b, "DataGrid1"), 2);
+        QTest::keyClick(w(b, "cmdLast"), Qt::Key_Space);
+        QTest::keyClick(w(b, "cmdNext"), Qt::Key_Space);   // beeps, stays
+        EXPECT_EQ(d.sygnaly, 1);
+        QTest::keyClick(w(b, "cmdSumuj"), Qt::Key_Space);
+        EXPECT_EQ(d.pokazane.back().tytul, QStringLiteral("Podsumowanie operacji bieżących"));
+        QTest::keyClick(w(b, "DataGrid1"), Qt::Key_Escape);
+    };
+    frmBiezace biezace;
+    PokazModalnie(biezace);
+    EXPECT_TRUE(db::Env().rsdatBiezace().Filter().isEmpty());   // the narrowing ended with the window
+
+    db::Env().datRachunkiZaznacz(QStringLiteral("2"));
+    obsluga[QStringLiteral("frmRachunkiWybierz")] = [&](QDialog& z) {
+        EXPECT_EQ(wiersze(z, "DataGrid1"), 4);
+        QTest::keyClick(w(z, "DataGrid1"), Qt::Key_Down);
+        QTest::keyClick(w(z, "DataGrid1"), Qt::Key_Return);   // ticks FIRMA
+        EXPECT_EQ(biezacy(z, "DataGrid1", 2), QStringLiteral("FIRMA"));
+        EXPECT_EQ(biezacy(z, "DataGrid1", 0), QStringLiteral("Tak"));
+        QTest::keyClick(w(z, "cmdOK"), Qt::Key_Space);
+    };
+    frmRachunkiWybierz zaznaczenia;
+    PokazModalnie(zaznaczenia);
+    EXPECT_EQ(G().TrybOkna, 1);
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT NrRach FROM RachunkiDostepne WHERE Numer = 2 AND Zaznacz = 1")).toLongLong(), 1);
 }

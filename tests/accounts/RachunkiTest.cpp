@@ -145,19 +145,23 @@ TEST_F(RachunkiTest, KartaIdentyfikatorIDziennik) {
     r.setValue(QStringLiteral("Identyfikator"), QStringLiteral("NOWY"));
     r.setValue(QStringLiteral("Poufne"), true);
     r.setValue(QStringLiteral("Opis_1"), QStringLiteral("OPIS"));
-    const qint64 wpisy = ile("SELECT COUNT(*) FROM Dziennik");
+    const qint64 odLp = ile("SELECT COALESCE(MAX(Lp), 0) FROM Dziennik");
     ZapiszKarte(baza(), r);
     EXPECT_EQ(wartosc("SELECT Identyfikator FROM Rachunki WHERE NrRach = 1").toString(), QStringLiteral("NOWY"));
     EXPECT_EQ(wartosc("SELECT Opis_1 FROM Rachunki WHERE NrRach = 1").toString(), QStringLiteral("OPIS"));
-    EXPECT_EQ(ile("SELECT COUNT(*) FROM Dziennik"), wpisy + 1);
-    EXPECT_EQ(wartosc("SELECT Tresc FROM Dziennik ORDER BY Lp DESC LIMIT 1").toString().trimmed(),
+    QStringList czesci;   // the journal cuts a long entry into rows of 80 characters
+    db::Recordset dz;
+    dz.Open(baza(), QStringLiteral("SELECT Tresc FROM Dziennik WHERE Lp > ? ORDER BY Lp"), {odLp});
+    for (; !dz.Eof(); dz.MoveNext()) czesci << dz.tekst("Tresc").trimmed();
+    EXPECT_EQ(czesci.join(QLatin1Char(' ')),
               QStringLiteral("Zmiana opisu rachunku:") + a + QStringLiteral(" FIRMA FIRMA UL. DŁUGA 5 poufny:1 ident: NOWY"));
+    const qint64 poZapisie = ile("SELECT COUNT(*) FROM Dziennik");
 
     // A write refused (the row changed meanwhile) writes no journal line.
     r.setValue(QStringLiteral("Opis_2"), QStringLiteral("X"));
     baza().wykonaj(QStringLiteral("UPDATE Rachunki SET Opis_2 = 'INNY' WHERE NrRach = 1"));
     EXPECT_THROW(ZapiszKarte(baza(), r), std::exception);
-    EXPECT_EQ(ile("SELECT COUNT(*) FROM Dziennik"), wpisy + 1);
+    EXPECT_EQ(ile("SELECT COUNT(*) FROM Dziennik"), poZapisie);
 }
 
 TEST_F(RachunkiTest, ZaznaczeniaOperatora) {
