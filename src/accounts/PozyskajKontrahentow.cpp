@@ -11,6 +11,8 @@
 
 namespace klient::rachunki {
 
+using namespace klient::przelewy;
+
 namespace {
 bool doPozyskania(const db::Recordset& r) {
     const QString rach = QStringLiteral("Rachunek_odbiorcy");

@@ -11,6 +11,8 @@
 
 namespace klient::rachunki {
 
+using namespace klient::przelewy;
+
 namespace {
 const QString kRachunek = QStringLiteral("Rachunek");
 

@@ -1,16 +1,16 @@
 // The account windows driven from the keyboard: the chooser reached from a new transfer,
 // the account list with its card, and the history window.
 #include "accounts/FiltrHistorii.h"
-#include "accounts/Polecenia.h"
+#include "accounts/formy/Polecenia.h"
 #include "accounts/WyborRachunku.h"
-#include "accounts/frmBiezace.h"
-#include "accounts/frmRachunkiWybierz.h"
-#include "accounts/frmWyborRachunkuWN.h"
+#include "accounts/formy/frmBiezace.h"
+#include "accounts/formy/frmRachunkiWybierz.h"
+#include "accounts/formy/frmWyborRachunkuWN.h"
 
 #include "BazaRachunkow.h"
 #include "ScriptedDialogs.h"
 #include "db/Recordset.h"
-#include "shell/dialogi/Modalne.h"
+#include "common/formy/Modalne.h"
 #include "transfers/DodajPrzelew.h"
 #include "transfers/NowyPrzelew.h"
 
@@ -28,6 +28,8 @@
 using namespace klient;
 using namespace klient::test;
 using namespace klient::rachunki;
+using namespace klient::formy;
+using namespace klient::przelewy;
 
 namespace {
 
@@ -173,7 +175,8 @@ TEST_F(OknaRachunkowTest, ListaRachunkowIKarta) {
         EXPECT_EQ(w<QLineEdit>(k, "txtRachunek")->text(), QStringLiteral("55 1020 1026 0000 0422 7020 5555"));
         QTest::keyClick(&k, Qt::Key_Escape);
     };
-    mnuRachunki(nullptr);
+    QWidget glowne;
+    mnuRachunki(glowne);
     EXPECT_EQ(pokazane, QStringList({"frmListaRachunkow", "frmRachunek"}));
     EXPECT_EQ(wartosc(QStringLiteral("SELECT Nazwa_nadawcy_1 FROM Rachunki WHERE NrRach = 1")).toString(),
               QStringLiteral("NOWA NAZWA"));
@@ -195,7 +198,8 @@ TEST_F(OknaRachunkowTest, KartaZamknietaWEdycjiNieZostawiaZmian) {
         QTest::keyClicks(w(k, "txtMoj1"), QStringLiteral("X"));
         k.close();   // the close box
     };
-    mnuRachunki(nullptr);
+    QWidget glowne;
+    mnuRachunki(glowne);
     EXPECT_EQ(wartosc(QStringLiteral("SELECT Nazwa_nadawcy_1 FROM Rachunki WHERE NrRach = 2")).toString(),
               QStringLiteral("FIRMA EUR'O"));
 }
