@@ -2,6 +2,7 @@
 // takes the focus, the duplicate questions, and the row written together with its
 // journal lines.
 #include "BazaKontrahentow.h"
+#include "common/base/Bledy.h"
 #include "counterparties/EdycjaKontrahenta.h"
 #include "counterparties/Kontrahent.h"
 
@@ -90,10 +91,13 @@ TEST_F(EdycjaTest, ChangesAreSavedWithTheirJournalLinesAndAnUnchangedSaveWritesN
     EXPECT_EQ(tekst("SELECT Nazwa_1 || '|' || Rachunek || '|' || Bank_otrzymujacy FROM Kontrahenci WHERE Numer_kontrahenta = ?", {n}),
               QStringLiteral("BETA|") + nowe + QLatin1Char('|') + kBankB);
     const QString nr = QString::number(n);
-    EXPECT_EQ(dziennik(), (QStringList{"Kontrahenci " + nr + " modyfikacja nazwy z ALFA SP na BETA SP",
-                                       "Kontrahenci " + nr + " modyfikacja rachunku z " + konto + " na " + nowe,
-                                       "Kontrahenci " + nr + " modyfikacja źródła danych z dane z faktury na telefon",
-                                       "Kontrahenci " + nr + " sprzeciw na wykorzystanie danych w celach marketingowych True"}));
+    // A line longer than 80 characters is kept in pieces of the journal.
+    EXPECT_EQ(dziennik().join(QLatin1Char(' ')),
+              (QStringList{"Kontrahenci " + nr + " modyfikacja nazwy z ALFA SP na BETA SP",
+                           "Kontrahenci " + nr + " modyfikacja rachunku z " + konto + " na " + nowe,
+                           "Kontrahenci " + nr + " modyfikacja źródła danych z dane z faktury na telefon",
+                           "Kontrahenci " + nr + " sprzeciw na wykorzystanie danych w celach marketingowych True"})
+                  .join(QLatin1Char(' ')));
 }
 
 TEST_F(EdycjaTest, EmptyCheckDigitsRemoveTheAccountAndEmptyNipBecomesZero) {

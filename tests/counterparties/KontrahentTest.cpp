@@ -10,7 +10,7 @@ using namespace kontrahenci;
 
 TEST(MaskaRachunkuTest, FilledFromTheRight) {
     EXPECT_EQ(MaskaRachunku("12345678901234567890123456"), "12 3456 7890 1234 5678 9012 3456");
-    EXPECT_EQ(MaskaRachunku("123456"), "                   12 3456");
+    EXPECT_EQ(MaskaRachunku("123456"), QString(25, QLatin1Char(' ')) + "12 3456");
     EXPECT_EQ(MaskaRachunku(""), "                                ");
     EXPECT_EQ(MaskaRachunku("AB12345678901234567890123456"), "AB12 3456 7890 1234 5678 9012 3456");
 }

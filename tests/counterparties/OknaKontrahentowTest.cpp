@@ -28,7 +28,13 @@ protected:
     static void klawisz(int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
         QTest::keyClick(fokus(), Qt::Key(k), m);
     }
+    // Typed key by key (letters without diacritics: the test library types ASCII only).
     static void pisz(const QString& t) { QTest::keyClicks(fokus(), t); }
+    // The focused box's text replaced by typing.
+    static void zastap(const QString& t) {
+        if (auto* e = qobject_cast<QLineEdit*>(fokus())) e->selectAll();
+        pisz(t);
+    }
     static QString pole(QDialog& d, const char* n) { return d.findChild<QLineEdit*>(QLatin1String(n))->text(); }
     QString konto = nrb(kBankA, QStringLiteral("0000111122223333"));
 };
@@ -57,10 +63,10 @@ TEST_F(OknaTest, ANewCounterpartyIsTypedThroughTheEnterChainAndSaved) {
         klawisz(Qt::Key_Return);
         EXPECT_EQ(fokus()->objectName(), "txtNazwa1");
         klawisz(Qt::Key_A, Qt::ControlModifier);
-        pisz("Zakład Łódź");
+        pisz("ZAKLAD 7");
         for (int i = 0; i < 4; ++i) klawisz(Qt::Key_Return);
         EXPECT_EQ(fokus()->objectName(), "Text2");
-        pisz("za usługi");
+        pisz("za uslugi");
         klawisz(Qt::Key_Return);   // saves
         EXPECT_TRUE(d.findChild<QPushButton*>("cmdAdd")->isVisible());
         klawisz(Qt::Key_Escape);   // closes
@@ -69,7 +75,7 @@ TEST_F(OknaTest, ANewCounterpartyIsTypedThroughTheEnterChainAndSaved) {
     EXPECT_EQ(modalne.pokazane, QStringList{"frmKontrahenci"});
     EXPECT_EQ(dialogi->teksty(), QStringList{});
     EXPECT_EQ(wiersze(0, "Bank_2, Rachunek, Bank_otrzymujacy, Bank_1, NIP, Nazwa_1, Tytul_1, Kraj, Uzytkownik, zrodlo"),
-              QStringList{"IB-7|" + konto + "|" + kBankA + "|PKO BP O/1 Warszawa|1234563218|Zakład Łódź|za usługi|POLSKA|Jan Kowalski|dane z faktury"});
+              QStringList{"IB-7|" + konto + "|" + kBankA + "|PKO BP O/1 Warszawa|1234563218|ZAKLAD 7|za uslugi|POLSKA|Jan Kowalski|dane z faktury"});
     EXPECT_FALSE(db::Env().rsdatKontrahenci().otwarty());
 }
 
@@ -132,18 +138,18 @@ TEST_F(OknaTest, TheNameSearchMovesTheListAndAnulujGoesBack) {
     modalne.potem([&](QDialog& d) {
         aktywuj(d);
         klawisz(Qt::Key_F3);
+        aktywuj(d);
         EXPECT_EQ(pole(d, "txtNazwa1"), "O'NEIL");
         klawisz(Qt::Key_F3);
+        aktywuj(d);
         EXPECT_EQ(pole(d, "txtNazwa1"), "O'NEIL");
         klawisz(Qt::Key_Escape);
     });
     modalne.potem([&](QDialog& s) {   // the first search: found by the second name line, then an apostrophe
         aktywuj(s);
-        klawisz(Qt::Key_A, Qt::ControlModifier);
-        pisz("linia");
+        zastap("linia");
         EXPECT_EQ(s.findChild<QLabel*>("lblTekst2")->text(), "ALFA ; druga linia");
-        klawisz(Qt::Key_A, Qt::ControlModifier);
-        pisz("o'n");
+        zastap("o'n");
         EXPECT_EQ(s.findChild<QLabel*>("lblTekst2")->text(), "O'NEIL ; ");
         EXPECT_EQ(s.findChild<QLabel*>("lblTekst1")->text(), "BETA ; ");
         EXPECT_EQ(s.findChild<QLabel*>("lblTekst3")->text(), "");

@@ -3,7 +3,9 @@
 // whole or lose only their bad records, never half-stored; the dBASE files open in an
 // independent reader with the same fields and values.
 #include "BazaKontrahentow.h"
+#include "common/base/Bledy.h"
 #include "common/base/StronyKodowe.h"
+#include "counterparties/Kontrahent.h"
 #include "counterparties/PlikDbf.h"
 #include "counterparties/PlikDefiniowany.h"
 #include "counterparties/PlikTekstowy.h"
@@ -89,10 +91,17 @@ TEST_F(PlikiTest, DbfFileReadsBackAndOpensInAnIndependentReader) {
     EXPECT_EQ(wiersze(0, "Nazwa_1, Nazwa_2, Nazwa_3, Rachunek, Bank_otrzymujacy, Bank_1, NIP, Bank_2"), przed);
     EXPECT_EQ(ImportujDbf(baza(), plik("kontrah.dbf")).wczytano, 0);
 
-    if (QProcess::execute(QStringLiteral("python3"), {QStringLiteral("-c"), QStringLiteral("import dbfread")}) != 0)
+    // Debian's interpreter carries python3-dbfread; another python3 first on the path may not.
+    QString python;
+    for (const QString& p : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")})
+        if (QProcess::execute(p, {QStringLiteral("-c"), QStringLiteral("import dbfread")}) == 0) {
+            python = p;
+            break;
+        }
+    if (python.isEmpty())
         GTEST_SKIP() << "python3-dbfread is not installed: the independent check of the dBASE file is skipped";
     QProcess py;
-    py.start(QStringLiteral("python3"),
+    py.start(python,
              {QStringLiteral("-c"),
               QStringLiteral("import sys, json, dbfread\n"
                              "t = dbfread.DBF(sys.argv[1], encoding='latin-1')\n"
