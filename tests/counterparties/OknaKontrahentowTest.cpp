@@ -135,31 +135,35 @@ TEST_F(OknaTest, TheNameSearchMovesTheListAndAnulujGoesBack) {
     kontrahent({{"Nazwa_1", "ALFA"}, {"Nazwa_2", "druga linia"}, {"NIP", "0"}, {"Rachunek", konto}});
     kontrahent({{"Nazwa_1", "BETA"}, {"NIP", "0"}, {"Rachunek", konto}});
     kontrahent({{"Nazwa_1", "O'NEIL"}, {"NIP", "0"}, {"Rachunek", konto}});
+    // Keys go to the named control: a nested modal form does not take the focus offscreen.
     modalne.potem([&](QDialog& d) {
         aktywuj(d);
-        klawisz(Qt::Key_F3);
-        aktywuj(d);
+        auto* siatka = d.findChild<QTableView*>("grdDataGrid");
+        QTest::keyClick(siatka, Qt::Key_F3);
         EXPECT_EQ(pole(d, "txtNazwa1"), "O'NEIL");
-        klawisz(Qt::Key_F3);
-        aktywuj(d);
+        QTest::keyClick(siatka, Qt::Key_F3);
         EXPECT_EQ(pole(d, "txtNazwa1"), "O'NEIL");
-        klawisz(Qt::Key_Escape);
+        QTest::keyClick(siatka, Qt::Key_Escape);
     });
     modalne.potem([&](QDialog& s) {   // the first search: found by the second name line, then an apostrophe
-        aktywuj(s);
-        zastap("linia");
+        auto* tekst = s.findChild<QLineEdit*>("txtTekst");
+        EXPECT_EQ(tekst->text(), "ALFA");
+        tekst->selectAll();
+        QTest::keyClicks(tekst, "linia");
         EXPECT_EQ(s.findChild<QLabel*>("lblTekst2")->text(), "ALFA ; druga linia");
-        zastap("o'n");
+        tekst->selectAll();
+        QTest::keyClicks(tekst, "o'n");
         EXPECT_EQ(s.findChild<QLabel*>("lblTekst2")->text(), "O'NEIL ; ");
         EXPECT_EQ(s.findChild<QLabel*>("lblTekst1")->text(), "BETA ; ");
         EXPECT_EQ(s.findChild<QLabel*>("lblTekst3")->text(), "");
-        klawisz(Qt::Key_Return);
+        QTest::keyClick(tekst, Qt::Key_Return);
     });
     modalne.potem([&](QDialog& s) {   // the second: a move, then Anuluj
-        aktywuj(s);
-        klawisz(Qt::Key_Up);
-        EXPECT_EQ(s.findChild<QLineEdit*>("txtTekst")->text(), "BETA");
-        klawisz(Qt::Key_Escape);
+        auto* tekst = s.findChild<QLineEdit*>("txtTekst");
+        QTest::keyClick(tekst, Qt::Key_Up);
+        EXPECT_EQ(tekst->text(), "BETA");
+        EXPECT_EQ(s.findChild<QLabel*>("lblTekst2")->text(), "BETA ; ");
+        QTest::keyClick(tekst, Qt::Key_Escape);
     });
     mnuKontrahenci(nullptr);
     EXPECT_EQ(modalne.pokazane, (QStringList{"frmKontrahenci", "frmSzukajKontrahenta", "frmSzukajKontrahenta"}));
