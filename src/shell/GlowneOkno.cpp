@@ -86,13 +86,13 @@ const std::vector<PozycjaMenu>& MenuGlowne() {
         {"mnuRachunki", nullptr, "&Rachunki", nullptr, false, nullptr},
 
         {"mnuBazy", nullptr, "&Bazy danych", nullptr, false, nullptr},
-        {"mnuKontrahenci", "mnuBazy", "&Kontrahenci", nullptr, false, nullptr},
-        {"mnuUrzadSkarbowy", "mnuBazy", "Płatnicy &Urzędów Skarbowych", nullptr, false, nullptr},
-        {"mnuZagraniczni", "mnuBazy", "K&ontrahenci zagraniczni", nullptr, false, nullptr},
+        {"mnuKontrahenci", "mnuBazy", "&Kontrahenci", nullptr, false, &M::mnuKontrahenci_Click},
+        {"mnuUrzadSkarbowy", "mnuBazy", "Płatnicy &Urzędów Skarbowych", nullptr, false, &M::mnuUrzadSkarbowy_Click},
+        {"mnuZagraniczni", "mnuBazy", "K&ontrahenci zagraniczni", nullptr, false, &M::mnuZagraniczni_Click},
         {nullptr, "mnuBazy", nullptr, nullptr, false, nullptr},
         {"mnuBazaBankow", "mnuBazy", "&Baza banków", nullptr, false, &M::mnuBazaBankow_Click},
-        {"mnuListaUs", "mnuBazy", "Lista rachunków Urzędów &Skarbowych", nullptr, false, nullptr},
-        {"mnuFormularzeUS", "mnuBazy", "Lista &formularzy Urzędów Skarbowych", nullptr, false, nullptr},
+        {"mnuListaUs", "mnuBazy", "Lista rachunków Urzędów &Skarbowych", nullptr, false, &M::mnuListaUs_Click},
+        {"mnuFormularzeUS", "mnuBazy", "Lista &formularzy Urzędów Skarbowych", nullptr, false, &M::mnuFormularzeUS_Click},
 
         {"mnuAdministracja", nullptr, "Ad&ministracja", nullptr, false, nullptr},
         {"mnuAutoryzacje", "mnuAdministracja", "&Wzorce autoryzacji", nullptr, false, nullptr},

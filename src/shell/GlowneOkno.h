@@ -97,6 +97,12 @@ public:
     void mnuPobierzBazeBankow_Click();
     void mnuAktualizujKontrahentow_Click();
     void mnuAktualizujExe_Click();
+    // The counterparty lists (KontrahenciOkna.cpp).
+    void mnuKontrahenci_Click();
+    void mnuUrzadSkarbowy_Click();
+    void mnuZagraniczni_Click();
+    void mnuListaUs_Click();
+    void mnuFormularzeUS_Click();
     void mnuToolsOptions_Click();
 
 protected:
