@@ -14,6 +14,22 @@ const std::vector<int> brak;
 QVariant zBazy(const db::Zapytanie& z, int i) { return z.jestNull(i) ? QVariant() : QVariant(z.tekst(i)); }
 } // namespace
 
+QString NazwyWiersza(const WierszImportu& w) {
+    return Tekst(w.nazwa[0]) + Tekst(w.nazwa[1]) + Tekst(w.nazwa[2]) + Tekst(w.nazwa[3]);
+}
+
+void DodajNazwy(QVariantMap& v, const QString (&nazwy)[4]) {
+    for (int i = 0; i < 4; ++i)
+        if (!nazwy[i].isEmpty()) v.insert(QStringLiteral("Nazwa_%1").arg(i + 1), nazwy[i]);
+}
+
+bool BazaImportu::jestWiersz(const QString& rachunek, const QString& wartosc,
+                             const std::function<QString(const WierszImportu&)>& klucz) const {
+    for (const int i : wgRachunku(rachunek))
+        if (klucz(wiersze_.at(static_cast<std::size_t>(i))) == wartosc) return true;
+    return false;
+}
+
 int BazaImportu::szerokosc(const QString& k) {
     static const QHash<QString, int> w{
         {QStringLiteral("nazwa_1"), 35}, {QStringLiteral("nazwa_2"), 35}, {QStringLiteral("nazwa_3"), 35},

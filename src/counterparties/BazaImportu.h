@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
+
 #include <map>
 #include <vector>
 
@@ -41,6 +43,9 @@ public:
     // Positions (in list order) of the rows whose column holds exactly the value.
     const std::vector<int>& wgRachunku(const QString& rachunek) const;
     const std::vector<int>& wgNIP(const QString& nip) const;
+    // Is there a row with that account whose key (made by `klucz`) equals `wartosc`?
+    bool jestWiersz(const QString& rachunek, const QString& wartosc,
+                    const std::function<QString(const WierszImportu&)>& klucz) const;
 
     // Adds a row of the kind: `Data` now, the next counterparty number, `Typ`, and the
     // values given (text cut to the widths of its column). Returns its position.
@@ -65,6 +70,11 @@ private:
     QHash<QString, std::vector<int>> nipy_;
     std::map<QString, db::Zapytanie> zapytania_;
 };
+
+// The four name lines of a row joined (a line without a value adds nothing).
+QString NazwyWiersza(const WierszImportu& w);
+// The name lines that are not empty, as `Nazwa_1` to `Nazwa_4`.
+void DodajNazwy(QVariantMap& v, const QString (&nazwy)[4]);
 
 // Cuts every text value to the width of its column.
 QVariantMap PrzytnijDoKolumn(QVariantMap wartosci);

@@ -122,7 +122,7 @@ WynikImportu ImportujDbf(db::Polaczenie& p, const QString& sciezka, const std::f
             const QString kluczPliku = n[0] + n[1] + n[2] + n[3] + bank;
             const auto klucz = [&](int i) {
                 const WierszImportu& x = krajowi.wiersze().at(static_cast<std::size_t>(i));
-                return Tekst(x.nazwa[0]) + Tekst(x.nazwa[1]) + Tekst(x.nazwa[2]) + Tekst(x.nazwa[3]) + x.numerBanku;
+                return NazwyWiersza(x) + x.numerBanku;
             };
             bool duplikat = false;
             int od = -1;
@@ -143,8 +143,7 @@ WynikImportu ImportujDbf(db::Polaczenie& p, const QString& sciezka, const std::f
             }
             if (duplikat) continue;
             QVariantMap v;
-            for (int i = 0; i < 4; ++i)
-                if (!n[i].isEmpty()) v.insert(QStringLiteral("Nazwa_%1").arg(i + 1), n[i]);
+            DodajNazwy(v, n);
             v.insert(QStringLiteral("Rachunek"), rach);
             v.insert(QStringLiteral("NIP"), nip.isEmpty() ? QStringLiteral("0") : nip);
             if (!bank.isEmpty()) v.insert(QStringLiteral("Bank_otrzymujacy"), bank);

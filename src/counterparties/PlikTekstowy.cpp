@@ -119,21 +119,10 @@ WynikImportu ImportujKontrahentow(db::Polaczenie& p, const QString& sciezka) {
         QString klucz;
         for (const QString& n : l.nazwa) klucz += n.left(DlugoscNazwy);
         klucz += l.numerBanku + nip;
-        bool duplikat = false;
-        for (const int i : baza.wgRachunku(l.rachunek)) {
-            const WierszImportu& r = baza.wiersze().at(static_cast<std::size_t>(i));
-            QString k;
-            for (const QVariant& n : r.nazwa) k += Tekst(n);
-            k += r.numerBanku + Tekst(r.nip);
-            if (k == klucz) {
-                duplikat = true;
-                break;
-            }
-        }
-        if (!duplikat) {
+        if (!baza.jestWiersz(l.rachunek, klucz,
+                             [](const WierszImportu& r) { return NazwyWiersza(r) + r.numerBanku + Tekst(r.nip); })) {
             QVariantMap v;
-            for (int i = 0; i < 4; ++i)
-                if (!l.nazwa[i].isEmpty()) v.insert(QStringLiteral("Nazwa_%1").arg(i + 1), l.nazwa[i]);
+            DodajNazwy(v, l.nazwa);
             v.insert(QStringLiteral("Rachunek"), l.rachunek);
             v.insert(QStringLiteral("NIP"), nip);
             if (!l.numerBanku.isEmpty()) {

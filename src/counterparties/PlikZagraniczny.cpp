@@ -85,19 +85,10 @@ WynikImportu ImportujZagranicznych(db::Polaczenie& p, const QString& sciezka) {
         for (QString& n : l.nazwa) n.truncate(DlugoscNazwy);
         l.kraj.truncate(DlugoscKraju);
         const QString klucz = l.nazwa[0] + l.nazwa[1] + l.nazwa[2] + l.nazwa[3] + l.kraj + nip;
-        bool duplikat = false;
-        for (const int i : baza.wgRachunku(l.rachunek)) {
-            const WierszImportu& r = baza.wiersze().at(static_cast<std::size_t>(i));
-            if (Tekst(r.nazwa[0]) + Tekst(r.nazwa[1]) + Tekst(r.nazwa[2]) + Tekst(r.nazwa[3]) + r.kraj + Tekst(r.nip)
-                == klucz) {
-                duplikat = true;
-                break;
-            }
-        }
-        if (!duplikat) {
+        if (!baza.jestWiersz(l.rachunek, klucz,
+                             [](const WierszImportu& r) { return NazwyWiersza(r) + r.kraj + Tekst(r.nip); })) {
             QVariantMap v;
-            for (int i = 0; i < 4; ++i)
-                if (!l.nazwa[i].isEmpty()) v.insert(QStringLiteral("Nazwa_%1").arg(i + 1), l.nazwa[i]);
+            DodajNazwy(v, l.nazwa);
             v.insert(QStringLiteral("Rachunek"), l.rachunek);
             v.insert(QStringLiteral("NIP"), nip);
             v.insert(QStringLiteral("Bank_otrzymujacy"), NumerBankuZagranicznego);
