@@ -99,7 +99,7 @@ int BazaImportu::dodaj(const QVariantMap& dane) {
     QVariantMap w = PrzytnijDoKolumn(dane);
     w.insert(QStringLiteral("Data"), Teraz());
     w.insert(QStringLiteral("Typ"), typ_);
-    w.insert(QStringLiteral("Numer_kontrahenta"), DajNumerKontrahenta(p_));
+    w.insert(QStringLiteral("Numer_kontrahenta"), przelewy::DajNumerKontrahenta(p_));
     if (!w.contains(QStringLiteral("Zus"))) w.insert(QStringLiteral("Zus"), 0);
     for (const char* k : {"Nazwa_1", "Rachunek", "Bank_otrzymujacy", "Kraj"})
         if (w.value(QLatin1String(k)).isNull()) w.insert(QLatin1String(k), QString());

@@ -163,7 +163,7 @@ bool PytanieODuplikacieNIP(const db::Recordset& rs, const QString& nip, bool pus
 
 bool SprawdzTytul(db::Recordset& rs, const QString& tytul1) {
     if (!zaczynaMPS(tytul1)) return true;
-    if (!SprawdzMPS(tytul1)) return false;
+    if (!przelewy::SprawdzMPS(tytul1)) return false;
     for (int i = 2; i <= 4; ++i) rs.setValue(QStringLiteral("Tytul_%1").arg(i), QString());
     return true;
 }

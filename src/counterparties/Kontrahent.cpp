@@ -72,7 +72,7 @@ bool OczyscWybrany(db::Recordset& rs, bool przecinki) {
 
 void UstawNowyKrajowy(db::Recordset& rs, db::Polaczenie& p) {
     rs.setValue(QStringLiteral("Data"), Teraz());
-    rs.setValue(QStringLiteral("Numer_kontrahenta"), DajNumerKontrahenta(p));
+    rs.setValue(QStringLiteral("Numer_kontrahenta"), przelewy::DajNumerKontrahenta(p));
     rs.setValue(QStringLiteral("Kraj"), QStringLiteral("POLSKA"));
     rs.setValue(QStringLiteral("Typ"), int(Krajowy));
     rs.setValue(QStringLiteral("Nazwa_1"), QStringLiteral("?"));
@@ -85,7 +85,7 @@ void UstawNowyKrajowy(db::Recordset& rs, db::Polaczenie& p) {
 
 void UstawNowyZagraniczny(db::Recordset& rs, db::Polaczenie& p) {
     rs.setValue(QStringLiteral("Data"), Teraz());
-    rs.setValue(QStringLiteral("Numer_kontrahenta"), DajNumerKontrahenta(p));
+    rs.setValue(QStringLiteral("Numer_kontrahenta"), przelewy::DajNumerKontrahenta(p));
     rs.setValue(QStringLiteral("Kraj"), QStringLiteral("NIEMCY"));
     rs.setValue(QStringLiteral("Typ"), int(Zagraniczny));
     rs.setValue(QStringLiteral("Rachunek"), QString());

@@ -51,7 +51,7 @@ void DodajPlatnika(db::Recordset& rs, db::Polaczenie& p) {
     }
     QString nazwaBanku;
     if (JestBank(wartosci[5], nazwaBanku)) wartosci[6] = nazwaBanku.left(35);
-    const int numer = DajNumerKontrahenta(p);
+    const int numer = przelewy::DajNumerKontrahenta(p);
     rs.AddNew();
     rs.setValue(QStringLiteral("Numer_kontrahenta"), numer);
     for (int i = 0; i < 9; ++i) rs.setValue(QLatin1String(pola[i].kolumna), wartosci[i]);
@@ -106,7 +106,7 @@ WynikZapisu ZapiszPlatnika(db::Recordset& rs, PolaPlatnika& pola) {
     const bool dobryRachunek = SprawdzRachunek(konto, pola.numerBanku, true);
     pola.rachunek = konto;
     if (!dobryRachunek) return {false, QStringLiteral("txtRachunek"), true};
-    const QString kontrola = SprawdzRachunekKontrolowany(konto, QStringLiteral("U"));
+    const QString kontrola = przelewy::SprawdzRachunekKontrolowany(konto, QStringLiteral("U"));
     if (kontrola != QLatin1String("ok")) {
         MsgBox(kontrola, Przyciski::OK, Ikona::Stop);
         return {false, QStringLiteral("txtRachunek"), true};

@@ -2,8 +2,8 @@
 // the Enter chain, the chooser handing its row to an editor, refusals that keep the
 // edit open, the search dialog, and the right that guards every list.
 #include "BazaKontrahentow.h"
-#include "counterparties/Polecenia.h"
-#include "counterparties/Wybor.h"
+#include "counterparties/formy/Polecenia.h"
+#include "counterparties/formy/Wybor.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -37,6 +37,7 @@ protected:
     }
     static QString pole(QDialog& d, const char* n) { return d.findChild<QLineEdit*>(QLatin1String(n))->text(); }
     QString konto = nrb(kBankA, QStringLiteral("0000111122223333"));
+    QWidget okno;   // the window the commands are started from
 };
 
 TEST_F(OknaTest, ANewCounterpartyIsTypedThroughTheEnterChainAndSaved) {
@@ -71,7 +72,7 @@ TEST_F(OknaTest, ANewCounterpartyIsTypedThroughTheEnterChainAndSaved) {
         EXPECT_TRUE(d.findChild<QPushButton*>("cmdAdd")->isVisible());
         klawisz(Qt::Key_Escape);   // closes
     });
-    mnuKontrahenci(nullptr);
+    mnuKontrahenci(okno);
     EXPECT_EQ(modalne.pokazane, QStringList{"frmKontrahenci"});
     EXPECT_EQ(dialogi->teksty(), QStringList{});
     EXPECT_EQ(wiersze(0, "Bank_2, Rachunek, Bank_otrzymujacy, Bank_1, NIP, Nazwa_1, Tytul_1, Kraj, Uzytkownik, zrodlo"),
@@ -96,7 +97,7 @@ TEST_F(OknaTest, ARefusedSaveKeepsTheEditOpenAndEscCancelsIt) {
         EXPECT_EQ(pole(d, "txtCalyRachunek"), konto);
         klawisz(Qt::Key_Escape);
     });
-    mnuKontrahenci(nullptr);
+    mnuKontrahenci(okno);
     EXPECT_EQ(tekst("SELECT Bank_otrzymujacy FROM Kontrahenci"), kBankA);
 }
 
@@ -165,14 +166,14 @@ TEST_F(OknaTest, TheNameSearchMovesTheListAndAnulujGoesBack) {
         EXPECT_EQ(s.findChild<QLabel*>("lblTekst2")->text(), "BETA ; ");
         QTest::keyClick(tekst, Qt::Key_Escape);
     });
-    mnuKontrahenci(nullptr);
+    mnuKontrahenci(okno);
     EXPECT_EQ(modalne.pokazane, (QStringList{"frmKontrahenci", "frmSzukajKontrahenta", "frmSzukajKontrahenta"}));
 }
 
 TEST_F(OknaTest, ForeignAndPayerListsTestTheRightLikeTheDomesticOne) {
     sql("DELETE FROM Hasla WHERE Numer = 2");
     zalogujOperatora(baza(), 2, {});
-    for (auto polecenie : {&mnuKontrahenci, &mnuKontrahenciZagraniczni, &mnuPlatnicyUS}) polecenie(nullptr);
+    for (auto polecenie : {&mnuKontrahenci, &mnuKontrahenciZagraniczni, &mnuPlatnicyUS}) polecenie(okno);
     EXPECT_EQ(modalne.pokazane, QStringList{});
     EXPECT_EQ(dialogi->teksty(), QStringList(3, "Brak uprawnienia  (2)"));
     dialogi->pokazane.clear();
@@ -204,7 +205,7 @@ TEST_F(OknaTest, AForeignCounterpartyNeedsItsSwiftCode) {
         d.findChild<QPushButton*>("cmdZapisz")->click();
         klawisz(Qt::Key_Escape);
     });
-    mnuKontrahenciZagraniczni(nullptr);
+    mnuKontrahenciZagraniczni(okno);
     EXPECT_EQ(wiersze(2, "Nazwa_1, NIP, Rachunek, Bank_1, Kraj, Bank_otrzymujacy"),
               QStringList{"Müller GmbH|123|DE89370400440532013000|COBADEFFXXX|NIEMCY|11111111"});
 }
@@ -233,7 +234,7 @@ TEST_F(OknaTest, ThePayerChooserReturnsToTheLastChosenPayerByItsNumber) {
         EXPECT_EQ(pole(d, "txtNazwa1"), "CCC");
         klawisz(Qt::Key_Escape);
     });
-    mnuPlatnicyUS(nullptr);
+    mnuPlatnicyUS(okno);
     EXPECT_EQ(modalne.pokazane, (QStringList{"frmUrzadSkarbowy", "frmUrzadSkarbowy"}));
 }
 
