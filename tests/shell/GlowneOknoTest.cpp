@@ -175,7 +175,7 @@ TEST_F(GlowneOknoTest, PolecenieZTabeliJestCzynneGdyMaObsluge) {
     frmMain okno;
     for (const auto& p : shell::MenuGlowne()) {
         if (!p.nazwa || okno.menu(QString::fromLatin1(p.nazwa))) continue;
-        EXPECT_EQ(okno.akcja(QString::fromLatin1(p.nazwa))->isEnabled(), p.obsluga != nullptr) << p.nazwa;
+        EXPECT_EQ(okno.akcja(QString::fromLatin1(p.nazwa))->isEnabled(), p.polecenie != nullptr) << p.nazwa;
     }
 }
 
