@@ -20,11 +20,15 @@ namespace klient::pdf {
 
 namespace potwierdzenie {
 
-Tytul PodzielTytul(const QString& t1, const QString& t2, const QString& t3, const QString& t4) {
+QString ZlaczTytul(const QString& t1, const QString& t2, const QString& t3, const QString& t4) {
     const QString pola[4] = {PrzytnijSpacje(t1), PrzytnijSpacje(t2), PrzytnijSpacje(t3), PrzytnijSpacje(t4)};
     QString t = pola[0];
     for (int i = 1; i < 4; ++i) t += (pola[i - 1].size() == 35 ? QString() : QStringLiteral(" ")) + pola[i];
     for (int i = 0; i < 2; ++i) t.replace(QStringLiteral("  "), QStringLiteral(" "));
+    return t;
+}
+
+Tytul PodzielTytul(const QString& t) {
     const int n = static_cast<int>(t.size());
     if (n <= 55) return {t, QString()};
     int p = n / 2 - 5;                                   // 1-based position
@@ -77,8 +81,9 @@ QString data(const db::Recordset& rs, const QString& pole) {
 
 QString kwota(const db::Recordset& rs) {
     const QString waluta = rs.tekst(QStringLiteral("Waluta")).left(3);
-    return FormatujWzorcem(rs.kwota(QStringLiteral("Kwota")), QStringLiteral("### ### ### ##0.00")).trimmed()
-         + QLatin1Char(' ') + waluta;
+    const Kwota k = rs.kwota(QStringLiteral("Kwota"));
+    const QString liczba = FormatujWzorcem(k < Kwota() ? -k : k, QStringLiteral("### ### ### ##0.00")).trimmed();
+    return (k < Kwota() ? QStringLiteral("-") : QString()) + liczba + QLatin1Char(' ') + waluta;
 }
 
 Strona czytajWiersz(const db::Recordset& rs, Rodzaj r) {
@@ -98,8 +103,9 @@ Strona czytajWiersz(const db::Recordset& rs, Rodzaj r) {
         s.tytul = {polaczone(rs, QStringLiteral("Tytul_1"), QStringLiteral("Tytul_2")),
                    polaczone(rs, QStringLiteral("Tytul_3"), QStringLiteral("Tytul_4"))};
     else
-        s.tytul = potwierdzenie::PodzielTytul(rs.tekst(QStringLiteral("Tytul_1")), rs.tekst(QStringLiteral("Tytul_2")),
-                                              rs.tekst(QStringLiteral("Tytul_3")), rs.tekst(QStringLiteral("Tytul_4")));
+        s.tytul = potwierdzenie::PodzielTytul(potwierdzenie::ZlaczTytul(
+            rs.tekst(QStringLiteral("Tytul_1")), rs.tekst(QStringLiteral("Tytul_2")), rs.tekst(QStringLiteral("Tytul_3")),
+            rs.tekst(QStringLiteral("Tytul_4"))));
     switch (r) {
     case Rodzaj::Przelew:
         s.data1 = data(rs, QStringLiteral("Data_wyslania"));
@@ -127,11 +133,11 @@ std::optional<Strona::Podpis> podpis(db::Polaczenie& baza, const QString& kod, c
     if (!liczba || numer <= 0 || kod.size() < 3 || kod[2] != QChar(kodowanie::Znacznik)) return std::nullopt;
     try {
         db::Recordset rs;
-        rs.Open(baza, QStringLiteral("SELECT nazwisko, imie FROM Autoryzacje WHERE Numer = ? AND nazwisko <> '' ORDER BY Numer"),
+        rs.Open(baza, QStringLiteral("SELECT Nazwisko, Imie FROM Autoryzacje WHERE Numer = ? AND TRIM(Nazwisko) <> '' ORDER BY Numer"),
                 {numer}, true);
         if (rs.Eof()) return std::nullopt;
         const QString osoba = (PrzytnijSpacje(rs.tekst(QStringLiteral("nazwisko"))) + QLatin1Char(' ')
-                               + rs.tekst(QStringLiteral("imie"))).left(50);
+                               + PrzytnijSpacje(rs.tekst(QStringLiteral("imie")))).left(50);
         return Strona::Podpis{osoba, kiedy};
     } catch (const std::exception&) {
         return std::nullopt;

@@ -33,8 +33,11 @@ QString UtworzPotwierdzeniaPDF(db::Recordset& rsWyciagi, int numer, int rok);
 // The pieces of the page that have rules of their own.
 namespace potwierdzenie {
 struct Tytul { QString linia1, linia2; };
-// Joins Tytul_1..Tytul_4 and splits the result into at most two lines.
-Tytul PodzielTytul(const QString& t1, const QString& t2, const QString& t3, const QString& t4);
+// Tytul_1..Tytul_4 trimmed and joined (a field of a full 35 characters runs straight on),
+// runs of blanks collapsed.
+QString ZlaczTytul(const QString& t1, const QString& t2, const QString& t3, const QString& t4);
+// A joined title split into at most two lines near its middle, at a blank where one is near.
+Tytul PodzielTytul(const QString& tytul);
 // An account in groups "@@ @@@@ @@@@ @@@@ @@@@ @@@@ @@@@", filled from the right.
 QString WzorzecRachunku(const QString& rachunek);
 } // namespace potwierdzenie
