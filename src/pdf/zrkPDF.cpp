@@ -47,7 +47,8 @@ void zrkPDF::PDFInit() {
     qint16 prawy = -1, dolny = -1;
     PDFSetMargins(margines, margines, prawy, dolny);
     iCellMargin = naCalkowita(margines / 10.0 * dScale);
-    dLineWidth = 0.567;
+    // 0.567 points (0.2 mm), held in the unit in force.
+    dLineWidth = 0.567 / dScale;
     dPosX = iLeftMargin;
     dPosY = iTopMargin;
     sObjectBuffer.clear();

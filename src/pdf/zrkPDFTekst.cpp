@@ -241,7 +241,9 @@ void zrkPDF::CellLine(const QByteArray& tekst, double x, double y, double w, dou
     else if (sAlignment == QLatin1String("L")) a = 2 * iCellMargin;
     else if (sAlignment == QLatin1String("FJ")) {
         const int b = wystapienia(tekst, ' ');
-        dWordSpacing = (k * w - (b + 1) * iCellMargin - tw) / (b ? b : 1);
+        // The spare width of the line (its box less the text's start and the right margin)
+        // spread over the blanks, in points as the operator takes it.
+        dWordSpacing = (k * w - 3 * iCellMargin - tw) / (b ? b : 1);
         dodaj(FormatDecimal(dWordSpacing, 3) + " Tw");
         a = 2 * iCellMargin;
     }
