@@ -1,3 +1,14 @@
+# Build helpers shared by every folder.
+
+# Precompiled headers: the Qt and standard headers that nearly every file includes.
+# Each target builds its own from cmake/pch.h (compile flags differ between targets).
+option(KLIENT_PCH "Precompile the common Qt headers" ON)
+function(klient_pch target)
+  if(KLIENT_PCH)
+    target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
+  endif()
+endfunction()
+
 # klient_library(<target> SOURCES ... LIBS ...)
 # One library target per folder under src/; includes are rooted at src/.
 function(klient_library target)
@@ -5,6 +16,7 @@ function(klient_library target)
   add_library(${target} STATIC ${A_SOURCES})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${A_LIBS})
+  klient_pch(${target})
 endfunction()
 
 # klient_test(<name> SOURCES ... LIBS ...)
@@ -17,18 +29,19 @@ function(klient_test name)
   target_compile_definitions(${name} PRIVATE
     KLIENT_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
     KLIENT_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  klient_pch(${name})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;TZ=Europe/Warsaw")
 endfunction()
 
-# klient_tests_per_file(LIBS ...): one test executable per *Test.cpp file in the
-# current folder, named after the file, so each can be built and run alone.
-function(klient_tests_per_file)
+# klient_tests_per_folder(LIBS ... [EXTRA ...]): one test program for the current
+# folder, named <folder>_testy, built from every *Test.cpp in it. Linking one program
+# per folder instead of one per file keeps the sanitizer build's link time small.
+function(klient_tests_per_folder)
   cmake_parse_arguments(A "" "" "LIBS;EXTRA" ${ARGN})
   file(GLOB T CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
-  foreach(f ${T})
-    get_filename_component(n ${f} NAME_WE)
-    klient_test(${n} SOURCES ${f} ${A_EXTRA} LIBS ${A_LIBS})
-  endforeach()
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  klient_test(${folder}_testy SOURCES ${T} ${A_EXTRA} LIBS ${A_LIBS})
 endfunction()

@@ -222,22 +222,4 @@ void przebudujTabele(Polaczenie& p, const QString& tabela, const QList<Kolumna>&
     zakres.zatwierdz();
 }
 
-ZakresTransakcji::ZakresTransakcji(Polaczenie& p) : p_(p), poziom_(p.BeginTrans()) {}
-
-ZakresTransakcji::~ZakresTransakcji() {
-    if (zakonczony_) return;
-    while (p_.poziomTransakcji() >= poziom_) {
-        try {
-            p_.RollbackTrans();
-        } catch (...) {
-            // The engine may have ended the transaction itself; the level is down either way.
-        }
-    }
-}
-
-void ZakresTransakcji::zatwierdz() {
-    p_.CommitTrans();
-    zakonczony_ = true;
-}
-
 } // namespace klient::db

@@ -15,6 +15,7 @@
 //   BOOLEAN    1/0, NULL where allowed
 // Index names are global in SQLite: every index is named "<table>_<name>".
 #include "db/Polaczenie.h"
+#include "db/Transakcja.h"
 
 #include <QList>
 #include <QString>
@@ -93,18 +94,7 @@ void kopiujKolumne(Polaczenie& p, const QString& tabela, const QString& doKolumn
 // Every index of the table must cover only columns that are kept.
 void przebudujTabele(Polaczenie& p, const QString& tabela, const QList<Kolumna>& kolumny);
 
-// A nested transaction (BEGIN or a savepoint) rolled back unless committed.
-class ZakresTransakcji {
-public:
-    explicit ZakresTransakcji(Polaczenie& p);
-    ~ZakresTransakcji();
-    ZakresTransakcji(const ZakresTransakcji&) = delete;
-    ZakresTransakcji& operator=(const ZakresTransakcji&) = delete;
-    void zatwierdz();
-private:
-    Polaczenie& p_;
-    int poziom_;
-    bool zakonczony_ = false;
-};
+// The transaction guard moved to db/Transakcja.h; this name stays until its callers move.
+using ZakresTransakcji = Transakcja;
 
 } // namespace klient::db
