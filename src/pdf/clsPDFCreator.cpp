@@ -4,7 +4,6 @@
 #include "common/base/Clock.h"
 #include "common/base/Globalne.h"
 #include "common/base/Random.h"
-#include "pdf/MetrykiStandardowe.h"
 
 #include <QDir>
 
@@ -91,7 +90,7 @@ void clsPDFCreator::InitPDFFile(QString& nazwaPliku) {
     WritePdfLine("%PDF-1.3");
     LastObject_ = 0;
     BeginObj(1);
-    WritePdfLine(QByteArray("<<") + CR + "/Title (" + EscapeText(BajtyTekstu(Title_)) + ")" + CR + "/Author ()" + CR
+    WritePdfLine(QByteArray("<<") + CR + "/Title " + TekstInfo(Title_) + CR + "/Author ()" + CR
                  + "/Creator  (Telvano)" + CR + "/Producer (Telvano klient)" + CR + "/CreationDate ("
                  + DataPdf(Teraz()) + ")" + CR + ">>");
     EndObj();
