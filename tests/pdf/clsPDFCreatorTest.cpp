@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QTimeZone>
 
 using namespace klient;
 using namespace klient::pdf;
@@ -16,6 +17,11 @@ namespace {
 
 class Kreator : public KlientTest {
 protected:
+    // The creation date carries the clock's own offset from UTC, whatever the machine's zone.
+    void SetUp() override {
+        KlientTest::SetUp();
+        ustawZegar(QDateTime(QDate(2026, 3, 15), QTime(10, 20, 30), QTimeZone(3600)));
+    }
     QString plik(const QString& nazwa) const { return QDir(katalog()).filePath(nazwa); }
 
     // A document of one page in centimetres with Fnt1 (Times New Roman) loaded; `rysuj`
@@ -68,7 +74,7 @@ TEST_F(Kreator, PolishTextIsExtractedAsWrittenInEveryFamily) {
     QString p = plik(QStringLiteral("pl.pdf"));
     clsPDFCreator pdf;
     pdf.setScaleMode(3);
-    pdf.setTitle(QStringLiteral("Potwierdzenie (kopia)"));
+    pdf.setTitle(QStringLiteral("Potwierdzenie (kopia) – Łódź"));
     pdf.InitPDFFile(p);
     const QString rodziny[] = {QStringLiteral("Times New Roman"), QStringLiteral("Arial"), QStringLiteral("Courier New")};
     for (int i = 0; i < 3; ++i) {
@@ -86,7 +92,7 @@ TEST_F(Kreator, PolishTextIsExtractedAsWrittenInEveryFamily) {
     EXPECT_EQ(tekstPdf(p).count(tekst), 4) << tekstPdf(p).toStdString();
     EXPECT_EQ(czcionkiPdf(p), (QStringList{QStringLiteral("TimesNewRoman"), QStringLiteral("Arial,Bold"),
                                            QStringLiteral("CourierNew,Italic"), QStringLiteral("Helvetica,Bold")}));
-    EXPECT_EQ(infoPdf(p, QStringLiteral("Title")), QStringLiteral("Potwierdzenie (kopia)"));
+    EXPECT_EQ(infoPdf(p, QStringLiteral("Title")), QStringLiteral("Potwierdzenie (kopia) – Łódź"));
     EXPECT_EQ(infoPdf(p, QStringLiteral("Creator")), QStringLiteral("Telvano"));
     EXPECT_EQ(infoPdf(p, QStringLiteral("CreationDate")), QStringLiteral("2026-03-15T10:20:30+01"));
 }

@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QTimeZone>
 
 using namespace klient;
 using namespace klient::pdf;
@@ -24,6 +25,7 @@ class Zrk : public KlientTest {
 protected:
     void SetUp() override {
         KlientTest::SetUp();
+        ustawZegar(QDateTime(QDate(2026, 3, 15), QTime(10, 20, 30), QTimeZone(3600)));
         okna = dynamic_cast<ScriptedDialogs*>(&dialogs());
         procesy = &zainstalujRejestrProcesow();
     }
