@@ -3,6 +3,7 @@
 #include "Klawiatura.h"
 #include "OknaShell.h"
 #include "common/base/Globalne.h"
+#include "common/base/Host.h"
 #include "shell/formy/Aplikacja.h"
 #include "shell/formy/GlowneOkno.h"
 #include "shell/formy/Start.h"
@@ -137,6 +138,8 @@ TEST_F(StartTest, PierwszyStartBezDanychBankuKonczyProgram) {
 // The first start and the login typed from the keyboard alone: Enter moves on in the
 // boxes, and Enter on the focused OK presses it.
 TEST_F(StartTest, PierwszyStartILogowanieZKlawiatury) {
+    // No system user name to offer: the login opens on an empty name.
+    installHost(std::make_unique<FixedHost>(QStringLiteral("STANOWISKO1"), QStringLiteral("192.0.2.10"), QString()));
     modalne.potem([](QDialog& d) {
         wpisz(d, QStringLiteral("Bank Testowy S.A."));
         nacisnij(d, Qt::Key_Return);
@@ -144,6 +147,7 @@ TEST_F(StartTest, PierwszyStartILogowanieZKlawiatury) {
         nacisnij(d, Qt::Key_Return);
     });
     modalne.potem([](QDialog& d) {
+        EXPECT_EQ(d.focusWidget(), d.findChild<QLineEdit*>(QStringLiteral("txtUserName")));
         wpisz(d, QStringLiteral("Nadzorca"));
         nacisnij(d, Qt::Key_Return);
         wpisz(d, QStringLiteral("nadzorca"));

@@ -13,7 +13,6 @@
 using namespace klient;
 using namespace klient::przelewy;
 using namespace klient::test;
-using namespace klient::shell;
 
 namespace {
 
