@@ -98,7 +98,9 @@ TEST_F(HistoriaTest, Filtry) {
         } else {
             EXPECT_EQ(f.tytul(), QStringLiteral("Historia rachunku ") + QLatin1String(A) +
                                      (p.filtr ? QStringLiteral(" (filtr)") : QString()));
-            if (!p.kwoty.empty()) EXPECT_EQ(kwotaBiezaca(), p.kwoty.back());   // the last row shown is current
+            if (!p.kwoty.empty()) {   // the last row shown is current
+                EXPECT_EQ(kwotaBiezaca(), p.kwoty.back());
+            }
         }
         f.UstawFiltr(FiltrWszystkie, false);
     }

@@ -1,11 +1,14 @@
 #include "shell/formy/Aplikacja.h"
 
+#include "accounts/UslugiRachunkow.h"
 #include "accounts/formy/frmWyborRachunkuWN.h"
 #include "common/base/Globalne.h"
 #include "common/formy/DrukarkaQt.h"
 #include "common/formy/QtDialogs.h"
 #include "common/formy/Tlumaczenia.h"
 #include "common/formy/ZachowanieOkien.h"
+#include "db/EnvTQ.h"
+#include "pdf/Potwierdzenia.h"
 #include "shell/formy/Splash.h"
 #include "shell/formy/Wersja.h"
 #include "transfers/DodajPrzelew.h"
@@ -29,6 +32,8 @@ void UstawAplikacje() {
     zainstalujWskaznik();
     installDrukarka(std::make_unique<formy::DrukarkaQt>());
     przelewy::ustawWyborRachunku(rachunki::WyborRachunkuDlaPrzelewu);
+    rachunki::Uslugi().PotwierdzenieHistoriiPDF = [] { pdf::PotwierdzenieHistoriiPDF(db::Env().rsdatWyciagi()); };
+    rachunki::Uslugi().PotwierdzenieBiezacychPDF = [] { pdf::PotwierdzenieBiezacychPDF(db::Env().rsdatBiezace()); };
 }
 
 } // namespace klient::shell
