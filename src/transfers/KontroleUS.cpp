@@ -8,7 +8,7 @@
 
 #include <optional>
 
-namespace klient {
+namespace klient::przelewy {
 
 namespace {
 
@@ -137,4 +137,4 @@ QString SprawdzFormularzPlatnosci(db::Polaczenie& p, const QString& symbol, cons
     return odpowiedz;
 }
 
-} // namespace klient
+} // namespace klient::przelewy

@@ -6,7 +6,7 @@
 #include "transfers/PolaPrzelewu.h"
 #include "transfers/Przelew.h"
 
-namespace klient {
+namespace klient::przelewy {
 
 namespace {
 
@@ -108,4 +108,4 @@ QString DajPoleCSV(const QString& linia, int n) {
     return QString();
 }
 
-} // namespace klient
+} // namespace klient::przelewy

@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-namespace klient {
+namespace klient::przelewy {
 
 namespace {
 
@@ -73,4 +73,4 @@ QString KwotaNaTekst(Kwota kwota) {
     return t;
 }
 
-} // namespace klient
+} // namespace klient::przelewy
