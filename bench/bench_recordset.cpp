@@ -1,8 +1,11 @@
 // Loading 100,000 transfers into a result set and its grid model, against a bare
-// sqlite3_step loop over the same query in the same run.
+// sqlite3_step loop over the same query in the same run, and against a loop that also
+// copies each row into memory; each with pages of 1024 bytes (databases made before) and
+// 4096 bytes (databases made now), the benchmark's argument.
 //
 // Counters of BM_RecordsetIModel:
 //   stosunek_szybkosci  rows per second of the result set / of the bare loop (goal: >= 0.5)
+//   stosunek_do_kopii   rows per second of the result set / of the copying loop
 //   bajty_na_wiersz     bytes the result set holds per row
 //   surowe_na_wiersz    raw row data per row (text and blob bytes, 8 per number)
 //   pamiec_do_surowych  the two above divided (goal: <= 2)
@@ -24,6 +27,10 @@
 #include <malloc.h>
 
 #include <chrono>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 #include <random>
 
 using namespace klient;
@@ -38,12 +45,22 @@ struct Baza {
     QTemporaryDir katalog;
     Polaczenie db;
 
-    Baza() {
-        db.otworz(katalog.path() + QStringLiteral("/bench.db"), "klucz", true);
+    explicit Baza(int strona) {
+        const QString plik = katalog.path() + QStringLiteral("/bench.db");
+        db.otworz(plik, "klucz", true);
         ZalozBaze(db);
         NaprawBaze(db);
         AktualizujWersje(db, [](const QString&) {});
         wypelnij();
+        if (strona != db.rozmiarStrony()) {
+            // The same rows in a file of the other page size.
+            const QString inny = katalog.path() + QStringLiteral("/bench%1.db").arg(strona);
+            db.wykonaj(QStringLiteral("ATTACH DATABASE ? AS inna KEY ?"), {inny, QByteArray("klucz")});
+            db.wykonaj(QStringLiteral("PRAGMA inna.cipher_page_size = %1; PRAGMA inna.page_size = %1;").arg(strona));
+            db.wartosc(QStringLiteral("SELECT sqlcipher_export('inna')"));
+            db.wykonaj(QStringLiteral("DETACH DATABASE inna"));
+            db.otworz(inny, "klucz");
+        }
     }
 
     // Every column filled as a transfer would fill it: names and titles of Polish text,
@@ -100,9 +117,11 @@ struct Baza {
     }
 };
 
-Baza& baza() {
-    static Baza b;
-    return b;
+Baza& baza(int strona) {
+    static std::map<int, std::unique_ptr<Baza>> bazy;
+    auto& b = bazy[strona];
+    if (!b) b = std::make_unique<Baza>(strona);
+    return *b;
 }
 
 struct WynikSurowy {
@@ -141,17 +160,60 @@ WynikSurowy surowaPetla(Polaczenie& db) {
     return w;
 }
 
+// The bare loop that also keeps each row: its values copied into one buffer per row.
+qint64 kopiujacaPetla(Polaczenie& db) {
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql = kZapytanie.toUtf8();
+    sqlite3_prepare_v2(db.uchwyt(), sql.constData(), static_cast<int>(sql.size()), &st, nullptr);
+    const int n = sqlite3_column_count(st);
+    std::vector<std::string> wiersze;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        std::string w;
+        for (int c = 0; c < n; ++c) {
+            switch (sqlite3_column_type(st, c)) {
+            case SQLITE_INTEGER: {
+                const qint64 v = sqlite3_column_int64(st, c);
+                w.append(reinterpret_cast<const char*>(&v), sizeof v);
+                break;
+            }
+            case SQLITE_FLOAT: {
+                const double v = sqlite3_column_double(st, c);
+                w.append(reinterpret_cast<const char*>(&v), sizeof v);
+                break;
+            }
+            case SQLITE_TEXT:
+            case SQLITE_BLOB: {
+                const auto* t = static_cast<const char*>(sqlite3_column_blob(st, c));
+                w.append(t ? t : "", static_cast<std::size_t>(sqlite3_column_bytes(st, c)));
+                break;
+            }
+            default: break;
+            }
+        }
+        wiersze.push_back(std::move(w));
+    }
+    sqlite3_finalize(st);
+    benchmark::DoNotOptimize(wiersze.data());
+    return static_cast<qint64>(wiersze.size());
+}
+
 void BM_SurowyKrok(benchmark::State& state) {
-    Polaczenie& db = baza().db;
+    Polaczenie& db = baza(static_cast<int>(state.range(0))).db;
     for (auto _ : state) benchmark::DoNotOptimize(surowaPetla(db));
     state.counters["wiersze_na_s"] = benchmark::Counter(static_cast<double>(kWierszy), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_SurowyKrok)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SurowyKrok)->Unit(benchmark::kMillisecond)->Arg(1024)->Arg(4096);
+
+void BM_KopiujacaPetla(benchmark::State& state) {
+    Polaczenie& db = baza(static_cast<int>(state.range(0))).db;
+    for (auto _ : state) benchmark::DoNotOptimize(kopiujacaPetla(db));
+}
+BENCHMARK(BM_KopiujacaPetla)->Unit(benchmark::kMillisecond)->Arg(1024)->Arg(4096);
 
 void BM_RecordsetIModel(benchmark::State& state) {
     using Zegar = std::chrono::steady_clock;
-    Polaczenie& db = baza().db;
-    double stosunek = 0, bajty = 0, surowe = 0, malloc = 0;
+    Polaczenie& db = baza(static_cast<int>(state.range(0))).db;
+    double stosunek = 0, doKopii = 0, bajty = 0, surowe = 0, malloc = 0;
     int n = 0;
     for (auto _ : state) {
         const auto t0 = Zegar::now();
@@ -171,31 +233,34 @@ void BM_RecordsetIModel(benchmark::State& state) {
         const auto t4 = Zegar::now();
         benchmark::DoNotOptimize(surowaPetla(db));
         const auto t5 = Zegar::now();
+        benchmark::DoNotOptimize(kopiujacaPetla(db));
+        const auto t6 = Zegar::now();
         const double surowyCzas = (std::chrono::duration<double>(t1 - t0).count() +
                                    std::chrono::duration<double>(t5 - t4).count()) / 2;
         const double czas = std::chrono::duration<double>(t3 - t2).count();
         state.SetIterationTime(czas);
         stosunek += surowyCzas / czas;
+        doKopii += std::chrono::duration<double>(t6 - t5).count() / czas;
         bajty += static_cast<double>(rs.zajetaPamiec()) / rs.RecordCount();
         surowe += static_cast<double>(s.bajty) / static_cast<double>(s.wierszy);
         malloc += static_cast<double>(po - przed) / rs.RecordCount();
         ++n;
     }
     state.counters["stosunek_szybkosci"] = stosunek / n;
+    state.counters["stosunek_do_kopii"] = doKopii / n;
     state.counters["bajty_na_wiersz"] = bajty / n;
     state.counters["surowe_na_wiersz"] = surowe / n;
     state.counters["pamiec_do_surowych"] = bajty / surowe;
     state.counters["malloc_na_wiersz"] = malloc / n;
     state.counters["wiersze_na_s"] = benchmark::Counter(static_cast<double>(kWierszy), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_RecordsetIModel)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordsetIModel)->UseManualTime()->Unit(benchmark::kMillisecond)->Arg(1024)->Arg(4096)->Repetitions(3)->ReportAggregatesOnly(true);
 
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    baza();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

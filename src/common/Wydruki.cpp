@@ -98,7 +98,7 @@ void DrukujNaglowek(qint16 margines, qint16 szerokosc, const QString& tytul, qin
         d.drukuj(QString());
         d.ustawCzcionke(g.DomyslnyFont);
         d.ustawRozmiar(rozmiarCzcionki);
-        const QString czas = Teraz().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const QString czas = DataCzasISO(Teraz());
 
         QString nazwy[4];
         db::Recordset& rachunki = db::Env().rsdatRachunki();

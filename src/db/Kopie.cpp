@@ -9,14 +9,19 @@
 #include "common/base/ObslugaBledu.h"
 #include "db/EnvTQ.h"
 #include "db/OtworzBaze.h"
+#include "db/PunktPrzerwania.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
+#include <vector>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -45,24 +50,124 @@ void utrwal(const QString& sciezka) {
     if (rc != 0) throw bladSystemu(QStringLiteral("Nie można zapisać na dysk"), sciezka);
 }
 
+// The work file a copy or a compacted file is written to, beside its place: it takes
+// the place with one rename once complete, so the place always holds a whole file.
+QString obok(const QString& cel) { return cel + QStringLiteral(".nowa"); }
+
+// One rename puts `z` in place of `na`; the folder is flushed so the new name survives
+// a crash.
+void przemianuj(const QString& z, const QString& na) {
+    if (std::rename(QFile::encodeName(z).constData(), QFile::encodeName(na).constData()) != 0)
+        throw bladSystemu(QStringLiteral("Nie można zamienić pliku"), na);
+    utrwal(QFileInfo(na).absolutePath());
+}
+
 // The compaction itself: the whole database exported into a new file under the same
-// key, then flushed. A file left half written is removed.
+// key (with pages of the size new databases get), then flushed.
 void eksportuj(const QString& zrodlo, const QString& cel) {
-    try {
-        if (!QFileInfo(zrodlo).isFile())
-            throw BladBazy(14, QStringLiteral("Brak pliku bazy danych: ") + zrodlo, QStringLiteral("SQLite"));
-        // An attached file is opened with the flags of the main one: the create flag lets
-        // the export make its new file.
-        Polaczenie p;
-        p.otworz(zrodlo, KluczBazy(), true);
-        // The target and its key are bound, so neither ever stands in SQL text or in an error.
-        p.wykonaj(QStringLiteral("ATTACH DATABASE ? AS kopia KEY ?"), {cel, KluczBazy()});
-        p.wartosc(QStringLiteral("SELECT sqlcipher_export('kopia')"));
-        p.wykonaj(QStringLiteral("DETACH DATABASE kopia"));
+    if (!QFileInfo(zrodlo).isFile())
+        throw BladBazy(14, QStringLiteral("Brak pliku bazy danych: ") + zrodlo, QStringLiteral("SQLite"));
+    // An attached file is opened with the flags of the main one: the create flag lets
+    // the export make its new file.
+    Polaczenie p;
+    p.otworz(zrodlo, KluczBazy(), true);
+    // The target and its key are bound, so neither ever stands in SQL text or in an error.
+    p.wykonaj(QStringLiteral("ATTACH DATABASE ? AS kopia KEY ?"), {cel, KluczBazy()});
+    p.wykonaj(QStringLiteral("PRAGMA kopia.cipher_page_size = %1; PRAGMA kopia.page_size = %1;").arg(RozmiarStronyNowejBazy));
+    p.wartosc(QStringLiteral("SELECT sqlcipher_export('kopia')"));
+    p.wykonaj(QStringLiteral("DETACH DATABASE kopia"));
+    p.zamknij();
+    UstawPlikPrywatny(cel);
+    utrwal(cel);
+}
+
+// The daily copy: the file as it is, page for page, while a read transaction keeps other
+// terminals from changing it. Its pages stay enciphered under the same key, so no page
+// is read through the engine, and the copy has the page size of the database. The copy
+// is checked before it counts: all its bytes written and flushed, and it opens with the
+// key holding as many pages and the same schema.
+void kopiujStrony(const QString& zrodlo, const QString& cel) {
+    if (!QFileInfo(zrodlo).isFile())
+        throw BladBazy(14, QStringLiteral("Brak pliku bazy danych: ") + zrodlo, QStringLiteral("SQLite"));
+    Polaczenie p;
+    p.otworz(zrodlo, KluczBazy());
+    p.wykonaj(QStringLiteral("BEGIN"));
+    const qint64 strony = p.wartosc(QStringLiteral("PRAGMA page_count")).toLongLong();
+    const qint64 schemat = p.wartosc(QStringLiteral("PRAGMA schema_version")).toLongLong();
+    const qint64 bajty = strony * p.rozmiarStrony();
+
+    // The source's descriptor stays open until the connection has let go of its lock:
+    // closing another descriptor of the same file would drop the lock with it.
+    const int we = ::open(QFile::encodeName(zrodlo).constData(), O_RDONLY | O_CLOEXEC);
+    if (we < 0) throw bladSystemu(QStringLiteral("Nie można otworzyć"), zrodlo);
+    const int wy = ::open(QFile::encodeName(cel).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (wy < 0) {
+        const BladPliku b = bladSystemu(QStringLiteral("Nie można utworzyć"), cel);
         p.zamknij();
-        utrwal(cel);
+        ::close(we);
+        throw b;
+    }
+    ::fchmod(wy, 0600);
+    auto zamknijOba = [&] {
+        ::close(wy);
+        p.zamknij();
+        ::close(we);
+    };
+    qint64 zapisane = 0;
+    std::vector<char> bufor(1 << 20);
+    bool polowa = false;
+    while (zapisane < bajty) {
+        const auto ile = static_cast<size_t>(std::min<qint64>(static_cast<qint64>(bufor.size()), bajty - zapisane));
+        const ssize_t n = ::pread(we, bufor.data(), ile, zapisane);
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            const BladPliku b = bladSystemu(QStringLiteral("Nie można odczytać"), zrodlo);
+            zamknijOba();
+            throw b;
+        }
+        for (ssize_t z = 0; z < n;) {
+            const ssize_t m = ::write(wy, bufor.data() + z, static_cast<size_t>(n - z));
+            if (m < 0) {
+                const BladPliku b = bladSystemu(QStringLiteral("Nie można zapisać"), cel);
+                zamknijOba();
+                throw b;
+            }
+            z += m;
+        }
+        zapisane += n;
+        if (!polowa && zapisane * 2 >= bajty) {
+            polowa = true;
+            punktPrzerwania("kopia-w-polowie");
+        }
+    }
+    if (::fsync(wy) != 0) {
+        const BladPliku b = bladSystemu(QStringLiteral("Nie można zapisać na dysk"), cel);
+        zamknijOba();
+        throw b;
+    }
+    zamknijOba();
+
+    Polaczenie k;
+    k.otworz(cel, KluczBazy());
+    if (QFileInfo(cel).size() != bajty || k.wartosc(QStringLiteral("PRAGMA page_count")).toLongLong() != strony
+        || k.wartosc(QStringLiteral("PRAGMA schema_version")).toLongLong() != schemat)
+        throw BladBazy(11, QStringLiteral("Kopia bazy niezgodna z bazą: ") + cel, QStringLiteral("SQLite"));
+}
+
+enum class Sposob { Kompaktowanie, KopiaStron };
+
+// Writes the file beside `cel` the chosen way and puts it in place of `cel` with one
+// rename; a work file left unfinished is removed.
+void zabezpiecz(const QString& zrodlo, const QString& cel, Sposob sposob) {
+    const QString robocza = obok(cel);
+    QFile::remove(robocza);
+    try {
+        if (sposob == Sposob::Kompaktowanie) eksportuj(zrodlo, robocza);
+        else kopiujStrony(zrodlo, robocza);
+        punktPrzerwania("kopia-przed-zamiana");
+        przemianuj(robocza, cel);
     } catch (...) {
-        QFile::remove(cel);
+        QFile::remove(robocza);
         throw;
     }
 }
@@ -89,27 +194,68 @@ void zachowajPoprzednia(const QString& baza, const QString& poprzednia) {
     }
 }
 
-// One rename puts the compacted file in place of the database; the folder is flushed
-// so the new name survives a crash.
+// The compacted file takes the place of the database (tests may replace this step).
 void zamien(const QString& z, const QString& na) {
-    bool ok;
-    if (zamianaTestowa()) {
-        ok = zamianaTestowa()(z, na);
-        if (!ok) errno = EACCES;
-    } else {
-        ok = std::rename(QFile::encodeName(z).constData(), QFile::encodeName(na).constData()) == 0;
+    if (!zamianaTestowa()) return przemianuj(z, na);
+    if (!zamianaTestowa()(z, na)) {
+        errno = EACCES;
+        throw bladSystemu(QStringLiteral("Nie można zamienić pliku bazy"), na);
     }
-    if (!ok) throw bladSystemu(QStringLiteral("Nie można zamienić pliku bazy"), na);
     utrwal(QFileInfo(na).absolutePath());
 }
 
-// Removes a work file of the compaction unless it is read-only; true when it is gone.
+// Removes a work file of the compaction. A file that cannot be removed (read-only) is a
+// failure the caller reports; one that is still there afterwards is told here. True
+// when it is gone.
 bool usunRoboczy(const QString& sciezka) {
-    UsunPlik(sciezka);
+    const QFileInfo fi(sciezka);
+    if (fi.isFile()) {
+        if (!(fi.permissions() & QFileDevice::WriteOwner) || !QFile::remove(sciezka)) {
+            errno = EACCES;
+            throw BladPliku(75, QStringLiteral("Path/File access error: ") + sciezka, QStringLiteral("klient"));
+        }
+    }
     if (!QFileInfo::exists(sciezka)) return true;
     KursorNormalny();
     MsgBox(QStringLiteral("Istnieje kopia bazy nie dająca się usunąć\r\n") + sciezka, Przyciski::OK, Ikona::Stop);
     return false;
+}
+
+// The step both the daily copy and the compaction go through: the splash's text, the
+// refusal while the shared connection is open, a target that cannot be replaced (a
+// read-only file) left as it is, and the failures told to the user.
+bool wykonajZabezpieczenie(const QString& zrodlo, const QString& cel, Sposob sposob) {
+    Klepsydra();
+    wskaznik().pokazKomunikat(QStringLiteral("Czekaj trwa konserwacja bazy danych"));
+    PrzetworzZdarzenia();
+    bool wynik = false;
+    try {
+        if (Env().polaczona()) {
+            MsgBox(QStringLiteral("Uwaga masz jeszcze otwartą bazę danych"));
+            wskaznik().ukryjKomunikat();
+            KursorNormalny();
+            return false;
+        }
+        const QFileInfo stary(cel);
+        if (!stary.exists() || (stary.permissions() & QFileDevice::WriteOwner)) {
+            zabezpiecz(zrodlo, cel, sposob);
+            KursorNormalny();
+            wynik = true;
+        }
+    } catch (const BladBazy& e) {
+        // A failure of the database engine during the copy.
+        wskaznik().ukryjKomunikat();
+        KursorNormalny();
+        MsgBox(QStringLiteral("Zabezpieczenie bazy danych - błąd\r\n\r\n") + e.opis());
+        otworzPonownie();
+    } catch (...) {
+        wskaznik().ukryjKomunikat();
+        ObslugaBledu(QStringLiteral("Modyfikacje RunKompaktuj"), std::current_exception());
+    }
+    wskaznik().ukryjKomunikat();
+    PrzetworzZdarzenia();
+    KursorNormalny();
+    return wynik;
 }
 
 } // namespace
@@ -124,7 +270,7 @@ void KopiaBazy(const CzytajParametrFn& czytajParametr) {
     try {
         if (QFileInfo(baza).lastModified().date() == Dzis()) return;
         Env().zamknij();
-        if (!RunKompaktuj(baza, kopia)) return;
+        if (!wykonajZabezpieczenie(baza, kopia, Sposob::KopiaStron)) return;
         Env().otworz();
         int numer = G().NumerKopii + 1;
         if (numer >= 10) numer = 1;
@@ -138,37 +284,7 @@ void KopiaBazy(const CzytajParametrFn& czytajParametr) {
 }
 
 bool RunKompaktuj(const QString& zrodlo, const QString& cel) {
-    Klepsydra();
-    wskaznik().pokazKomunikat(QStringLiteral("Czekaj trwa konserwacja bazy danych"));
-    PrzetworzZdarzenia();
-    bool wynik = false;
-    try {
-        UsunPlik(cel);
-        if (Env().polaczona()) {
-            MsgBox(QStringLiteral("Uwaga masz jeszcze otwartą bazę danych"));
-            wskaznik().ukryjKomunikat();
-            KursorNormalny();
-            return false;
-        }
-        if (!QFileInfo::exists(cel)) {
-            eksportuj(zrodlo, cel);
-            KursorNormalny();
-            wynik = true;
-        }
-    } catch (const BladBazy& e) {
-        // A failure of the database engine during the export.
-        wskaznik().ukryjKomunikat();
-        KursorNormalny();
-        MsgBox(QStringLiteral("Zabezpieczenie bazy danych - błąd\r\n\r\n") + e.opis());
-        otworzPonownie();
-    } catch (...) {
-        wskaznik().ukryjKomunikat();
-        ObslugaBledu(QStringLiteral("Modyfikacje RunKompaktuj"), std::current_exception());
-    }
-    wskaznik().ukryjKomunikat();
-    PrzetworzZdarzenia();
-    KursorNormalny();
-    return wynik;
+    return wykonajZabezpieczenie(zrodlo, cel, Sposob::Kompaktowanie);
 }
 
 void kompaktowanie(bool pytaj, const DoDziennikaFn& doDziennika) {
@@ -185,6 +301,9 @@ void kompaktowanie(bool pytaj, const DoDziennikaFn& doDziennika) {
         if (usunRoboczy(poprzednia) && usunRoboczy(robocza) && RunKompaktuj(baza, robocza)) {
             Klepsydra();
             try {
+                // The compacted database takes the mode of the one it replaces (a database
+                // shared by a group stays shared).
+                QFile::setPermissions(robocza, QFileInfo(baza).permissions());
                 zachowajPoprzednia(baza, poprzednia);
                 zamien(robocza, baza);
             } catch (...) {

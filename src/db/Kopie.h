@@ -2,11 +2,13 @@
 // The database file as a whole: the rotating daily copies and compaction.
 //
 // Both work on the closed file: they close the shared connection (and every result
-// set of the environment) first and open the connection again afterwards. A copy or a
-// compacted file is written by SQLCipher's export into a new file under the same key,
-// so every copy opens exactly like the live database. The live file is never missing:
-// the compacted file is made beside it, flushed to disk, and put in its place with one
-// rename.
+// set of the environment) first and open the connection again afterwards. The daily
+// copy is the file page for page, read under a read transaction (so other terminals
+// cannot change it meanwhile); a compacted file is written by SQLCipher's export. Both
+// are under the same key, so every copy opens exactly like the live database. Nothing
+// is ever replaced by a half-written file: a copy or a compacted file is written beside
+// its place (name + ".nowa"), flushed, checked, and put in place with one rename; a slot
+// keeps its previous copy until then, and the live file is never missing.
 #include "db/Migracja.h"
 
 #include <QString>
@@ -24,7 +26,8 @@ using CzytajParametrFn = std::function<QString(const QString& klucz, const QStri
 // the start-up goes on.
 void KopiaBazy(const CzytajParametrFn& czytajParametr);
 
-// Writes a compacted copy of the closed database `zrodlo` to `cel` under the same key.
+// Writes a compacted copy of the closed database `zrodlo` to `cel` under the same key
+// (with pages of the size new databases get).
 // True when it ran to its end. Refuses while the shared connection is open, and when
 // `cel` exists and cannot be removed; failures are told to the user.
 bool RunKompaktuj(const QString& zrodlo, const QString& cel);
@@ -32,6 +35,8 @@ bool RunKompaktuj(const QString& zrodlo, const QString& cel);
 // Compacts the live database in place (`pytaj`: ask first, as the menu command does).
 // The database as it was stays in the program directory as tqklien0.mdb; the journal
 // gets "Kompaktowanie bazy danych". The shared connection is open again afterwards.
+// A work file (tqklien0.mdb, tqklienX.mdb) that cannot be removed is a failure reported
+// through the error handler ("Modyfikacje kompaktowanie") and logged.
 void kompaktowanie(bool pytaj, const DoDziennikaFn& doDziennika);
 
 // For tests: replaces the rename that puts the compacted file in place of the

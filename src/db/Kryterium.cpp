@@ -1,6 +1,7 @@
 #include "db/Kryterium.h"
 
 #include "common/base/Bledy.h"
+#include "common/base/Formatowanie.h"
 #include "db/Polaczenie.h"
 #include "db/RecordsetDane.h"
 
@@ -259,7 +260,7 @@ private:
     }
 
     QVariant czytajDate(const QString& t) {
-        static const char* formaty[] = {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd", "M/d/yyyy HH:mm:ss", "M/d/yyyy",
+        static const char* formaty[] = {WzorDatyCzasuISO, WzorDatyISO, "M/d/yyyy HH:mm:ss", "M/d/yyyy",
                                         "M-d-yyyy HH:mm:ss", "M-d-yyyy"};
         for (const char* f : formaty) {
             const QDateTime dt = QDateTime::fromString(t, QString::fromLatin1(f));

@@ -20,7 +20,7 @@
 // Errors are BladBazy: BladRs::NieprawidlowyArgument for bad text or a wrong count of
 // values, BladRs::BrakPola for an unknown column, BladRs::NiezgodnyTyp for a value the
 // column's type cannot take.
-#include "db/Recordset.h"
+#include "db/OpisPola.h"
 
 #include <QString>
 #include <QVariant>

@@ -3,6 +3,7 @@
 #include "common/base/Bledy.h"
 #include "common/base/Dialogs.h"
 #include "db/MigracjaKroki.h"
+#include "db/PunktPrzerwania.h"
 
 #include <QCoreApplication>
 #include <cmath>
@@ -41,16 +42,18 @@ void ustawAwarieMigracji(int wersjaDocelowa) { awariaMigracji = wersjaDocelowa; 
 
 namespace migracja {
 
-Przebieg::Przebieg(Polaczenie& polaczenie) : p(polaczenie), poziom0_(polaczenie.poziomTransakcji()) {}
+Przebieg::Przebieg(Polaczenie& polaczenie) : p(polaczenie) {}
 
-bool Przebieg::transakcja() const { return p.poziomTransakcji() > poziom0_; }
+bool Przebieg::transakcja() const { return t_.has_value(); }
 
 void Przebieg::rozpocznij() {
-    if (!transakcja()) p.BeginTrans();
+    if (!t_) t_.emplace(p);
 }
 
 void Przebieg::zatwierdz() {
-    if (transakcja()) p.CommitTrans();
+    if (!t_) return;
+    t_->zatwierdz();
+    t_.reset();
 }
 
 void Przebieg::zapiszWersje(int w) {
@@ -63,7 +66,7 @@ void Przebieg::zatwierdzIOtworz(int w) {
     zapiszWersje(w);
     zatwierdz();
     if (QCoreApplication::instance()) QCoreApplication::processEvents();
-    p.BeginTrans();
+    t_.emplace(p);
 }
 
 void Przebieg::przepisz(const QString& t, const QString& tymczasowa, const Kolumna& nowa) {
@@ -93,7 +96,7 @@ bool Przebieg::wykonaj(const Krok& k, int doWersji) {
             zapiszWersje(biezaca);
             zatwierdz();
         }
-        p.BeginTrans();
+        t_.emplace(p);
         break;
     case Tryb::ZapisWersji:
     case Tryb::BezTransakcji: break;
@@ -101,7 +104,7 @@ bool Przebieg::wykonaj(const Krok& k, int doWersji) {
     biezaca = k.na;
 
     // The statement and its version belong together, in the run's transaction or alone.
-    std::optional<ZakresTransakcji> razem;
+    std::optional<Transakcja> razem;
     if (k.tryb == Tryb::ZapisWersji) razem.emplace(p);
     if (k.wykonaj) k.wykonaj(*this);
     if (awariaMigracji == k.na) p.wykonaj(QStringLiteral("SELECT * FROM \"awaria migracji\""));
@@ -118,7 +121,6 @@ int AktualizujWersje(Polaczenie& p, const DoDziennikaFn& doDziennika, int doWers
     using namespace migracja;
     Przebieg r(p);
     r.biezaca = r.zapisana = odczytajWersje(p);
-    const int poziom0 = p.poziomTransakcji();
     bool zmiana = false;
     try {
         bool dalej = true;
@@ -130,6 +132,7 @@ int AktualizujWersje(Polaczenie& p, const DoDziennikaFn& doDziennika, int doWers
             r.zapiszWersje(r.biezaca);
             dziennik(doDziennika, r.biezaca);
             r.zatwierdz();
+            punktPrzerwania("migracja-64");
         }
 
         if (dalej) {
@@ -153,13 +156,7 @@ int AktualizujWersje(Polaczenie& p, const DoDziennikaFn& doDziennika, int doWers
         }
         r.zatwierdz();
     } catch (...) {
-        while (p.poziomTransakcji() > poziom0) {
-            try {
-                p.RollbackTrans();
-            } catch (...) {
-                // The level is down either way; the first error is the one to report.
-            }
-        }
+        r.wycofaj();
         throw;
     }
     // Told only once the change is committed.

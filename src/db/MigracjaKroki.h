@@ -4,7 +4,9 @@
 #include "common/base/Bledy.h"
 #include "db/Polaczenie.h"
 #include "db/Schemat.h"
+#include "db/Transakcja.h"
 
+#include <optional>
 #include <vector>
 
 namespace klient::db::migracja {
@@ -52,7 +54,7 @@ public:
     // Runs `f` with failures passed over: a failure undoes what `f` did and nothing more.
     template <class F>
     void pomin(F&& f) {
-        ZakresTransakcji z(p);
+        Transakcja z(p);
         try {
             f();
         } catch (const BladBazy&) {
@@ -73,9 +75,11 @@ public:
     // Runs the step when the current version is one it starts from; false when the
     // step would go past `doWersji` (the run then ends there).
     bool wykonaj(const Krok& k, int doWersji);
+    // Rolls back what the run has not committed.
+    void wycofaj() { t_.reset(); }
 
 private:
-    int poziom0_;
+    std::optional<Transakcja> t_;   // the run's transaction while one is open
 };
 
 // The print table of the bank's transfer form, made anew and empty (dropped first when

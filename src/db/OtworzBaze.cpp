@@ -1,5 +1,6 @@
 #include "db/OtworzBaze.h"
 
+#include "common/base/Bledy.h"
 #include "common/base/Dialogs.h"
 #include "common/base/Funkcje.h"
 #include "common/base/Globalne.h"
@@ -7,11 +8,18 @@
 #include "common/base/Kursor.h"
 #include "common/base/ObslugaBledu.h"
 #include "db/EnvTQ.h"
+#include "db/PunktPrzerwania.h"
 #include "db/ZalozBaze.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace klient::db {
 namespace {
@@ -50,20 +58,76 @@ bool zgodaNaNowaBaze(const QString& sciezka) {
     return tak;
 }
 
-// Creates the file with its base tables. A file this run began and could not finish is
-// removed, so the next start does not meet a database without tables.
-bool zalozBaze(const QString& sciezka) {
+// A file where the database should be that holds none: empty, or left by a creation
+// that did not finish (it opens with the key but has no tables). A file that does not
+// open with the key is not this: it goes to the failure path of the opening.
+bool niedokonczona(const QString& sciezka) {
+    const QFileInfo fi(sciezka);
+    if (!fi.isFile()) return false;
+    if (fi.size() == 0) return true;
     try {
         Polaczenie p;
-        p.otworz(sciezka, KluczBazy(), true);
-        ZalozBaze(p);
-        return true;
+        p.otworz(sciezka, KluczBazy());
+        return !p.wartosc(QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 1")).isValid();
     } catch (...) {
-        QFile::remove(sciezka);
-        KursorNormalny();
-        MsgBox(QString::fromUtf8(KomunikatKatalogu));
         return false;
     }
+}
+
+void usunZDziennikiem(const QString& sciezka) {
+    QFile::remove(sciezka);
+    QFile::remove(sciezka + QStringLiteral("-journal"));
+}
+
+// Makes the database in a file beside its place and puts it there with one rename only
+// once it is complete: base tables, the repairs and every migration step. A start
+// killed on the way leaves at most that work file, which the next start makes anew.
+WynikOtwarcia zalozBaze(const QString& sciezka, const DoDziennikaFn& doDziennika) {
+    const QString nowa = sciezka + QStringLiteral(".nowa");
+    usunZDziennikiem(nowa);
+    try {
+        QFile plik(nowa);
+        if (!plik.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            throw BladPliku(75, QStringLiteral("Path/File access error: ") + nowa, QStringLiteral("klient"));
+        plik.close();
+        UstawPlikPrywatny(nowa);
+        Polaczenie p;
+        p.otworz(nowa, KluczBazy(), true);
+        ZalozBaze(p);
+    } catch (...) {
+        usunZDziennikiem(nowa);
+        KursorNormalny();
+        MsgBox(QString::fromUtf8(KomunikatKatalogu));
+        return WynikOtwarcia::Koniec;
+    }
+    punktPrzerwania("nowa-baza-tabele");
+
+    Env().ustawBaze(nowa, KluczBazy());
+    QString etykieta = QString::fromUtf8(KomunikatKatalogu);
+    try {
+        NaprawBaze(Env().dbBaza());
+        etykieta = QStringLiteral(" Modyfikacje AktualizujWersje ");
+        AktualizujWersje(Env().dbBaza(), doDziennika);
+        Env().zamknij();
+        punktPrzerwania("nowa-baza-przed-zamiana");
+        // A journal of an earlier, unfinished file must not be taken for this one's.
+        QFile::remove(sciezka + QStringLiteral("-journal"));
+        if (std::rename(QFile::encodeName(nowa).constData(), QFile::encodeName(sciezka).constData()) != 0)
+            throw BladPliku(errno, QStringLiteral("Nie można zamienić pliku bazy ") + sciezka + QStringLiteral(": ")
+                                       + QString::fromLocal8Bit(std::strerror(errno)),
+                            QStringLiteral("klient"));
+        const int katalog = ::open(QFile::encodeName(QFileInfo(sciezka).absolutePath()).constData(), O_RDONLY | O_CLOEXEC);
+        if (katalog >= 0) {
+            ::fsync(katalog);
+            ::close(katalog);
+        }
+    } catch (...) {
+        Env().zamknij();
+        usunZDziennikiem(nowa);
+        ObslugaBledu(etykieta, std::current_exception());
+        return WynikOtwarcia::Koniec;
+    }
+    return WynikOtwarcia::Gotowa;
 }
 
 } // namespace
@@ -77,10 +141,10 @@ WynikOtwarcia OtworzBaze(const DoDziennikaFn& doDziennika, bool katalogZLiniiPol
     Klepsydra klepsydra;
     utworzKatalogiRobocze();
 
-    if (!QFileInfo(sciezka).isFile()) {
+    if (!QFileInfo(sciezka).isFile() || niedokonczona(sciezka)) {
         if ((katalogZLiniiPolecen || saKopieBazy(G().KatalogBazy)) && !zgodaNaNowaBaze(sciezka))
             return WynikOtwarcia::Koniec;
-        if (!zalozBaze(sciezka)) return WynikOtwarcia::Koniec;
+        if (zalozBaze(sciezka, doDziennika) != WynikOtwarcia::Gotowa) return WynikOtwarcia::Koniec;
     }
 
     G().PolaczenieBazy = sciezka;

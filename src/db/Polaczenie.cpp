@@ -1,12 +1,21 @@
 #include "db/Polaczenie.h"
 
 #include "common/base/Bledy.h"
+#include "common/base/Formatowanie.h"
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
 
+#include "common/base/ObslugaBledu.h"
+
 #include <QDate>
 #include <QDateTime>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <thread>
 
 namespace klient::db {
 
@@ -65,29 +74,108 @@ int porownajPL(const QString& a, const QString& b) {
 
 Polaczenie::~Polaczenie() { zamknij(); }
 
-void Polaczenie::otworz(const QString& sciezka, const QByteArray& klucz, bool utworz) {
-    zamknij();
+long numerBledu(int kod) {
+    switch (kod & 0xff) {
+    case SQLITE_CONSTRAINT:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_IOERR:
+    case SQLITE_CORRUPT:
+    case SQLITE_FULL:
+        return BladOgolnyDostawcy;
+    default:
+        return kod & 0xff;
+    }
+}
+
+BladSilnika::BladSilnika(int kod, const QString& opis)
+    : BladBazy(numerBledu(kod), opis, QStringLiteral("SQLite")), kod_(kod) {}
+
+bool BladSilnika::zajeta() const { return (kod_ & 0xff) == SQLITE_BUSY || (kod_ & 0xff) == SQLITE_LOCKED; }
+
+namespace {
+
+qint64 milisekundy() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// A pause of 1 .. 2^proba ms (at most 64), drawn afresh each time, so that terminals
+// waiting for one lock do not wake in step and none is starved.
+int pauzaMs(int proba) {
+    thread_local std::minstd_rand los{std::random_device{}()};
+    const int gora = 1 << std::min(proba, 6);
+    return 1 + static_cast<int>(los() % static_cast<unsigned>(gora));
+}
+
+// Opens the file and proves the key with pages of `strona` bytes (0: the engine's own
+// default). The handle is returned open, or closed with the error thrown.
+sqlite3* otworzZKluczem(const QString& sciezka, const QByteArray& klucz, int flagi, int strona) {
     sqlite3* db = nullptr;
-    const int flagi = SQLITE_OPEN_READWRITE | (utworz ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_FULLMUTEX;
     int rc = sqlite3_open_v2(utf8(sciezka).constData(), &db, flagi, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_extended_result_codes(db, 1);
+    if (rc == SQLITE_OK) rc = sqlite3_key(db, klucz.constData(), static_cast<int>(klucz.size()));
+    if (rc == SQLITE_OK && strona > 0) {
+        const QByteArray pragma = "PRAGMA cipher_page_size = " + QByteArray::number(strona) + ";";
+        rc = sqlite3_exec(db, pragma.constData(), nullptr, nullptr, nullptr);
+    }
+    // Reading the schema proves the key; a wrong key reads as "file is not a database".
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         const QString opis = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
         sqlite3_close(db);
-        throw BladBazy(rc, opis + QStringLiteral(": ") + sciezka, QStringLiteral("SQLite"));
+        throw BladSilnika(rc, opis + QStringLiteral(": ") + sciezka);
     }
-    rc = sqlite3_key(db, klucz.constData(), static_cast<int>(klucz.size()));
-    if (rc == SQLITE_OK) {
-        // Reading the schema proves the key; a wrong key reads as "file is not a database".
-        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    return db;
+}
+
+} // namespace
+
+int Polaczenie::czekaj(void* polaczenie, int proba) {
+    auto* p = static_cast<Polaczenie*>(polaczenie);
+    const qint64 teraz = milisekundy();
+    if (proba == 0) p->poczatekOczekiwania_ = teraz;
+    if (teraz - p->poczatekOczekiwania_ >= p->limitOczekiwania_) return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(pauzaMs(proba)));
+    return 1;
+}
+
+void Polaczenie::ustawLimitOczekiwania(int ms) { limitOczekiwania_ = std::max(0, ms); }
+
+void Polaczenie::otworz(const QString& sciezka, const QByteArray& klucz, bool utworz) {
+    zamknij();
+    const int flagi = SQLITE_OPEN_READWRITE | (utworz ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
+    const QFileInfo plik(sciezka);
+    const bool nowa = utworz && (!plik.exists() || plik.size() == 0);
+    sqlite3* db = nullptr;
+    if (nowa) {
+        db = otworzZKluczem(sciezka, klucz, flagi, RozmiarStronyNowejBazy);
+        const QByteArray pragma = "PRAGMA page_size = " + QByteArray::number(RozmiarStronyNowejBazy) + ";";
+        const int rc = sqlite3_exec(db, pragma.constData(), nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            const QString opis = QString::fromUtf8(sqlite3_errmsg(db));
+            sqlite3_close(db);
+            throw BladSilnika(rc, opis + QStringLiteral(": ") + sciezka);
+        }
+    } else if (plik.size() % RozmiarStronyNowejBazy == 0) {
+        // A file made by this program, or an older one of 1024-byte pages that happens
+        // to fill whole larger pages: the larger size is tried first.
+        try {
+            db = otworzZKluczem(sciezka, klucz, flagi, RozmiarStronyNowejBazy);
+        } catch (const BladSilnika& e) {
+            if ((e.kod() & 0xff) != SQLITE_NOTADB) throw;
+            db = otworzZKluczem(sciezka, klucz, flagi, 0);
+        }
+    } else {
+        db = otworzZKluczem(sciezka, klucz, flagi, 0);
     }
-    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA foreign_keys=OFF;", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_busy_timeout(db, 10000);
+    int rc = sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA foreign_keys=OFF;", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_busy_handler(db, &Polaczenie::czekaj, this);
     if (rc == SQLITE_OK)
         rc = sqlite3_create_collation_v2(db, "PL", SQLITE_UTF8, nullptr, &kolacjaPL, nullptr);
     if (rc != SQLITE_OK) {
         const QString opis = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_close(db);
-        throw BladBazy(rc, opis + QStringLiteral(": ") + sciezka, QStringLiteral("SQLite"));
+        throw BladSilnika(rc, opis + QStringLiteral(": ") + sciezka);
     }
     db_ = db;
     sciezka_ = sciezka;
@@ -104,8 +192,15 @@ void Polaczenie::zamknij() {
 void Polaczenie::rzucBlad(int kod, const QString& kontekst) const {
     QString opis = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("Połączenie z bazą jest zamknięte");
     if (!kontekst.isEmpty()) opis += QStringLiteral(" (") + kontekst + QLatin1Char(')');
-    throw BladBazy(kod, opis, QStringLiteral("SQLite"));
+    if (db_ && kod != SQLITE_MISUSE) {
+        // The extended code says more (which constraint, which I/O step).
+        const int rozszerzony = sqlite3_extended_errcode(db_);
+        if ((rozszerzony & 0xff) == (kod & 0xff)) kod = rozszerzony;
+    }
+    throw BladSilnika(kod, opis);
 }
+
+int Polaczenie::rozmiarStrony() const { return static_cast<int>(wartosc(QStringLiteral("PRAGMA page_size")).toLongLong()); }
 
 void Polaczenie::wykonaj(const QString& sql) {
     if (!db_) rzucBlad(SQLITE_MISUSE);
@@ -114,7 +209,7 @@ void Polaczenie::wykonaj(const QString& sql) {
     if (rc != SQLITE_OK) {
         const QString opis = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_free(err);
-        throw BladBazy(rc, opis + QStringLiteral(" (") + sql.left(200) + QLatin1Char(')'), QStringLiteral("SQLite"));
+        throw BladSilnika(rc, opis + QStringLiteral(" (") + sql.left(200) + QLatin1Char(')'));
     }
 }
 
@@ -200,51 +295,67 @@ Zapytanie& Zapytanie::operator=(Zapytanie&& o) noexcept {
 }
 
 Zapytanie& Zapytanie::bind(int i, const QVariant& v) {
-    int rc = SQLITE_OK;
-    if (!v.isValid() || v.isNull()) {
-        rc = sqlite3_bind_null(st_, i);
-    } else {
-        switch (v.typeId()) {
-        case QMetaType::Bool:
-            rc = sqlite3_bind_int64(st_, i, v.toBool() ? 1 : 0);
-            break;
-        case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-        case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
-        case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar:
-            rc = sqlite3_bind_int64(st_, i, v.toLongLong());
-            break;
-        case QMetaType::Double: case QMetaType::Float:
-            rc = sqlite3_bind_double(st_, i, v.toDouble());
-            break;
-        case QMetaType::QByteArray: {
-            const QByteArray b = v.toByteArray();
-            rc = sqlite3_bind_blob64(st_, i, b.constData(), static_cast<sqlite3_uint64>(b.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        case QMetaType::QDate: {
-            const QByteArray b = v.toDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
-            rc = sqlite3_bind_text(st_, i, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        case QMetaType::QDateTime: {
-            const QByteArray b = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
-            rc = sqlite3_bind_text(st_, i, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        case QMetaType::QTime: {
-            const QByteArray b = v.toTime().toString(QStringLiteral("HH:mm:ss")).toUtf8();
-            rc = sqlite3_bind_text(st_, i, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        default: {
-            const QByteArray b = v.toString().toUtf8();
-            rc = sqlite3_bind_text(st_, i, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
-        }
-        }
+    if (!v.isValid() || v.isNull()) return bindNull(i);
+    if (v.metaType() == QMetaType::fromType<Kwota>()) return bind(i, v.value<Kwota>());
+    switch (v.typeId()) {
+    case QMetaType::Bool: return bindLiczba(i, v.toBool() ? 1 : 0);
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
+    case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar:
+        return bindLiczba(i, v.toLongLong());
+    case QMetaType::Double: case QMetaType::Float: return bindRzeczywista(i, v.toDouble());
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        return bindBlob(i, b.constData(), static_cast<int>(b.size()));
     }
+    default: break;
+    }
+    QString t;
+    switch (v.typeId()) {
+    case QMetaType::QDate: t = DataISO(v.toDate()); break;
+    case QMetaType::QDateTime: t = DataBazy(v.toDateTime()); break;
+    case QMetaType::QTime: t = v.toTime().toString(QStringLiteral("HH:mm:ss")); break;
+    default: t = v.toString();
+    }
+    const QByteArray b = t.toUtf8();
+    return bindTekst(i, b.constData(), static_cast<int>(b.size()));
+}
+
+Zapytanie& Zapytanie::bind(int i, Kwota k) { return bindLiczba(i, k.jednostki()); }
+
+Zapytanie& Zapytanie::bindNull(int i) {
+    const int rc = sqlite3_bind_null(st_, i);
     if (rc != SQLITE_OK) p_->rzucBlad(rc, QStringLiteral("bind %1").arg(i));
     return *this;
 }
+
+Zapytanie& Zapytanie::bindLiczba(int i, qint64 v) {
+    const int rc = sqlite3_bind_int64(st_, i, v);
+    if (rc != SQLITE_OK) p_->rzucBlad(rc, QStringLiteral("bind %1").arg(i));
+    return *this;
+}
+
+Zapytanie& Zapytanie::bindRzeczywista(int i, double v) {
+    const int rc = sqlite3_bind_double(st_, i, v);
+    if (rc != SQLITE_OK) p_->rzucBlad(rc, QStringLiteral("bind %1").arg(i));
+    return *this;
+}
+
+Zapytanie& Zapytanie::bindTekst(int i, const char* utf8, int bajty) {
+    const int rc = sqlite3_bind_text(st_, i, utf8 ? utf8 : "", bajty, SQLITE_TRANSIENT);
+    if (rc != SQLITE_OK) p_->rzucBlad(rc, QStringLiteral("bind %1").arg(i));
+    return *this;
+}
+
+Zapytanie& Zapytanie::bindBlob(int i, const void* dane, int bajty) {
+    const int rc = sqlite3_bind_blob(st_, i, dane, bajty, SQLITE_TRANSIENT);
+    if (rc != SQLITE_OK) p_->rzucBlad(rc, QStringLiteral("bind %1").arg(i));
+    return *this;
+}
+
+int Zapytanie::liczbaParametrow() const { return sqlite3_bind_parameter_count(st_); }
+
+QString Zapytanie::sql() const { return QString::fromUtf8(sqlite3_sql(st_)); }
 
 Zapytanie& Zapytanie::bindAll(const QVariantList& parametry) {
     for (int i = 0; i < parametry.size(); ++i) bind(i + 1, parametry[i]);
@@ -288,5 +399,32 @@ QString Zapytanie::tekst(int i) const {
 }
 
 bool Zapytanie::jestNull(int i) const { return sqlite3_column_type(st_, i) == SQLITE_NULL; }
+
+Zapytanie::Klasa Zapytanie::klasa(int i) const {
+    switch (sqlite3_column_type(st_, i)) {
+    case SQLITE_INTEGER: return Klasa::Liczba;
+    case SQLITE_FLOAT: return Klasa::Rzeczywista;
+    case SQLITE_TEXT: return Klasa::Tekst;
+    case SQLITE_BLOB: return Klasa::Blob;
+    default: return Klasa::Null;
+    }
+}
+
+double Zapytanie::rzeczywista(int i) const { return sqlite3_column_double(st_, i); }
+
+const char* Zapytanie::dane(int i) const {
+    if (sqlite3_column_type(st_, i) == SQLITE_BLOB) return static_cast<const char*>(sqlite3_column_blob(st_, i));
+    return reinterpret_cast<const char*>(sqlite3_column_text(st_, i));
+}
+
+int Zapytanie::bajty(int i) const { return sqlite3_column_bytes(st_, i); }
+
+namespace {
+QString tekstC(const char* t) { return t ? QString::fromUtf8(t) : QString(); }
+} // namespace
+
+QString Zapytanie::tabelaKolumny(int i) const { return tekstC(sqlite3_column_table_name(st_, i)); }
+QString Zapytanie::zrodloKolumny(int i) const { return tekstC(sqlite3_column_origin_name(st_, i)); }
+QString Zapytanie::typKolumny(int i) const { return tekstC(sqlite3_column_decltype(st_, i)); }
 
 } // namespace klient::db

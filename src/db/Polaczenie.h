@@ -4,8 +4,13 @@
 // the rollback journal and a busy timeout let several terminals share one file.
 //
 // Values cross this boundary as QVariant: a null QVariant is NULL, integers are
-// qint64, REAL is double, TEXT is QString, BLOB is QByteArray. QDate binds as
-// "yyyy-MM-dd", QDateTime as "yyyy-MM-dd HH:mm:ss", bool as 1/0.
+// qint64, REAL is double, TEXT is QString, BLOB is QByteArray. One binding serves every
+// statement of the program, the result sets' included: QDate binds as "yyyy-MM-dd",
+// QDateTime in the stored form of DataBazy (the date alone at midnight), bool as 1/0,
+// a Kwota as its ten-thousandths.
+#include "common/base/Bledy.h"
+#include "common/base/Kwota.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
@@ -19,6 +24,28 @@ namespace klient::db {
 
 class Zapytanie;
 
+// A failure the engine reported. numer() is the number the error handler tells apart:
+// a refused constraint (a duplicate transfer number among them), a busy or locked
+// database, a failed read or write and a damaged file carry the provider's generic
+// failure 0x80004005, as they did with the engine before; other failures carry the
+// engine's own result code. kod() is always the engine's extended result code.
+class BladSilnika : public BladBazy {
+public:
+    BladSilnika(int kod, const QString& opis);
+    int kod() const { return kod_; }
+    // The database was busy or locked by another connection: the work may be repeated.
+    bool zajeta() const;
+
+private:
+    int kod_;
+};
+
+// The number the error handler receives for an engine result code.
+long numerBledu(int kodSilnika);
+
+// Page size of a database this program creates (pages of older files are kept).
+inline constexpr int RozmiarStronyNowejBazy = 4096;
+
 class Polaczenie {
 public:
     Polaczenie() = default;
@@ -28,6 +55,10 @@ public:
 
     // Opens (or creates, when `utworz`) the file under the key. Throws BladBazy when the
     // file cannot be opened or the key does not fit (the file is then not left open).
+    // A new (absent or empty) file gets pages of RozmiarStronyNowejBazy; an existing one
+    // is read with the page size it was made with. The connection is used from one
+    // thread only, so it is opened without the engine's per-call mutex. A busy database
+    // is waited for with randomised pauses up to limitOczekiwania().
     void otworz(const QString& sciezka, const QByteArray& klucz, bool utworz = false);
     void zamknij();
     bool otwarta() const { return db_ != nullptr; }
@@ -43,6 +74,12 @@ public:
     QVariant wartosc(const QString& sql, const QVariantList& parametry = {}) const;
     qint64 ostatniRowid() const;
     int zmienionych() const;
+    int rozmiarStrony() const;                       // bytes per page of the main file
+
+    // How long a statement, a begin or a commit waits for another terminal's lock
+    // before it fails as busy (milliseconds).
+    int limitOczekiwania() const { return limitOczekiwania_; }
+    void ustawLimitOczekiwania(int ms);
 
     // Nested transactions: level 1 is BEGIN IMMEDIATE, deeper levels are savepoints.
     int BeginTrans();
@@ -57,9 +94,13 @@ public:
     [[noreturn]] void rzucBlad(int kod, const QString& kontekst = QString()) const;
 
 private:
+    static int czekaj(void* polaczenie, int proba);
+
     sqlite3* db_ = nullptr;
     QString sciezka_;
     int poziom_ = 0;
+    int limitOczekiwania_ = 30000;
+    qint64 poczatekOczekiwania_ = 0;
 };
 
 // A prepared statement; move-only.
@@ -74,15 +115,38 @@ public:
     Zapytanie& operator=(const Zapytanie&) = delete;
 
     Zapytanie& bind(int indeks1, const QVariant& v);        // 1-based
+    Zapytanie& bind(int indeks1, Kwota k);
     Zapytanie& bindAll(const QVariantList& parametry);
+    // Values already in stored form (a result set's cells); text is UTF-8.
+    Zapytanie& bindNull(int indeks1);
+    Zapytanie& bindLiczba(int indeks1, qint64 v);
+    Zapytanie& bindRzeczywista(int indeks1, double v);
+    Zapytanie& bindTekst(int indeks1, const char* utf8, int bajty);
+    Zapytanie& bindBlob(int indeks1, const void* dane, int bajty);
+    int liczbaParametrow() const;
     bool krok();                                            // true while a row is ready
-    void reset();
+    void reset();                                           // also clears the bindings
+    QString sql() const;
+
+    // The current row.
+    enum class Klasa { Null, Liczba, Rzeczywista, Tekst, Blob };
     int liczbaKolumn() const;
     QString nazwaKolumny(int i) const;
     QVariant wartosc(int i) const;
+    Klasa klasa(int i) const;
     qint64 liczba(int i) const;
+    double rzeczywista(int i) const;
     QString tekst(int i) const;
+    // Text (UTF-8) or blob bytes of the column, valid until the next step or reset.
+    const char* dane(int i) const;
+    int bajty(int i) const;
     bool jestNull(int i) const;
+
+    // Where a result column comes from: its table, its name there ("" for an
+    // expression) and its declared type.
+    QString tabelaKolumny(int i) const;
+    QString zrodloKolumny(int i) const;
+    QString typKolumny(int i) const;
     sqlite3_stmt* uchwyt() const { return st_; }
 
 private:

@@ -27,6 +27,7 @@
 // others) and have their own cursor and filter. A clone must not outlive the
 // connection the set was opened on.
 #include "common/base/Kwota.h"
+#include "db/OpisPola.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -50,44 +51,6 @@ enum AffectEnum { adAffectCurrent = 1, adAffectAll = 3 };
 enum SearchDirectionEnum { adSearchBackward = -1, adSearchForward = 1 };
 enum PositionEnum { adPosUnknown = -1, adPosBOF = -2, adPosEOF = -3 };
 enum EditModeEnum { adEditNone = 0, adEditInProgress = 1, adEditAdd = 2, adEditDelete = 4 };
-
-// Error numbers of result-set failures (BladBazy::numer()), as the old engine gave them.
-namespace BladRs {
-constexpr long NieprawidlowyArgument = -2146825287;   // bad criterion text, bad argument
-constexpr long BrakPola = -2146825023;                // no field of that name or index
-constexpr long BrakBiezacegoWiersza = -2146825267;    // BOF or EOF, or the row was deleted
-constexpr long ObiektZamkniety = -2146824584;         // operation on a closed set
-constexpr long ObiektOtwarty = -2146824583;           // Open or run on an open set
-constexpr long TylkoDoOdczytu = -2146825037;          // the set or the field cannot be changed
-constexpr long ZlaZakladka = -2147217906;             // bookmark not in this set
-constexpr long PoleZaMale = -2147217833;              // text longer than the column takes
-constexpr long NiezgodnyTyp = -2147217913;            // a value the column's type cannot hold
-constexpr long WierszUsuniety = -2147217885;          // the current row is deleted
-} // namespace BladRs
-
-// The declared type of a column, read from its declaration in the table.
-enum class TypPola {
-    Tekst,        // TEXT(n), VARCHAR(n)
-    Znaki,        // CHAR(n): fixed length, padded with blanks
-    DlugiTekst,   // LONGTEXT, MEMO, TEXT without a length
-    Kwota,        // CURRENCY
-    Calkowita,    // INTEGER, LONG, SMALLINT, BYTE
-    Rzeczywista,  // FLOAT, DOUBLE, REAL, SINGLE
-    Data,         // DATETIME, DATE
-    TakNie,       // BOOLEAN, BIT
-    Binarne,      // BLOB, LONGBINARY
-    Inny          // an expression or an unknown type: kept as given
-};
-
-struct OpisPola {
-    QString nazwa;            // name in the result (alias when the SELECT gives one)
-    QString tabela;           // table the column comes from ("" for an expression)
-    QString kolumna;          // its name in that table
-    QString typDeklarowany;   // as declared, e.g. "TEXT(35)"
-    TypPola typ = TypPola::Inny;
-    int rozmiar = 0;          // n of TEXT(n)/CHAR(n), else 0
-    bool tylkoDoOdczytu = true;
-};
 
 // A bookmark: names one row of the set and of its clones, across filter changes.
 struct Zakladka {

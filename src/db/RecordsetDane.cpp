@@ -1,6 +1,8 @@
 #include "db/RecordsetDane.h"
 
 #include "common/base/Bledy.h"
+#include "common/base/Formatowanie.h"
+#include "db/Polaczenie.h"
 
 #include <atomic>
 #include <cmath>
@@ -142,6 +144,8 @@ QVariant naVariant(const Komorka& k) {
     }
 }
 
+void bladRs(long numer, const QString& opis) { throw BladBazy(numer, opis, QStringLiteral("Recordset")); }
+
 quint64 nastepnaWersja() {
     static std::atomic<quint64> licznik{0};
     return ++licznik;
@@ -165,18 +169,15 @@ std::optional<double> liczbaZTekstu(QString t) {
     return d;
 }
 
-QString tekstDaty(const QDateTime& dt) {
-    if (dt.time() == QTime(0, 0)) return dt.date().toString(QStringLiteral("yyyy-MM-dd"));
-    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
+QString tekstDaty(const QDateTime& dt) { return DataBazy(dt); }
 
 namespace {
 
 std::optional<QString> dataZTekstu(const QString& s) {
-    static const char* formaty[] = {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm",
+    static const char* formaty[] = {WzorDatyCzasuISO, "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm",
                                     "dd.MM.yyyy HH:mm:ss", "dd.MM.yyyy"};
-    const QDate d = QDate::fromString(s, QStringLiteral("yyyy-MM-dd"));
-    if (d.isValid()) return d.toString(QStringLiteral("yyyy-MM-dd"));
+    const QDate d = QDate::fromString(s, QLatin1String(WzorDatyISO));
+    if (d.isValid()) return DataISO(d);
     for (const char* f : formaty) {
         const QDateTime dt = QDateTime::fromString(s, QString::fromLatin1(f));
         if (dt.isValid()) return tekstDaty(dt);
@@ -243,7 +244,7 @@ QVariant wartoscDlaPola(const QVariant& v, const OpisPola& p, Cel cel, bool licz
     }
     case TypPola::Data:
         if (id == QMetaType::QDate)
-            return v.toDate().isValid() ? QVariant(v.toDate().toString(QStringLiteral("yyyy-MM-dd"))) : QVariant();
+            return v.toDate().isValid() ? QVariant(DataISO(v.toDate())) : QVariant();
         if (id == QMetaType::QDateTime)
             return v.toDateTime().isValid() ? QVariant(tekstDaty(v.toDateTime())) : QVariant();
         if (tekst) {
@@ -257,7 +258,7 @@ QVariant wartoscDlaPola(const QVariant& v, const OpisPola& p, Cel cel, bool licz
     case TypPola::Znaki:
     case TypPola::DlugiTekst:
         if (czyKwota(v)) return v.value<Kwota>().tekst(2);
-        if (id == QMetaType::QDate) return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+        if (id == QMetaType::QDate) return DataISO(v.toDate());
         if (id == QMetaType::QDateTime) return tekstDaty(v.toDateTime());
         return v.toString();
     case TypPola::Binarne:
@@ -269,7 +270,7 @@ QVariant wartoscDlaPola(const QVariant& v, const OpisPola& p, Cel cel, bool licz
     if (rz) return v.toDouble();
     if (czyKwota(v)) return calk(v.value<Kwota>().jednostki());
     if (id == QMetaType::QByteArray) return v;
-    if (id == QMetaType::QDate) return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    if (id == QMetaType::QDate) return DataISO(v.toDate());
     if (id == QMetaType::QDateTime) return tekstDaty(v.toDateTime());
     return v.toString();
 }
@@ -326,5 +327,57 @@ void DaneRs::zmiana(bool struktura, bool widocznosc) {
     if (struktura) wersjaStruktury = wersja;
     if (struktura && widocznosc) wersjaWidocznosci = wersja;
 }
+
+Komorka naKomorke(const QVariant& v, const OpisPola& p, QByteArray& bufor) {
+    QVariant w = wartoscDlaPola(v, p, Cel::Zapis);
+    Komorka k;
+    switch (w.typeId()) {
+    case QMetaType::LongLong:
+        k.klasa = kwLiczba;
+        k.i = w.toLongLong();
+        return k;
+    case QMetaType::Double:
+        k.klasa = kwRzeczywista;
+        k.d = w.toDouble();
+        return k;
+    case QMetaType::QByteArray:
+        bufor = w.toByteArray();
+        k.klasa = kwBlob;
+        break;
+    case QMetaType::QString: {
+        QString t = w.toString();
+        if (p.rozmiar > 0 && t.size() > p.rozmiar)
+            throw BladBazy(BladRs::PoleZaMale, QString::fromLatin1(BladRs::PoleZaMaleOpis), QStringLiteral("Recordset"));
+        if (p.typ == TypPola::Znaki && t.size() < p.rozmiar) t += QString(p.rozmiar - t.size(), QLatin1Char(' '));
+        bufor = t.toUtf8();
+        k.klasa = kwTekst;
+        break;
+    }
+    default:
+        return k;
+    }
+    k.p = bufor.constData();
+    k.n = static_cast<int>(bufor.size());
+    return k;
+}
+
+
+// A column of the statement's current row as a cell (text and blobs point into it).
+Komorka komorkaZapytania(const Zapytanie& z, int kol) {
+    Komorka x;
+    switch (z.klasa(kol)) {
+    case Zapytanie::Klasa::Liczba: x.klasa = kwLiczba; x.i = z.liczba(kol); break;
+    case Zapytanie::Klasa::Rzeczywista: x.klasa = kwRzeczywista; x.d = z.rzeczywista(kol); break;
+    case Zapytanie::Klasa::Tekst:
+    case Zapytanie::Klasa::Blob:
+        x.klasa = z.klasa(kol) == Zapytanie::Klasa::Tekst ? kwTekst : kwBlob;
+        x.p = z.dane(kol);
+        x.n = z.bajty(kol);
+        break;
+    default: break;
+    }
+    return x;
+}
+
 
 } // namespace klient::db

@@ -4,6 +4,7 @@
 // A row is one buffer: a flag byte (bit 0: 32-bit offsets), one storage-class byte
 // per column, the end offset of each value (16 or 32 bits) and the values: integers
 // in 1, 2, 4 or 8 bytes, REAL in 8, text as UTF-8, blobs as they are.
+#include "db/Kryterium.h"
 #include "db/Recordset.h"
 
 #include <QByteArray>
@@ -17,6 +18,8 @@
 #include <vector>
 
 namespace klient::db {
+
+class Zapytanie;
 
 enum KlasaWartosci : quint8 { kwNull = 0, kwLiczba = 1, kwRzeczywista = 2, kwTekst = 3, kwBlob = 4 };
 
@@ -112,5 +115,44 @@ enum class Cel { Zapis, Porownanie };
 // compare, texts stay as given and fractions are kept. Text lengths are not checked here.
 // Throws BladBazy (BladRs::NiezgodnyTyp) for a value the type cannot take.
 QVariant wartoscDlaPola(const QVariant& v, const OpisPola& p, Cel cel, bool liczbaToKwota = false);
+
+// --- Shared by the parts of the result set (reading, writing, child sets) --------------
+
+// Throws the result set's failure: BladBazy with source "Recordset".
+[[noreturn]] void bladRs(long numer, const QString& opis);
+
+// A compiled criterion with its values bound.
+struct Recordset::Warunek {
+    std::shared_ptr<const Kryterium> kryterium;
+    Kryterium::Powiazane powiazane;
+};
+
+struct Recordset::Rozdzial_ {
+    QString nazwa;
+    std::unique_ptr<Recordset> dziecko;
+    QString poleRodzica;
+    QString poleDziecka;
+    qint64 rodzic = -2;           // parent slot the child was last narrowed to
+};
+
+// One row of the set as a criterion reads it.
+class WierszDanych : public WierszKryterium {
+public:
+    WierszDanych(const DaneRs& d, qint64 slot) : d_(d), slot_(slot) {}
+    void ustaw(qint64 slot) { slot_ = slot; }
+    QVariant wartosc(int pole) const override { return naVariant(d_.komorka(slot_, pole)); }
+
+private:
+    const DaneRs& d_;
+    qint64 slot_;
+};
+
+// The stored form of a value set by a caller; the text of the cell is kept in `bufor`.
+// Text longer than a TEXT(n)/CHAR(n) column takes is refused (BladRs::PoleZaMale).
+Komorka naKomorke(const QVariant& v, const OpisPola& p, QByteArray& bufor);
+
+// A column of the statement's current row as a cell; text and blobs point into the
+// statement until its next step.
+Komorka komorkaZapytania(const Zapytanie& z, int kolumna);
 
 } // namespace klient::db

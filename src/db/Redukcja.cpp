@@ -3,47 +3,26 @@
 #include "common/base/Bledy.h"
 #include "common/base/Clock.h"
 #include "common/base/Dialogs.h"
+#include "common/base/Formatowanie.h"
 #include "common/base/Globalne.h"
 #include "common/base/Kursor.h"
 #include "common/base/ObslugaBledu.h"
 #include "db/EnvTQ.h"
+#include "db/Transakcja.h"
 
 namespace klient::db {
 namespace {
-
-const QString FormatDaty = QStringLiteral("yyyy-MM-dd");
-const QString FormatDatyCzasu = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 // Dates are stored as ISO text: a bound "yyyy-MM-dd" compares as midnight of that day,
 // so "<=" keeps what happened later on the day itself, as the engine before did.
 void usun(Polaczenie& p, const QString& sql, const QVariantList& daty = {}) { p.wykonaj(sql, daty); }
 
 QDateTime czytajDate(const QString& tekst) {
-    QDateTime d = QDateTime::fromString(tekst, FormatDatyCzasu);
-    if (!d.isValid()) d = QDateTime(QDate::fromString(tekst, FormatDaty), QTime(0, 0));
+    const QDateTime d = DataCzasZISO(tekst);
     if (!d.isValid())
         throw BladFormatu(13, QStringLiteral("Niezgodność typów: ") + tekst, QStringLiteral("klient"));
     return d;
 }
-
-// Rolls the run back when its transaction is still open, then passes the failure on.
-struct Transakcja {
-    explicit Transakcja(Polaczenie& p) : p_(p) { p_.BeginTrans(); }
-    ~Transakcja() {
-        if (!zakonczona_) {
-            try {
-                p_.RollbackTrans();
-            } catch (...) {
-            }
-        }
-    }
-    void zatwierdz() {
-        p_.CommitTrans();
-        zakonczona_ = true;
-    }
-    Polaczenie& p_;
-    bool zakonczona_ = false;
-};
 
 } // namespace
 
@@ -52,7 +31,7 @@ QDateTime CiecieAutoredukcji(const QDateTime& teraz, int miesiecy) { return tera
 void Autoredukcja(const CzytajParametrFn& czytajParametr, const DoDziennikaFn& doDziennika) {
     try {
         G().DataAutoredukcji = czytajDate(
-            czytajParametr(QStringLiteral("Data autoredukcji"), G().DataAutoredukcji.toString(FormatDatyCzasu), false));
+            czytajParametr(QStringLiteral("Data autoredukcji"), DataCzasISO(G().DataAutoredukcji), false));
         const QDateTime ciecie = CiecieAutoredukcji(Teraz(), G().CzasAutoredukcji);
         if (G().DataAutoredukcji > ciecie) return;
         if (!(G().CzasAutoredukcji > 12
@@ -72,9 +51,9 @@ void Autoredukcja(const CzytajParametrFn& czytajParametr, const DoDziennikaFn& d
             usun(p, QStringLiteral("DELETE FROM Transmisje WHERE Data <= ?"), data);
             usun(p, QStringLiteral("DELETE FROM Wyciagi WHERE Data_ksiegowania <= ?"), data);
             usun(p, QStringLiteral("DELETE FROM Dziennik WHERE Data <= ?"), data);
-            doDziennika(QStringLiteral("Usunięcie przelewów archiwalnych do dnia ") + ciecie.toString(FormatDaty));
+            doDziennika(QStringLiteral("Usunięcie przelewów archiwalnych do dnia ") + DataISO(ciecie.date()));
             G().DataAutoredukcji = czytajDate(
-                czytajParametr(QStringLiteral("Data autoredukcji"), ciecie.toString(FormatDatyCzasu), true));
+                czytajParametr(QStringLiteral("Data autoredukcji"), DataCzasISO(ciecie), true));
             KursorNormalny();
             t.zatwierdz();
         }
@@ -107,7 +86,7 @@ void RedukcjaZapisow(WyborRedukcji& w, bool terminalKlienta, const DoDziennikaFn
     }
 
     const QVariantList okres{w.do_, w.od};
-    const QString zakres = w.od.toString(FormatDaty) + QStringLiteral(" do dnia ") + w.do_.toString(FormatDaty);
+    const QString zakres = DataISO(w.od) + QStringLiteral(" do dnia ") + DataISO(w.do_);
     Polaczenie& p = Env().dbBaza();
     Transakcja t(p);
     // One kind of the period: its journal line (before or after), its deletions with the
@@ -135,9 +114,9 @@ void RedukcjaZapisow(WyborRedukcji& w, bool terminalKlienta, const DoDziennikaFn
             // Transmissions go only up to the day before the last one.
             const QVariant ostatnia = p.wartosc(QStringLiteral("SELECT Data FROM Transmisje ORDER BY Numer_transmisji DESC, rowid DESC LIMIT 1"));
             if (ostatnia.isValid()) {
-                const QDate dataOstatniej = QDate::fromString(ostatnia.toString().left(10), FormatDaty);
+                const QDate dataOstatniej = DataZISO(ostatnia.toString());
                 if (w.do_ >= dataOstatniej) {
-                    MsgBox(QStringLiteral("Transmisje możesz usunąć tylko do dnia ") + dataOstatniej.addDays(-1).toString(FormatDaty));
+                    MsgBox(QStringLiteral("Transmisje możesz usunąć tylko do dnia ") + DataISO(dataOstatniej.addDays(-1)));
                     KursorNormalny();
                     t.zatwierdz();
                     return;

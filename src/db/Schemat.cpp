@@ -186,7 +186,7 @@ void kopiujKolumne(Polaczenie& p, const QString& tabela, const QString& doKolumn
 }
 
 void przebudujTabele(Polaczenie& p, const QString& tabela, const QList<Kolumna>& kolumny) {
-    ZakresTransakcji zakres(p);
+    Transakcja zakres(p);
     const QString t = nazwaTabeli(p, tabela);
     const QList<Kolumna> stare = kolumnyTabeli(p, t);
     const QList<Indeks> indeksy = indeksyTabeli(p, t);

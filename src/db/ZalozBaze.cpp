@@ -157,7 +157,7 @@ QList<TabelaBazowa> tabeleBazowe() {
 } // namespace
 
 void ZalozBaze(Polaczenie& p) {
-    ZakresTransakcji zakres(p);
+    Transakcja zakres(p);
     for (const TabelaBazowa& t : tabeleBazowe()) {
         utworzTabele(p, t.nazwa, t.kolumny);
         for (const auto& [nazwa, kolumny] : t.indeksy) utworzIndeks(p, t.nazwa, nazwa, kolumny);

@@ -130,7 +130,7 @@ std::optional<Strona::Podpis> podpis(db::Polaczenie& baza, const QString& kod, c
     if (kod.isEmpty()) return std::nullopt;
     bool liczba = false;
     const int numer = kod.left(2).toInt(&liczba);
-    if (!liczba || numer <= 0 || kod.size() < 3 || kod[2] != QChar(kodowanie::Znacznik)) return std::nullopt;
+    if (!liczba || numer <= 0 || kod.size() < 3 || kod[2] != QChar(autoryzacja::kodowanie::Znacznik)) return std::nullopt;
     try {
         db::Recordset rs;
         rs.Open(baza, QStringLiteral("SELECT Nazwisko, Imie FROM Autoryzacje WHERE Numer = ? AND TRIM(Nazwisko) <> '' ORDER BY Numer"),

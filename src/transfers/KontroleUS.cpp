@@ -2,6 +2,7 @@
 
 #include "common/base/Clock.h"
 #include "common/base/Dialogs.h"
+#include "common/base/Formatowanie.h"
 #include "db/EnvTQ.h"
 #include "db/Polaczenie.h"
 
@@ -50,7 +51,7 @@ std::optional<Formularz> znajdzFormularz(db::Polaczenie& p, const QString& symbo
     return Formularz{dataKolumny(q.wartosc(0)), q.tekst(1), q.tekst(2)};
 }
 
-QString iso(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
+QString iso(const QDate& d) { return DataISO(d); }
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "transfers/LiniaPrzelewu.h"
 
+#include "common/base/Formatowanie.h"
 #include "common/base/StronyKodowe.h"
 #include "transfers/Numeracja.h"
 #include "transfers/PolaPrzelewu.h"
@@ -76,7 +77,7 @@ QByteArray DajLiniePrzelewu(const db::Recordset& rs) {
     l.cytat(QString());                                                                 // 47
 
     const QChar zus = przelew::zus(rs);
-    const QString iso = QStringLiteral("yyyy-MM-dd");
+    const QString iso = QLatin1String(WzorDatyISO);
     if (zus == QLatin1Char(przelew::rodzaj::ZlecenieStale) || zus == QLatin1Char(przelew::rodzaj::OdwolanieZlecenia)) {
         l.goly(przelew::data(rs, "DataStart", iso));
         l.goly(przelew::data(rs, "DataStop", iso));

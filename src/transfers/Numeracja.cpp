@@ -27,14 +27,6 @@ qint64 podniesLicznik(db::Polaczenie& p, const QString& kolumna) {
     return std::llround(v.toDouble());
 }
 
-template <class F>
-auto wTransakcji(db::Polaczenie& p, F&& f) {
-    db::Transakcja t(p);
-    auto wynik = f();
-    t.zatwierdz();
-    return wynik;
-}
-
 bool numerZajety(db::Polaczenie& p, qint64 n) {
     return !p.wartosc(QStringLiteral("SELECT 1 FROM Przelewy WHERE Numer_przelewu = ? LIMIT 1"), {n}).isNull();
 }
@@ -46,7 +38,7 @@ int DajNumerPrzelewu() { return DajNumerPrzelewu(db::Env().dbBaza()); }
 int DajNumerPrzelewu(db::Polaczenie& p) {
     Klepsydra();
     try {
-        const qint64 n = wTransakcji(p, [&] {
+        const qint64 n = db::wTransakcji(p, [&] {
             qint64 kandydat;
             do kandydat = podniesLicznik(p, QStringLiteral("Przelew"));
             while (kandydat < 1 || numerZajety(p, kandydat));
@@ -64,13 +56,13 @@ int DajNumerPrzelewu(db::Polaczenie& p) {
 int DajNumerZlecenia() { return DajNumerZlecenia(db::Env().dbBaza()); }
 
 int DajNumerZlecenia(db::Polaczenie& p) {
-    return static_cast<int>(wTransakcji(p, [&] { return podniesLicznik(p, QStringLiteral("Zlecenie")); }));
+    return static_cast<int>(db::wTransakcji(p, [&] { return podniesLicznik(p, QStringLiteral("Zlecenie")); }));
 }
 
 int DajNumerKontrahenta() { return DajNumerKontrahenta(db::Env().dbBaza()); }
 
 int DajNumerKontrahenta(db::Polaczenie& p) {
-    return static_cast<int>(wTransakcji(p, [&] { return podniesLicznik(p, QStringLiteral("Kontrahent")); }));
+    return static_cast<int>(db::wTransakcji(p, [&] { return podniesLicznik(p, QStringLiteral("Kontrahent")); }));
 }
 
 QString KwotaNaTekst(Kwota kwota) {

@@ -160,7 +160,8 @@ TEST_F(KopieTest, RefusalsChangeNothing) {
     EXPECT_TRUE(Env().polaczona());
     EXPECT_FALSE(QFile::exists(QDir(G().KatalogProgramu).filePath(QStringLiteral("tqklien0.mdb"))));
 
-    // A copy of the database before that cannot be removed.
+    // A copy of the database before that cannot be removed: a failure, reported through
+    // the error handler with the procedure's label and logged.
     const QString poprzednia = QDir(G().KatalogProgramu).filePath(QStringLiteral("tqklien0.mdb"));
     {
         QFile f(poprzednia);
@@ -171,10 +172,13 @@ TEST_F(KopieTest, RefusalsChangeNothing) {
     const qint64 przed = QFileInfo(SciezkaBazy()).size();
     kompaktowanie(false, zapisz());
     ASSERT_EQ(okna->pokazane.size(), 1u);
-    EXPECT_EQ(okna->pokazane[0].tekst, QStringLiteral("Istnieje kopia bazy nie dająca się usunąć\r\n") + poprzednia);
-    EXPECT_EQ(okna->pokazane[0].ikona, Ikona::Stop);
+    const QString blad = QStringLiteral("Modyfikacje kompaktowanie  klient\r\n75 - Path/File access error: ") + poprzednia;
+    EXPECT_EQ(okna->pokazane[0].tekst, blad);
+    EXPECT_TRUE(log().contains(QFile::encodeName(blad)));
+    EXPECT_TRUE(QFile::exists(poprzednia));
     EXPECT_EQ(QFileInfo(SciezkaBazy()).size(), przed);
     EXPECT_TRUE(Env().polaczona());
+    EXPECT_TRUE(dziennik.isEmpty());
 
     // The compaction step refuses while the shared connection is open.
     okna->pokazane.clear();

@@ -153,8 +153,44 @@ QString FormatujDate(const QDate& dzien, const QString& wzorzec) {
     return FormatujDate(QDateTime(dzien, QTime(0, 0)), wzorzec);
 }
 
-QString DataISO(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString(); }
-QString DataCzasISO(const QDateTime& t) { return t.isValid() ? t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString(); }
+QString DataISO(const QDate& d) { return d.isValid() ? d.toString(QLatin1String(WzorDatyISO)) : QString(); }
+QString DataCzasISO(const QDateTime& t) { return t.isValid() ? t.toString(QLatin1String(WzorDatyCzasuISO)) : QString(); }
+
+QString DataBazy(const QDateTime& t) {
+    if (!t.isValid()) return {};
+    return t.time() == QTime(0, 0) ? DataISO(t.date()) : DataCzasISO(t);
+}
+
+namespace {
+// Digits of `t` from `od`, `ile` of them; -1 when one is not a digit.
+int cyfryISO(QStringView t, int od, int ile) {
+    int w = 0;
+    for (int j = od; j < od + ile; ++j) {
+        const char16_t c = t[j].unicode();
+        if (c < u'0' || c > u'9') return -1;
+        w = w * 10 + (c - u'0');
+    }
+    return w;
+}
+} // namespace
+
+QDate DataZISO(QStringView t) {
+    if (t.size() < 10 || t[4] != u'-' || t[7] != u'-') return {};
+    const int r = cyfryISO(t, 0, 4), m = cyfryISO(t, 5, 2), d = cyfryISO(t, 8, 2);
+    if (r < 0 || m < 0 || d < 0) return {};
+    return QDate(r, m, d);
+}
+
+QDateTime DataCzasZISO(QStringView t) {
+    const QDate d = DataZISO(t);
+    if (!d.isValid()) return {};
+    if (t.size() == 10) return QDateTime(d, QTime(0, 0));
+    if (t.size() < 19 || t[10] != u' ' || t[13] != u':' || t[16] != u':') return {};
+    const int h = cyfryISO(t, 11, 2), m = cyfryISO(t, 14, 2), s = cyfryISO(t, 17, 2);
+    const QTime czas(h, m, s);
+    if (h < 0 || m < 0 || s < 0 || !czas.isValid()) return {};
+    return QDateTime(d, czas);
+}
 
 double Val(const QString& tekst) {
     QString liczba;

@@ -41,10 +41,21 @@ QString FormatujWzorcem(double wartosc, const QString& wzorzec,
 QString FormatujDate(const QDateTime& kiedy, const QString& wzorzec);
 QString FormatujDate(const QDate& dzien, const QString& wzorzec);
 
-// The stored and bound forms of dates: "yyyy-MM-dd" and "yyyy-MM-dd HH:mm:ss";
-// an invalid date gives "".
+// ISO dates: "yyyy-MM-dd" (the pattern is WzorDatyISO) and "yyyy-MM-dd HH:mm:ss"
+// (WzorDatyCzasuISO); an invalid date gives "".
+inline constexpr const char* WzorDatyISO = "yyyy-MM-dd";
+inline constexpr const char* WzorDatyCzasuISO = "yyyy-MM-dd HH:mm:ss";
 QString DataISO(const QDate& d);
 QString DataCzasISO(const QDateTime& t);
+// The one form in which the database holds a date or a moment, whoever writes or binds
+// it: the date alone at midnight ("yyyy-MM-dd"), else "yyyy-MM-dd HH:mm:ss". So a date
+// and a midnight date-time store, bind and compare alike.
+QString DataBazy(const QDateTime& t);
+// Read the stored forms; an unreadable text gives an invalid value. DataZISO reads the
+// first 10 characters; DataCzasZISO reads a date alone as its midnight, and of a longer
+// text the first 19 characters.
+QDate DataZISO(QStringView tekst);
+QDateTime DataCzasZISO(QStringView tekst);
 
 // Reads the number a text begins with: blanks, tabs and line breaks are skipped
 // wherever they stand, then an optional sign, digits, one "." and an exponent

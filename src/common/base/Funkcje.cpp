@@ -83,6 +83,20 @@ bool BrakPliku(const QString& sciezka, bool pokazKomunikat) { return !JestPlik(s
 
 void UsunPlik(const QString& sciezka) { usunBezWymuszania(sciezka); }
 
+bool UtworzKatalogPrywatny(const QString& sciezka) {
+    const QFileInfo fi(sciezka);
+    if (fi.isDir()) return true;
+    const QString rodzic = fi.absolutePath();
+    if (!QFileInfo(rodzic).isDir() && !UtworzKatalogPrywatny(rodzic)) return false;
+    if (!QDir().mkdir(sciezka)) return QFileInfo(sciezka).isDir();
+    QFile::setPermissions(sciezka, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return true;
+}
+
+void UstawPlikPrywatny(const QString& sciezka) {
+    QFile::setPermissions(sciezka, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
 void UsunPliki(const QString& katalog) {
     const QDir dir(katalog);
     const QStringList nazwy = dir.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);

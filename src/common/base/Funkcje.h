@@ -46,6 +46,14 @@ QStringList ListaPlikow(const QString& wzorzec);
 // file or folder of that name now exists. Every failure is passed over.
 bool UtworzKatalog(QString& sciezka, bool utworz);
 
+// Files and folders the program keeps for its user alone: the data folder, the database,
+// its copies and the error log. A folder made here (with its missing parents) gets mode
+// 0700, a file 0600, whatever the umask; what exists already keeps its mode, so an
+// installation that shares one database among a group keeps the group's permissions.
+// False when the folder cannot be made.
+bool UtworzKatalogPrywatny(const QString& sciezka);
+void UstawPlikPrywatny(const QString& sciezka);
+
 // The number's decimal text with "0" put in front up to `dlugosc` characters;
 // a longer text is returned whole.
 QString UzupelnijZerami(qint64 liczba, int dlugosc);

@@ -2,12 +2,15 @@
 
 #include "common/base/Clock.h"
 #include "common/base/Dialogs.h"
+#include "common/base/Formatowanie.h"
+#include "common/base/Funkcje.h"
 #include "common/base/Globalne.h"
 #include "common/base/Kursor.h"
 #include "common/base/StronyKodowe.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #ifndef KLIENT_WERSJA
@@ -45,13 +48,14 @@ void zapiszWpis(const QString& tresc, int limit) noexcept {
             f.close();
         }
 
-        const QString naglowek = Teraz().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral("  klient  ")
+        const QString naglowek = DataCzasISO(Teraz()) + QStringLiteral("  klient  ")
             + WersjaProgramu() + QLatin1Char(' ');
         QByteArray wpis = doWin1250(naglowek);
         wpis += CRLF + doWin1250(wierszeCRLF(tresc)) + CRLF;
         wpis += QByteArray(56, '-') + CRLF;
         wpis += stare;
 
+        const bool byl = QFileInfo::exists(sciezka);
         QSaveFile nowy(sciezka);
         if (!nowy.open(QIODevice::WriteOnly)) return;
         if (nowy.write(wpis) != wpis.size()) {
@@ -59,6 +63,8 @@ void zapiszWpis(const QString& tresc, int limit) noexcept {
             return;
         }
         nowy.commit();
+        // A log the program makes is for its owner only; one that exists keeps its mode.
+        if (!byl) UstawPlikPrywatny(sciezka);
     } catch (...) {
     }
 }

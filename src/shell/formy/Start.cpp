@@ -90,7 +90,7 @@ bool Main(const QString& argument) {
 
     // 2. The program directory, the workstation, the database directory.
     g.KatalogProgramu = KatalogDanych();
-    QDir().mkpath(g.KatalogProgramu);
+    UtworzKatalogPrywatny(g.KatalogProgramu);
     g.KatalogBazy = g.KatalogProgramu;
     g.KluczHasel = Instalacja::wartosc(QLatin1String(KluczHasel));
     g.PortLokalnyLosowy = true;
