@@ -1,7 +1,10 @@
 // The editor windows driven from the keyboard: a whole transfer typed through the
 // Enter chain and saved, in the domestic, split-payment and tax-office editors.
+#include "transfers/EdytoryPrzelewow.h"
 #include "transfers/OknoPrzelewu.h"
+#include "transfers/PolaFormularza.h"
 #include "transfers/frmPrzelewUS.h"
+#include "transfers/frmSzczegolyPrzelewu.h"
 
 #include "BazaEdytora.h"
 
@@ -10,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 using namespace klient;
@@ -199,4 +203,67 @@ TEST_F(EdytoryPrzelewow, USWpisanyKlawiaturaIZapisany) {
               QStringLiteral("/TI/N1234563218/OKR/26M02/SFP/VAT7/TXT/zaległość2026"));
     EXPECT_EQ(wartosc("SELECT Kwota FROM Przelewy").toLongLong(), 5005000);
     EXPECT_EQ(wartosc("SELECT Nazwa_nadawcy_1 FROM Przelewy").toString(), QStringLiteral("JAN KOWALSKI"));
+}
+
+TEST_F(EdytoryPrzelewow, PozycjeZKlawiaturyDajaKwoteITytulIZapisujaSieZPrzelewem) {
+    G().PrzelewyWielopozycyjne = QStringLiteral("1");
+    wybory.wybierzKontrahenta = [&] { return kontrahent(); };
+    nowyWiersz(rodzajNowego::Przelew);
+    frmPrzelew okno(rs, wybory);
+    pokaz(okno);
+    bool pokazane = false;
+    UstawObslugeModalna([&](QDialog& d) {
+        auto* dlg = qobject_cast<frmSzczegolyPrzelewu*>(&d);
+        if (!dlg) return 0;
+        pokazane = true;
+        dlg->show();
+        QApplication::setActiveWindow(dlg);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
+        auto* siatka = dlg->findChild<QTableView*>(QStringLiteral("DataGrid1"));
+        // Each position typed on the empty last line: amount, Tab, description, Enter.
+        for (const auto& [kwota, opis] : {std::pair{"1000,00", "czynsz"}, {"234.5", "media"}}) {
+            const QModelIndex nowy = siatka->model()->index(siatka->model()->rowCount() - 1, 0);
+            siatka->setFocus();
+            siatka->setCurrentIndex(nowy);
+            QTest::keyClick(siatka, Qt::Key_F2);
+            pisz(QString::fromUtf8(kwota));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QApplication::processEvents();
+            QTest::keyClick(siatka, Qt::Key_F2);
+            pisz(QString::fromUtf8(opis));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(dlg->findChild<QLineEdit*>(QStringLiteral("Text1"))->text(), QStringLiteral("1 234,50"));
+        EXPECT_EQ(dlg->findChild<QLineEdit*>(QStringLiteral("txtTytulem2"))->text(), QStringLiteral("media"));
+        dlg->findChild<QPushButton*>(QStringLiteral("OKButton"))->click();
+        return 1;
+    });
+    pole<QPushButton>(okno, "cmdPozycje")->click();
+    UstawObslugeModalna({});
+    ASSERT_TRUE(pokazane);
+    EXPECT_EQ(pole<QLineEdit>(okno, "txtKwota")->text(), QStringLiteral("1 234,50"));
+    EXPECT_EQ(pole<QLineEdit>(okno, "txtTytulem1")->text(), QStringLiteral("czynsz"));
+    EXPECT_EQ(wartosc("SELECT COUNT(*) FROM Pozycje").toLongLong(), 0);   // stored with the transfer only
+    pole<QPushButton>(okno, "cmdZapisz")->click();
+    EXPECT_TRUE(okno.isHidden()) << okna->teksty().join(" | ").toStdString();
+    EXPECT_EQ(wartosc("SELECT COUNT(*) FROM Pozycje WHERE Numer_Przelewu = 42").toLongLong(), 2);
+    EXPECT_EQ(wartosc("SELECT Kwota FROM Przelewy WHERE Numer_przelewu = 42").toLongLong(), 12345000);
+}
+
+TEST_F(EdytoryPrzelewow, DodajPrzelewOtwieraEdytorRodzaju) {
+    G().RodzajPrzelewu = QStringLiteral("SplitPayment");
+    G().TrybOkna = rodzajNowego::SplitPayment;
+    G().NowyRekord = true;
+    QString otwarty;
+    UstawObslugeModalna([&](QDialog& d) {
+        otwarty = d.objectName();
+        d.close();   // the close box cancels
+        return 0;
+    });
+    DodajPrzelew(rs, OknaEdytorow(rs, wybory, nullptr));
+    UstawObslugeModalna({});
+    EXPECT_EQ(otwarty, QStringLiteral("frmPrzelewSplitPayment"));
+    EXPECT_TRUE(G().EdycjaAnulowana);
+    EXPECT_EQ(wartosc("SELECT COUNT(*) FROM Przelewy").toLongLong(), 0);
 }
