@@ -13,7 +13,7 @@
 #include "db/Recordset.h"
 #include "db/ZalozBaze.h"
 #include "transfers/EdycjaPrzelewu.h"
-#include "transfers/OknoPrzelewu.h"
+#include "transfers/formy/OknoPrzelewu.h"
 
 #include <QApplication>
 #include <QPushButton>

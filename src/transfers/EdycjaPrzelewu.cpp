@@ -35,7 +35,7 @@ const QString BrakRachunkow = QStringLiteral("Brak rachunków z których można 
 // A signature code as the editor shows it: the signer's two digits when the code is
 // theirs followed by the encoder's output, otherwise the whole code.
 QString podpisNaEkran(const QString& kod) {
-    if (kod.size() >= 3 && kod.at(2) == QChar(kodowanie::Znacznik) && kod.left(2).toInt() > 0) return kod.left(2);
+    if (kod.size() >= 3 && kod.at(2) == QChar(autoryzacja::kodowanie::Znacznik) && kod.left(2).toInt() > 0) return kod.left(2);
     return kod;
 }
 

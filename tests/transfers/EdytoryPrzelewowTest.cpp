@@ -1,10 +1,11 @@
 // The editor windows driven from the keyboard: a whole transfer typed through the
 // Enter chain and saved, in the domestic, split-payment and tax-office editors.
-#include "transfers/EdytoryPrzelewow.h"
-#include "transfers/OknoPrzelewu.h"
-#include "transfers/PolaFormularza.h"
-#include "transfers/frmPrzelewUS.h"
-#include "transfers/frmSzczegolyPrzelewu.h"
+#include "common/formy/Modalne.h"
+#include "transfers/formy/EdytoryPrzelewow.h"
+#include "transfers/formy/OknoPrzelewu.h"
+#include "transfers/formy/PolaFormularza.h"
+#include "transfers/formy/frmPrzelewUS.h"
+#include "transfers/formy/frmSzczegolyPrzelewu.h"
 
 #include "BazaEdytora.h"
 
@@ -212,7 +213,7 @@ TEST_F(EdytoryPrzelewow, PozycjeZKlawiaturyDajaKwoteITytulIZapisujaSieZPrzelewem
     frmPrzelew okno(rs, wybory);
     pokaz(okno);
     bool pokazane = false;
-    UstawObslugeModalna([&](QDialog& d) {
+    formy::ustawObslugeModalna([&](QDialog& d) {
         auto* dlg = qobject_cast<frmSzczegolyPrzelewu*>(&d);
         if (!dlg) return 0;
         pokazane = true;
@@ -240,7 +241,7 @@ TEST_F(EdytoryPrzelewow, PozycjeZKlawiaturyDajaKwoteITytulIZapisujaSieZPrzelewem
         return 1;
     });
     pole<QPushButton>(okno, "cmdPozycje")->click();
-    UstawObslugeModalna({});
+    formy::ustawObslugeModalna({});
     ASSERT_TRUE(pokazane);
     EXPECT_EQ(pole<QLineEdit>(okno, "txtKwota")->text(), QStringLiteral("1 234,50"));
     EXPECT_EQ(pole<QLineEdit>(okno, "txtTytulem1")->text(), QStringLiteral("czynsz"));
@@ -256,13 +257,13 @@ TEST_F(EdytoryPrzelewow, DodajPrzelewOtwieraEdytorRodzaju) {
     G().TrybOkna = rodzajNowego::SplitPayment;
     G().NowyRekord = true;
     QString otwarty;
-    UstawObslugeModalna([&](QDialog& d) {
+    formy::ustawObslugeModalna([&](QDialog& d) {
         otwarty = d.objectName();
         d.close();   // the close box cancels
         return 0;
     });
     DodajPrzelew(rs, OknaEdytorow(rs, wybory, nullptr));
-    UstawObslugeModalna({});
+    formy::ustawObslugeModalna({});
     EXPECT_EQ(otwarty, QStringLiteral("frmPrzelewSplitPayment"));
     EXPECT_TRUE(G().EdycjaAnulowana);
     EXPECT_EQ(wartosc("SELECT COUNT(*) FROM Przelewy").toLongLong(), 0);
