@@ -266,7 +266,7 @@ void wczytajWszystkie(Globalne& g, bool wymus) {
     logiczna("Pamietaj Tytul", "1", W, g.PamietajTytul);
     logiczna("Nr Kontrahenta W Tytule", "0", W, g.NrKontrahentaWTytule);
     tekst("Plik RSA", wDomu(QStringLiteral("klucz.dat")), W, g.PlikRSA);
-    tekst("Znaki Import", QStringLiteral("MAZOVIA"), W, g.ZnakiImport);
+    tekst("Znaki Import", QStringLiteral("1250"), W, g.ZnakiImport);
     tekst("Znaki Export", QStringLiteral("1250"), W, g.ZnakiExport);
     tekst("Plik Do Zapisu", wDomu(QStringLiteral("przelewy.txt")), W, g.PlikDoZapisu);
     tekst("Plik Do Wczytania", wDomu(QStringLiteral("przelewy.txt")), W, g.PlikDoWczytania);

@@ -16,6 +16,7 @@
 #include "shell/Zadania.h"
 #include "shell/formy/ZadaniaOkna.h"
 #include "common/formy/Modalne.h"
+#include "counterparties/formy/Polecenia.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -102,13 +103,13 @@ const std::vector<PozycjaMenu>& MenuGlowne() {
         {"mnuRachunki", nullptr, "&Rachunki", nullptr, false, nullptr},
 
         {"mnuBazy", nullptr, "&Bazy danych", nullptr, false, nullptr},
-        {"mnuKontrahenci", "mnuBazy", "&Kontrahenci", nullptr, false, nullptr},
-        {"mnuUrzadSkarbowy", "mnuBazy", "Płatnicy &Urzędów Skarbowych", nullptr, false, nullptr},
-        {"mnuZagraniczni", "mnuBazy", "K&ontrahenci zagraniczni", nullptr, false, nullptr},
+        {"mnuKontrahenci", "mnuBazy", "&Kontrahenci", nullptr, false, &kontrahenci::mnuKontrahenci},
+        {"mnuUrzadSkarbowy", "mnuBazy", "Płatnicy &Urzędów Skarbowych", nullptr, false, &kontrahenci::mnuPlatnicyUS},
+        {"mnuZagraniczni", "mnuBazy", "K&ontrahenci zagraniczni", nullptr, false, &kontrahenci::mnuKontrahenciZagraniczni},
         {nullptr, "mnuBazy", nullptr, nullptr, false, nullptr},
         {"mnuBazaBankow", "mnuBazy", "&Baza banków", nullptr, false, &mnuBazaBankow},
-        {"mnuListaUs", "mnuBazy", "Lista rachunków Urzędów &Skarbowych", nullptr, false, nullptr},
-        {"mnuFormularzeUS", "mnuBazy", "Lista &formularzy Urzędów Skarbowych", nullptr, false, nullptr},
+        {"mnuListaUs", "mnuBazy", "Lista rachunków Urzędów &Skarbowych", nullptr, false, &kontrahenci::mnuRachunkiKontrolowane},
+        {"mnuFormularzeUS", "mnuBazy", "Lista &formularzy Urzędów Skarbowych", nullptr, false, &kontrahenci::mnuFormularzeUS},
 
         {"mnuAdministracja", nullptr, "Ad&ministracja", nullptr, false, nullptr},
         {"mnuAutoryzacje", "mnuAdministracja", "&Wzorce autoryzacji", nullptr, false, nullptr},
