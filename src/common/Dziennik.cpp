@@ -35,47 +35,66 @@ qint64 SumaKontrolna(int numerOperatora, const QString& dataMMddyyyy, const QStr
     return suma;
 }
 
+namespace {
+
+// Writes the pieces of the cleaned text; failures are thrown.
+void zapiszKawalki(QString& tekst, const QString& czas) {
+    Globalne& g = G();
+    if (g.KomputerStanowiska.size() > DlugoscKomputera) g.KomputerStanowiska.truncate(DlugoscKomputera);
+    if (g.IPStanowiska.size() > DlugoscIP) g.IPStanowiska.truncate(DlugoscIP);
+    // The journal window opens it again with its refresh.
+    if (db::Env().rsdatDziennik().otwarty()) db::Env().rsdatDziennik().Close();
+    const QStringList kolumnyDziennika = db::Env().dbBaza().kolumny(QStringLiteral("Dziennik"));
+    while (!tekst.isEmpty()) {
+        const qsizetype dl = dlugoscKawalka(tekst);
+        const QString kawalek = tekst.left(dl);
+        const QDate dzis = Dzis();
+        const qint64 mac2 = SumaKontrolna(g.NumerOperatora, dzis.toString(QStringLiteral("MM-dd-yyyy")), czas, kawalek,
+                                          g.IPStanowiska, g.KomputerStanowiska);
+        QString kolumnyWiersza = QStringLiteral("Operator, Data, Czas, Tresc");
+        QVariantList wartosci{static_cast<int>(g.NumerOperatora), dzis, czas,
+                              kawalek.leftJustified(DlugoscTresci, QLatin1Char(' '))};
+        // A database still being migrated has a journal without the workstation
+        // columns: its early lines are written without them.
+        for (const auto& [kolumna, wartosc] : {std::pair<QString, QVariant>{QStringLiteral("IP"), g.IPStanowiska},
+                                               {QStringLiteral("Mac2"), QString::number(mac2)},
+                                               {QStringLiteral("Komputer"), g.KomputerStanowiska}}) {
+            if (!kolumnyDziennika.contains(kolumna, Qt::CaseInsensitive)) continue;
+            kolumnyWiersza += QStringLiteral(", ") + kolumna;
+            wartosci << wartosc;
+        }
+        QString znaki = QStringLiteral("?");
+        for (int i = 1; i < wartosci.size(); ++i) znaki += QStringLiteral(", ?");
+        db::Env().dbBaza().wykonaj(
+            QStringLiteral("INSERT INTO Dziennik (") + kolumnyWiersza + QStringLiteral(") VALUES (") + znaki + QLatin1Char(')'),
+            wartosci);
+        tekst = PrzytnijSpacje(tekst.mid(dl));
+    }
+}
+
+QString oczyszczony(const QString& tekst) {
+    QString t = PrzytnijSpacje(tekst);
+    t.remove(QLatin1Char('\''));
+    t.remove(QLatin1Char('"'));
+    return t;
+}
+
+} // namespace
+
 void Do_Dziennika(QString& tekst) {
     const QString czas = Czas().toString(QStringLiteral("HH:mm:ss"));
-    tekst = PrzytnijSpacje(tekst);
-    tekst.remove(QLatin1Char('\''));
-    tekst.remove(QLatin1Char('"'));
+    tekst = oczyszczony(tekst);
     try {
-        Globalne& g = G();
-        if (g.KomputerStanowiska.size() > DlugoscKomputera) g.KomputerStanowiska.truncate(DlugoscKomputera);
-        if (g.IPStanowiska.size() > DlugoscIP) g.IPStanowiska.truncate(DlugoscIP);
-        // The journal window opens it again with its refresh.
-        if (db::Env().rsdatDziennik().otwarty()) db::Env().rsdatDziennik().Close();
-        const QStringList kolumnyDziennika = db::Env().dbBaza().kolumny(QStringLiteral("Dziennik"));
-        while (!tekst.isEmpty()) {
-            const qsizetype dl = dlugoscKawalka(tekst);
-            const QString kawalek = tekst.left(dl);
-            const QDate dzis = Dzis();
-            const qint64 mac2 = SumaKontrolna(g.NumerOperatora, dzis.toString(QStringLiteral("MM-dd-yyyy")), czas, kawalek,
-                                              g.IPStanowiska, g.KomputerStanowiska);
-            QString kolumnyWiersza = QStringLiteral("Operator, Data, Czas, Tresc");
-            QVariantList wartosci{static_cast<int>(g.NumerOperatora), dzis, czas,
-                                  kawalek.leftJustified(DlugoscTresci, QLatin1Char(' '))};
-            // A database still being migrated has a journal without the workstation
-            // columns: its early lines are written without them.
-            for (const auto& [kolumna, wartosc] : {std::pair<QString, QVariant>{QStringLiteral("IP"), g.IPStanowiska},
-                                                   {QStringLiteral("Mac2"), QString::number(mac2)},
-                                                   {QStringLiteral("Komputer"), g.KomputerStanowiska}}) {
-                if (!kolumnyDziennika.contains(kolumna, Qt::CaseInsensitive)) continue;
-                kolumnyWiersza += QStringLiteral(", ") + kolumna;
-                wartosci << wartosc;
-            }
-            QString znaki = QStringLiteral("?");
-            for (int i = 1; i < wartosci.size(); ++i) znaki += QStringLiteral(", ?");
-            db::Env().dbBaza().wykonaj(
-                QStringLiteral("INSERT INTO Dziennik (") + kolumnyWiersza + QStringLiteral(") VALUES (") + znaki + QLatin1Char(')'),
-                wartosci);
-            tekst = PrzytnijSpacje(tekst.mid(dl));
-        }
+        zapiszKawalki(tekst, czas);
     } catch (...) {
         tekst.clear();
         ObslugaBledu(QStringLiteral("Funkcje Do_Dziennika: "), std::current_exception());
     }
+}
+
+void DopiszDoDziennika(const QString& tekst) {
+    QString t = oczyszczony(tekst);
+    zapiszKawalki(t, Czas().toString(QStringLiteral("HH:mm:ss")));
 }
 
 void Do_Dziennika(const QString& tekst) {

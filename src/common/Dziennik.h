@@ -13,6 +13,9 @@ namespace klient {
 // caller goes on. The caller's variable is used up (empty afterwards).
 void Do_Dziennika(QString& tekst);
 void Do_Dziennika(const QString& tekst);
+// The same entry for a caller that writes it inside its own transaction: a failure is
+// thrown (the caller's transaction then stores nothing), not reported.
+void DopiszDoDziennika(const QString& tekst);
 
 // The check value of one row: the sum of the Windows-1250 codes of operator number,
 // date "MM-dd-yyyy", time, piece, IP and computer name, in decimal.

@@ -1,0 +1,270 @@
+// The editor windows driven from the keyboard: a whole transfer typed through the
+// Enter chain and saved, in the domestic, split-payment and tax-office editors.
+#include "common/formy/Modalne.h"
+#include "transfers/formy/EdytoryPrzelewow.h"
+#include "transfers/formy/OknoPrzelewu.h"
+#include "transfers/formy/PolaFormularza.h"
+#include "transfers/formy/frmPrzelewUS.h"
+#include "transfers/formy/frmSzczegolyPrzelewu.h"
+
+#include "BazaEdytora.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+using namespace klient;
+using namespace klient::przelewy;
+using namespace klient::test;
+
+class EdytoryPrzelewow : public BazaEdytoraTest {
+protected:
+    // Shows the window, lets its first activation run, and answers which box has the focus.
+    void pokaz(QDialog& okno) {
+        okno.show();
+        QApplication::setActiveWindow(&okno);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&okno));
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    }
+    QString fokus() const {
+        QWidget* w = QApplication::focusWidget();
+        while (w && w->objectName().isEmpty()) w = w->parentWidget();
+        return w ? w->objectName() : QString();
+    }
+    // Types the text, each character into the box that has the focus at that moment.
+    void pisz(const QString& tekst) {
+        for (const QChar c : tekst) {
+            const ushort u = c.toUpper().unicode();
+            const int klawisz = u < 128 ? int(u) : int(Qt::Key_unknown);
+            QKeyEvent wcisniety(QEvent::KeyPress, klawisz, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(QApplication::focusWidget(), &wcisniety);
+            QKeyEvent puszczony(QEvent::KeyRelease, klawisz, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(QApplication::focusWidget(), &puszczony);
+        }
+        QApplication::processEvents();
+    }
+    // Types the text into the focused box and presses Enter.
+    void wpisz(const QString& tekst) {
+        pisz(tekst);
+        enter();
+    }
+    void enter() {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    template <class T>
+    T* pole(QDialog& okno, const char* nazwa) {
+        T* w = okno.findChild<T*>(QLatin1String(nazwa));
+        EXPECT_NE(w, nullptr) << nazwa;
+        return w;
+    }
+    std::optional<QVariantMap> kontrahent() {
+        return QVariantMap{{"Nazwa_1", "ODBIORCA SP. Z O.O."}, {"Rachunek", RachunekMA}, {"Bank_otrzymujacy", "10501012"},
+                           {"Bank_1", "ING BANK ŚLĄSKI"}, {"NIP", "123-456-32-18"}};
+    }
+};
+
+TEST_F(EdytoryPrzelewow, KrajowyWpisanyKlawiaturaIZapisany) {
+    int wybory_kontrahenta = 0;
+    wybory.wybierzKontrahenta = [&] {
+        ++wybory_kontrahenta;
+        return kontrahent();
+    };
+    nowyWiersz(rodzajNowego::Przelew);
+    frmPrzelew okno(rs, wybory);
+    pokaz(okno);
+    EXPECT_EQ(wybory_kontrahenta, 1);
+    EXPECT_EQ(okno.windowTitle(), QStringLiteral("Dyspozycja wykonania przelewu"));
+    EXPECT_EQ(pole<QComboBox>(okno, "cboRachunek_MA")->currentText(), RachunekMA);
+    EXPECT_EQ(pole<QLineEdit>(okno, "txtOdbiorca1")->text(), QStringLiteral("ODBIORCA SP. Z O.O."));
+    EXPECT_FALSE(pole<QPushButton>(okno, "cmdClose")->isVisible());
+    ASSERT_EQ(fokus(), QStringLiteral("txtKwota"));
+
+    pisz(QStringLiteral("1234.5x6"));
+    EXPECT_EQ(pole<QLineEdit>(okno, "txtKwota")->text(), QStringLiteral("1234,56"));
+    enter();
+    ASSERT_EQ(fokus(), QStringLiteral("txtTytulem1"));
+    // A full first line goes on into the second with the typed character.
+    pisz(QStringLiteral("Faktura \"12\", ") + QString(21, 'x') + QStringLiteral("ab"));
+    EXPECT_EQ(pole<QLineEdit>(okno, "txtTytulem1")->text().size(), 35);
+    EXPECT_EQ(fokus(), QStringLiteral("txtTytulem2"));
+    EXPECT_EQ(pole<QLineEdit>(okno, "txtTytulem2")->text(), QStringLiteral("ab"));
+    enter();
+    EXPECT_EQ(pole<QLineEdit>(okno, "txtTytulem1")->text(), QStringLiteral("Faktura '12', ") + QString(21, 'x'));
+    EXPECT_EQ(fokus(), QStringLiteral("txtTytulem3"));
+    enter();
+    EXPECT_EQ(fokus(), QStringLiteral("txtTytulem4"));
+    enter();
+    EXPECT_EQ(fokus(), QStringLiteral("txtPriorytet"));
+    enter();
+    ASSERT_EQ(fokus(), QStringLiteral("cmdZapisz"));
+    enter();   // Enter on the focused button presses it
+
+    EXPECT_TRUE(okno.isHidden()) << okna->teksty().join(" | ").toStdString();
+    EXPECT_EQ(wartosc("SELECT Kwota FROM Przelewy WHERE Numer_przelewu = 42").toLongLong(), 12345600);
+    EXPECT_EQ(wartosc("SELECT Tytul_2 FROM Przelewy WHERE Numer_przelewu = 42").toString(), QStringLiteral("ab"));
+    EXPECT_EQ(wartosc("SELECT Rachunek_odbiorcy FROM Przelewy WHERE Numer_przelewu = 42").toString(), RachunekMA);
+    EXPECT_EQ(wartosc("SELECT COUNT(*) FROM Dziennik").toLongLong(), 1);
+}
+
+TEST_F(EdytoryPrzelewow, KrajowyEscapeAnulujeIZamkniecieOknaTez) {
+    wybory.wybierzKontrahenta = [&] { return kontrahent(); };
+    for (bool escape : {true, false}) {
+        nowyWiersz(rodzajNowego::Przelew);
+        G().EdycjaAnulowana = false;
+        frmPrzelew okno(rs, wybory);
+        pokaz(okno);
+        pisz(QStringLiteral("100"));
+        if (escape) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        else okno.close();
+        EXPECT_TRUE(okno.isHidden());
+        EXPECT_TRUE(G().EdycjaAnulowana);
+        EXPECT_EQ(rs.RecordCount(), 0);
+    }
+    EXPECT_EQ(wartosc("SELECT COUNT(*) FROM Przelewy").toLongLong(), 0);
+}
+
+TEST_F(EdytoryPrzelewow, SplitWpisanyKlawiaturaIZapisany) {
+    wybory.wybierzKontrahenta = [&] { return kontrahent(); };
+    nowyWiersz(rodzajNowego::SplitPayment);
+    frmPrzelewSplitPayment okno(rs, wybory);
+    pokaz(okno);
+    EXPECT_EQ(okno.windowTitle(), QStringLiteral("Płatność podzielona (przelew Split Payment)"));
+    EXPECT_EQ(pole<QLineEdit>(okno, "txtNIP")->text(), QStringLiteral("123-456-32-18"));
+    ASSERT_EQ(fokus(), QStringLiteral("txtOdbiorca1"));
+    for (const char* f : {"txtOdbiorca2", "txtOdbiorca3", "txtOdbiorca4", "cboRachunek_MA", "txtKwota"}) {
+        enter();
+        ASSERT_EQ(fokus(), QLatin1String(f));
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    wpisz(QStringLiteral("1230"));
+    ASSERT_EQ(fokus(), QStringLiteral("txtVAT"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    wpisz(QStringLiteral("2000"));   // more than the gross amount: the focus stays
+    EXPECT_EQ(okna->pokazane.back().tekst, QStringLiteral("Kwota VAT nie może być większa niż kwota faktury!"));
+    ASSERT_EQ(fokus(), QStringLiteral("txtVAT"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    wpisz(QStringLiteral("230.00"));
+    ASSERT_EQ(fokus(), QStringLiteral("txtNIP"));
+    enter();
+    ASSERT_EQ(fokus(), QStringLiteral("txtNrFaktury"));
+    wpisz(QStringLiteral("FV/7/18"));
+    ASSERT_EQ(fokus(), QStringLiteral("txtTXT"));
+    wpisz(QStringLiteral("zaliczka"));
+    ASSERT_EQ(fokus(), QStringLiteral("txtPriorytet"));
+    enter();
+    ASSERT_EQ(fokus(), QStringLiteral("cmdZapisz"));
+    enter();
+    EXPECT_TRUE(okno.isHidden()) << okna->teksty().join(" | ").toStdString();
+    EXPECT_EQ(wartosc("SELECT Tytul_1 || Tytul_2 FROM Przelewy").toString(),
+              QStringLiteral("/VAT/230,00/IDC/123-456-32-18/INV/FV/7/18/TXT/zaliczka"));
+    EXPECT_EQ(wartosc("SELECT Kwota FROM Przelewy").toLongLong(), 12300000);
+}
+
+TEST_F(EdytoryPrzelewow, USWpisanyKlawiaturaIZapisany) {
+    WstawWiersz(baza(), QStringLiteral("FormularzeUS"), {{"Symbol", "VAT7"}, {"Data_od", "2020-01-01"}, {"OKR", "1"}});
+    WstawWiersz(baza(), QStringLiteral("RachKontr"), {{"Rachunek", RachunekUS}, {"Typ", "U"}, {"Nazwa", "US"}});
+    ZapamietajFormularzUS(QStringLiteral("VAT7"));
+    int platnicy = 0;
+    wybory.wybierzPlatnika = [&]() -> std::optional<QVariantMap> {
+        ++platnicy;
+        return QVariantMap{{"Nazwa_1", "JAN KOWALSKI"}, {"Nazwa_3", "URZĄD SKARBOWY"}, {"Rachunek", RachunekUS},
+                           {"Bank_otrzymujacy", "10100071"}, {"Typ_2_dokumentu", "N"}, {"PESEL", "1234563218"}};
+    };
+    nowyWiersz(rodzajNowego::UrzadSkarbowy);
+    frmPrzelewUS okno(rs, wybory);
+    pokaz(okno);
+    EXPECT_EQ(platnicy, 1);
+    EXPECT_EQ(pole<QLineEdit>(okno, "txtPESEL")->text(), QStringLiteral("1234563218"));
+    EXPECT_EQ(pole<QLineEdit>(okno, "txtRachunek_Ma")->text(), RachunekUS);
+    EXPECT_EQ(pole<QComboBox>(okno, "cboPITY")->currentText(), QStringLiteral("VAT7"));
+    EXPECT_EQ(pole<QLineEdit>(okno, "txtNumerOkresu")->text(), QStringLiteral("02"));
+    ASSERT_EQ(fokus(), QStringLiteral("txtKwota"));
+    wpisz(QStringLiteral("500.5"));
+    EXPECT_EQ(pole<QLineEdit>(okno, "txtKwota")->text(), QStringLiteral("500,5"));
+    for (const char* f : {"DTPicker1", "txtPriorytet", "cboDokument", "txtPESEL", "txtRok", "cboTypOkresu",
+                          "txtNumerOkresu", "cboPITY"}) {
+        ASSERT_EQ(fokus(), QLatin1String(f));
+        enter();
+    }
+    ASSERT_EQ(fokus(), QStringLiteral("txtIdentyfikacjaPlatnosci"));
+    pisz(QStringLiteral("zaległość/2026"));
+    EXPECT_EQ(okna->pokazane.back().tekst, QStringLiteral("Znak niedozwolony"));
+    EXPECT_EQ(pole<QLineEdit>(okno, "txtIdentyfikacjaPlatnosci")->text(), QStringLiteral("zaległość2026"));
+    enter();
+    ASSERT_EQ(fokus(), QStringLiteral("cmdZapisz"));
+    okna->pokazane.clear();
+    enter();
+    EXPECT_TRUE(okno.isHidden()) << okna->teksty().join(" | ").toStdString();
+    EXPECT_EQ(wartosc("SELECT Tytul_1 || Tytul_2 FROM Przelewy").toString(),
+              QStringLiteral("/TI/N1234563218/OKR/26M02/SFP/VAT7/TXT/zaległość2026"));
+    EXPECT_EQ(wartosc("SELECT Kwota FROM Przelewy").toLongLong(), 5005000);
+    EXPECT_EQ(wartosc("SELECT Nazwa_nadawcy_1 FROM Przelewy").toString(), QStringLiteral("JAN KOWALSKI"));
+}
+
+TEST_F(EdytoryPrzelewow, PozycjeZKlawiaturyDajaKwoteITytulIZapisujaSieZPrzelewem) {
+    G().PrzelewyWielopozycyjne = QStringLiteral("1");
+    wybory.wybierzKontrahenta = [&] { return kontrahent(); };
+    nowyWiersz(rodzajNowego::Przelew);
+    frmPrzelew okno(rs, wybory);
+    pokaz(okno);
+    bool pokazane = false;
+    formy::ustawObslugeModalna([&](QDialog& d) {
+        auto* dlg = qobject_cast<frmSzczegolyPrzelewu*>(&d);
+        if (!dlg) return 0;
+        pokazane = true;
+        dlg->show();
+        QApplication::setActiveWindow(dlg);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
+        auto* siatka = dlg->findChild<QTableView*>(QStringLiteral("DataGrid1"));
+        // Each position typed on the empty last line: amount, Tab, description, Enter.
+        for (const auto& [kwota, opis] : {std::pair{"1000,00", "czynsz"}, {"234.5", "media"}}) {
+            const QModelIndex nowy = siatka->model()->index(siatka->model()->rowCount() - 1, 0);
+            siatka->setFocus();
+            siatka->setCurrentIndex(nowy);
+            QTest::keyClick(siatka, Qt::Key_F2);
+            pisz(QString::fromUtf8(kwota));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QApplication::processEvents();
+            QTest::keyClick(siatka, Qt::Key_F2);
+            pisz(QString::fromUtf8(opis));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(dlg->findChild<QLineEdit*>(QStringLiteral("Text1"))->text(), QStringLiteral("1 234,50"));
+        EXPECT_EQ(dlg->findChild<QLineEdit*>(QStringLiteral("txtTytulem2"))->text(), QStringLiteral("media"));
+        dlg->findChild<QPushButton*>(QStringLiteral("OKButton"))->click();
+        return 1;
+    });
+    pole<QPushButton>(okno, "cmdPozycje")->click();
+    formy::ustawObslugeModalna({});
+    ASSERT_TRUE(pokazane);
+    EXPECT_EQ(pole<QLineEdit>(okno, "txtKwota")->text(), QStringLiteral("1 234,50"));
+    EXPECT_EQ(pole<QLineEdit>(okno, "txtTytulem1")->text(), QStringLiteral("czynsz"));
+    EXPECT_EQ(wartosc("SELECT COUNT(*) FROM Pozycje").toLongLong(), 0);   // stored with the transfer only
+    pole<QPushButton>(okno, "cmdZapisz")->click();
+    EXPECT_TRUE(okno.isHidden()) << okna->teksty().join(" | ").toStdString();
+    EXPECT_EQ(wartosc("SELECT COUNT(*) FROM Pozycje WHERE Numer_Przelewu = 42").toLongLong(), 2);
+    EXPECT_EQ(wartosc("SELECT Kwota FROM Przelewy WHERE Numer_przelewu = 42").toLongLong(), 12345000);
+}
+
+TEST_F(EdytoryPrzelewow, DodajPrzelewOtwieraEdytorRodzaju) {
+    G().RodzajPrzelewu = QStringLiteral("SplitPayment");
+    G().TrybOkna = rodzajNowego::SplitPayment;
+    G().NowyRekord = true;
+    QString otwarty;
+    formy::ustawObslugeModalna([&](QDialog& d) {
+        otwarty = d.objectName();
+        d.close();   // the close box cancels
+        return 0;
+    });
+    DodajPrzelew(rs, OknaEdytorow(rs, wybory, nullptr));
+    formy::ustawObslugeModalna({});
+    EXPECT_EQ(otwarty, QStringLiteral("frmPrzelewSplitPayment"));
+    EXPECT_TRUE(G().EdycjaAnulowana);
+    EXPECT_EQ(wartosc("SELECT COUNT(*) FROM Przelewy").toLongLong(), 0);
+}
