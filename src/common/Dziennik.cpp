@@ -35,45 +35,50 @@ qint64 SumaKontrolna(int numerOperatora, const QString& dataMMddyyyy, const QStr
     return suma;
 }
 
-void Do_Dziennika(QString& tekst) {
+void ZapiszWDzienniku(db::Polaczenie& p, const QString& wpis) {
     const QString czas = Czas().toString(QStringLiteral("HH:mm:ss"));
-    tekst = PrzytnijSpacje(tekst);
+    QString tekst = PrzytnijSpacje(wpis);
     tekst.remove(QLatin1Char('\''));
     tekst.remove(QLatin1Char('"'));
-    try {
-        Globalne& g = G();
-        if (g.KomputerStanowiska.size() > DlugoscKomputera) g.KomputerStanowiska.truncate(DlugoscKomputera);
-        if (g.IPStanowiska.size() > DlugoscIP) g.IPStanowiska.truncate(DlugoscIP);
-        // The journal window opens it again with its refresh.
-        if (db::Env().rsdatDziennik().otwarty()) db::Env().rsdatDziennik().Close();
-        const QStringList kolumnyDziennika = db::Env().dbBaza().kolumny(QStringLiteral("Dziennik"));
-        while (!tekst.isEmpty()) {
-            const qsizetype dl = dlugoscKawalka(tekst);
-            const QString kawalek = tekst.left(dl);
-            const QDate dzis = Dzis();
-            const qint64 mac2 = SumaKontrolna(g.NumerOperatora, dzis.toString(QStringLiteral("MM-dd-yyyy")), czas, kawalek,
-                                              g.IPStanowiska, g.KomputerStanowiska);
-            QString kolumnyWiersza = QStringLiteral("Operator, Data, Czas, Tresc");
-            QVariantList wartosci{static_cast<int>(g.NumerOperatora), dzis, czas,
-                                  kawalek.leftJustified(DlugoscTresci, QLatin1Char(' '))};
-            // A database still being migrated has a journal without the workstation
-            // columns: its early lines are written without them.
-            for (const auto& [kolumna, wartosc] : {std::pair<QString, QVariant>{QStringLiteral("IP"), g.IPStanowiska},
-                                                   {QStringLiteral("Mac2"), QString::number(mac2)},
-                                                   {QStringLiteral("Komputer"), g.KomputerStanowiska}}) {
-                if (!kolumnyDziennika.contains(kolumna, Qt::CaseInsensitive)) continue;
-                kolumnyWiersza += QStringLiteral(", ") + kolumna;
-                wartosci << wartosc;
-            }
-            QString znaki = QStringLiteral("?");
-            for (int i = 1; i < wartosci.size(); ++i) znaki += QStringLiteral(", ?");
-            db::Env().dbBaza().wykonaj(
-                QStringLiteral("INSERT INTO Dziennik (") + kolumnyWiersza + QStringLiteral(") VALUES (") + znaki + QLatin1Char(')'),
-                wartosci);
-            tekst = PrzytnijSpacje(tekst.mid(dl));
+    Globalne& g = G();
+    if (g.KomputerStanowiska.size() > DlugoscKomputera) g.KomputerStanowiska.truncate(DlugoscKomputera);
+    if (g.IPStanowiska.size() > DlugoscIP) g.IPStanowiska.truncate(DlugoscIP);
+    // The journal window opens it again with its refresh.
+    if (db::Env().rsdatDziennik().otwarty()) db::Env().rsdatDziennik().Close();
+    const QStringList kolumnyDziennika = p.kolumny(QStringLiteral("Dziennik"));
+    while (!tekst.isEmpty()) {
+        const qsizetype dl = dlugoscKawalka(tekst);
+        const QString kawalek = tekst.left(dl);
+        const QDate dzis = Dzis();
+        const qint64 mac2 = SumaKontrolna(g.NumerOperatora, dzis.toString(QStringLiteral("MM-dd-yyyy")), czas, kawalek,
+                                          g.IPStanowiska, g.KomputerStanowiska);
+        QString kolumnyWiersza = QStringLiteral("Operator, Data, Czas, Tresc");
+        QVariantList wartosci{static_cast<int>(g.NumerOperatora), dzis, czas,
+                              kawalek.leftJustified(DlugoscTresci, QLatin1Char(' '))};
+        // A database still being migrated has a journal without the workstation
+        // columns: its early lines are written without them.
+        for (const auto& [kolumna, wartosc] : {std::pair<QString, QVariant>{QStringLiteral("IP"), g.IPStanowiska},
+                                               {QStringLiteral("Mac2"), QString::number(mac2)},
+                                               {QStringLiteral("Komputer"), g.KomputerStanowiska}}) {
+            if (!kolumnyDziennika.contains(kolumna, Qt::CaseInsensitive)) continue;
+            kolumnyWiersza += QStringLiteral(", ") + kolumna;
+            wartosci << wartosc;
         }
+        QString znaki = QStringLiteral("?");
+        for (int i = 1; i < wartosci.size(); ++i) znaki += QStringLiteral(", ?");
+        p.wykonaj(QStringLiteral("INSERT INTO Dziennik (") + kolumnyWiersza + QStringLiteral(") VALUES (") + znaki +
+                      QLatin1Char(')'),
+                  wartosci);
+        tekst = PrzytnijSpacje(tekst.mid(dl));
+    }
+}
+
+void Do_Dziennika(QString& tekst) {
+    const QString wpis = tekst;
+    tekst.clear();
+    try {
+        ZapiszWDzienniku(db::Env().dbBaza(), wpis);
     } catch (...) {
-        tekst.clear();
         ObslugaBledu(QStringLiteral("Funkcje Do_Dziennika: "), std::current_exception());
     }
 }
