@@ -98,6 +98,12 @@ public:
     void mnuAktualizujKontrahentow_Click();
     void mnuAktualizujExe_Click();
     void mnuToolsOptions_Click();
+    // The transfer list in its queue and archive views (PrzelewyOkna.cpp).
+    void mnuPrzelewy_Click();
+    void mnuPrzelewyWszystkie_Click();
+    void mnuPrzelewyZrealizowane_Click();
+    void mnuPrzelewyOdrzucone_Click();
+    void mnuPrzelewywRealizacji_Click();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -108,6 +114,7 @@ private:
     void Form_Load();
     void Form_Unload();
     void pokazModalnie(QDialog& okno);
+    void pokazArchiwum(int rodzaj);
     void brakPomocy();
 
     QToolBar* tbTelvano_ = nullptr;
