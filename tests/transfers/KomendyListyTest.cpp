@@ -343,3 +343,38 @@ TEST_F(KomendyListy, OdrzucenieRecznieIProsbaOWycofanie) {
 }
 
 } // namespace
+
+// --- Printing ----------------------------------------------------------------------------
+
+#include "transfers/DaneFormatki.h"
+
+namespace {
+
+TEST_F(KomendyListy, WartosciFormatkiWWalucieIZNotaKsiegowania) {
+    struct {
+        QVariantMap zmiany;
+        const char* waluta;
+        bool bezNoty;
+        const char* podpis;
+    } przypadki[] = {
+        {{{"Waluta", "EUR"}, {"Statut", 1}}, "EUR", true, ""},
+        {{{"Statut", 0}, {"Numer_transmisji", 3}, {"Numer_transmisji_2", 4}, {"Data_dotarcia", "2026-03-12"}}, "PLN", false,
+         " (księg. 2026-03-12)"},
+        {{{"Statut", 0}, {"Numer_transmisji", 3}}, "PLN", false, ""},   // realized without an answering transmission
+    };
+    for (const auto& c : przypadki) {
+        baza().wykonaj(QStringLiteral("DELETE FROM Przelewy"));
+        dodaj(1, z(c.zmiany, {{"Nazwa_odbiorcy_2", "UL.  KRÓTKA 1"}, {"Tytul_1", "FV 1"}, {"Tytul_2", "FV 2"}}));
+        db::Recordset& r = otworzWszystkie();
+        r.MoveFirst();
+        const DaneFormatki d = WartosciFormatki(r);
+        EXPECT_EQ(d.waluta, QLatin1String(c.waluta));
+        EXPECT_EQ(d.bezNoty, c.bezNoty);
+        EXPECT_EQ(d.podpis, QString::fromUtf8(c.podpis));
+        EXPECT_EQ(d.odbiorca, QStringLiteral("ODBIORCA UL. KRÓTKA 1"));
+        EXPECT_EQ(d.tytul, QStringLiteral("FV 1 FV 2"));
+        EXPECT_EQ(d.kwota, Kwota::zZlotych(1000));
+    }
+}
+
+} // namespace
