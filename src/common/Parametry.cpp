@@ -6,9 +6,12 @@
 #include "common/base/Instalacja.h"
 #include "common/base/Kursor.h"
 #include "db/EnvTQ.h"
+#include "db/Transakcja.h"
 
 #include <QDate>
 #include <QDir>
+
+#include <optional>
 #include <cmath>
 #include <limits>
 
@@ -167,19 +170,11 @@ void WczytajParametry(bool wymus) {
     Globalne& g = G();
     Klepsydra();
     // The rows added or reset by one load are written together.
-    bool transakcja = false;
-    krok([&] {
-        db::Env().dbBaza().BeginTrans();
-        transakcja = true;
-    });
+    std::optional<db::Transakcja> transakcja;
+    krok([&] { transakcja.emplace(db::Env().dbBaza()); });
     wczytajWszystkie(g, wymus);
-    if (transakcja) {
-        try {
-            db::Env().dbBaza().CommitTrans();
-        } catch (...) {
-            krok([] { db::Env().dbBaza().RollbackTrans(); });
-        }
-    }
+    if (transakcja) krok([&] { transakcja->zatwierdz(); });
+    transakcja.reset();   // what was not committed is rolled back
     KursorNormalny();
 }
 

@@ -3,7 +3,7 @@
 // picture of the window for people to look at.
 #include "OknaShell.h"
 #include "common/base/Processes.h"
-#include "shell/GlowneOkno.h"
+#include "shell/formy/GlowneOkno.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,12 +1,12 @@
 // The transfer list window and the package and template windows, driven from the
 // keyboard offscreen over a queue of known transfers.
-#include "transfers/frmListaPaczek.h"
-#include "transfers/frmListaPrzelewow.h"
-#include "transfers/frmWykazWzorcow.h"
+#include "transfers/formy/frmListaPaczek.h"
+#include "transfers/formy/frmListaPrzelewow.h"
+#include "transfers/formy/frmWykazWzorcow.h"
 
 #include "BazaListy.h"
 #include "WstawWiersz.h"
-#include "shell/dialogi/Modalne.h"
+#include "common/formy/Modalne.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ protected:
         G().TytulDialogu = QStringLiteral("Przelewy przygotowane do wysłania ");
     }
     void TearDown() override {
-        ustawObslugeModalna({});
+        formy::ustawObslugeModalna({});
         BazaListyTest::TearDown();
     }
     QTableView* siatka(QWidget& w, const char* nazwa = "grdDataGrid") { return w.findChild<QTableView*>(QLatin1String(nazwa)); }
@@ -115,7 +115,7 @@ TEST_F(OknaListy_, ListaPaczekIPrzeniesienieDoPaczki) {
     dodaj(1);
     otworzKolejke();
     // The package list, driven by keys: Add, name it, OK with Enter.
-    ustawObslugeModalna([&](QDialog& d) {
+    formy::ustawObslugeModalna([&](QDialog& d) {
         if (d.objectName() == QLatin1String("frmNazwaPaczki")) {
             auto* t = d.findChild<QLineEdit*>(QStringLiteral("txtPytanie"));
             t->setText(QStringLiteral("Wypłaty"));
@@ -149,7 +149,7 @@ TEST_F(OknaListy_, WzorzecZOknaIWysylkaDoKolejki) {
     przelewy::OknaListy okna;
     okna.dajTekst = [] { G().TekstDialogu = QStringLiteral("Miesięczne"); };
     bool pokazano = false;
-    ustawObslugeModalna([&](QDialog& d) {
+    formy::ustawObslugeModalna([&](QDialog& d) {
         EXPECT_EQ(d.objectName(), QStringLiteral("frmPrzelewyWzorcowe"));
         pokazano = true;
         d.show();
