@@ -38,13 +38,13 @@ qint64 SumaKontrolna(int numerOperatora, const QString& dataMMddyyyy, const QStr
 namespace {
 
 // Writes the pieces of the cleaned text; failures are thrown.
-void zapiszKawalki(QString& tekst, const QString& czas) {
+void zapiszKawalki(db::Polaczenie& p, QString& tekst, const QString& czas) {
     Globalne& g = G();
     if (g.KomputerStanowiska.size() > DlugoscKomputera) g.KomputerStanowiska.truncate(DlugoscKomputera);
     if (g.IPStanowiska.size() > DlugoscIP) g.IPStanowiska.truncate(DlugoscIP);
     // The journal window opens it again with its refresh.
     if (db::Env().rsdatDziennik().otwarty()) db::Env().rsdatDziennik().Close();
-    const QStringList kolumnyDziennika = db::Env().dbBaza().kolumny(QStringLiteral("Dziennik"));
+    const QStringList kolumnyDziennika = p.kolumny(QStringLiteral("Dziennik"));
     while (!tekst.isEmpty()) {
         const qsizetype dl = dlugoscKawalka(tekst);
         const QString kawalek = tekst.left(dl);
@@ -65,7 +65,7 @@ void zapiszKawalki(QString& tekst, const QString& czas) {
         }
         QString znaki = QStringLiteral("?");
         for (int i = 1; i < wartosci.size(); ++i) znaki += QStringLiteral(", ?");
-        db::Env().dbBaza().wykonaj(
+        p.wykonaj(
             QStringLiteral("INSERT INTO Dziennik (") + kolumnyWiersza + QStringLiteral(") VALUES (") + znaki + QLatin1Char(')'),
             wartosci);
         tekst = PrzytnijSpacje(tekst.mid(dl));
@@ -85,16 +85,20 @@ void Do_Dziennika(QString& tekst) {
     const QString czas = Czas().toString(QStringLiteral("HH:mm:ss"));
     tekst = oczyszczony(tekst);
     try {
-        zapiszKawalki(tekst, czas);
+        zapiszKawalki(db::Env().dbBaza(), tekst, czas);
     } catch (...) {
-        tekst.clear();
         ObslugaBledu(QStringLiteral("Funkcje Do_Dziennika: "), std::current_exception());
     }
 }
 
 void DopiszDoDziennika(const QString& tekst) {
     QString t = oczyszczony(tekst);
-    zapiszKawalki(t, Czas().toString(QStringLiteral("HH:mm:ss")));
+    zapiszKawalki(db::Env().dbBaza(), t, Czas().toString(QStringLiteral("HH:mm:ss")));
+}
+
+void ZapiszWDzienniku(db::Polaczenie& p, const QString& tekst) {
+    QString t = oczyszczony(tekst);
+    zapiszKawalki(p, t, Czas().toString(QStringLiteral("HH:mm:ss")));
 }
 
 void Do_Dziennika(const QString& tekst) {

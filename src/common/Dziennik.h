@@ -5,6 +5,7 @@
 #include <functional>
 
 namespace klient {
+namespace db { class Polaczenie; }
 
 // Writes one entry: the text, trimmed and without apostrophes and double quotes, cut
 // into pieces of at most 80 characters (at a blank where one stands in positions 52 to
@@ -16,6 +17,10 @@ void Do_Dziennika(const QString& tekst);
 // The same entry for a caller that writes it inside its own transaction: a failure is
 // thrown (the caller's transaction then stores nothing), not reported.
 void DopiszDoDziennika(const QString& tekst);
+
+// The same entry written on `p`, with every failure thrown to the caller: for changes
+// whose journal lines must be stored together with them, in the caller's transaction.
+void ZapiszWDzienniku(db::Polaczenie& p, const QString& tekst);
 
 // The check value of one row: the sum of the Windows-1250 codes of operator number,
 // date "MM-dd-yyyy", time, piece, IP and computer name, in decimal.

@@ -44,7 +44,7 @@ struct Menu { const char* nazwa; const char* rodzic; const char* tekst; const ch
 const Menu OczekiwaneMenu[] = {
     {"mnuDane", "", "&Dane", "", false, true},
     {"mnuSkrypt", "mnuDane", "&Skrypt połączenia", "", false, true},
-    {"mnuPrzelewy", "mnuSkrypt", "&Przelewy", "F4", false, false},
+    {"mnuPrzelewy", "mnuSkrypt", "&Przelewy", "F4", false, true},
     {"mnuWyciagi", "mnuSkrypt", "&Wyciągi", "", false, false},
     {"mnuPoczta", "mnuSkrypt", "P&oczta", "", false, false},
     {"mnuKursy", "mnuSkrypt", "Tabela &kursów walut", "", false, true},
@@ -65,10 +65,10 @@ const Menu OczekiwaneMenu[] = {
     {"mnuArchiwum", "", "&Archiwum", "", false, true},
     {"mnuEdycjaTransmisji", "mnuArchiwum", "&Transmisje", "", false, false},
     {"mnuPrzelewyArchiwalne", "mnuArchiwum", "&Przelewy", "", false, true},
-    {"mnuPrzelewyWszystkie", "mnuPrzelewyArchiwalne", "Przelewy &wszystkie", "", false, false},
-    {"mnuPrzelewyZrealizowane", "mnuPrzelewyArchiwalne", "Przelewy &zrealizowane", "", false, false},
-    {"mnuPrzelewyOdrzucone", "mnuPrzelewyArchiwalne", "Przelewy &odrzucone", "", false, false},
-    {"mnuPrzelewywRealizacji", "mnuPrzelewyArchiwalne", "Przelewy w &realizacji", "", false, false},
+    {"mnuPrzelewyWszystkie", "mnuPrzelewyArchiwalne", "Przelewy &wszystkie", "", false, true},
+    {"mnuPrzelewyZrealizowane", "mnuPrzelewyArchiwalne", "Przelewy &zrealizowane", "", false, true},
+    {"mnuPrzelewyOdrzucone", "mnuPrzelewyArchiwalne", "Przelewy &odrzucone", "", false, true},
+    {"mnuPrzelewywRealizacji", "mnuPrzelewyArchiwalne", "Przelewy w &realizacji", "", false, true},
     {"mnuZleceniaArchiwum", "mnuArchiwum", "&Zlecenia", "", false, true},
     {"mnuZleceniaWszystkie", "mnuZleceniaArchiwum", "Zlecenia &wszystkie", "", false, false},
     {"mnuZleceniaZrealizowane", "mnuZleceniaArchiwum", "Zlecenia &zrealizowane", "", false, false},
@@ -102,7 +102,7 @@ const Menu OczekiwaneMenu[] = {
 // caption, key, tool tip, in the group, enabled now (separators at 8 and 10)
 struct Przycisk { const char* tekst; const char* klucz; const char* podpowiedz; bool grupa; bool czynny; };
 const Przycisk OczekiwanyPasek[] = {
-    {"Przelewy", "Przelewy", "Przelewy przygotowane do wysłania", true, false},
+    {"Przelewy", "Przelewy", "Przelewy przygotowane do wysłania", true, true},
     {"Wyciągi", "Wyciagi", "Zakres dat za jakie przysłać historię operacji", true, false},
     {"Poczta", "Poczta", "Poczta do banku", true, false},
     // The load refreshes the request marks, which rewrites "Kursy " as "Kursy".

@@ -13,6 +13,7 @@
 #include "db/formy/Polecenia.h"
 #include "shell/Aktualizacja.h"
 #include "shell/formy/Polecenia.h"
+#include "transfers/formy/Polecenia.h"
 #include "shell/formy/Wersja.h"
 #include "shell/Zadania.h"
 #include "shell/formy/ZadaniaOkna.h"
@@ -64,7 +65,7 @@ const std::vector<PozycjaMenu>& MenuGlowne() {
     static const std::vector<PozycjaMenu> t = {
         {"mnuDane", nullptr, "&Dane", nullptr, false, nullptr},
         {"mnuSkrypt", "mnuDane", "&Skrypt połączenia", nullptr, false, &wlasne<&M::mnuSkrypt_Otwarcie>},
-        {"mnuPrzelewy", "mnuSkrypt", "&Przelewy", "F4", false, nullptr},
+        {"mnuPrzelewy", "mnuSkrypt", "&Przelewy", "F4", false, &przelewy::mnuPrzelewy},
         {"mnuWyciagi", "mnuSkrypt", "&Wyciągi", nullptr, false, nullptr},
         {"mnuPoczta", "mnuSkrypt", "P&oczta", nullptr, false, nullptr},
         {"mnuKursy", "mnuSkrypt", "Tabela &kursów walut", nullptr, false, &mnuKursy},
@@ -90,10 +91,10 @@ const std::vector<PozycjaMenu>& MenuGlowne() {
         {"mnuArchiwum", nullptr, "&Archiwum", nullptr, false, &wlasne<&M::mnuArchiwum_Otwarcie>},
         {"mnuEdycjaTransmisji", "mnuArchiwum", "&Transmisje", nullptr, false, nullptr},
         {"mnuPrzelewyArchiwalne", "mnuArchiwum", "&Przelewy", nullptr, false, nullptr},
-        {"mnuPrzelewyWszystkie", "mnuPrzelewyArchiwalne", "Przelewy &wszystkie", nullptr, false, nullptr},
-        {"mnuPrzelewyZrealizowane", "mnuPrzelewyArchiwalne", "Przelewy &zrealizowane", nullptr, false, nullptr},
-        {"mnuPrzelewyOdrzucone", "mnuPrzelewyArchiwalne", "Przelewy &odrzucone", nullptr, false, nullptr},
-        {"mnuPrzelewywRealizacji", "mnuPrzelewyArchiwalne", "Przelewy w &realizacji", nullptr, false, nullptr},
+        {"mnuPrzelewyWszystkie", "mnuPrzelewyArchiwalne", "Przelewy &wszystkie", nullptr, false, &przelewy::mnuPrzelewyWszystkie},
+        {"mnuPrzelewyZrealizowane", "mnuPrzelewyArchiwalne", "Przelewy &zrealizowane", nullptr, false, &przelewy::mnuPrzelewyZrealizowane},
+        {"mnuPrzelewyOdrzucone", "mnuPrzelewyArchiwalne", "Przelewy &odrzucone", nullptr, false, &przelewy::mnuPrzelewyOdrzucone},
+        {"mnuPrzelewywRealizacji", "mnuPrzelewyArchiwalne", "Przelewy w &realizacji", nullptr, false, &przelewy::mnuPrzelewywRealizacji},
         {"mnuZleceniaArchiwum", "mnuArchiwum", "&Zlecenia", nullptr, false, nullptr},
         {"mnuZleceniaWszystkie", "mnuZleceniaArchiwum", "Zlecenia &wszystkie", nullptr, false, nullptr},
         {"mnuZleceniaZrealizowane", "mnuZleceniaArchiwum", "Zlecenia &zrealizowane", nullptr, false, nullptr},

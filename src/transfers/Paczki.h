@@ -1,0 +1,57 @@
+#pragma once
+// Packages (`Paczki`): transfers prepared together under one number and released
+// together when the package is closed. The package list and the name dialog are thin
+// forms over these functions; every value from the operator is bound, never spliced.
+// Package numbers are the table's counter, kept whole (no 16-bit limit). Database
+// failures are thrown to the caller.
+#include "transfers/SumyListy.h"
+
+#include <QString>
+#include <QVariantList>
+
+namespace klient::db { class Recordset; class Polaczenie; }
+
+namespace klient::przelewy {
+
+// The text of datPaczki and its values: in the queue view the open packages of every
+// operator (right 14) or of the operator alone; in an archive view every package.
+// Newest first.
+struct TekstPaczek {
+    QString sql;
+    QVariantList parametry;
+};
+TekstPaczek ZapytaniePaczek(bool kolejka, bool prawo14, qint64 numerOperatora);
+
+// "&Dodaj": a package named "Nowa paczka", open, of the logged-in operator, added now.
+qint64 DodajPaczke(db::Polaczenie& p);
+// "&Identyfikator": the name (its first 50 characters), stored as typed.
+void ZmienNazwePaczki(db::Polaczenie& p, qint64 numer, const QString& nazwa);
+// The package's debit account ("" for none).
+void UstawRachunekPaczki(db::Polaczenie& p, qint64 numer, const QString& rachunek);
+// The payroll flag (`Place`).
+void UstawPlacePaczki(db::Polaczenie& p, qint64 numer, bool place);
+// "&Usuń" after "Usunąć paczkę?": refused with "Uwaga paczka zawiera przelewy" while any
+// transfer refers to the package. True when it was deleted.
+bool UsunPaczke(db::Polaczenie& p, qint64 numer);
+
+// Every transfer of the package, in any state, by currency (marked and unmarked).
+SumyWalut SumujPaczke(db::Polaczenie& p, qint64 numer);
+// The sums message; with `zamykanie` the close question first ("Zamknąć paczkę z
+// przelewami?", default No) and true only for Yes; without it an OK box and false.
+bool Sumuj(db::Polaczenie& p, qint64 numer, bool zamykanie);
+
+// True when some account of the client is confidential.
+bool JestRachunekPoufny(db::Polaczenie& p);
+
+// "OK" of the package list: hands the current package of `paczki` (over datPaczki) back
+// through TrybOkna, TekstDialogu, RachunekPaczki and PaczkaPlac.
+void OddajPaczke(const db::Recordset& paczki);
+
+// Closes the package: the sums question; for a payroll package, when the operator
+// agrees, the collective transfer from the main account to the confidential account and
+// every queued member debited from the confidential account; then the package and every
+// transfer of it closed. All of it in one transaction, over every transfer of the package
+// in the database (whatever a list shows). True when the package was closed.
+bool ZamknijPaczke(db::Polaczenie& p, qint64 numer);
+
+} // namespace klient::przelewy

@@ -1,0 +1,26 @@
+#pragma once
+// Writing what the transfer list's commands changed in its result set: the pending rows
+// and the journal line that describes them, in one transaction, all or nothing.
+#include "db/Recordset.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace klient::db { class Polaczenie; }
+
+namespace klient::przelewy {
+
+// True when the set stands on a row (neither before the first nor after the last).
+inline bool maBiezacy(const db::Recordset& rs) { return rs.otwarty() && !rs.Bof() && !rs.Eof(); }
+
+// Writes the pending rows of `rs` (the current one only with adAffectCurrent) and, when
+// `wpis` is not empty, its journal line, in one transaction on `p` (the connection the
+// set was opened on). A failure drops the pending changes, so that the set holds only
+// what the database holds, and is thrown.
+void ZapiszZmiany(db::Polaczenie& p, db::Recordset& rs, const QString& wpis = QString(),
+                  db::AffectEnum zasieg = db::adAffectAll);
+// The same with one journal line per changed transfer.
+void ZapiszZmiany(db::Polaczenie& p, db::Recordset& rs, const QStringList& wpisy,
+                  db::AffectEnum zasieg = db::adAffectAll);
+
+} // namespace klient::przelewy

@@ -1,0 +1,173 @@
+// The transfer list window and the package and template windows, driven from the
+// keyboard offscreen over a queue of known transfers.
+#include "transfers/formy/frmListaPaczek.h"
+#include "transfers/formy/frmListaPrzelewow.h"
+#include "transfers/formy/frmWykazWzorcow.h"
+
+#include "BazaListy.h"
+#include "WstawWiersz.h"
+#include "common/formy/Modalne.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+using namespace klient;
+using namespace klient::przelewy;
+using namespace klient::test;
+
+namespace {
+
+class OknaListy_ : public BazaListyTest {
+protected:
+    void SetUp() override {
+        BazaListyTest::SetUp();
+        WstawWiersz(baza(), QStringLiteral("Skrypt"), {{"SaPrzelewy", 0}});
+        G().TytulDialogu = QStringLiteral("Przelewy przygotowane do wysłania ");
+    }
+    void TearDown() override {
+        formy::ustawObslugeModalna({});
+        BazaListyTest::TearDown();
+    }
+    QTableView* siatka(QWidget& w, const char* nazwa = "grdDataGrid") { return w.findChild<QTableView*>(QLatin1String(nazwa)); }
+    void klawisz(QWidget* w, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(w, k, m); }
+};
+
+TEST_F(OknaListy_, KolejkaZKlawiatury) {
+    prawa({11, 12, 17});
+    dodaj(1, {{"Nazwa_odbiorcy_1", "PIERWSZY"}, {"Kwota", 300000}, {"Rachunek_odbiorcy", "22105010120000000000000001"}});
+    dodaj(2, {{"Nazwa_odbiorcy_1", "DRUGI"}, {"Kwota", 100000}});
+    dodaj(3, {{"Nazwa_odbiorcy_1", "TRZECI"}, {"Kwota", 200000}});
+    otworzKolejke();
+    frmListaPrzelewow okno(OknaListy{});
+    okno.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
+    QTableView* s = siatka(okno);
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(naNumerze(3));   // opens on the last transfer
+    EXPECT_EQ(okno.windowTitle(), QStringLiteral("Przelewy przygotowane do wysłania "));
+
+    klawisz(s, Qt::Key_Home);
+    EXPECT_TRUE(naNumerze(1));
+    EXPECT_EQ(okno.findChild<QLineEdit*>(QStringLiteral("txtFields(14)"))->text(),
+              QStringLiteral("22 1050 1012 0000 0000 0000 0001"));
+    klawisz(s, Qt::Key_Space);   // mark
+    EXPECT_EQ(kolumna(1, "Wyslij").toInt(), 1);
+    klawisz(s, Qt::Key_Down);
+    EXPECT_TRUE(naNumerze(2));
+    odpowiedzi({Odpowiedz::Tak});
+    klawisz(s, Qt::Key_Delete);
+    EXPECT_FALSE(kolumna(2, "Numer_przelewu").isValid());
+    EXPECT_TRUE(naNumerze(3));
+    EXPECT_EQ(s->model()->rowCount(), 2);
+    klawisz(s, Qt::Key_Down);    // past the last row: a beep, the last row stays
+    EXPECT_TRUE(naNumerze(3));
+    EXPECT_GE(dialogi().sygnaly, 1);
+
+    okno.akcja(QStringLiteral("mnuFiltrZazanaczone"))->trigger();
+    EXPECT_EQ(numery(), std::vector<int>{1});
+    EXPECT_EQ(okno.windowTitle(), QStringLiteral("Przelewy przygotowane do wysłania  <filtr>"));
+    EXPECT_TRUE(okno.akcja(QStringLiteral("mnuFiltrZazanaczone"))->isChecked());
+    okno.akcja(QStringLiteral("mnuFiltrBrak"))->trigger();
+    EXPECT_EQ(numery(), (std::vector<int>{1, 3}));
+    EXPECT_TRUE(okno.akcja(QStringLiteral("mnuFiltrBrak"))->isChecked());
+
+    s->horizontalHeader()->sectionClicked(5);   // Kwota ascending
+    EXPECT_EQ(numery(), (std::vector<int>{3, 1}));
+    EXPECT_EQ(s->model()->headerData(5, Qt::Horizontal).toString(), QStringLiteral("Kwota<"));
+
+    okno.akcja(QStringLiteral("mnuSumuj"))->trigger();
+    EXPECT_TRUE(teksty().last().contains(QStringLiteral("Przelewy zaznaczone: 1")));
+
+    klawisz(s, Qt::Key_Escape);
+    EXPECT_FALSE(okno.isVisible());
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT SaPrzelewy FROM Skrypt")).toInt(), 1);
+    EXPECT_FALSE(rs().otwarty());
+}
+
+TEST_F(OknaListy_, OperatorBezPrawa17WidziTylkoSwoje) {
+    prawa({12});
+    dodaj(1);
+    dodaj(2, {{"Operator", 3}});
+    otworzKolejke();
+    frmListaPrzelewow okno(OknaListy{});
+    okno.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
+    EXPECT_EQ(numery(), std::vector<int>{1});
+    EXPECT_TRUE(okno.akcja(QStringLiteral("mnuFiltrPrzelewyOperatora"))->isChecked());
+    okno.akcja(QStringLiteral("mnuFiltrBrak"))->trigger();   // cannot be cleared
+    okno.akcja(QStringLiteral("mnuFiltrPrzelewyOperatora"))->trigger();
+    EXPECT_EQ(numery(), std::vector<int>{1});
+    // Printing, the file commands and signing wait for their subsystems.
+    for (const char* n : {"mnuDrukujJedenPrzelew", "mnuDyskietka", "mnuAutor1", "mnuEdit"})
+        EXPECT_FALSE(okno.akcja(QLatin1String(n))->isEnabled()) << n;
+    okno.reject();
+}
+
+TEST_F(OknaListy_, ListaPaczekIPrzeniesienieDoPaczki) {
+    prawa({14, 17});
+    dodaj(1);
+    otworzKolejke();
+    // The package list, driven by keys: Add, name it, OK with Enter.
+    formy::ustawObslugeModalna([&](QDialog& d) {
+        if (d.objectName() == QLatin1String("frmNazwaPaczki")) {
+            auto* t = d.findChild<QLineEdit*>(QStringLiteral("txtPytanie"));
+            t->setText(QStringLiteral("Wypłaty"));
+            d.show();
+            QTest::keyClick(t, Qt::Key_Return);
+            return d.result();
+        }
+        d.show();
+        d.findChild<QPushButton*>(QStringLiteral("cmdDodaj"))->click();
+        QTest::keyClick(siatka(d, "DataGrid1"), Qt::Key_Return);
+        return d.result();
+    });
+    frmListaPrzelewow okno(OknaListy{});
+    okno.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
+    odpowiedzi({Odpowiedz::Tak});
+    okno.akcja(QStringLiteral("mnuPrzeniesDoPaczki"))->trigger();
+    const qint64 n = wartosc(QStringLiteral("SELECT Numer FROM Paczki WHERE Nazwa = 'Wypłaty'")).toLongLong();
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(kolumna(1, "NumerPaczki").toLongLong(), n);
+    EXPECT_EQ(kolumna(1, "Zamknieta").toInt(), 0);
+    EXPECT_EQ(okno.windowTitle(), QStringLiteral("Paczka Wypłaty (%1)").arg(n));
+    EXPECT_EQ(G().NumerPaczki, n);
+    okno.reject();
+}
+
+TEST_F(OknaListy_, WzorzecZOknaIWysylkaDoKolejki) {
+    prawa({6});
+    dodaj(1, {{"Nazwa_odbiorcy_1", "CZYNSZ"}, {"Kwota", 150000}});
+    otworzKolejke();
+    przelewy::OknaListy okna;
+    okna.dajTekst = [] { G().TekstDialogu = QStringLiteral("Miesięczne"); };
+    bool pokazano = false;
+    formy::ustawObslugeModalna([&](QDialog& d) {
+        EXPECT_EQ(d.objectName(), QStringLiteral("frmPrzelewyWzorcowe"));
+        pokazano = true;
+        d.show();
+        EXPECT_TRUE(d.windowTitle().endsWith(QStringLiteral(") Miesięczne - przelewów:1")));
+        // Send the template transfer into the queue, then close with Escape.
+        d.findChild<QAction*>(QStringLiteral("mnuPrzeslijJedenPrzelew"))->trigger();
+        QTest::keyClick(siatka(d, "DataGrid1"), Qt::Key_Escape);
+        return d.result();
+    });
+    frmListaPrzelewow okno(okna);
+    okno.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
+    odpowiedzi({Odpowiedz::Tak, Odpowiedz::Tak});
+    QTest::keyClick(siatka(okno), Qt::Key_F4, Qt::ControlModifier);
+    if (!pokazano) okno.akcja(QStringLiteral("mnuWzorzecUtworz"))->trigger();
+    EXPECT_TRUE(pokazano);
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT COUNT(*) FROM Przelewy WHERE Nazwa_odbiorcy_1 = 'CZYNSZ'")).toInt(), 2);
+    okno.reject();
+}
+
+} // namespace
