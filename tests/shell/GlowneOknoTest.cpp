@@ -75,7 +75,7 @@ const Menu OczekiwaneMenu[] = {
     {"mnuZleceniaOdrzucone", "mnuZleceniaArchiwum", "Zlecenia &odrzucone", "", false, false},
     {"mnuKursyWalut", "mnuArchiwum", "Kursy &walut", "", false, false},
     {"mnuBiuletyn", "mnuArchiwum", "&Biuletyn", "", false, false},
-    {"mnuRachunki", "", "&Rachunki", "", false, false},
+    {"mnuRachunki", "", "&Rachunki", "", false, true},
     {"mnuBazy", "", "&Bazy danych", "", false, true},
     {"mnuKontrahenci", "mnuBazy", "&Kontrahenci", "", false, true},
     {"mnuUrzadSkarbowy", "mnuBazy", "Płatnicy &Urzędów Skarbowych", "", false, true},
@@ -113,7 +113,7 @@ const Przycisk OczekiwanyPasek[] = {
     {nullptr, nullptr, nullptr, false, false},
     {"Transmisja", "Transmisja", "Transmisja danych do banku", false, false},
     {nullptr, nullptr, nullptr, false, false},
-    {"Rachunki", "Rachunki", "Edycja danych dostępnych rachunków", false, false},
+    {"Rachunki", "Rachunki", "Edycja danych dostępnych rachunków", false, true},
 };
 
 // The menu that holds an action, by object name ("" for the bar).
