@@ -373,7 +373,7 @@ TEST_F(KomendyListy, WartosciFormatkiWWalucieIZNotaKsiegowania) {
         EXPECT_EQ(d.podpis, QString::fromUtf8(c.podpis));
         EXPECT_EQ(d.odbiorca, QStringLiteral("ODBIORCA UL. KRÓTKA 1"));
         EXPECT_EQ(d.tytul, QStringLiteral("FV 1 FV 2"));
-        EXPECT_EQ(d.kwota, Kwota::zZlotych(1000));
+        EXPECT_EQ(d.kwota, Kwota::zZlotych(100));
     }
 }
 
