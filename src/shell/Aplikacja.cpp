@@ -1,7 +1,9 @@
 #include "shell/Aplikacja.h"
 
+#include "authorization/frmZmianaHaslaOperatora.h"
 #include "common/DrukarkaQt.h"
 #include "common/base/Globalne.h"
+#include "shell/Logowanie.h"
 #include "shell/QtDialogs.h"
 #include "shell/Splash.h"
 #include "shell/Wersja.h"
@@ -19,6 +21,7 @@ void UstawAplikacje() {
     zainstalujQtDialogs();
     zainstalujWskaznik();
     installDrukarka(std::make_unique<DrukarkaQt>());
+    ustawZmianeHasla(&autoryzacja::WymuszonaZmianaHasla);
 }
 
 } // namespace klient::shell

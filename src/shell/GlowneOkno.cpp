@@ -1,5 +1,7 @@
 #include "shell/GlowneOkno.h"
 
+#include "authorization/Polecenia.h"
+
 #include "common/Dziennik.h"
 #include "common/Uprawnienia.h"
 #include "common/base/Dialogs.h"
@@ -95,16 +97,16 @@ const std::vector<PozycjaMenu>& MenuGlowne() {
         {"mnuFormularzeUS", "mnuBazy", "Lista &formularzy Urzędów Skarbowych", nullptr, false, nullptr},
 
         {"mnuAdministracja", nullptr, "Ad&ministracja", nullptr, false, nullptr},
-        {"mnuAutoryzacje", "mnuAdministracja", "&Wzorce autoryzacji", nullptr, false, nullptr},
-        {"mnuRSA", "mnuAdministracja", "Klucze &RSA", nullptr, false, nullptr},
+        {"mnuAutoryzacje", "mnuAdministracja", "&Wzorce autoryzacji", nullptr, false, &M::polecenie<&autoryzacja::mnuAutoryzacje>},
+        {"mnuRSA", "mnuAdministracja", "Klucze &RSA", nullptr, false, &M::polecenie<&autoryzacja::mnuRSA>},
         {"mnuDziennik", "mnuAdministracja", "&Dziennik zmian", nullptr, false, &M::mnuDziennik_Click},
         {nullptr, "mnuAdministracja", nullptr, nullptr, false, nullptr},
         {"mnuRedukcja", "mnuAdministracja", "&Redukcja zapisów", nullptr, false, &M::mnuRedukcja_Click},
         {nullptr, "mnuAdministracja", nullptr, nullptr, false, nullptr},
         {"mnuToolsOptions", "mnuAdministracja", "&Parametry...", nullptr, false, &M::mnuToolsOptions_Click},
         {nullptr, "mnuAdministracja", nullptr, nullptr, false, nullptr},
-        {"mnuDatafrmLista_operatorow", "mnuAdministracja", "&Operatorzy programu", nullptr, false, nullptr},
-        {"mnuZmianaHasla", "mnuAdministracja", "Zmiana &hasła operatora", nullptr, false, nullptr},
+        {"mnuDatafrmLista_operatorow", "mnuAdministracja", "&Operatorzy programu", nullptr, false, &M::polecenie<&autoryzacja::mnuDatafrmLista_operatorow>},
+        {"mnuZmianaHasla", "mnuAdministracja", "Zmiana &hasła operatora", nullptr, false, &M::polecenie<&autoryzacja::mnuZmianaHasla>},
         {nullptr, "mnuAdministracja", nullptr, nullptr, false, nullptr},
         {"mnuKompakt", "mnuAdministracja", "&Kompaktowanie bazy", nullptr, false, &M::mnuKompakt_Click},
 

@@ -52,6 +52,8 @@ inline constexpr int TwipyNaPiksel = 15;
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
+    // A command of another subsystem, a free function over the window.
+    template <void (*F)(QWidget*)> void polecenie() { F(this); }
     explicit frmMain(QWidget* rodzic = nullptr);
     ~frmMain() override;
 

@@ -1,0 +1,121 @@
+#include "authorization/frmZmianaHaslaOperatora.h"
+
+#include "authorization/Operatorzy.h"
+#include "common/base/Dialogs.h"
+#include "common/base/Globalne.h"
+#include "common/base/Kursor.h"
+#include "common/base/ObslugaBledu.h"
+#include "db/EnvTQ.h"
+#include "shell/dialogi/Modalne.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace klient::autoryzacja {
+
+namespace {
+
+QLineEdit* hasloBox(QWidget* rodzic, const char* nazwa) {
+    auto* e = new QLineEdit(rodzic);
+    e->setObjectName(QLatin1String(nazwa));
+    e->setEchoMode(QLineEdit::Password);
+    e->setMaxLength(15);
+    return e;
+}
+
+} // namespace
+
+frmZmianaHaslaOperatora::frmZmianaHaslaOperatora(db::Polaczenie& p, QWidget* rodzic)
+    : QDialog(rodzic), p_(p), numer_(G().NumerOperatora) {
+    setObjectName(QStringLiteral("frmZmianaHaslaOperatora"));
+    setWindowTitle(QStringLiteral("Zmiana hasła operatora"));
+    txtHaslo_ = hasloBox(this, "txtHaslo");
+    txtNowe_ = hasloBox(this, "txtNowe");
+    txtNowe2_ = hasloBox(this, "txtNowe2");
+    auto* pola = new QFormLayout;
+    pola->addRow(QStringLiteral("Stare hasło:"), txtHaslo_);
+    pola->addRow(QStringLiteral("Nowe hasło:"), txtNowe_);
+    pola->addRow(QStringLiteral("Potwiedź nowe hasło:"), txtNowe2_);
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("cmdOK"));
+    ok->setDefault(true);
+    auto* anuluj = new QPushButton(QStringLiteral("&Anuluj"), this);
+    anuluj->setObjectName(QStringLiteral("cmdAnuluj"));
+    auto* przyciski = new QHBoxLayout;
+    przyciski->addStretch();
+    przyciski->addWidget(ok);
+    przyciski->addWidget(anuluj);
+    auto* uklad = new QVBoxLayout(this);
+    uklad->addLayout(pola);
+    uklad->addLayout(przyciski);
+    connect(ok, &QPushButton::clicked, this, &frmZmianaHaslaOperatora::cmdOK_Click);
+    connect(anuluj, &QPushButton::clicked, this, &QDialog::reject);
+    txtHaslo_->installEventFilter(this);
+
+    KursorNormalny();
+    if (G().TekstDialogu == QLatin1String("Zmień hasło")) txtHaslo_->setEnabled(false);
+    znaleziony_ = p_.wartosc(QStringLiteral("SELECT COUNT(*) FROM Hasla WHERE Numer = ?"), {numer_}).toLongLong() > 0;
+    if (!znaleziony_) MsgBox(QStringLiteral("Błąd"));
+    (txtHaslo_->isEnabled() ? txtHaslo_ : txtNowe_)->setFocus();
+}
+
+bool frmZmianaHaslaOperatora::eventFilter(QObject* o, QEvent* e) {
+    // Leaving the box by the keyboard or the mouse validates it, except towards Anuluj.
+    if (o == txtHaslo_ && e->type() == QEvent::FocusOut) {
+        const auto powod = static_cast<QFocusEvent*>(e)->reason();
+        const bool zeSwojegoOkna = powod == Qt::TabFocusReason || powod == Qt::BacktabFocusReason || powod == Qt::MouseFocusReason;
+        const QWidget* dokad = QApplication::focusWidget();
+        if (zeSwojegoOkna && !(dokad && dokad->objectName() == QLatin1String("cmdAnuluj")) && !txtHaslo_Validate()) {
+            txtHaslo_->setFocus();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+bool frmZmianaHaslaOperatora::txtHaslo_Validate() {
+    if (!txtHaslo_->isEnabled()) return true;
+    if (HasloOperatoraZgodne(p_, numer_, txtHaslo_->text())) {
+        potwierdzone_ = true;
+        return true;
+    }
+    MsgBox(QStringLiteral("Złe hasło"), Przyciski::OK, Ikona::Stop, QStringLiteral("Uwaga"));
+    txtHaslo_->selectAll();
+    return false;
+}
+
+void frmZmianaHaslaOperatora::cmdOK_Click() {
+    if (txtHaslo_->isEnabled() && !potwierdzone_) return;
+    bool zmienione = false;
+    zObsluga(windowTitle() + QStringLiteral(" cmdOK_Click"),
+             [&] { zmienione = ZmienWlasneHaslo(p_, numer_, txtNowe_->text(), txtNowe2_->text()); });
+    if (!zmienione) {
+        txtNowe_->selectAll();
+        txtNowe_->setFocus();
+        return;
+    }
+    G().TekstDialogu = QStringLiteral("Zmienione");
+    accept();
+}
+
+void ZmianaHaslaOperatora(QWidget* rodzic) {
+    G().TekstDialogu.clear();
+    zObsluga(QStringLiteral("Zmiana hasła operatora"), [&] {
+        frmZmianaHaslaOperatora okno(db::Env().dbBaza(), rodzic);
+        if (okno.operatorZnaleziony()) PokazModalnie(okno);
+    });
+}
+
+void WymuszonaZmianaHasla(QWidget* rodzic) {
+    zObsluga(QStringLiteral("Zmiana hasła operatora"), [&] {
+        frmZmianaHaslaOperatora okno(db::Env().dbBaza(), rodzic);
+        if (okno.operatorZnaleziony()) PokazModalnie(okno);
+    });
+}
+
+} // namespace klient::autoryzacja
