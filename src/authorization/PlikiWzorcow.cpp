@@ -22,7 +22,7 @@ const QStringList DaneOsobowe = {QStringLiteral("Nazwisko"), QStringLiteral("Imi
                                  QStringLiteral("Ulica"), QStringLiteral("Dom"), QStringLiteral("Mieszkanie"),
                                  QStringLiteral("Typ"), QStringLiteral("Dokument")};
 
-QByteArray mazovia(const QString& t) { return WindowsNaMazovia(doWin1250(t)); }
+QByteArray mazovia(const QString& t) { return WindowsNaMazovia(t); }
 
 // A personal-data field: commas become blanks, trimmed, in Mazovia.
 QByteArray poleDoPliku(const QString& t) {

@@ -22,7 +22,7 @@ constexpr int ZnakowSkrotu = DlugoscRekorduPinu - 2;
 
 // The record's key: salt, name in Mazovia filled to 25, number as 2 digits, client field twice.
 QByteArray klucz(const QString& sol, const WlascicielPinu& w) {
-    QByteArray nazwa = WindowsNaMazovia(doWin1250(w.nazwa));
+    QByteArray nazwa = WindowsNaMazovia(w.nazwa);
     if (nazwa.size() < 25) nazwa.append(QByteArray(25 - nazwa.size(), ' '));
     const QByteArray c = PoleKlienta(w.numerKlienta).toLatin1();
     return sol.toLatin1() + nazwa + QByteArray::number(w.numer).rightJustified(2, '0') + c + c;

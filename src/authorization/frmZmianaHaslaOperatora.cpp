@@ -58,7 +58,7 @@ frmZmianaHaslaOperatora::frmZmianaHaslaOperatora(db::Polaczenie& p, QWidget* rod
     txtHaslo_->installEventFilter(this);
 
     KursorNormalny();
-    if (G().TekstDialogu == QLatin1String("Zmień hasło")) txtHaslo_->setEnabled(false);
+    if (G().TekstDialogu == QStringLiteral("Zmień hasło")) txtHaslo_->setEnabled(false);
     znaleziony_ = p_.wartosc(QStringLiteral("SELECT COUNT(*) FROM Hasla WHERE Numer = ?"), {numer_}).toLongLong() > 0;
     if (!znaleziony_) MsgBox(QStringLiteral("Błąd"));
     (txtHaslo_->isEnabled() ? txtHaslo_ : txtNowe_)->setFocus();

@@ -37,10 +37,10 @@ protected:
     void osoba(int numer, const QString& nazwa, int kombinacja) {
         QVariantMap w{{"Numer", numer}, {"Nazwa", nazwa}, {"NrRach", 0}, {"Typx", QStringLiteral("1234%1").arg(numer)}};
         for (int k = 1; k <= 20; ++k) w.insert(QStringLiteral("K%1").arg(k), k == kombinacja);
-        wstaw(baza(), QStringLiteral("Autoryzacje"), w);
+        WstawWiersz(baza(), QStringLiteral("Autoryzacje"), w);
     }
     void przelew(int numer) {
-        wstaw(baza(), QStringLiteral("Przelewy"),
+        WstawWiersz(baza(), QStringLiteral("Przelewy"),
               {{"Numer_przelewu", numer}, {"Rachunek_nadawcy", "11102010260000042270201111"},
                {"Rachunek_odbiorcy", "22105010120000000000000001"}, {"Kwota", 10000 * numer}, {"Zus", " "},
                {"Wyslij", true}, {"Autoryzacje", "  /  "}});
@@ -104,7 +104,7 @@ TEST_F(OknaAutoryzacjiTest, PodpisPrzelewowZKlawiatury) {
 }
 
 TEST_F(OknaAutoryzacjiTest, EdytorOperatoraZKlawiatury) {
-    wstaw(baza(), QStringLiteral("Rachunki"), {{"Rachunek", "11102010260000042270201111"}, {"NrRach", 1}, {"Identyfikator", "R1"}});
+    WstawWiersz(baza(), QStringLiteral("Rachunki"), {{"Rachunek", "11102010260000042270201111"}, {"NrRach", 1}, {"Identyfikator", "R1"}});
     dodajOperatora(1, QStringLiteral("nadzorca"));
     frmDaneOperatora d(baza(), std::nullopt);
     d.show();

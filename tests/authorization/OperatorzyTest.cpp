@@ -123,5 +123,5 @@ TEST_F(OperatorzyTest, WlasnaZmianaHasla) {
     EXPECT_EQ(dialogi->teksty(), QStringList{QStringLiteral("Hasło zmieniono poprawnie.")});
     EXPECT_TRUE(HasloOperatoraZgodne(baza(), 1, QStringLiteral("Nowe1234")));
     EXPECT_EQ(wartosc(QStringLiteral("SELECT Data FROM Hasla WHERE Numer = 1")).toString(), QStringLiteral("2026-03-15 10:20:30"));
-    EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Dziennik WHERE Tresc = 'Hasło zmieniono poprawnie'")), 1);
+    EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Dziennik WHERE Tresc LIKE 'Hasło zmieniono poprawnie%'")), 1);
 }

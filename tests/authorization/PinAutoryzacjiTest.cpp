@@ -120,18 +120,19 @@ TEST_F(PinTest, WierszBezZapisuPinu) {
 
 TEST_F(PinTest, PlikPinLiczyZlePinyIKasujePoTrzecim) {
     G().TypAutoryzacji = 2;
-    UstawPinOsoby(baza(), 3, QStringLiteral("5555"), true);
-    ASSERT_EQ(ZapiszPinAutoryzacji(QStringLiteral("5555"), plikPin(), plikpin::TrzyProby, 3), QStringLiteral("ok"));
+    // Letters above code 99 never stand in the filler, so the PIN cannot be met there by chance.
+    UstawPinOsoby(baza(), 3, QStringLiteral("xyz9"), true);
+    ASSERT_EQ(ZapiszPinAutoryzacji(QStringLiteral("xyz9"), plikPin(), plikpin::TrzyProby, 3), QStringLiteral("ok"));
     const QByteArray swiezy = czytaj(plikPin());
     ASSERT_EQ(swiezy.size(), 558);
     EXPECT_EQ(swiezy.mid(505, 2), plikpin::TrzyProby);
     EXPECT_EQ(swiezy.mid(398, 3), QByteArrayLiteral("#03"));
-    brakPinu(swiezy, QStringLiteral("5555"), "pin.dat");
+    brakPinu(swiezy, QStringLiteral("xyz9"), "pin.dat");
     QByteArray xorBloku;   // the old scheme: the PIN XORed with the key block
-    for (int i = 0; i < 4; ++i) xorBloku += char(QByteArrayLiteral("5555")[i] ^ swiezy[32 + i]);
+    for (int i = 0; i < 4; ++i) xorBloku += char(QByteArrayLiteral("xyz9")[i] ^ swiezy[32 + i]);
     EXPECT_NE(swiezy.mid(521, 4), xorBloku);
 
-    EXPECT_TRUE(SprawdzPinAutoryzacji(baza(), anna(), QStringLiteral("5555"), false));
+    EXPECT_TRUE(SprawdzPinAutoryzacji(baza(), anna(), QStringLiteral("xyz9"), false));
     EXPECT_EQ(czytaj(plikPin()), swiezy);   // three tries and right: untouched
 
     // Two wrong PINs, then the right one: a fresh file with three tries.
@@ -144,7 +145,7 @@ TEST_F(PinTest, PlikPinLiczyZlePinyIKasujePoTrzecim) {
     EXPECT_EQ(po1.mid(507), swiezy.mid(507));
     EXPECT_FALSE(SprawdzPinAutoryzacji(baza(), anna(), QStringLiteral("0000"), false));
     EXPECT_EQ(czytaj(plikPin()).mid(505, 2), plikpin::JednaProba);
-    EXPECT_TRUE(SprawdzPinAutoryzacji(baza(), anna(), QStringLiteral("5555"), false));
+    EXPECT_TRUE(SprawdzPinAutoryzacji(baza(), anna(), QStringLiteral("xyz9"), false));
     EXPECT_EQ(czytaj(plikPin()).mid(505, 2), plikpin::TrzyProby);
     EXPECT_NE(czytaj(plikPin()).mid(32, 10), swiezy.mid(32, 10));   // a new key block
 
@@ -158,10 +159,10 @@ TEST_F(PinTest, PlikPinLiczyZlePinyIKasujePoTrzecim) {
                                               QStringLiteral("To była ostatnia próba\r\nSkasowałem plik ") + plikPin()}));
     // Without the file the right PIN asks for it; cancelling refuses.
     dialogi->pliki.push_back(QString());
-    EXPECT_FALSE(SprawdzPinAutoryzacji(baza(), anna(), QStringLiteral("5555"), false));
+    EXPECT_FALSE(SprawdzPinAutoryzacji(baza(), anna(), QStringLiteral("xyz9"), false));
     // On the day file authorization was switched on the PIN change passes without the file.
     G().DataAutoryzacjiZPlikiem = QDate(2026, 3, 15);
-    EXPECT_TRUE(SprawdzPinAutoryzacji(baza(), anna(), QStringLiteral("5555"), true));
+    EXPECT_TRUE(SprawdzPinAutoryzacji(baza(), anna(), QStringLiteral("xyz9"), true));
 }
 
 TEST_F(PinTest, DawnaPostacPlikuPrzyjetaRazIZastapiona) {

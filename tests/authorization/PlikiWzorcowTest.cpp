@@ -3,6 +3,7 @@
 #include "authorization/PlikiWzorcow.h"
 #include "authorization/WzorceAutoryzacji.h"
 #include "ScriptedDialogs.h"
+#include "WstawWiersz.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ protected:
         G().NumerKlienta = 13;
         osoba(1, QStringLiteral("Anna Łącka"), QStringLiteral("11111"), 0, {1, 15});
         osoba(2, QStringLiteral("Bogdan, syn"), QStringLiteral("22222"), 0, {2});
-        wstaw(QStringLiteral("Autoryzacje"), {{"Numer", 3}, {"Nazwa", ""}, {"NrRach", 0}, {"Typx", ""}});
+        WstawWiersz(baza(), QStringLiteral("Autoryzacje"), {{"Numer", 3}, {"Nazwa", ""}, {"NrRach", 0}, {"Typx", ""}});
         osoba(1, QStringLiteral("Anna Łącka"), QStringLiteral("11111"), 4, {3});
         sql(QStringLiteral("UPDATE Autoryzacje SET Dlugosc_pinu = 5, Nazwisko = 'Łącka', Imie = 'Anna' WHERE Numer = 1"));
     }
@@ -51,7 +52,7 @@ TEST_F(PlikiWzorcowTest, ZapisIOdczyt) {
     ASSERT_TRUE(f2.open(QIODevice::ReadOnly));
     const QByteArray wz2 = f2.readAll();
     EXPECT_TRUE(wz2.contains(",\"    13\",3,\"\",0,0\r\n"));
-    EXPECT_TRUE(wz2.contains(",5,0,\x9c\x86\x8d" "ka,Anna,"));   // the surname in Mazovia
+    EXPECT_TRUE(wz2.contains(",5,0,\x9c\x86" "cka,Anna,"));   // the surname in Mazovia
 
     const QString przed = stan();
     // A pattern file: per-account sets gone, K13 to K20 cleared.

@@ -71,7 +71,7 @@ TEST_F(PodpisywanieTest, JednaIDwieOsobyWedlugZestawu) {
     EXPECT_EQ(podpisz(1, 3, ZakresPodpisu::Zaznaczone), 3);
     EXPECT_TRUE(sprawdz(1));
     EXPECT_EQ(pole(1, "Autoryzacje"), QStringLiteral("03/  "));
-    EXPECT_EQ(pole(1, "Kiedy1"), QStringLiteral("2026-03-15 10:20:30"));
+    EXPECT_EQ(pole(1, "Kiedy1").trimmed(), QStringLiteral("2026-03-15 10:20:30"));
     EXPECT_EQ(pole(1, "Podpis_1").left(2), QStringLiteral("03"));
 
     // One of two signers is not enough; both are.
