@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, running and testing klient needs.
-# Idempotent: when everything is present it only checks and returns.
+# Idempotent: every name below is a real package (not a virtual one), so when all are
+# installed it only checks them and returns, without apt-get and without network.
 set -euo pipefail
 PKGS=(
   build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6serialport6-dev libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-translations-l10n libgl-dev
   libsqlcipher-dev sqlcipher libssl-dev libzip-dev zip unzip libshp-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   poppler-utils qpdf xvfb xauth fonts-dejavu-core fonts-liberation

@@ -9,6 +9,8 @@
 #include "common/base/ObslugaBledu.h"
 #include "db/EnvTQ.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 #include <optional>
 
@@ -32,6 +34,22 @@ QString doPrawej(const QString& tekst, qint16 szerokosc) {
     return tekst.size() >= szerokosc ? tekst : tekst.rightJustified(szerokosc, Spacja);
 }
 
+// A number written with more decimals than an amount holds ("1,23456"): rounded to the
+// two decimals of the amount pattern, half away from zero, straight from its digits.
+std::optional<Kwota> zTekstuZaokraglona(const QString& tekst) {
+    static const QRegularExpression liczba(QStringLiteral("^\\s*([+-]?)(\\d[\\d ]*)[.,](\\d+)\\s*$"));
+    const QRegularExpressionMatch m = liczba.match(tekst);
+    if (!m.hasMatch()) return std::nullopt;
+    QString cale = m.captured(2);
+    cale.remove(QLatin1Char(' '));
+    const QString ulamek = m.captured(3);
+    const std::optional<Kwota> k = Kwota::zTekstu(cale + QLatin1Char(',') + ulamek.left(2));
+    if (!k) return std::nullopt;
+    Kwota wynik = *k;
+    if (ulamek.size() > 2 && ulamek[2] >= QLatin1Char('5')) wynik = wynik + Kwota::zGroszy(1);
+    return m.captured(1) == QLatin1String("-") ? -wynik : wynik;
+}
+
 std::optional<Kwota> jakoKwota(const QVariant& v) {
     switch (v.typeId()) {
     case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
@@ -42,7 +60,11 @@ std::optional<Kwota> jakoKwota(const QVariant& v) {
         if (!std::isfinite(d) || std::fabs(d) > 9e14) return std::nullopt;
         return Kwota::zJednostek(std::llround(d * Kwota::Skala));
     }
-    case QMetaType::QString: return Kwota::zTekstu(v.toString());
+    case QMetaType::QString: {
+        const QString t = v.toString();
+        if (std::optional<Kwota> k = Kwota::zTekstu(t)) return k;
+        return zTekstuZaokraglona(t);
+    }
     default: return std::nullopt;
     }
 }
@@ -81,7 +103,13 @@ void DrukujNaglowek(qint16 margines, qint16 szerokosc, const QString& tytul, qin
         QString nazwy[4];
         db::Recordset& rachunki = db::Env().rsdatRachunki();
         if (nazwyRachunku && rachunki.otwarty()) {
-            for (int i = 0; i < 4; ++i) nazwy[i] = rachunki.tekst(QStringLiteral("Nazwa_nadawcy_%1").arg(i + 1));
+            for (int i = 0; i < 4; ++i) {
+                const QString pole = QStringLiteral("Nazwa_nadawcy_%1").arg(i + 1);
+                // A name column that holds no value stops the header, as any failure does.
+                if (rachunki.jestNull(pole))
+                    throw Blad(94, QStringLiteral("Nieprawidłowe użycie wartości Null"), pole);
+                nazwy[i] = rachunki.tekst(pole);
+            }
         } else {
             const QString m = spacje(margines, QStringLiteral("DrukujNaglowek"));
             nazwy[0] = m + g.NazwaKlienta1;

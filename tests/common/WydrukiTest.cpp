@@ -23,6 +23,10 @@ TEST(FormatujKwoteTest, AmountsRightAlignedInTheirColumn) {
         {QString(), 3, "   "},
         {QStringLiteral("PLN"), 6, "   PLN"},                      // not a number: as it stands
         {QStringLiteral("-12,345"), 8, "  -12,35"},                 // a text that reads as a number, rounded
+        {QStringLiteral("1,23456"), 8, "    1,23"},                 // more decimals than an amount holds
+        {QStringLiteral("0,004999"), 6, "  0,00"},
+        {QStringLiteral("2,995001"), 6, "  3,00"},
+        {QStringLiteral("-1 234,5678"), 10, " -1 234,57"},
         {QVariant(qlonglong(123456789012345)), 0, "123 456 789 012 345,00"},
     };
     for (const auto& p : przypadki)
@@ -112,8 +116,10 @@ TEST_F(DrukujNaglowekTest, TitlesCentredWithHalvesToEvenOrCutInTwoLines) {
 
 TEST_F(DrukujNaglowekTest, AccountNamesWithoutMarginWhenTheListIsOpen) {
     sql(QStringLiteral("INSERT INTO Rachunki (Rachunek, Klient, Konto, Wklad, Saldo, Waluta, Odsetki_MA, Odsetki_WN, Prowizja, Rata, Czas,"
-                       " Modul, Oprocentownie_MA, Oprocentownie_WN, Aktywne, Domyslny, NrRach, Nazwa_nadawcy_1, Nazwa_nadawcy_2)"
-                       " VALUES ('1', 'K', 'K', 'W', 0, 'PLN', 0, 0, 0, 0, '10:00:00', 'M', 0, 0, 1, 0, 1, 'FIRMA SP. Z O.O.', 'ul. Krótka 2')"));
+                       " Modul, Oprocentownie_MA, Oprocentownie_WN, Aktywne, Domyslny, NrRach, Nazwa_nadawcy_1, Nazwa_nadawcy_2,"
+                       " Nazwa_nadawcy_3, Nazwa_nadawcy_4)"
+                       " VALUES ('1', 'K', 'K', 'W', 0, 'PLN', 0, 0, 0, 0, '10:00:00', 'M', 0, 0, 1, 0, 1, 'FIRMA SP. Z O.O.', 'ul. Krótka 2',"
+                       " '', '')"));
     sql(QStringLiteral("INSERT INTO RachunkiDostepne (NrRach, Numer) VALUES (1, 5)"));
     // With the account list closed the client's names are printed.
     DrukujNaglowek(4, 60, QStringLiteral("T"), 8, true);
@@ -124,6 +130,16 @@ TEST_F(DrukujNaglowekTest, AccountNamesWithoutMarginWhenTheListIsOpen) {
     DrukujNaglowek(4, 60, QStringLiteral("T"), 8, true);
     EXPECT_EQ(drukarka->linie.mid(1, 4), (QStringList{QStringLiteral("FIRMA SP. Z O.O.") + sp(25) + QStringLiteral("2026-03-15 10:20:30"),
                                                       QStringLiteral("ul. Krótka 2"), QString(), QString()}));
+
+    // A name column with no value stops the header and is reported with its label.
+    sql(QStringLiteral("UPDATE Rachunki SET Nazwa_nadawcy_3 = NULL"));
+    db::Env().rsdatRachunki().Requery();
+    drukarka->linie.clear();
+    DrukujNaglowek(4, 60, QStringLiteral("T"), 8, true);
+    EXPECT_EQ(drukarka->linie, QStringList{QString()});
+    ASSERT_EQ(dialogi->pokazane.size(), 1u);
+    EXPECT_TRUE(dialogi->pokazane.front().tekst.startsWith(QStringLiteral(" Wydruki.DrukujNaglowek ")));
+    EXPECT_TRUE(dialogi->pokazane.front().tekst.contains(QStringLiteral("Nazwa_nadawcy_3")));
 }
 
 TEST_F(DrukujNaglowekTest, FailuresGoToTheHandlerAndStopTheHeader) {
