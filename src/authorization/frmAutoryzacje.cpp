@@ -7,6 +7,7 @@
 #include "authorization/frmDaneOsobyAutoryzujacej.h"
 #include "authorization/frmZmianaHaslaAutoryzacji.h"
 #include "common/Uprawnienia.h"
+#include "authorization/FormyAutoryzacji.h"
 #include "common/base/Dialogs.h"
 #include "common/base/Globalne.h"
 #include "common/base/Kursor.h"
@@ -38,8 +39,7 @@ WyborRachunku& wyborRachunku() {
 }
 
 QPushButton* przycisk(QWidget* d, const char* nazwa, const QString& tekst, QHBoxLayout* l) {
-    auto* b = new QPushButton(tekst, d);
-    b->setObjectName(QLatin1String(nazwa));
+    auto* b = autoryzacja::przycisk(d, nazwa, tekst);
     b->setAutoDefault(false);
     l->addWidget(b);
     return b;

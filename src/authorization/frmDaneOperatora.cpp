@@ -1,5 +1,6 @@
 #include "authorization/frmDaneOperatora.h"
 
+#include "authorization/FormyAutoryzacji.h"
 #include "common/base/Dialogs.h"
 #include "common/base/Globalne.h"
 #include "common/base/Kursor.h"
@@ -17,33 +18,15 @@
 
 namespace klient::autoryzacja {
 
-namespace {
-
-QLineEdit* pole(QWidget* rodzic, const char* nazwa, int dlugosc, bool haslo = false) {
-    auto* e = new QLineEdit(rodzic);
-    e->setObjectName(QLatin1String(nazwa));
-    e->setMaxLength(dlugosc);
-    if (haslo) e->setEchoMode(QLineEdit::Password);
-    return e;
-}
-
-QPushButton* przycisk(QWidget* rodzic, const char* nazwa, const QString& tekst) {
-    auto* b = new QPushButton(tekst, rodzic);
-    b->setObjectName(QLatin1String(nazwa));
-    return b;
-}
-
-} // namespace
-
 frmDaneOperatora::frmDaneOperatora(db::Polaczenie& p, std::optional<int> numer, QWidget* rodzic) : QDialog(rodzic), p_(p) {
     setObjectName(QStringLiteral("frmDaneOperatora"));
     setWindowTitle(QStringLiteral("Dane użytkownika programu"));
-    txtNumer_ = pole(this, "txtNumer", 10);
-    txtOperator_ = pole(this, "txtOperator", 20);
-    txtOpis_ = pole(this, "txtOpis", 50);
-    txtPlikHasla_ = pole(this, "txtPlikHasla", 50);
-    txtHaslo1_ = pole(this, "txtHaslo1", 15, true);
-    txtHaslo2_ = pole(this, "txtHaslo2", 15, true);
+    txtNumer_ = poleTekstu(this, "txtNumer", 10);
+    txtOperator_ = poleTekstu(this, "txtOperator", 20);
+    txtOpis_ = poleTekstu(this, "txtOpis", 50);
+    txtPlikHasla_ = poleTekstu(this, "txtPlikHasla", 50);
+    txtHaslo1_ = poleTekstu(this, "txtHaslo1", 15, true);
+    txtHaslo2_ = poleTekstu(this, "txtHaslo2", 15, true);
     auto* dane = new QFormLayout;
     dane->addRow(QStringLiteral("Numer:"), txtNumer_);
     dane->addRow(QStringLiteral("Operator:"), txtOperator_);

@@ -1,5 +1,6 @@
 #include "authorization/frmDaneOsobyAutoryzujacej.h"
 
+#include "authorization/FormyAutoryzacji.h"
 #include "common/base/Dialogs.h"
 #include "common/base/ObslugaBledu.h"
 #include "common/base/Walidatory.h"
@@ -34,9 +35,7 @@ frmDaneOsobyAutoryzujacej::frmDaneOsobyAutoryzujacej(db::Polaczenie& p, int nume
     setWindowTitle(QStringLiteral("Dane osoby autoryzującej"));
     auto* formularz = new QFormLayout;
     for (const Pole& f : Pola) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromUtf8(f.kontrolka));
-        e->setMaxLength(f.dlugosc);
+        auto* e = poleTekstu(this, f.kontrolka, f.dlugosc);
         formularz->addRow(QString::fromUtf8(f.etykieta), e);
         pola_[f.kontrolka] = e;
     }
@@ -44,18 +43,12 @@ frmDaneOsobyAutoryzujacej::frmDaneOsobyAutoryzujacej(db::Polaczenie& p, int nume
     Combo1_->setObjectName(QStringLiteral("Combo1"));
     Combo1_->addItems({QStringLiteral("Dowód osobisty"), QStringLiteral("Paszport")});
     formularz->insertRow(11, QStringLiteral("Typ dokumentu:"), Combo1_);
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("OKButton"));
+    auto* ok = przycisk(this, "OKButton", QStringLiteral("OK"));
     ok->setDefault(true);
-    auto* anuluj = new QPushButton(QStringLiteral("Anuluj"), this);
-    anuluj->setObjectName(QStringLiteral("CancelButton"));
-    auto* przyciski = new QHBoxLayout;
-    przyciski->addStretch();
-    przyciski->addWidget(ok);
-    przyciski->addWidget(anuluj);
+    auto* anuluj = przycisk(this, "CancelButton", QStringLiteral("Anuluj"));
     auto* uklad = new QVBoxLayout(this);
     uklad->addLayout(formularz);
-    uklad->addLayout(przyciski);
+    uklad->addLayout(wierszPrzyciskow({ok, anuluj}));
     connect(ok, &QPushButton::clicked, this, &frmDaneOsobyAutoryzujacej::accept);
     connect(anuluj, &QPushButton::clicked, this, &QDialog::reject);
 

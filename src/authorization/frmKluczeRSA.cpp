@@ -2,6 +2,7 @@
 
 #include "authorization/KluczeRSA.h"
 #include "common/Uprawnienia.h"
+#include "authorization/FormyAutoryzacji.h"
 #include "common/base/Dialogs.h"
 #include "common/base/Globalne.h"
 #include "common/base/Kursor.h"
@@ -23,10 +24,7 @@ namespace klient::autoryzacja {
 namespace {
 
 QLineEdit* pole(QWidget* rodzic, const char* nazwa, int dlugosc, bool haslo, const QString& podpowiedz) {
-    auto* e = new QLineEdit(rodzic);
-    e->setObjectName(QLatin1String(nazwa));
-    e->setMaxLength(dlugosc);
-    if (haslo) e->setEchoMode(QLineEdit::Password);
+    auto* e = poleTekstu(rodzic, nazwa, dlugosc, haslo);
     e->setToolTip(podpowiedz);
     return e;
 }
@@ -53,18 +51,12 @@ frmKluczeRSA::frmKluczeRSA(QWidget* rodzic) : QDialog(rodzic) {
     pola->addRow(QStringLiteral("Hasło do nowego klucza:"), txtNew_);
     pola->addRow(QStringLiteral("Potwierdz nowe hasło:"), txtNew2_);
     pola->addRow(QStringLiteral("Unikalny numer klucza:"), txtNumer_);
-    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
-    ok->setObjectName(QStringLiteral("OKButton"));
+    auto* ok = przycisk(this, "OKButton", QStringLiteral("&OK"));
     ok->setDefault(true);
-    auto* anuluj = new QPushButton(QStringLiteral("&Anuluj"), this);
-    anuluj->setObjectName(QStringLiteral("CancelButton"));
-    auto* przyciski = new QHBoxLayout;
-    przyciski->addStretch();
-    przyciski->addWidget(ok);
-    przyciski->addWidget(anuluj);
+    auto* anuluj = przycisk(this, "CancelButton", QStringLiteral("&Anuluj"));
     auto* uklad = new QVBoxLayout(this);
     uklad->addWidget(ramka);
-    uklad->addLayout(przyciski);
+    uklad->addLayout(wierszPrzyciskow({ok, anuluj}));
     connect(ok, &QPushButton::clicked, this, &frmKluczeRSA::OKButton_Click);
     connect(anuluj, &QPushButton::clicked, this, &QDialog::reject);
     connect(txtNew_, &QLineEdit::textEdited, this, &frmKluczeRSA::txtNew_Change);

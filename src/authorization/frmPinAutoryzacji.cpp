@@ -1,6 +1,7 @@
 #include "authorization/frmPinAutoryzacji.h"
 
 #include "authorization/ZapisPinu.h"
+#include "authorization/FormyAutoryzacji.h"
 #include "common/base/Dialogs.h"
 #include "common/base/Globalne.h"
 #include "common/base/Kursor.h"
@@ -22,25 +23,16 @@ frmPinAutoryzacji::frmPinAutoryzacji(db::Polaczenie& p, int numer, QWidget* rodz
     auto* osoba = new QLabel(ramka);
     osoba->setObjectName(QStringLiteral("lblOsoba"));
     osoba->setAlignment(Qt::AlignCenter);
-    txtPIN_ = new QLineEdit(ramka);
-    txtPIN_->setObjectName(QStringLiteral("txtPIN"));
-    txtPIN_->setEchoMode(QLineEdit::Password);
-    txtPIN_->setMaxLength(NajdluzszyPin);
+    txtPIN_ = poleTekstu(ramka, "txtPIN", NajdluzszyPin, true);
     auto* wRamce = new QVBoxLayout(ramka);
     wRamce->addWidget(osoba);
     wRamce->addWidget(txtPIN_);
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("cmdOK"));
+    auto* ok = przycisk(this, "cmdOK", QStringLiteral("OK"));
     ok->setDefault(true);
-    auto* anuluj = new QPushButton(QStringLiteral("&Anuluj"), this);
-    anuluj->setObjectName(QStringLiteral("cmdAnuluj"));
-    auto* przyciski = new QHBoxLayout;
-    przyciski->addStretch();
-    przyciski->addWidget(ok);
-    przyciski->addWidget(anuluj);
+    auto* anuluj = przycisk(this, "cmdAnuluj", QStringLiteral("&Anuluj"));
     auto* uklad = new QVBoxLayout(this);
     uklad->addWidget(ramka);
-    uklad->addLayout(przyciski);
+    uklad->addLayout(wierszPrzyciskow({ok, anuluj}));
     connect(ok, &QPushButton::clicked, this, &frmPinAutoryzacji::cmdOK_Click);
     connect(anuluj, &QPushButton::clicked, this, &QDialog::reject);
 

@@ -1,5 +1,6 @@
 #include "authorization/frmPinRSA.h"
 
+#include "authorization/FormyAutoryzacji.h"
 #include "common/base/Dialogs.h"
 #include "common/base/Globalne.h"
 #include "common/base/Kursor.h"
@@ -17,24 +18,15 @@ frmPinRSA::frmPinRSA(QWidget* rodzic) : QDialog(rodzic) {
     setObjectName(QStringLiteral("frmPinRSA"));
     setWindowTitle(QStringLiteral("Podaj PIN"));
     auto* ramka = new QGroupBox(QStringLiteral("PIN do dyskietki z kluczem RSA"), this);
-    txtPIN_ = new QLineEdit(ramka);
-    txtPIN_->setObjectName(QStringLiteral("txtPIN"));
-    txtPIN_->setEchoMode(QLineEdit::Password);
-    txtPIN_->setMaxLength(8);
+    txtPIN_ = poleTekstu(ramka, "txtPIN", 8, true);
     (new QVBoxLayout(ramka))->addWidget(txtPIN_);
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("OKButton"));
+    auto* ok = przycisk(this, "OKButton", QStringLiteral("OK"));
     ok->setDefault(true);
-    auto* anuluj = new QPushButton(QStringLiteral("&Anuluj"), this);
-    anuluj->setObjectName(QStringLiteral("CancelButton"));
+    auto* anuluj = przycisk(this, "CancelButton", QStringLiteral("&Anuluj"));
     anuluj->setAutoDefault(false);
-    auto* przyciski = new QHBoxLayout;
-    przyciski->addStretch();
-    przyciski->addWidget(ok);
-    przyciski->addWidget(anuluj);
     auto* uklad = new QVBoxLayout(this);
     uklad->addWidget(ramka);
-    uklad->addLayout(przyciski);
+    uklad->addLayout(wierszPrzyciskow({ok, anuluj}));
     connect(ok, &QPushButton::clicked, this, &frmPinRSA::accept);
     connect(anuluj, &QPushButton::clicked, this, &QDialog::reject);
 

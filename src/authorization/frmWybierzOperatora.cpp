@@ -1,5 +1,6 @@
 #include "authorization/frmWybierzOperatora.h"
 
+#include "authorization/FormyAutoryzacji.h"
 #include "authorization/OperatorzyRachunku.h"
 #include "common/base/ObslugaBledu.h"
 #include "db/Polaczenie.h"
@@ -15,17 +16,6 @@
 
 namespace klient::autoryzacja {
 
-namespace {
-
-QPushButton* przycisk(QDialog* d, const char* nazwa, const QString& tekst, QHBoxLayout* l) {
-    auto* b = new QPushButton(tekst, d);
-    b->setObjectName(QLatin1String(nazwa));
-    l->addWidget(b);
-    return b;
-}
-
-} // namespace
-
 frmWybierzOperatora::frmWybierzOperatora(db::Polaczenie& p, QWidget* rodzic) : QDialog(rodzic) {
     setObjectName(QStringLiteral("frmWybierzOperatora"));
     setWindowTitle(QStringLiteral("Wybierz operatora"));
@@ -35,14 +25,12 @@ frmWybierzOperatora::frmWybierzOperatora(db::Polaczenie& p, QWidget* rodzic) : Q
     model_->ustawKolumny({{QStringLiteral("Numer"), QStringLiteral("Nr")}, {QStringLiteral("Operator"), QStringLiteral("Operator")},
                           {QStringLiteral("Opis"), QStringLiteral("Opis")}});
     auto* siatka = shell::UtworzSiatke(this, *model_);
-    auto* przyciski = new QHBoxLayout;
-    przyciski->addStretch();
-    auto* ok = przycisk(this, "OKButton", QStringLiteral("OK"), przyciski);
+    auto* ok = przycisk(this, "OKButton", QStringLiteral("OK"));
     ok->setDefault(true);
-    auto* anuluj = przycisk(this, "CancelButton", QStringLiteral("Anuluj"), przyciski);
+    auto* anuluj = przycisk(this, "CancelButton", QStringLiteral("Anuluj"));
     auto* uklad = new QVBoxLayout(this);
     uklad->addWidget(siatka, 1);
-    uklad->addLayout(przyciski);
+    uklad->addLayout(wierszPrzyciskow({ok, anuluj}));
     connect(ok, &QPushButton::clicked, this, &frmWybierzOperatora::accept);
     connect(anuluj, &QPushButton::clicked, this, &QDialog::reject);
     siatka->setFocus();
@@ -73,14 +61,13 @@ frmOperatorzyRachunku::frmOperatorzyRachunku(db::Polaczenie& p, qint64 nrRach, c
     model_->ustawKolumny({{QStringLiteral("Numer"), QStringLiteral("Lp.")}, {QStringLiteral("Operator"), QStringLiteral("Operator")},
                           {QStringLiteral("Prawo1"), QStringLiteral("Admin")}});
     siatka_ = shell::UtworzSiatke(this, *model_);
-    auto* przyciski = new QHBoxLayout;
-    auto* ok = przycisk(this, "cmdOK", QStringLiteral("OK"), przyciski);
+    auto* ok = przycisk(this, "cmdOK", QStringLiteral("OK"));
     ok->setDefault(true);
-    auto* dodaj = przycisk(this, "cmdDodaj", QStringLiteral("Dodaj"), przyciski);
-    auto* usun = przycisk(this, "cmdUsuń", QStringLiteral("&Usuń"), przyciski);
+    auto* dodaj = przycisk(this, "cmdDodaj", QStringLiteral("Dodaj"));
+    auto* usun = przycisk(this, "cmdUsuń", QStringLiteral("&Usuń"));
     auto* uklad = new QVBoxLayout(this);
     uklad->addWidget(siatka_, 1);
-    uklad->addLayout(przyciski);
+    uklad->addLayout(wierszPrzyciskow({ok, dodaj, usun}));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(dodaj, &QPushButton::clicked, this, &frmOperatorzyRachunku::cmdDodaj_Click);
     connect(usun, &QPushButton::clicked, this, &frmOperatorzyRachunku::cmdUsun_Click);

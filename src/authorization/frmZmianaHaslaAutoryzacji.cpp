@@ -1,6 +1,7 @@
 #include "authorization/frmZmianaHaslaAutoryzacji.h"
 
 #include "authorization/ZapisPinu.h"
+#include "authorization/FormyAutoryzacji.h"
 #include "common/base/Dialogs.h"
 #include "common/base/Kursor.h"
 #include "common/base/ObslugaBledu.h"
@@ -17,44 +18,26 @@
 
 namespace klient::autoryzacja {
 
-namespace {
-
-QLineEdit* pinBox(QWidget* rodzic, const char* nazwa) {
-    auto* e = new QLineEdit(rodzic);
-    e->setObjectName(QLatin1String(nazwa));
-    e->setEchoMode(QLineEdit::Password);
-    e->setMaxLength(NajdluzszyPin);
-    return e;
-}
-
-} // namespace
-
 frmZmianaHaslaAutoryzacji::frmZmianaHaslaAutoryzacji(db::Polaczenie& p, int numer, bool pierwszyPin, QWidget* rodzic)
     : QDialog(rodzic), p_(p), numer_(numer), sprawdzStary_(!pierwszyPin) {
     setObjectName(QStringLiteral("frmZmianaHaslaAutoryzacji"));
     setWindowTitle(QStringLiteral("Zmiana hasła do autoryzacji przelewów"));
-    txtOld_ = pinBox(this, "txtOld");
-    txtNew_ = pinBox(this, "txtNew");
-    txtNew2_ = pinBox(this, "txtNew2");
+    txtOld_ = poleTekstu(this, "txtOld", NajdluzszyPin, true);
+    txtNew_ = poleTekstu(this, "txtNew", NajdluzszyPin, true);
+    txtNew2_ = poleTekstu(this, "txtNew2", NajdluzszyPin, true);
     auto* pola = new QFormLayout;
     pola->addRow(QStringLiteral("Stare hasło:"), txtOld_);
     pola->addRow(QStringLiteral("Nowe hasło:"), txtNew_);
     pola->addRow(QStringLiteral("Potwierdź nowe hasło:"), txtNew2_);
     auto* uwaga = new QGroupBox(QStringLiteral("Uwaga"), this);
     (new QVBoxLayout(uwaga))->addWidget(new QLabel(QStringLiteral("Długość klucza od 4 do 7 znaków"), uwaga));
-    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
-    ok->setObjectName(QStringLiteral("cmdOK"));
-    auto* anuluj = new QPushButton(QStringLiteral("&Anuluj"), this);
-    anuluj->setObjectName(QStringLiteral("cmdAnuluj"));
+    auto* ok = przycisk(this, "cmdOK", QStringLiteral("&OK"));
+    auto* anuluj = przycisk(this, "cmdAnuluj", QStringLiteral("&Anuluj"));
     cmdOK_ = ok;
-    auto* przyciski = new QHBoxLayout;
-    przyciski->addStretch();
-    przyciski->addWidget(ok);
-    przyciski->addWidget(anuluj);
     auto* uklad = new QVBoxLayout(this);
     uklad->addLayout(pola);
     uklad->addWidget(uwaga);
-    uklad->addLayout(przyciski);
+    uklad->addLayout(wierszPrzyciskow({ok, anuluj}));
     connect(ok, &QPushButton::clicked, this, &frmZmianaHaslaAutoryzacji::cmdOK_Click);
     connect(anuluj, &QPushButton::clicked, this, [this] {
         noweHaslo_.clear();

@@ -1,6 +1,7 @@
 #include "authorization/frmZmianaHaslaOperatora.h"
 
 #include "authorization/Operatorzy.h"
+#include "authorization/FormyAutoryzacji.h"
 #include "common/base/Dialogs.h"
 #include "common/base/Globalne.h"
 #include "common/base/Kursor.h"
@@ -18,41 +19,23 @@
 
 namespace klient::autoryzacja {
 
-namespace {
-
-QLineEdit* hasloBox(QWidget* rodzic, const char* nazwa) {
-    auto* e = new QLineEdit(rodzic);
-    e->setObjectName(QLatin1String(nazwa));
-    e->setEchoMode(QLineEdit::Password);
-    e->setMaxLength(15);
-    return e;
-}
-
-} // namespace
-
 frmZmianaHaslaOperatora::frmZmianaHaslaOperatora(db::Polaczenie& p, QWidget* rodzic)
     : QDialog(rodzic), p_(p), numer_(G().NumerOperatora) {
     setObjectName(QStringLiteral("frmZmianaHaslaOperatora"));
     setWindowTitle(QStringLiteral("Zmiana hasła operatora"));
-    txtHaslo_ = hasloBox(this, "txtHaslo");
-    txtNowe_ = hasloBox(this, "txtNowe");
-    txtNowe2_ = hasloBox(this, "txtNowe2");
+    txtHaslo_ = poleTekstu(this, "txtHaslo", 15, true);
+    txtNowe_ = poleTekstu(this, "txtNowe", 15, true);
+    txtNowe2_ = poleTekstu(this, "txtNowe2", 15, true);
     auto* pola = new QFormLayout;
     pola->addRow(QStringLiteral("Stare hasło:"), txtHaslo_);
     pola->addRow(QStringLiteral("Nowe hasło:"), txtNowe_);
     pola->addRow(QStringLiteral("Potwiedź nowe hasło:"), txtNowe2_);
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("cmdOK"));
+    auto* ok = przycisk(this, "cmdOK", QStringLiteral("OK"));
     ok->setDefault(true);
-    auto* anuluj = new QPushButton(QStringLiteral("&Anuluj"), this);
-    anuluj->setObjectName(QStringLiteral("cmdAnuluj"));
-    auto* przyciski = new QHBoxLayout;
-    przyciski->addStretch();
-    przyciski->addWidget(ok);
-    przyciski->addWidget(anuluj);
+    auto* anuluj = przycisk(this, "cmdAnuluj", QStringLiteral("&Anuluj"));
     auto* uklad = new QVBoxLayout(this);
     uklad->addLayout(pola);
-    uklad->addLayout(przyciski);
+    uklad->addLayout(wierszPrzyciskow({ok, anuluj}));
     connect(ok, &QPushButton::clicked, this, &frmZmianaHaslaOperatora::cmdOK_Click);
     connect(anuluj, &QPushButton::clicked, this, &QDialog::reject);
     txtHaslo_->installEventFilter(this);
