@@ -86,7 +86,7 @@ struct Srodowisko {
         for (int n = 1; n <= kPrzelewow; ++n) {
             const qint64 kwota = 100 * (1000 + n);
             const QString odbiorca = QStringLiteral("22105010120000000000%1").arg(n, 6, 10, QLatin1Char('0'));
-            const QString podpis = KodAutoryzacji(3, QStringLiteral("48213"), n, Kwota::zJednostek(kwota).tekst(2, QLatin1Char('.')),
+            const QString podpis = przelewy::KodAutoryzacji(3, QStringLiteral("48213"), n, Kwota::zJednostek(kwota).tekst(2, QLatin1Char('.')),
                                                   QStringLiteral("11102010260000042270201111"), odbiorca, 10201026, 10501012);
             q.reset();
             q.bindAll({QStringLiteral("KONTRAHENT NR %1").arg(n), QStringLiteral("FAKTURA %1/2026").arg(n), odbiorca, n,
@@ -114,7 +114,7 @@ void BM_PlikPrzelewow(benchmark::State& stan) {
 
         auto t = std::chrono::steady_clock::now();
         {
-            auto q = p.przygotuj(ZapytanieWysylki);
+            auto q = p.przygotuj(przelewy::ZapytanieWysylki);
             qint64 suma = 0;
             while (q.krok())
                 for (int i = 0; i < q.liczbaKolumn(); ++i) suma += q.wartosc(i).isNull() ? 0 : 1;
@@ -123,7 +123,7 @@ void BM_PlikPrzelewow(benchmark::State& stan) {
         czasZapytania += sekundy(t);
 
         t = std::chrono::steady_clock::now();
-        PrzygotujPrzelewy(p, rs);
+        przelewy::PrzygotujPrzelewy(p, rs);
         czasPliku += sekundy(t);
         if (G().LiczbaPrzelewowDoWyslania != kPrzelewow) stan.SkipWithError("nie wszystkie przelewy zapisane");
     }

@@ -8,7 +8,7 @@ PKGS=(
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-translations-l10n libgl-dev
   libsqlcipher-dev sqlcipher libssl-dev libzip-dev zip unzip libshp-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  poppler-utils qpdf xvfb xauth fonts-dejavu-core fonts-liberation
+  poppler-utils qpdf python3-dbfread xvfb xauth fonts-dejavu-core fonts-liberation
 )
 missing=()
 for p in "${PKGS[@]}"; do

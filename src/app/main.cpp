@@ -1,7 +1,7 @@
 // klient: the program. The optional command-line argument names the database directory.
 #include "common/base/ObslugaBledu.h"
-#include "shell/Aplikacja.h"
-#include "shell/Start.h"
+#include "shell/formy/Aplikacja.h"
+#include "shell/formy/Start.h"
 
 #include <QApplication>
 #include <QStringList>

@@ -3,7 +3,7 @@
 #include "common/base/Bledy.h"
 #include "common/base/StronyKodowe.h"
 
-namespace klient {
+namespace klient::autoryzacja {
 
 namespace {
 
@@ -78,4 +78,4 @@ QString KodujTekst(const QString& tekst, const QString& klucz) {
     return zWin1250(KodujTekst(doWin1250(tekst), doWin1250(klucz)));
 }
 
-} // namespace klient
+} // namespace klient::autoryzacja

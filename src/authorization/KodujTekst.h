@@ -13,7 +13,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace klient {
+namespace klient::autoryzacja {
 
 namespace kodowanie {
 // First character of every forward result.
@@ -42,4 +42,4 @@ QByteArray KodujTekst(const QByteArray& tekst, const QByteArray& klucz);
 // cannot hold counts as "?") and the result is read back from it.
 QString KodujTekst(const QString& tekst, const QString& klucz);
 
-} // namespace klient
+} // namespace klient::autoryzacja

@@ -2,7 +2,7 @@
 
 #include "db/Polaczenie.h"
 
-namespace klient {
+namespace klient::autoryzacja {
 
 TrybAutoryzacji trybAutoryzacji(int typAutoryzacji) {
     if (typAutoryzacji == 0) return TrybAutoryzacji::Brak;
@@ -105,4 +105,4 @@ bool PodpisyWystarczajace(const ZestawWzorcow& zestaw, int s1, int s2,
     return (ok1 && ok2) || (d.pojedyncza && (ok1 || ok2));
 }
 
-} // namespace klient
+} // namespace klient::autoryzacja

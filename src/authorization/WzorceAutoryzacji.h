@@ -15,8 +15,9 @@
 #include <optional>
 #include <vector>
 
-namespace klient {
-namespace db { class Polaczenie; }
+namespace klient::db { class Polaczenie; }
+
+namespace klient::autoryzacja {
 
 inline constexpr int LiczbaKombinacji = 20;
 
@@ -78,4 +79,4 @@ DopasowanieWzorca DopasujWzorzec(const ZestawWzorcow& zestaw, int s1, int s2);
 bool PodpisyWystarczajace(const ZestawWzorcow& zestaw, int s1, int s2,
                           const std::function<bool(int slot)>& kodPoprawny);
 
-} // namespace klient
+} // namespace klient::autoryzacja

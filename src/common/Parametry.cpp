@@ -6,9 +6,12 @@
 #include "common/base/Instalacja.h"
 #include "common/base/Kursor.h"
 #include "db/EnvTQ.h"
+#include "db/Transakcja.h"
 
 #include <QDate>
 #include <QDir>
+
+#include <optional>
 #include <cmath>
 #include <limits>
 
@@ -167,19 +170,11 @@ void WczytajParametry(bool wymus) {
     Globalne& g = G();
     Klepsydra();
     // The rows added or reset by one load are written together.
-    bool transakcja = false;
-    krok([&] {
-        db::Env().dbBaza().BeginTrans();
-        transakcja = true;
-    });
+    std::optional<db::Transakcja> transakcja;
+    krok([&] { transakcja.emplace(db::Env().dbBaza()); });
     wczytajWszystkie(g, wymus);
-    if (transakcja) {
-        try {
-            db::Env().dbBaza().CommitTrans();
-        } catch (...) {
-            krok([] { db::Env().dbBaza().RollbackTrans(); });
-        }
-    }
+    if (transakcja) krok([&] { transakcja->zatwierdz(); });
+    transakcja.reset();   // what was not committed is rolled back
     KursorNormalny();
 }
 
@@ -271,7 +266,7 @@ void wczytajWszystkie(Globalne& g, bool wymus) {
     logiczna("Pamietaj Tytul", "1", W, g.PamietajTytul);
     logiczna("Nr Kontrahenta W Tytule", "0", W, g.NrKontrahentaWTytule);
     tekst("Plik RSA", wDomu(QStringLiteral("klucz.dat")), W, g.PlikRSA);
-    tekst("Znaki Import", QStringLiteral("MAZOVIA"), W, g.ZnakiImport);
+    tekst("Znaki Import", QStringLiteral("1250"), W, g.ZnakiImport);
     tekst("Znaki Export", QStringLiteral("1250"), W, g.ZnakiExport);
     tekst("Plik Do Zapisu", wDomu(QStringLiteral("przelewy.txt")), W, g.PlikDoZapisu);
     tekst("Plik Do Wczytania", wDomu(QStringLiteral("przelewy.txt")), W, g.PlikDoWczytania);

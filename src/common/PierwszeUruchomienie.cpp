@@ -7,8 +7,8 @@
 #include "common/base/Globalne.h"
 #include "common/base/Instalacja.h"
 #include "common/base/ObslugaBledu.h"
-#include "common/frmDaneBanku.h"
 #include "db/EnvTQ.h"
+#include "db/Transakcja.h"
 
 #include <QStringList>
 
@@ -51,14 +51,9 @@ void dodajAutoryzacje(db::Polaczenie& db) {
     qint64 n = wierszy(db, QStringLiteral("Autoryzacje"));
     if (n >= LiczbaAutoryzacji) return;
     // The missing rows are added together, or none of them.
-    db.BeginTrans();
-    try {
-        for (; n < LiczbaAutoryzacji; ++n) db.wykonaj(sql, {n + 1});
-        db.CommitTrans();
-    } catch (...) {
-        db.RollbackTrans();
-        throw;
-    }
+    db::Transakcja t(db);
+    for (; n < LiczbaAutoryzacji; ++n) db.wykonaj(sql, {n + 1});
+    t.zatwierdz();
 }
 
 // Stores the bank data typed at the first start. A name of one or two lines is kept
@@ -91,7 +86,6 @@ bool ZapelnijBazy(const std::function<void()>& pokazDaneBanku) {
             g.NumerBanku.clear();
             g.TytulDialogu = QStringLiteral("Pierwsze uruchomienie programu");
             if (pokazDaneBanku) pokazDaneBanku();
-            else PokazDaneBanku();
             if (!g.NazwaBanku1.isEmpty()) {
                 zapiszDaneBanku();
             } else {

@@ -12,9 +12,10 @@ namespace klient {
 // bank data ("Pierwsze uruchomienie programu") and stores the name lines and the sort
 // code. False when the first start was abandoned ("Instalacja przerwana"): the program
 // then ends. A failure goes to the error handler ("Parametry ZapełnijBazy ") and the
-// start goes on. `pokazDaneBanku` shows the bank-data dialog (by default frmDaneBanku,
-// modally); it works through NazwaBanku1..3, NumerBanku and TytulDialogu.
-bool ZapelnijBazy(const std::function<void()>& pokazDaneBanku = {});
+// start goes on. `pokazDaneBanku` shows the bank-data dialog (frmDaneBanku, modally);
+// it works through NazwaBanku1..3, NumerBanku and TytulDialogu. Without it the first
+// start is abandoned.
+bool ZapelnijBazy(const std::function<void()>& pokazDaneBanku);
 
 // The bank data as the dialog's four boxes hold them.
 struct DaneBanku {

@@ -6,6 +6,7 @@
 #include "common/base/Funkcje.h"
 #include "db/EnvTQ.h"
 #include "db/Recordset.h"
+#include "db/Transakcja.h"
 #include "shell/NaglowekKlienta.h"
 
 #include <QRegularExpression>
@@ -281,34 +282,29 @@ void WykonajZapis(const PlanZapisu& plan) {
     const auto zmienionyPrzezInnego = [](const QString& co) {
         return BladBazy(BladBazy::ZmienionyPrzezInnego, co + QStringLiteral(" został zmieniony przez innego użytkownika"), Zrodlo);
     };
-    db.BeginTrans();
-    try {
-        for (const ZmianaParametru& z : plan.zmiany) {
-            if (z.nowa.size() > DlugoscWartosciParametru)
-                throw BladBazy(db::BladRs::PoleZaMale, QStringLiteral("Za długa wartość parametru: ") + z.klucz, Zrodlo);
-            const int n = db.wykonaj(QStringLiteral("UPDATE Parametry SET Wartosc = ? WHERE rowid = ? AND Wartosc IS ? COLLATE BINARY"),
-                                     {z.nowa.leftJustified(DlugoscWartosciParametru, QLatin1Char(' ')), z.rowid,
-                                      z.stara.isNull() ? QVariant() : QVariant(z.stara)});
-            if (n == 0) throw zmienionyPrzezInnego(QStringLiteral("Parametr \"%1\"").arg(z.klucz));
-        }
-        // Only the numbers that changed are written, each checked against the value
-        // it had when the dialog read it.
-        if (plan.przelew) {
-            if (db.wykonaj(QStringLiteral("UPDATE Ostatni_Nr_Przelewu SET Przelew = ? WHERE rowid = ? AND Przelew = ?"),
-                           {*plan.przelew, plan.numery.rowid, plan.numery.przelew}) == 0)
-                throw zmienionyPrzezInnego(QStringLiteral("Ostatni numer przelewu"));
-        }
-        if (plan.zlecenie) {
-            if (db.wykonaj(QStringLiteral("UPDATE Ostatni_Nr_Przelewu SET Zlecenie = ? WHERE rowid = ? AND Zlecenie = ?"),
-                           {*plan.zlecenie, plan.numery.rowid, plan.numery.zlecenie}) == 0)
-                throw zmienionyPrzezInnego(QStringLiteral("Ostatni numer zlecenia"));
-        }
-        for (const QString& linia : plan.dziennik) Do_Dziennika(linia);
-        db.CommitTrans();
-    } catch (...) {
-        db.RollbackTrans();
-        throw;
+    db::Transakcja t(db);
+    for (const ZmianaParametru& z : plan.zmiany) {
+        if (z.nowa.size() > DlugoscWartosciParametru)
+            throw BladBazy(db::BladRs::PoleZaMale, QStringLiteral("Za długa wartość parametru: ") + z.klucz, Zrodlo);
+        const int n = db.wykonaj(QStringLiteral("UPDATE Parametry SET Wartosc = ? WHERE rowid = ? AND Wartosc IS ? COLLATE BINARY"),
+                                 {z.nowa.leftJustified(DlugoscWartosciParametru, QLatin1Char(' ')), z.rowid,
+                                  z.stara.isNull() ? QVariant() : QVariant(z.stara)});
+        if (n == 0) throw zmienionyPrzezInnego(QStringLiteral("Parametr \"%1\"").arg(z.klucz));
     }
+    // Only the numbers that changed are written, each checked against the value
+    // it had when the dialog read it.
+    if (plan.przelew) {
+        if (db.wykonaj(QStringLiteral("UPDATE Ostatni_Nr_Przelewu SET Przelew = ? WHERE rowid = ? AND Przelew = ?"),
+                       {*plan.przelew, plan.numery.rowid, plan.numery.przelew}) == 0)
+            throw zmienionyPrzezInnego(QStringLiteral("Ostatni numer przelewu"));
+    }
+    if (plan.zlecenie) {
+        if (db.wykonaj(QStringLiteral("UPDATE Ostatni_Nr_Przelewu SET Zlecenie = ? WHERE rowid = ? AND Zlecenie = ?"),
+                       {*plan.zlecenie, plan.numery.rowid, plan.numery.zlecenie}) == 0)
+            throw zmienionyPrzezInnego(QStringLiteral("Ostatni numer zlecenia"));
+    }
+    for (const QString& linia : plan.dziennik) Do_Dziennika(linia);
+    t.zatwierdz();
 }
 
 void PrzywrocDomyslne() {

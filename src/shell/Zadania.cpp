@@ -8,6 +8,7 @@
 #include "common/base/Kursor.h"
 #include "db/EnvTQ.h"
 #include "transfers/Blokada.h"
+#include "db/Transakcja.h"
 
 #include <QDir>
 
@@ -34,7 +35,7 @@ QString wProgramie(const QString& nazwa) { return QDir(G().KatalogProgramu).file
 // own notice).
 bool moznaZmieniac() {
     if (!Mamprawo(7, true)) return false;
-    return !JestTransmisja(true, false);
+    return !przelewy::JestTransmisja(true, false);
 }
 
 const QString Tak = QStringLiteral("Tak");
@@ -175,7 +176,7 @@ bool ZadanieWyciagow(const std::function<void()>& pokazOkresy, const std::functi
             skrypt().Update();
         } else if (odp == Odpowiedz::Nie) {
             db::Polaczenie& db = env.dbBaza();
-            db.BeginTrans();
+            db::Transakcja t(db);
             try {
                 for (rachunki.MoveFirst(); !rachunki.Eof(); rachunki.MoveNext()) {
                     if (!maOkres()) continue;
@@ -185,10 +186,10 @@ bool ZadanieWyciagow(const std::function<void()>& pokazOkresy, const std::functi
                 }
                 skrypt().setValue(QStringLiteral("SaWyciagi"), false);
                 skrypt().Update();
-                db.CommitTrans();
+                t.zatwierdz();
             } catch (...) {
                 // The rows in memory no longer match the table.
-                db.RollbackTrans();
+                t.wycofaj();
                 rachunki.Close();
                 skrypt().Close();
                 throw;

@@ -12,7 +12,7 @@
 #include "transfers/PolaPrzelewu.h"
 #include "transfers/Przelew.h"
 
-namespace klient {
+namespace klient::przelewy {
 
 namespace {
 
@@ -43,22 +43,22 @@ QString KodAutoryzacji(int numer, const QString& sol, qint64 numerPrzelewu, cons
     QString tekst = odbiorca + nadawca;
     for (const QString& klucz : {kwota2, rachunekNadawcy, rachunekOdbiorcy, odbiorca, nadawca, sol,
                                  QString::number(numerPrzelewu)})
-        tekst = KodujTekst(tekst, klucz);
+        tekst = autoryzacja::KodujTekst(tekst, klucz);
     return (UzupelnijZerami(numer, 2) + tekst).left(przelew::DlugoscPodpisu);
 }
 
-QString DajAutoryzacje(db::Recordset& rs, int osoba, const ZestawWzorcow* zestaw) {
+QString DajAutoryzacje(db::Recordset& rs, int osoba, const autoryzacja::ZestawWzorcow* zestaw) {
     return DajAutoryzacje(db::Env().dbBaza(), rs, osoba, zestaw);
 }
 
-QString DajAutoryzacje(db::Polaczenie& p, db::Recordset& rs, int osoba, const ZestawWzorcow* zestaw) {
+QString DajAutoryzacje(db::Polaczenie& p, db::Recordset& rs, int osoba, const autoryzacja::ZestawWzorcow* zestaw) {
     try {
-        ZestawWzorcow wszyscy;
+        autoryzacja::ZestawWzorcow wszyscy;
         if (!zestaw) {
-            wszyscy = CzytajOsoby(p);
+            wszyscy = autoryzacja::CzytajOsoby(p);
             zestaw = &wszyscy;
         }
-        const OsobaAutoryzujaca* o = ZnajdzOsobe(*zestaw, osoba);
+        const autoryzacja::OsobaAutoryzujaca* o = autoryzacja::ZnajdzOsobe(*zestaw, osoba);
         if (!o || o->Typx.isEmpty()) return QString();
 
         const QString kolumnaNumeru = QStringLiteral("Numer_przelewu");
@@ -94,16 +94,16 @@ QString DajAutoryzacje(db::Polaczenie& p, db::Recordset& rs, int osoba, const Ze
 namespace {
 
 // The set of an account read afresh; nullopt when the account is not in `Rachunki`.
-std::optional<ZestawWzorcow> czytajZestawRachunku(db::Polaczenie& p, const QString& rachunek) {
+std::optional<autoryzacja::ZestawWzorcow> czytajZestawRachunku(db::Polaczenie& p, const QString& rachunek) {
     auto q = p.przygotuj(QStringLiteral("SELECT NrRach FROM Rachunki WHERE Rachunek = ? ORDER BY Identyfikator LIMIT 1"));
     q.bindAll({rachunek});
     if (!q.krok()) return std::nullopt;
-    return ZestawDlaRachunku(p, q.wartosc(0));
+    return autoryzacja::ZestawDlaRachunku(p, q.wartosc(0));
 }
 
 } // namespace
 
-const std::optional<ZestawWzorcow>& PamiecAutoryzacji::zestawRachunku(db::Polaczenie& p, const QString& rachunek) {
+const std::optional<autoryzacja::ZestawWzorcow>& PamiecAutoryzacji::zestawRachunku(db::Polaczenie& p, const QString& rachunek) {
     auto it = zestawy_.constFind(rachunek);
     if (it == zestawy_.cend()) it = zestawy_.insert(rachunek, czytajZestawRachunku(p, rachunek));
     return *it;
@@ -126,16 +126,16 @@ bool SprawdzAutoryzacje(db::Polaczenie& p, const PodpisaneZlecenie& z, const Kod
             MsgBox(zla, Przyciski::OK, Ikona::Stop);
             return false;
         }
-        std::optional<ZestawWzorcow> wlasny;
-        const std::optional<ZestawWzorcow>& znaleziony =
+        std::optional<autoryzacja::ZestawWzorcow> wlasny;
+        const std::optional<autoryzacja::ZestawWzorcow>& znaleziony =
             pamiec ? pamiec->zestawRachunku(p, z.rachunekNadawcy) : (wlasny = czytajZestawRachunku(p, z.rachunekNadawcy));
         if (!znaleziony) {
             MsgBox(zla + QStringLiteral("\rBrak rachunku z którego są przelewy ") + z.rachunekNadawcy, Przyciski::OK,
                    Ikona::Stop);
             return false;
         }
-        const ZestawWzorcow& zestaw = *znaleziony;
-        const bool wynik = PodpisyWystarczajace(zestaw, s1, s2, [&](int slot) {
+        const autoryzacja::ZestawWzorcow& zestaw = *znaleziony;
+        const bool wynik = autoryzacja::PodpisyWystarczajace(zestaw, s1, s2, [&](int slot) {
             return slot == 1 ? z.podpis1 == kod(s1, zestaw) : z.podpis2 == kod(s2, zestaw);
         });
         if (!wynik) MsgBox(zla, Przyciski::OK, Ikona::Stop);
@@ -162,9 +162,9 @@ bool AutoryzacjaOK(db::Polaczenie& p, db::Recordset& rs, PamiecAutoryzacji* pami
         ObslugaBledu(QStringLiteral("Przelewy AutoryzacjaOK"), e);
         return false;
     }
-    return SprawdzAutoryzacje(p, z, [&](int osoba, const ZestawWzorcow& zestaw) {
+    return SprawdzAutoryzacje(p, z, [&](int osoba, const autoryzacja::ZestawWzorcow& zestaw) {
         return DajAutoryzacje(p, rs, osoba, &zestaw);
     }, pamiec);
 }
 
-} // namespace klient
+} // namespace klient::przelewy

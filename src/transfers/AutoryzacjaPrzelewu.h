@@ -13,16 +13,17 @@
 #include <functional>
 #include <optional>
 
-namespace klient {
-namespace db { class Polaczenie; class Recordset; }
+namespace klient::db { class Polaczenie; class Recordset; }
+
+namespace klient::przelewy {
 
 // The code that person `osoba` gives to the current row of `rs` (over `Przelewy`), or ""
 // when the person is not found or has no salt. The person is looked up in `zestaw` when
 // given, else among all persons. Sets `Bank_nadawca` and `Bank_odbiorca` of the row from
 // the accounts, and numbers a row numbered 0, without saving; the caller saves. A failure
 // is reported through the error handler ("Przelewy DajAutoryzacje") and gives "".
-QString DajAutoryzacje(db::Recordset& rs, int osoba, const ZestawWzorcow* zestaw = nullptr);
-QString DajAutoryzacje(db::Polaczenie& p, db::Recordset& rs, int osoba, const ZestawWzorcow* zestaw = nullptr);
+QString DajAutoryzacje(db::Recordset& rs, int osoba, const autoryzacja::ZestawWzorcow* zestaw = nullptr);
+QString DajAutoryzacje(db::Polaczenie& p, db::Recordset& rs, int osoba, const autoryzacja::ZestawWzorcow* zestaw = nullptr);
 
 // The code of person `numer` with `sol` over the transfer data, as DajAutoryzacje
 // computes it after the row's sort codes have been set.
@@ -40,7 +41,7 @@ struct PodpisaneZlecenie {
 };
 // The code of one signer, computed afresh over the order with the person as the set
 // holds it ("" when there is none).
-using KodOsoby = std::function<QString(int osoba, const ZestawWzorcow& zestaw)>;
+using KodOsoby = std::function<QString(int osoba, const autoryzacja::ZestawWzorcow& zestaw)>;
 
 // The check of two signatures, shared by transfers and currency orders: true when the
 // installation needs no signatures, or the signers make up a combination of the pattern
@@ -56,10 +57,10 @@ bool SprawdzAutoryzacje(db::Polaczenie& p, const PodpisaneZlecenie& z, const Kod
 class PamiecAutoryzacji {
 public:
     // The set of the account, or nullopt when the account is not in `Rachunki`.
-    const std::optional<ZestawWzorcow>& zestawRachunku(db::Polaczenie& p, const QString& rachunek);
+    const std::optional<autoryzacja::ZestawWzorcow>& zestawRachunku(db::Polaczenie& p, const QString& rachunek);
 
 private:
-    QHash<QString, std::optional<ZestawWzorcow>> zestawy_;
+    QHash<QString, std::optional<autoryzacja::ZestawWzorcow>> zestawy_;
 };
 // The same check, with what it reads kept in `pamiec` (none: read afresh).
 bool SprawdzAutoryzacje(db::Polaczenie& p, const PodpisaneZlecenie& z, const KodOsoby& kod,
@@ -71,4 +72,4 @@ bool AutoryzacjaOK(db::Recordset& rs);
 bool AutoryzacjaOK(db::Polaczenie& p, db::Recordset& rs);
 bool AutoryzacjaOK(db::Polaczenie& p, db::Recordset& rs, PamiecAutoryzacji* pamiec);
 
-} // namespace klient
+} // namespace klient::przelewy

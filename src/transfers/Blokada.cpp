@@ -15,7 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace klient {
+namespace klient::przelewy {
 
 namespace {
 
@@ -121,4 +121,4 @@ bool JestTransmisja(bool sprawdz, bool zwolnij) {
     }
 }
 
-} // namespace klient
+} // namespace klient::przelewy

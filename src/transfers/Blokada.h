@@ -6,7 +6,7 @@
 // a file left behind carries no lock and is removed by the next call of any mode.
 #include <QString>
 
-namespace klient {
+namespace klient::przelewy {
 
 // check (check true): true when a transmission is running here or elsewhere, after the
 //     notice "Uwaga trwa transmisja".
@@ -21,4 +21,4 @@ bool JestTransmisja(bool sprawdz, bool zwolnij);
 // The path of the lock file: KatalogProgramu/TrwaTran.dat.
 QString PlikBlokady();
 
-} // namespace klient
+} // namespace klient::przelewy

@@ -9,7 +9,7 @@
 
 #include <optional>
 
-namespace klient {
+namespace klient::przelewy {
 
 namespace {
 
@@ -169,4 +169,4 @@ int DodajPrzelew(db::Recordset& przelewy, const OknaNowegoPrzelewu& okna) {
     return biezacy;
 }
 
-} // namespace klient
+} // namespace klient::przelewy

@@ -6,8 +6,9 @@
 #include <QString>
 #include <functional>
 
-namespace klient {
-namespace db { class Recordset; }
+namespace klient::db { class Recordset; }
+
+namespace klient::przelewy {
 
 // The two windows DodajPrzelew hands over to.
 struct OknaNowegoPrzelewu {
@@ -35,4 +36,4 @@ QString EdytorRodzaju(const QString& rodzajPrzelewu);
 // back into view. Failures are reported through the error handler ("Przelewy DodajPrzelew ").
 int DodajPrzelew(db::Recordset& przelewy, const OknaNowegoPrzelewu& okna);
 
-} // namespace klient
+} // namespace klient::przelewy

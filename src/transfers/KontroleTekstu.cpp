@@ -8,7 +8,7 @@
 #include "transfers/KontroleUS.h"
 #include "transfers/PolaPrzelewu.h"
 
-namespace klient {
+namespace klient::przelewy {
 
 const QString DozwoloneZnakiPrzelewu =
     QStringLiteral("ABCDEFGHIJKLMNOPQRSTUWXVYZĄĘÓŻŹŚŃĆŁ1234567890)(- '/.&:;+*%#=,$");
@@ -125,4 +125,4 @@ bool SprawdzZnaki(const db::Recordset& rs) {
     return true;
 }
 
-} // namespace klient
+} // namespace klient::przelewy

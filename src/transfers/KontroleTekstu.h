@@ -4,8 +4,9 @@
 // of names and titles.
 #include <QString>
 
-namespace klient {
-namespace db { class Polaczenie; class Recordset; }
+namespace klient::db { class Polaczenie; class Recordset; }
+
+namespace klient::przelewy {
 
 // The 62 characters a name or title may hold (after upper-casing).
 extern const QString DozwoloneZnakiPrzelewu;
@@ -26,4 +27,4 @@ QString SprawdzPrzelewZUS(db::Polaczenie& p, QString& rachunek, QString& tytul1,
 // refused one met from the end of the first group that holds one.
 bool SprawdzZnaki(const db::Recordset& rs);
 
-} // namespace klient
+} // namespace klient::przelewy

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-namespace klient {
+namespace klient::przelewy {
 
 namespace {
 
@@ -136,4 +136,4 @@ QString SprawdzFormularzPlatnosci(db::Polaczenie& p, const QString& symbol, cons
     return odpowiedz;
 }
 
-} // namespace klient
+} // namespace klient::przelewy

@@ -5,8 +5,9 @@
 // `Data_do` (an empty `Data_do` is open-ended).
 #include <QString>
 
-namespace klient {
-namespace db { class Polaczenie; }
+namespace klient::db { class Polaczenie; }
+
+namespace klient::przelewy {
 
 // Is the recipient account on the bank's list of its kind ("U" tax offices, "Z" social
 // insurance) and, for tax offices, valid today? Blanks are removed from `rachunek` (the
@@ -26,4 +27,4 @@ bool SprawdzSymbolFormularza(db::Polaczenie& p, const QString& symbol, const QSt
 QString SprawdzFormularzPlatnosci(const QString& symbol, const QString& rachunek, QString& okres);
 QString SprawdzFormularzPlatnosci(db::Polaczenie& p, const QString& symbol, const QString& rachunek, QString& okres);
 
-} // namespace klient
+} // namespace klient::przelewy

@@ -5,7 +5,7 @@
 #include "transfers/PolaPrzelewu.h"
 #include "transfers/Przelew.h"
 
-namespace klient {
+namespace klient::przelewy {
 
 namespace {
 
@@ -107,4 +107,4 @@ QString DajPoleCSV(const QString& linia, int n) {
     return QString();
 }
 
-} // namespace klient
+} // namespace klient::przelewy

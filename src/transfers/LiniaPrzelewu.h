@@ -7,8 +7,9 @@
 #include <QByteArray>
 #include <QString>
 
-namespace klient {
-namespace db { class Recordset; }
+namespace klient::db { class Recordset; }
+
+namespace klient::przelewy {
 
 // The line of the current row of `rs` (over `Przelewy`), without CR and LF anywhere;
 // the writer ends it with CR LF.
@@ -20,4 +21,4 @@ QByteArray DajLiniePrzelewu(const db::Recordset& rs);
 // of 0 or less: the whole line, quotes to blanks, trimmed.
 QString DajPoleCSV(const QString& linia, int n);
 
-} // namespace klient
+} // namespace klient::przelewy

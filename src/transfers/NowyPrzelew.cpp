@@ -8,7 +8,7 @@
 
 #include <QSettings>
 
-namespace klient {
+namespace klient::przelewy {
 
 QString rodzajNowego::nazwa(int numer) {
     switch (numer) {
@@ -166,4 +166,4 @@ void NowyPrzelew(db::Recordset& rs) {
     }
 }
 
-} // namespace klient
+} // namespace klient::przelewy

@@ -7,8 +7,9 @@
 #include <QDate>
 #include <QString>
 
-namespace klient {
-namespace db { class Recordset; }
+namespace klient::db { class Recordset; }
+
+namespace klient::przelewy {
 
 // Kind numbers of a new transfer (TrybOkna) and their names (RodzajPrzelewu).
 namespace rodzajNowego {
@@ -42,4 +43,4 @@ QString TytulUrzeduSkarbowego(const QDate& dzien, const QString& symbol);
 // section "Settings"; "VAT7" when absent).
 QString OstatniFormularzUS();
 
-} // namespace klient
+} // namespace klient::przelewy

@@ -5,10 +5,11 @@
 #include "common/base/ObslugaBledu.h"
 #include "db/EnvTQ.h"
 #include "db/Polaczenie.h"
+#include "db/Transakcja.h"
 
 #include <cmath>
 
-namespace klient {
+namespace klient::przelewy {
 
 namespace {
 
@@ -28,15 +29,10 @@ qint64 podniesLicznik(db::Polaczenie& p, const QString& kolumna) {
 
 template <class F>
 auto wTransakcji(db::Polaczenie& p, F&& f) {
-    p.BeginTrans();
-    try {
-        auto wynik = f();
-        p.CommitTrans();
-        return wynik;
-    } catch (...) {
-        p.RollbackTrans();
-        throw;
-    }
+    db::Transakcja t(p);
+    auto wynik = f();
+    t.zatwierdz();
+    return wynik;
 }
 
 bool numerZajety(db::Polaczenie& p, qint64 n) {
@@ -85,4 +81,4 @@ QString KwotaNaTekst(Kwota kwota) {
     return t;
 }
 
-} // namespace klient
+} // namespace klient::przelewy

@@ -11,8 +11,9 @@
 
 #include <QString>
 
-namespace klient {
-namespace db { class Polaczenie; }
+namespace klient::db { class Polaczenie; }
+
+namespace klient::przelewy {
 
 // The next transfer number (1 or more). A failure (no counter row, a refused write) is
 // reported through the error handler ("Przelewy DajNumerPrzelewu") and gives 0; the
@@ -31,4 +32,4 @@ int DajNumerKontrahenta(db::Polaczenie& p);
 // no grouping, no trailing zeros, no decimal part when whole (1500, 1500.5, 0.01, -12.25).
 QString KwotaNaTekst(Kwota kwota);
 
-} // namespace klient
+} // namespace klient::przelewy

@@ -17,6 +17,7 @@
 #include "transfers/PolaPrzelewu.h"
 #include "transfers/Przelew.h"
 #include "transfers/RekordElixir.h"
+#include "db/Transakcja.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,7 +26,7 @@
 
 #include <optional>
 
-namespace klient {
+namespace klient::przelewy {
 
 const QString ZapytanieWysylki = QStringLiteral(
     "SELECT Przelewy.* FROM Przelewy WHERE (Numer_transmisji < 1) AND Wyslij = 1 ORDER BY Numer_przelewu");
@@ -277,7 +278,7 @@ void przygotuj(db::Polaczenie& p, db::Recordset& rs, const std::function<void()>
 
     Pliki pliki(trybPliku);
     Przygotowanie sprawdzenie(p, rs, prawo19, prawo20, slowniki);
-    p.BeginTrans();
+    db::Transakcja t(p);
     try {
         rs.MoveFirst();
         while (!rs.Eof()) {
@@ -302,9 +303,9 @@ void przygotuj(db::Polaczenie& p, db::Recordset& rs, const std::function<void()>
             pliki.zamknij();
             rs.UpdateBatch();
         }
-        p.CommitTrans();
+        t.zatwierdz();
     } catch (...) {
-        p.RollbackTrans();
+        t.wycofaj();
         pliki.porzuc();
         g.LiczbaPrzelewowDoWyslania = 0;
         try {
@@ -338,4 +339,4 @@ void PrzygotujPrzelewy() {
     });
 }
 
-} // namespace klient
+} // namespace klient::przelewy

@@ -16,8 +16,9 @@
 // The caller holds the transmission lock and sets LiczbaPrzelewowDoWyslania to 0.
 #include <QString>
 
-namespace klient {
-namespace db { class Polaczenie; class Recordset; }
+namespace klient::db { class Polaczenie; class Recordset; }
+
+namespace klient::przelewy {
 
 // On the shared connection; transmission mode reruns the shared `datPrzelewy` with the
 // send query, file mode works on `rsdatPrzelewy` as it stands.
@@ -32,4 +33,4 @@ extern const QString ZapytanieWysylki;
 QString PlikPrzelewowDlaBanku(bool trybPliku);   // wy/PRZELEWY.DBF or wy/tq.Dat
 QString PlikElixirWysylki();                     // tmp/przelewy.txt
 
-} // namespace klient
+} // namespace klient::przelewy

@@ -13,6 +13,7 @@
 #include "common/base/StronyKodowe.h"
 #include "db/EnvTQ.h"
 #include "db/Polaczenie.h"
+#include "db/Transakcja.h"
 #include "transfers/PlikPrzelewow.h"
 
 #include <QDir>
@@ -20,8 +21,9 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <optional>
 
-namespace klient {
+namespace klient::przelewy {
 
 namespace {
 
@@ -155,7 +157,7 @@ void ZapiszPrzelewyDoPliku(const UslugiWysylkiPlikiem& uslugi) {
     if (QFileInfo(wybrana).suffix().isEmpty()) wybrana += paczka ? QStringLiteral(".tq") : QStringLiteral(".txt");
 
     db::Polaczenie& baza = db::Env().dbBaza();
-    bool transakcja = false;
+    std::optional<db::Transakcja> transakcja;
     try {
         PrzetworzZdarzenia();
         zapisane << wybrana;
@@ -168,8 +170,7 @@ void ZapiszPrzelewyDoPliku(const UslugiWysylkiPlikiem& uslugi) {
         if (rejestrowac) {
             const QString teraz = Czas().toString(QStringLiteral("HH:mm:ss"));
             const qint64 numer = std::llround(g.NumerBiezacejTransmisji);
-            baza.BeginTrans();
-            transakcja = true;
+            transakcja.emplace(baza);
             baza.wykonaj(QStringLiteral("UPDATE Przelewy SET Numer_transmisji = ?, Data_dotarcia = ?, Czas = ?, Statut = 1 "
                                         "WHERE Numer_transmisji = -1 AND Wyslij = 1"),
                          {numer, Dzis(), teraz});
@@ -181,13 +182,13 @@ void ZapiszPrzelewyDoPliku(const UslugiWysylkiPlikiem& uslugi) {
                              "VALUES (?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, ?, 0)"),
                          {numer, Dzis(), teraz, WersjaProgramu(), g.LiczbaPrzelewowDoWyslania,
                           QStringLiteral("Przelewy przesłano plikiem")});
-            baza.CommitTrans();
-            transakcja = false;
+            transakcja->zatwierdz();
+            transakcja.reset();
         } else {
             Do_Dziennika(g.TytulDialogu + QStringLiteral(" przelewy przesłano plikiem: ") + liczba);
         }
     } catch (const std::exception& e) {
-        if (transakcja) baza.RollbackTrans();
+        transakcja.reset();   // rolls back what was not committed
         wycofaj();
         ObslugaBledu(QStringLiteral("Przelewy ZapiszPrzelewyDoPliku "), e);
         return;
@@ -196,4 +197,4 @@ void ZapiszPrzelewyDoPliku(const UslugiWysylkiPlikiem& uslugi) {
     MsgBox(QStringLiteral("Zapisano przelewów: ") + liczba, Przyciski::OK, Ikona::Informacja);
 }
 
-} // namespace klient
+} // namespace klient::przelewy

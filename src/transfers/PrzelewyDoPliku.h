@@ -14,7 +14,7 @@
 #include <QString>
 #include <functional>
 
-namespace klient {
+namespace klient::przelewy {
 
 // What the send needs of other parts of the program.
 struct UslugiWysylkiPlikiem {
@@ -38,4 +38,4 @@ void DajNumerTransmisji();
 // Writes the program version ("1.19.0") as one line of `wy/wersja.txt`.
 void ZapiszWersje();
 
-} // namespace klient
+} // namespace klient::przelewy

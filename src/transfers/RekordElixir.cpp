@@ -7,7 +7,7 @@
 
 #include <QStringList>
 
-namespace klient {
+namespace klient::przelewy {
 
 namespace {
 
@@ -67,4 +67,4 @@ QString DajRekordElixir(const db::Recordset& rs) {
     return pola.join(QLatin1Char(','));
 }
 
-} // namespace klient
+} // namespace klient::przelewy

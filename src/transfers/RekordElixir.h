@@ -6,11 +6,12 @@
 // export writes it, the import reads it back.
 #include <QString>
 
-namespace klient {
-namespace db { class Recordset; }
+namespace klient::db { class Recordset; }
+
+namespace klient::przelewy {
 
 // The line of the current row of `rs` (a result set over `Przelewy`). Reads the program-
 // wide values TrybPrzelewow and PracaWStrukturze for the extra-information field.
 QString DajRekordElixir(const db::Recordset& rs);
 
-} // namespace klient
+} // namespace klient::przelewy

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 using namespace klient;
+using namespace klient::autoryzacja;
 using kodowanie::Znacznik;
 
 namespace {

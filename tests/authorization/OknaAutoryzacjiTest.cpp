@@ -2,13 +2,13 @@
 // editor, and the forced password change at login.
 #include "../shell/OknaShell.h"
 #include "authorization/PinAutoryzacji.h"
-#include "authorization/frmAutoryzujPrzelewy.h"
-#include "authorization/frmDaneOperatora.h"
-#include "authorization/frmPinRSA.h"
-#include "authorization/frmZmianaHaslaOperatora.h"
+#include "authorization/formy/frmAutoryzujPrzelewy.h"
+#include "authorization/formy/frmDaneOperatora.h"
+#include "authorization/formy/frmPinRSA.h"
+#include "authorization/formy/frmZmianaHaslaOperatora.h"
 #include "common/Hasla.h"
 #include "db/Recordset.h"
-#include "shell/Logowanie.h"
+#include "shell/formy/Logowanie.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

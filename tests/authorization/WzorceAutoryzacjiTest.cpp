@@ -8,6 +8,7 @@
 #include <set>
 
 using namespace klient;
+using namespace klient::autoryzacja;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "common/DrukarkaQt.h"
+#include "common/formy/DrukarkaQt.h"
 #include "common/base/Bledy.h"
 #include "TestEnv.h"
 
@@ -22,16 +22,16 @@ protected:
 };
 
 TEST_F(DrukarkaQtTest, WindowsFixedPitchFontsBecomeAnInstalledMonospaceFont) {
-    const QString r = DrukarkaQt::rodzinaCzcionki(QStringLiteral("Lucida Console"));
+    const QString r = formy::DrukarkaQt::rodzinaCzcionki(QStringLiteral("Lucida Console"));
     EXPECT_TRUE(r == QLatin1String("DejaVu Sans Mono") || r == QLatin1String("Liberation Mono")) << r.toStdString();
-    EXPECT_EQ(DrukarkaQt::rodzinaCzcionki(QStringLiteral("courier new")), r);
-    EXPECT_EQ(DrukarkaQt::rodzinaCzcionki(QStringLiteral("DejaVu Serif")), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(formy::DrukarkaQt::rodzinaCzcionki(QStringLiteral("courier new")), r);
+    EXPECT_EQ(formy::DrukarkaQt::rodzinaCzcionki(QStringLiteral("DejaVu Serif")), QStringLiteral("DejaVu Serif"));
 }
 
 TEST_F(DrukarkaQtTest, LinesReachThePdfInOrderAndOverflowOntoNewPages) {
     const QString pdf = katalog() + QStringLiteral("/wydruk.pdf");
     {
-        DrukarkaQt d(pdf);
+        formy::DrukarkaQt d(pdf);
         d.ustawCzcionke(QStringLiteral("Lucida Console"));
         d.ustawRozmiar(10);
         d.drukuj(QStringLiteral("Zażółć gęślą jaźń   |   1 234,50"));
@@ -58,7 +58,7 @@ TEST_F(DrukarkaQtTest, LinesReachThePdfInOrderAndOverflowOntoNewPages) {
 TEST_F(DrukarkaQtTest, AnAbortedDocumentPrintsNothingAndTheSeamRefusesWithoutAPrinter) {
     const QString pdf = katalog() + QStringLiteral("/przerwany.pdf");
     {
-        DrukarkaQt d(pdf);
+        formy::DrukarkaQt d(pdf);
         d.drukuj(QStringLiteral("x"));
         d.przerwij();
     }

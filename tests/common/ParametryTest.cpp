@@ -90,7 +90,7 @@ TEST_F(ParametryTest, FirstLoadOnAnEmptyDatabaseAddsEveryKeyAndTheModem) {
     EXPECT_EQ(g.WielkoscFontu, 8);
     EXPECT_EQ(g.DomyslnyFont, QStringLiteral("Lucida Console"));
     EXPECT_EQ(g.NazwaKlienta1, QStringLiteral("Wersja Demonstracyjna"));
-    EXPECT_EQ(g.ZnakiImport, QStringLiteral("MAZOVIA"));
+    EXPECT_EQ(g.ZnakiImport, QStringLiteral("1250"));   // the same page as "Znaki Export"
     EXPECT_EQ(g.PlikRSA, QDir(QDir::homePath()).filePath(QStringLiteral("klucz.dat")));
     EXPECT_EQ(g.KatalogAutoryzacji, QDir::homePath());
     EXPECT_TRUE(g.RachunkiDlaWszystkich);

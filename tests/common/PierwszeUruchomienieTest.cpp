@@ -2,7 +2,7 @@
 #include "common/Hasla.h"
 #include "common/Parametry.h"
 #include "common/PierwszeUruchomienie.h"
-#include "common/frmDaneBanku.h"
+#include "common/formy/frmDaneBanku.h"
 #include "common/base/Globalne.h"
 
 #include <QApplication>
@@ -173,7 +173,7 @@ TEST_F(PierwszeUruchomienieTest, TheDialogsControlsAndKeys) {
     g.NazwaBanku2 = QStringLiteral("Linia 2");
     g.NazwaBanku3 = QString();
     g.NumerBanku = QStringLiteral("1234");
-    frmDaneBanku f;
+    formy::frmDaneBanku f;
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Modyfikacja danych banku"));
     auto* nazwa = f.findChild<QLineEdit*>(QStringLiteral("txtNazwaBanku"));
     auto* nazwa2 = f.findChild<QLineEdit*>(QStringLiteral("txtNazwaBanku2"));
@@ -221,7 +221,7 @@ TEST_F(PierwszeUruchomienieTest, TheDialogsControlsAndKeys) {
 TEST_F(PierwszeUruchomienieTest, CancelLeavesTheValues) {
     G().NazwaBanku1 = QStringLiteral("Bank");
     G().NumerBanku = QStringLiteral("12345678");
-    frmDaneBanku f;
+    formy::frmDaneBanku f;
     f.findChild<QLineEdit*>(QStringLiteral("txtNazwaBanku"))->setText(QStringLiteral("Inny"));
     f.findChild<QPushButton*>(QStringLiteral("CancelButton"))->click();
     EXPECT_EQ(f.result(), QDialog::Rejected);

@@ -2,7 +2,7 @@
 #include "common/base/Globalne.h"
 #include "db/Kopie.h"
 #include "db/Redukcja.h"
-#include "db/frmRedukcja.h"
+#include "db/formy/frmRedukcja.h"
 #include "BazaOtwarta.h"
 
 #include <QCheckBox>

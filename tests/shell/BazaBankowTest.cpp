@@ -1,7 +1,7 @@
 // The bank directory window: moving through the rows with buttons and keys, and the
 // search by sort code or by the beginning of a name.
 #include "OknaShell.h"
-#include "shell/BazaBankow.h"
+#include "shell/formy/BazaBankow.h"
 
 #include <QApplication>
 #include <QKeyEvent>

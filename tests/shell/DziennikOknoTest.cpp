@@ -1,7 +1,7 @@
 // The journal window: the printout of a date range, the search for a day, and refresh.
 #include "OknaShell.h"
 #include "common/Dziennik.h"
-#include "shell/DziennikOkno.h"
+#include "shell/formy/DziennikOkno.h"
 
 #include <QDateEdit>
 #include <QRegularExpression>

@@ -3,7 +3,7 @@
 // picture of the window for people to look at.
 #include "OknaShell.h"
 #include "common/base/Processes.h"
-#include "shell/GlowneOkno.h"
+#include "shell/formy/GlowneOkno.h"
 
 #include <QAction>
 #include <QDir>
@@ -77,12 +77,12 @@ const Menu OczekiwaneMenu[] = {
     {"mnuBiuletyn", "mnuArchiwum", "&Biuletyn", "", false, false},
     {"mnuRachunki", "", "&Rachunki", "", false, false},
     {"mnuBazy", "", "&Bazy danych", "", false, true},
-    {"mnuKontrahenci", "mnuBazy", "&Kontrahenci", "", false, false},
-    {"mnuUrzadSkarbowy", "mnuBazy", "Płatnicy &Urzędów Skarbowych", "", false, false},
-    {"mnuZagraniczni", "mnuBazy", "K&ontrahenci zagraniczni", "", false, false},
+    {"mnuKontrahenci", "mnuBazy", "&Kontrahenci", "", false, true},
+    {"mnuUrzadSkarbowy", "mnuBazy", "Płatnicy &Urzędów Skarbowych", "", false, true},
+    {"mnuZagraniczni", "mnuBazy", "K&ontrahenci zagraniczni", "", false, true},
     {"mnuBazaBankow", "mnuBazy", "&Baza banków", "", false, true},
-    {"mnuListaUs", "mnuBazy", "Lista rachunków Urzędów &Skarbowych", "", false, false},
-    {"mnuFormularzeUS", "mnuBazy", "Lista &formularzy Urzędów Skarbowych", "", false, false},
+    {"mnuListaUs", "mnuBazy", "Lista rachunków Urzędów &Skarbowych", "", false, true},
+    {"mnuFormularzeUS", "mnuBazy", "Lista &formularzy Urzędów Skarbowych", "", false, true},
     {"mnuAdministracja", "", "Ad&ministracja", "", false, true},
     {"mnuAutoryzacje", "mnuAdministracja", "&Wzorce autoryzacji", "", false, true},
     {"mnuRSA", "mnuAdministracja", "Klucze &RSA", "", false, true},
@@ -175,7 +175,7 @@ TEST_F(GlowneOknoTest, PolecenieZTabeliJestCzynneGdyMaObsluge) {
     frmMain okno;
     for (const auto& p : shell::MenuGlowne()) {
         if (!p.nazwa || okno.menu(QString::fromLatin1(p.nazwa))) continue;
-        EXPECT_EQ(okno.akcja(QString::fromLatin1(p.nazwa))->isEnabled(), p.obsluga != nullptr) << p.nazwa;
+        EXPECT_EQ(okno.akcja(QString::fromLatin1(p.nazwa))->isEnabled(), p.polecenie != nullptr) << p.nazwa;
     }
 }
 

@@ -2,7 +2,7 @@
 // and the forced password change.
 #include "OknaShell.h"
 #include "common/Hasla.h"
-#include "shell/Logowanie.h"
+#include "shell/formy/Logowanie.h"
 
 #include <QLineEdit>
 #include <gtest/gtest.h>

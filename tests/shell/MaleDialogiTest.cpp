@@ -2,7 +2,7 @@
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
 #include "common/base/Globalne.h"
-#include "shell/dialogi/MaleDialogi.h"
+#include "common/formy/MaleDialogi.h"
 
 #include <QDateEdit>
 #include <QDir>
@@ -34,7 +34,7 @@ TEST_F(MaleDialogiTest, PytanieZwracaTekstAlboPustyPrzyAnulowaniu) {
     for (const auto& p : przypadki) {
         G().TytulDialogu = QStringLiteral("Podaj numer");
         G().TekstDialogu = QStringLiteral("start");
-        frmPytanie d;
+        formy::frmPytanie d;
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Podaj numer"));
         auto* txt = pole<QLineEdit>(d, "txtPytanie");
         EXPECT_EQ(txt->selectedText(), QStringLiteral("start"));
@@ -49,7 +49,7 @@ TEST_F(MaleDialogiTest, DajTekstOgraniczaDlugoscIAnulowanieZerujeTrybOkna) {
     G().TytulDialogu = QStringLiteral("Podaj szukany tekst");
     G().TekstDialogu = QStringLiteral("przekazany");
     G().TrybOkna = 20;
-    frmDajTekst d;
+    formy::frmDajTekst d;
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Wprowadź dane"));
     auto* txt = pole<QLineEdit>(d, "txtTekst");
     txt->clear();
@@ -60,7 +60,7 @@ TEST_F(MaleDialogiTest, DajTekstOgraniczaDlugoscIAnulowanieZerujeTrybOkna) {
     EXPECT_EQ(G().TekstDialogu, QStringLiteral("przekazany"));
 
     G().TrybOkna = 0;   // no limit
-    frmDajTekst bez;
+    formy::frmDajTekst bez;
     auto* t2 = pole<QLineEdit>(bez, "txtTekst");
     t2->setText(QString(300, QLatin1Char('y')));
     bez.accept();
@@ -71,7 +71,7 @@ TEST_F(MaleDialogiTest, PodajDateBierzeTytulZTekstuDialoguIZwracaDate) {
     G().TekstDialogu = QStringLiteral("Podaj datę");
     G().DataOd = QDate(2026, 3, 15);
     {
-        frmPodajDate d;
+        formy::frmPodajDate d;
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Podaj datę"));
         EXPECT_TRUE(G().TekstDialogu.isEmpty());
         pole<QDateEdit>(d, "DTPicker1")->setDate(QDate(2026, 2, 1));
@@ -80,7 +80,7 @@ TEST_F(MaleDialogiTest, PodajDateBierzeTytulZTekstuDialoguIZwracaDate) {
         EXPECT_EQ(G().DataOd, QDate(2026, 3, 15));
     }
     G().TekstDialogu = QStringLiteral("Data wyciągu");
-    frmPodajDate d;
+    formy::frmPodajDate d;
     pole<QDateEdit>(d, "DTPicker1")->setDate(QDate(2026, 2, 1));
     d.accept();
     EXPECT_EQ(G().TekstDialogu, QStringLiteral("2026-02-01"));
@@ -93,7 +93,7 @@ TEST_F(MaleDialogiTest, ZakresDatOdrzucaKoniecPrzedPoczatkiem) {
     G().TekstDialogu = QStringLiteral("stary");
     G().DataOd = QDate(2005, 3, 10);
     G().DataDo = QDate(2005, 3, 9);
-    frmPodajZakresDat d;
+    formy::frmPodajZakresDat d;
     EXPECT_TRUE(G().TekstDialogu.isEmpty());   // emptied on opening
     d.accept();
     ASSERT_EQ(dialogi.pokazane.size(), 1u);
@@ -114,7 +114,7 @@ TEST_F(MaleDialogiTest, ZakresDatZwracaWarunekIDaty) {
         G().TytulDialogu = QStringLiteral("Wyciągi za okres");
         G().DataOd = QDate(2000, 1, 1);
         G().DataDo = QDate(2000, 1, 1);
-        frmPodajZakresDat d;
+        formy::frmPodajZakresDat d;
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Wyciągi za okres"));
         pole<QDateEdit>(d, "Data1")->setDate(p.od);
         pole<QDateEdit>(d, "Data2")->setDate(p.do_);
@@ -131,14 +131,14 @@ TEST_F(MaleDialogiTest, WybierzKatalogKonczyUkosnikiemIPomijaNieistniejacaSciezk
     const QString start = katalog() + QStringLiteral("/Dane");
     G().TekstDialogu = start;
     {
-        frmWybierzKatalog d;
+        formy::frmWybierzKatalog d;
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Wybierz katalog"));
         d.accept();
         EXPECT_EQ(G().TekstDialogu, start + QLatin1Char('/'));
     }
     G().TekstDialogu = start;
     {
-        frmWybierzKatalog d;
+        formy::frmWybierzKatalog d;
         auto* txt = pole<QLineEdit>(d, "txtKatalog");
         txt->setText(katalog() + QStringLiteral("/nie-ma-takiego"));
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
@@ -151,7 +151,7 @@ TEST_F(MaleDialogiTest, WybierzKatalogKonczyUkosnikiemIPomijaNieistniejacaSciezk
         EXPECT_EQ(G().TekstDialogu, katalog() + QLatin1Char('/'));
     }
     G().TekstDialogu = start;
-    frmWybierzKatalog d;
+    formy::frmWybierzKatalog d;
     d.reject();
     EXPECT_TRUE(G().TekstDialogu.isEmpty());
 }

@@ -2,7 +2,7 @@
 // buffer, right 1), and the console's access codes and statements.
 #include "OknaShell.h"
 #include "common/base/Clock.h"
-#include "shell/OProgramie.h"
+#include "shell/formy/OProgramie.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -8,7 +8,7 @@
 #include "TestEnv.h"
 #include "common/base/Drukarka.h"
 #include "common/base/Globalne.h"
-#include "shell/dialogi/Modalne.h"
+#include "common/formy/Modalne.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -32,7 +32,7 @@ struct ModalneSkrypt {
     QStringList pokazane;   // object names of the forms shown, in order
 
     void instaluj() {
-        ustawObslugeModalna([this](QDialog& d) {
+        formy::ustawObslugeModalna([this](QDialog& d) {
             pokazane << d.objectName();
             if (kolejka.empty()) {
                 ADD_FAILURE() << "unexpected modal form " << d.objectName().toStdString();
@@ -75,7 +75,7 @@ protected:
         G().NumerOperatora = 1;
     }
     void TearDown() override {
-        ustawObslugeModalna({});
+        formy::ustawObslugeModalna({});
         installDrukarka(nullptr);
         BazaUslugTest::TearDown();
     }

@@ -5,7 +5,7 @@
 #include "DaneTestowe.h"
 #include "common/Parametry.h"
 #include "common/base/Funkcje.h"
-#include "shell/frmOptions.h"
+#include "shell/formy/frmOptions.h"
 
 #include <QCheckBox>
 #include <QComboBox>

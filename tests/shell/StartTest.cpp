@@ -1,13 +1,18 @@
 // The start-up on a fresh data directory: database, work folders, first-run rows,
 // login and the main window, and the roads that end the program before it.
+#include "Klawiatura.h"
 #include "OknaShell.h"
 #include "common/base/Globalne.h"
-#include "shell/GlowneOkno.h"
-#include "shell/Start.h"
+#include "common/base/Host.h"
+#include "shell/formy/Aplikacja.h"
+#include "shell/formy/GlowneOkno.h"
+#include "shell/formy/Start.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 using namespace klient;
@@ -28,7 +33,7 @@ protected:
     }
     void TearDown() override {
         shell::UsunGlowneOkno();
-        ustawObslugeModalna({});
+        formy::ustawObslugeModalna({});
         db::Env().reset();
         if (staryDom.isEmpty()) qunsetenv("KLIENT_HOME");
         else qputenv("KLIENT_HOME", staryDom);
@@ -128,6 +133,45 @@ TEST_F(StartTest, PierwszyStartBezDanychBankuKonczyProgram) {
     EXPECT_FALSE(shell::Main(QString()));
     EXPECT_TRUE(dialogi->teksty().contains(QStringLiteral("Instalacja przerwana")));
     EXPECT_EQ(modalne.pokazane, QStringList{QStringLiteral("frmDaneBanku")});
+}
+
+// The first start and the login typed from the keyboard alone: Enter moves on in the
+// boxes, and Enter on the focused OK presses it.
+TEST_F(StartTest, PierwszyStartILogowanieZKlawiatury) {
+    // No system user name to offer: the login opens on an empty name.
+    installHost(std::make_unique<FixedHost>(QStringLiteral("STANOWISKO1"), QStringLiteral("192.0.2.10"), QString()));
+    modalne.potem([](QDialog& d) {
+        wpisz(d, QStringLiteral("Bank Testowy S.A."));
+        nacisnij(d, Qt::Key_Return);
+        wpisz(d, QStringLiteral("10201026"));
+        nacisnij(d, Qt::Key_Return);
+    });
+    modalne.potem([](QDialog& d) {
+        EXPECT_EQ(d.focusWidget(), d.findChild<QLineEdit*>(QStringLiteral("txtUserName")));
+        wpisz(d, QStringLiteral("Nadzorca"));
+        nacisnij(d, Qt::Key_Return);
+        wpisz(d, QStringLiteral("nadzorca"));
+        nacisnij(d, Qt::Key_Return);
+        EXPECT_EQ(d.focusWidget(), d.findChild<QPushButton*>(QStringLiteral("cmdOK")));
+        nacisnij(d, Qt::Key_Return);
+    });
+
+    ASSERT_TRUE(shell::Main(QString()));
+
+    EXPECT_EQ(modalne.pokazane, (QStringList{QStringLiteral("frmDaneBanku"), QStringLiteral("frmLogin")}));
+    EXPECT_EQ(db::Env().dbBaza().wartosc(QStringLiteral("SELECT Wartosc FROM Parametry WHERE Parametr = 'Numer Banku'"))
+                  .toString().trimmed(),
+              QStringLiteral("10201026"));
+    EXPECT_EQ(G().NumerOperatora, 1);
+    ASSERT_NE(shell::GlowneOkno(), nullptr);
+    EXPECT_TRUE(shell::GlowneOkno()->isVisible());
+}
+
+// Window titles are the program's own: the toolkit appends the application's display
+// name to every title when one is set, so none is.
+TEST_F(StartTest, TytulyOkienBezDopiskuAplikacji) {
+    shell::UstawOkna();
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QGuiApplication::applicationName());
 }
 
 } // namespace

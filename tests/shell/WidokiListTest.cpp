@@ -3,7 +3,7 @@
 #include "DaneTestowe.h"
 #include "OknaShell.h"
 #include "db/EnvTQ.h"
-#include "shell/WidokiList.h"
+#include "transfers/WidokiList.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <vector>
 
 using namespace klient;
+using namespace klient::przelewy;
 using namespace klient::test;
-using namespace klient::shell;
 
 namespace {
 

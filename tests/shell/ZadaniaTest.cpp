@@ -5,9 +5,9 @@
 #include "OknaShell.h"
 #include "common/Parametry.h"
 #include "common/base/Funkcje.h"
-#include "shell/GlowneOkno.h"
+#include "shell/formy/GlowneOkno.h"
 #include "shell/Zadania.h"
-#include "shell/ZadaniaOkna.h"
+#include "shell/formy/ZadaniaOkna.h"
 #include "transfers/Blokada.h"
 
 #include <QAction>
@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 using namespace klient;
+using namespace klient::przelewy;
 using namespace klient::test;
 using namespace klient::shell;
 

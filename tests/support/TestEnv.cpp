@@ -5,6 +5,7 @@
 #include "common/base/Globalne.h"
 #include "common/base/Host.h"
 #include "common/base/Random.h"
+#include "common/formy/ZachowanieOkien.h"
 
 #include <QApplication>
 
@@ -33,6 +34,10 @@ void KlientTest::TearDown() { resetSeams(); }
 
 void ustawZegar(const QDateTime& t) { installClock(std::make_unique<FixedClock>(t)); }
 
-QCoreApplication* utworzAplikacje(int& argc, char** argv) { return new QApplication(argc, argv); }
+QCoreApplication* utworzAplikacje(int& argc, char** argv) {
+    auto* app = new QApplication(argc, argv);
+    formy::zainstalujZachowanieOkien();
+    return app;
+}
 
 } // namespace klient::test

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 using namespace klient;
+using namespace klient::przelewy;
 using namespace klient::test;
 
 class AutoryzacjaPrzelewu : public BazaPrzelewowTest {

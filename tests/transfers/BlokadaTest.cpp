@@ -17,6 +17,7 @@
 #include <cstdio>
 
 using namespace klient;
+using namespace klient::przelewy;
 using namespace klient::test;
 
 namespace {

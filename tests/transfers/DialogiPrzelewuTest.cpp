@@ -1,6 +1,6 @@
 // The kind dialog of a new transfer and the default-title dialog, driven by control names.
-#include "transfers/frmDomyslnyTytulPrzelewu.h"
-#include "transfers/frmWyborTypuPrzelewu.h"
+#include "transfers/formy/frmDomyslnyTytulPrzelewu.h"
+#include "transfers/formy/frmWyborTypuPrzelewu.h"
 #include "transfers/NowyPrzelew.h"
 
 #include "BazaPrzelewow.h"
@@ -16,6 +16,7 @@
 #include <QRadioButton>
 
 using namespace klient;
+using namespace klient::przelewy;
 using namespace klient::test;
 
 class WyborTypu : public BazaPrzelewowTest {};

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 using namespace klient;
+using namespace klient::przelewy;
 using namespace klient::test;
 
 namespace {

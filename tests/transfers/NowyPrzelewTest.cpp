@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 using namespace klient;
+using namespace klient::przelewy;
 using namespace klient::test;
 
 class NowyPrzelewTest : public BazaPrzelewowTest {

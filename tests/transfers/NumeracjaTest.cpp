@@ -14,6 +14,7 @@
 #include <vector>
 
 using namespace klient;
+using namespace klient::przelewy;
 using namespace klient::test;
 
 class Numeracja : public BazaPrzelewowTest {

@@ -15,6 +15,7 @@
 #include <QFile>
 
 using namespace klient;
+using namespace klient::przelewy;
 using namespace klient::test;
 
 namespace {

@@ -1,0 +1,145 @@
+#include "common/formy/DrukarkaQt.h"
+
+#include "common/base/Bledy.h"
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace klient::formy {
+
+namespace {
+
+// Fixed-pitch fonts of the old program's printouts and the families that stand in for them.
+const char* const CzcionkiWindows[] = {"Lucida Console", "Courier New", "Courier", "Consolas", "Fixedsys", "Terminal"};
+const char* const CzcionkiZastepcze[] = {"DejaVu Sans Mono", "Liberation Mono"};
+
+} // namespace
+
+QString DrukarkaQt::rodzinaCzcionki(const QString& nazwa) {
+    bool windowsowa = false;
+    for (const char* w : CzcionkiWindows)
+        if (nazwa.compare(QLatin1String(w), Qt::CaseInsensitive) == 0) windowsowa = true;
+    if (!windowsowa) return nazwa;
+    const QStringList rodziny = QFontDatabase::families();
+    for (const char* z : CzcionkiZastepcze)
+        if (rodziny.contains(QLatin1String(z), Qt::CaseInsensitive)) return QLatin1String(z);
+    return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+}
+
+DrukarkaQt::DrukarkaQt() { czcionka_.setStyleHint(QFont::TypeWriter); }
+
+DrukarkaQt::DrukarkaQt(const QString& plikPdf) : plikPdf_(plikPdf) { czcionka_.setStyleHint(QFont::TypeWriter); }
+
+DrukarkaQt::~DrukarkaQt() {
+    if (malarz_) przerwij();
+}
+
+QPainter& DrukarkaQt::rozpocznij() {
+    if (malarz_) return *malarz_;
+    if (plikPdf_.isEmpty()) {
+        const QPrinterInfo domyslna = QPrinterInfo::defaultPrinter();
+        if (domyslna.isNull())
+            throw Blad(BladBrakDrukarki, QStringLiteral("Brak zainstalowanej drukarki"), QStringLiteral("Drukarka"));
+        drukarka_ = std::make_unique<QPrinter>(domyslna, QPrinter::HighResolution);
+    } else {
+        drukarka_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        drukarka_->setOutputFormat(QPrinter::PdfFormat);
+        drukarka_->setOutputFileName(plikPdf_);
+    }
+    drukarka_->setDocName(QStringLiteral("klient"));
+    auto m = std::make_unique<QPainter>();
+    if (!m->begin(drukarka_.get())) {
+        drukarka_.reset();
+        throw Blad(BladBrakDrukarki, QStringLiteral("Nie można rozpocząć wydruku"), QStringLiteral("Drukarka"));
+    }
+    malarz_ = std::move(m);
+    QPen pioro(Qt::black);
+    pioro.setWidthF(naUrzadzenie(0.2));
+    malarz_->setPen(pioro);
+    malarz_->setBrush(Qt::NoBrush);
+    x_ = y_ = 0;
+    zastosujCzcionke();
+    return *malarz_;
+}
+
+double DrukarkaQt::naUrzadzenie(double mm) const {
+    const int dpi = drukarka_ ? drukarka_->resolution() : 1200;
+    return mm * dpi / 25.4;
+}
+
+void DrukarkaQt::zastosujCzcionke() {
+    if (malarz_) malarz_->setFont(QFont(czcionka_, drukarka_.get()));
+}
+
+void DrukarkaQt::ustawCzcionke(const QString& nazwa) {
+    czcionka_.setFamily(rodzinaCzcionki(nazwa));
+    zastosujCzcionke();
+}
+
+void DrukarkaQt::ustawRozmiar(double punkty) {
+    if (punkty > 0) czcionka_.setPointSizeF(punkty);
+    zastosujCzcionke();
+}
+
+void DrukarkaQt::ustawPogrubienie(bool pogrubiona) {
+    czcionka_.setBold(pogrubiona);
+    zastosujCzcionke();
+}
+
+void DrukarkaQt::drukuj(const QString& linia) {
+    QPainter& m = rozpocznij();
+    const QFontMetricsF fm(m.font(), drukarka_.get());
+    const double wysokosc = drukarka_->pageLayout().paintRectPixels(drukarka_->resolution()).height();
+    if (y_ > 0 && y_ + fm.lineSpacing() > wysokosc) nowaStrona();
+    if (!linia.isEmpty()) m.drawText(QPointF(x_, y_ + fm.ascent()), linia);
+    x_ = 0;
+    y_ += fm.lineSpacing();
+}
+
+void DrukarkaQt::ustawPozycje(double xMm, double yMm) {
+    rozpocznij();
+    x_ = naUrzadzenie(xMm);
+    y_ = naUrzadzenie(yMm);
+}
+
+void DrukarkaQt::linia(double x1, double y1, double x2, double y2, bool ramka) {
+    QPainter& m = rozpocznij();
+    const QPointF a(naUrzadzenie(x1), naUrzadzenie(y1)), b(naUrzadzenie(x2), naUrzadzenie(y2));
+    if (ramka) m.drawRect(QRectF(a, b).normalized());
+    else m.drawLine(a, b);
+}
+
+void DrukarkaQt::okrag(double xSrodka, double ySrodka, double promien) {
+    QPainter& m = rozpocznij();
+    const double r = naUrzadzenie(promien);
+    m.drawEllipse(QPointF(naUrzadzenie(xSrodka), naUrzadzenie(ySrodka)), r, r);
+}
+
+void DrukarkaQt::nowaStrona() {
+    rozpocznij();
+    drukarka_->newPage();
+    x_ = y_ = 0;
+}
+
+void DrukarkaQt::zakonczDokument() {
+    if (!malarz_) return;
+    malarz_->end();
+    malarz_.reset();
+    drukarka_.reset();
+}
+
+void DrukarkaQt::przerwij() {
+    if (!malarz_) return;
+    drukarka_->abort();
+    malarz_->end();
+    malarz_.reset();
+    drukarka_.reset();
+    // A PDF file cannot be aborted half-written: what was written goes away.
+    if (!plikPdf_.isEmpty()) QFile::remove(plikPdf_);
+}
+
+} // namespace klient::formy

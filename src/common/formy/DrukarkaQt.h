@@ -1,0 +1,49 @@
+#pragma once
+// The printer device over QPrinter and QPainter: the system's default printer, or a
+// PDF file. Windows fixed-pitch fonts named by the settings ("Lucida Console",
+// "Courier New", ...) are printed in an installed monospace font.
+#include "common/base/Drukarka.h"
+
+#include <QFont>
+#include <memory>
+
+class QPainter;
+class QPrinter;
+
+namespace klient::formy {
+
+class DrukarkaQt final : public Drukarka {
+public:
+    // The default printer. Each document checks that one is installed (Blad 482 if not).
+    DrukarkaQt();
+    // Every document goes to this PDF file instead (each new document replaces it).
+    explicit DrukarkaQt(const QString& plikPdf);
+    ~DrukarkaQt() override;
+
+    void ustawCzcionke(const QString& nazwa) override;
+    void ustawRozmiar(double punkty) override;
+    void ustawPogrubienie(bool pogrubiona) override;
+    void drukuj(const QString& linia) override;
+    void ustawPozycje(double xMm, double yMm) override;
+    void linia(double x1, double y1, double x2, double y2, bool ramka = false) override;
+    void okrag(double xSrodka, double ySrodka, double promien) override;
+    void nowaStrona() override;
+    void zakonczDokument() override;
+    void przerwij() override;
+
+    // The family printed for a font name of the settings.
+    static QString rodzinaCzcionki(const QString& nazwa);
+
+private:
+    QPainter& rozpocznij();
+    double naUrzadzenie(double mm) const;
+    void zastosujCzcionke();
+
+    QString plikPdf_;
+    std::unique_ptr<QPrinter> drukarka_;
+    std::unique_ptr<QPainter> malarz_;
+    QFont czcionka_;
+    double x_ = 0, y_ = 0;   // current position, device units
+};
+
+} // namespace klient::formy

@@ -1,0 +1,137 @@
+#include "common/formy/QtDialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace klient::formy {
+
+QList<PrzyciskOkna> przyciskiOkna(Przyciski p) {
+    const PrzyciskOkna ok{Odpowiedz::OK, QStringLiteral("OK")};
+    const PrzyciskOkna anuluj{Odpowiedz::Anuluj, QStringLiteral("Anuluj")};
+    const PrzyciskOkna tak{Odpowiedz::Tak, QStringLiteral("Tak")};
+    const PrzyciskOkna nie{Odpowiedz::Nie, QStringLiteral("Nie")};
+    const PrzyciskOkna ponow{Odpowiedz::Ponow, QStringLiteral("Ponów")};
+    switch (p) {
+    case Przyciski::OK: return {ok};
+    case Przyciski::OKAnuluj: return {ok, anuluj};
+    case Przyciski::PrzerwijPonowIgnoruj:
+        return {{Odpowiedz::Przerwij, QStringLiteral("Przerwij")}, ponow, {Odpowiedz::Ignoruj, QStringLiteral("Ignoruj")}};
+    case Przyciski::TakNieAnuluj: return {tak, nie, anuluj};
+    case Przyciski::TakNie: return {tak, nie};
+    case Przyciski::PonowAnuluj: return {ponow, anuluj};
+    }
+    return {ok};
+}
+
+static QMessageBox::Icon ikonaQt(Ikona i) {
+    switch (i) {
+    case Ikona::Stop: return QMessageBox::Critical;
+    case Ikona::Pytanie: return QMessageBox::Question;
+    case Ikona::Wykrzyknik: return QMessageBox::Warning;
+    case Ikona::Informacja: return QMessageBox::Information;
+    case Ikona::Brak: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// The answer Escape gives: the cancel-like button when there is one, else the only one.
+static Odpowiedz odpowiedzEscape(Przyciski p) {
+    switch (p) {
+    case Przyciski::OK: return Odpowiedz::OK;
+    case Przyciski::OKAnuluj: case Przyciski::TakNieAnuluj: case Przyciski::PonowAnuluj: return Odpowiedz::Anuluj;
+    case Przyciski::TakNie: return Odpowiedz::Nie;
+    case Przyciski::PrzerwijPonowIgnoruj: return Odpowiedz::Przerwij;
+    }
+    return Odpowiedz::OK;
+}
+
+QMessageBox* utworzOkno(const Komunikat& k, QWidget* rodzic) {
+    auto* box = new QMessageBox(rodzic);
+    box->setWindowTitle(k.tytul);
+    box->setText(k.tekst);
+    box->setIcon(ikonaQt(k.ikona));
+    const auto przyciski = przyciskiOkna(k.przyciski);
+    for (int i = 0; i < przyciski.size(); ++i) {
+        QPushButton* b = box->addButton(przyciski[i].tekst, QMessageBox::ActionRole);
+        b->setProperty("odpowiedz", static_cast<int>(przyciski[i].odpowiedz));
+        if (i == k.domyslny) box->setDefaultButton(b);
+        if (przyciski[i].odpowiedz == odpowiedzEscape(k.przyciski)) box->setEscapeButton(b);
+    }
+    return box;
+}
+
+Odpowiedz QtDialogs::msgBox(const Komunikat& k) {
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    QMessageBox* box = utworzOkno(k, QApplication::activeWindow());
+    box->exec();
+    QApplication::restoreOverrideCursor();
+    Odpowiedz o = odpowiedzEscape(k.przyciski);
+    if (QAbstractButton* b = box->clickedButton()) {
+        const QVariant v = b->property("odpowiedz");
+        if (v.isValid()) o = static_cast<Odpowiedz>(v.toInt());
+    }
+    delete box;
+    return o;
+}
+
+bool QtDialogs::inputBox(const QString& prompt, const QString& tytul, const QString& domyslna, QString& wynik) {
+    QInputDialog d(QApplication::activeWindow());
+    d.setWindowTitle(tytul);
+    d.setLabelText(prompt);
+    d.setTextValue(domyslna);
+    d.setOkButtonText(QStringLiteral("OK"));
+    d.setCancelButtonText(QStringLiteral("Anuluj"));
+    if (d.exec() != QDialog::Accepted) { wynik.clear(); return false; }
+    wynik = d.textValue();
+    return true;
+}
+
+static QFileDialog* plikowy(const QString& tytul, const QString& sciezka, const QString& filtr) {
+    auto* d = new QFileDialog(QApplication::activeWindow(), tytul, sciezka, filtr);
+    d->setOption(QFileDialog::DontUseNativeDialog);
+    d->setLabelText(QFileDialog::Reject, QStringLiteral("Anuluj"));
+    d->setLabelText(QFileDialog::LookIn, QStringLiteral("Szukaj w:"));
+    d->setLabelText(QFileDialog::FileName, QStringLiteral("Nazwa pliku:"));
+    d->setLabelText(QFileDialog::FileType, QStringLiteral("Pliki typu:"));
+    return d;
+}
+
+static QString wybrany(QFileDialog* d) {
+    QString s;
+    if (d->exec() == QDialog::Accepted && !d->selectedFiles().isEmpty()) s = d->selectedFiles().constFirst();
+    delete d;
+    return s;
+}
+
+QString QtDialogs::otworzPlik(const QString& tytul, const QString& katalog, const QString& filtr) {
+    QFileDialog* d = plikowy(tytul, katalog, filtr);
+    d->setAcceptMode(QFileDialog::AcceptOpen);
+    d->setFileMode(QFileDialog::ExistingFile);
+    d->setLabelText(QFileDialog::Accept, QStringLiteral("Otwórz"));
+    return wybrany(d);
+}
+
+QString QtDialogs::zapiszPlik(const QString& tytul, const QString& sciezka, const QString& filtr) {
+    QFileDialog* d = plikowy(tytul, sciezka, filtr);
+    d->setAcceptMode(QFileDialog::AcceptSave);
+    d->setFileMode(QFileDialog::AnyFile);
+    d->setLabelText(QFileDialog::Accept, QStringLiteral("Zapisz"));
+    return wybrany(d);
+}
+
+QString QtDialogs::wybierzKatalog(const QString& tytul, const QString& katalog) {
+    QFileDialog* d = plikowy(tytul, katalog, QString());
+    d->setFileMode(QFileDialog::Directory);
+    d->setOption(QFileDialog::ShowDirsOnly);
+    d->setLabelText(QFileDialog::Accept, QStringLiteral("Wybierz"));
+    return wybrany(d);
+}
+
+void QtDialogs::beep() { QApplication::beep(); }
+
+void zainstalujQtDialogs() { installDialogs(std::make_unique<QtDialogs>()); }
+
+} // namespace klient::formy

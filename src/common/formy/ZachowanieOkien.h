@@ -1,0 +1,19 @@
+#pragma once
+// What every window of the program does alike, set once for the whole application:
+// Enter (or the keypad's Enter) presses the push button that has the focus, in every
+// dialog and window, whether or not it is the default button; a button that gets the
+// focus shows it; a dialog opens centred on its owner (the window it belongs to, else
+// the active window, else the screen), so it is placed even where no window manager
+// places it.
+class QWidget;
+
+namespace klient::formy {
+
+// Installs the behaviour on the running QApplication; a second call changes nothing.
+void zainstalujZachowanieOkien();
+
+// Centres `okno` on its owner: its parent's window, else the active window (when that
+// is another window), else the available part of its screen.
+void wysrodkuj(QWidget& okno);
+
+} // namespace klient::formy

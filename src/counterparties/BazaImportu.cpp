@@ -1,0 +1,146 @@
+#include "counterparties/BazaImportu.h"
+
+#include "common/base/Clock.h"
+#include "counterparties/Kontrahent.h"
+#include "db/Polaczenie.h"
+#include "transfers/Numeracja.h"
+
+#include <QStringList>
+
+namespace klient::kontrahenci {
+namespace {
+const std::vector<int> brak;
+
+QVariant zBazy(const db::Zapytanie& z, int i) { return z.jestNull(i) ? QVariant() : QVariant(z.tekst(i)); }
+} // namespace
+
+QString NazwyWiersza(const WierszImportu& w) {
+    return Tekst(w.nazwa[0]) + Tekst(w.nazwa[1]) + Tekst(w.nazwa[2]) + Tekst(w.nazwa[3]);
+}
+
+void DodajNazwy(QVariantMap& v, const QString (&nazwy)[4]) {
+    for (int i = 0; i < 4; ++i)
+        if (!nazwy[i].isEmpty()) v.insert(QStringLiteral("Nazwa_%1").arg(i + 1), nazwy[i]);
+}
+
+bool BazaImportu::jestWiersz(const QString& rachunek, const QString& wartosc,
+                             const std::function<QString(const WierszImportu&)>& klucz) const {
+    for (const int i : wgRachunku(rachunek))
+        if (klucz(wiersze_.at(static_cast<std::size_t>(i))) == wartosc) return true;
+    return false;
+}
+
+int BazaImportu::szerokosc(const QString& k) {
+    static const QHash<QString, int> w{
+        {QStringLiteral("nazwa_1"), 35}, {QStringLiteral("nazwa_2"), 35}, {QStringLiteral("nazwa_3"), 35},
+        {QStringLiteral("nazwa_4"), 35}, {QStringLiteral("rachunek"), 34}, {QStringLiteral("bank_otrzymujacy"), 8},
+        {QStringLiteral("bank_1"), 35}, {QStringLiteral("bank_2"), 105}, {QStringLiteral("nip"), 11},
+        {QStringLiteral("pesel"), 14}, {QStringLiteral("kraj"), 23}, {QStringLiteral("tytul_1"), 35},
+        {QStringLiteral("tytul_2"), 35}, {QStringLiteral("tytul_3"), 35}, {QStringLiteral("tytul_4"), 35},
+        {QStringLiteral("typ_2_dokumentu"), 1}, {QStringLiteral("uzytkownik"), 50}, {QStringLiteral("zrodlo"), 50}};
+    return w.value(k.toLower(), 0);
+}
+
+QVariantMap PrzytnijDoKolumn(QVariantMap wartosci) {
+    for (auto it = wartosci.begin(); it != wartosci.end(); ++it) {
+        const int n = BazaImportu::szerokosc(it.key());
+        if (n > 0 && it.value().typeId() == QMetaType::QString && it.value().toString().size() > n)
+            it.value() = it.value().toString().left(n);
+    }
+    return wartosci;
+}
+
+BazaImportu::BazaImportu(db::Polaczenie& p, int typ) : p_(p), typ_(typ) {
+    db::Zapytanie z = p_.przygotuj(QStringLiteral(
+        "SELECT rowid, Nazwa_1, Nazwa_2, Nazwa_3, Nazwa_4, Rachunek, Bank_otrzymujacy, NIP, Kraj, PESEL "
+        "FROM Kontrahenci WHERE Typ = ? ORDER BY Nazwa_1, Nazwa_2, Nazwa_3, Nazwa_4"));
+    z.bind(1, typ);
+    while (z.krok()) {
+        WierszImportu w;
+        w.rowid = z.liczba(0);
+        for (int i = 0; i < 4; ++i) w.nazwa[i] = zBazy(z, 1 + i);
+        w.rachunek = z.tekst(5);
+        w.numerBanku = z.tekst(6);
+        w.nip = zBazy(z, 7);
+        w.kraj = z.tekst(8);
+        w.pesel = z.tekst(9);
+        zapamietaj(w);
+    }
+}
+
+void BazaImportu::zapamietaj(const WierszImportu& w) {
+    const int poz = static_cast<int>(wiersze_.size());
+    wiersze_.push_back(w);
+    rachunki_[w.rachunek].push_back(poz);
+    if (!w.nip.isNull()) nipy_[w.nip.toString()].push_back(poz);
+}
+
+const std::vector<int>& BazaImportu::wgRachunku(const QString& rachunek) const {
+    const auto it = rachunki_.constFind(rachunek);
+    return it == rachunki_.cend() ? brak : *it;
+}
+
+const std::vector<int>& BazaImportu::wgNIP(const QString& nip) const {
+    const auto it = nipy_.constFind(nip);
+    return it == nipy_.cend() ? brak : *it;
+}
+
+void BazaImportu::wykonaj(const QString& sql, const QVariantList& wartosci) {
+    auto it = zapytania_.find(sql);
+    if (it == zapytania_.end()) it = zapytania_.emplace(sql, p_.przygotuj(sql)).first;
+    db::Zapytanie& z = it->second;
+    z.reset();
+    z.bindAll(wartosci);
+    while (z.krok()) {}
+    z.reset();
+}
+
+int BazaImportu::dodaj(const QVariantMap& dane) {
+    QVariantMap w = PrzytnijDoKolumn(dane);
+    w.insert(QStringLiteral("Data"), Teraz());
+    w.insert(QStringLiteral("Typ"), typ_);
+    w.insert(QStringLiteral("Numer_kontrahenta"), przelewy::DajNumerKontrahenta(p_));
+    if (!w.contains(QStringLiteral("Zus"))) w.insert(QStringLiteral("Zus"), 0);
+    for (const char* k : {"Nazwa_1", "Rachunek", "Bank_otrzymujacy", "Kraj"})
+        if (w.value(QLatin1String(k)).isNull()) w.insert(QLatin1String(k), QString());
+    QStringList kolumny, znaki;
+    QVariantList wartosci;
+    for (auto it = w.cbegin(); it != w.cend(); ++it) {
+        kolumny << it.key();
+        znaki << QStringLiteral("?");
+        wartosci << it.value();
+    }
+    wykonaj(QStringLiteral("INSERT INTO Kontrahenci (%1) VALUES (%2)").arg(kolumny.join(QLatin1Char(',')),
+                                                                             znaki.join(QLatin1Char(','))),
+               wartosci);
+    WierszImportu r;
+    r.rowid = p_.ostatniRowid();
+    for (int i = 0; i < 4; ++i) r.nazwa[i] = w.value(QStringLiteral("Nazwa_%1").arg(i + 1));
+    r.rachunek = w.value(QStringLiteral("Rachunek")).toString();
+    r.numerBanku = w.value(QStringLiteral("Bank_otrzymujacy")).toString();
+    r.nip = w.value(QStringLiteral("NIP"));
+    r.kraj = w.value(QStringLiteral("Kraj")).toString();
+    r.pesel = w.value(QStringLiteral("PESEL")).toString();
+    zapamietaj(r);
+    return static_cast<int>(wiersze_.size()) - 1;
+}
+
+void BazaImportu::zmien(int pozycja, const QVariantMap& dane) {
+    const QVariantMap w = PrzytnijDoKolumn(dane);
+    if (w.isEmpty()) return;
+    WierszImportu& r = wiersze_.at(static_cast<std::size_t>(pozycja));
+    QStringList przypisania;
+    QVariantList wartosci;
+    for (auto it = w.cbegin(); it != w.cend(); ++it) {
+        przypisania << it.key() + QStringLiteral(" = ?");
+        wartosci << it.value();
+    }
+    wartosci << r.rowid;
+    wykonaj(QStringLiteral("UPDATE Kontrahenci SET %1 WHERE rowid = ?").arg(przypisania.join(QLatin1Char(','))),
+               wartosci);
+    for (int i = 0; i < 4; ++i)
+        if (w.contains(QStringLiteral("Nazwa_%1").arg(i + 1))) r.nazwa[i] = w.value(QStringLiteral("Nazwa_%1").arg(i + 1));
+    // The account, the kind's key, does not change here: the imports change a row found by it.
+}
+
+} // namespace klient::kontrahenci

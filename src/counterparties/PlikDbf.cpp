@@ -1,0 +1,225 @@
+#include "counterparties/PlikDbf.h"
+
+#include "common/Banki.h"
+#include "common/base/Bledy.h"
+#include "common/base/Formatowanie.h"
+#include "common/base/Globalne.h"
+#include "common/base/StronyKodowe.h"
+#include "counterparties/Kontrahent.h"
+#include "counterparties/PlikiKontrahentow.h"
+#include "db/Polaczenie.h"
+#include "db/Transakcja.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <shapefil.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace klient::kontrahenci {
+namespace {
+
+struct ZamknijDbf {
+    void operator()(DBFInfo* h) const { DBFClose(h); }
+};
+using Dbf = std::unique_ptr<DBFInfo, ZamknijDbf>;
+
+BladFormatu bladPliku(const QString& sciezka, const QString& co) {
+    return BladFormatu(3343, QStringLiteral("Plik ") + QDir::toNativeSeparators(sciezka) + QStringLiteral(": ") + co,
+                       QStringLiteral("klient"));
+}
+
+// The file's text as the old program read it: CP852 codes repaired by the letter map.
+QString tekstDbf(const char* bajty) { return ZnakiNaWindows(Latin2NaWindows(QByteArray(bajty))); }
+
+class Rekordy {
+public:
+    Rekordy(const QString& sciezka) : sciezka_(sciezka) {
+        h_.reset(DBFOpen(QFile::encodeName(sciezka).constData(), "rb"));
+        if (!h_) throw bladPliku(sciezka, QStringLiteral("to nie jest tabela dBASE"));
+        const qint64 potrzeba = qint64(h_->nHeaderLength) + qint64(h_->nRecords) * h_->nRecordLength;
+        if (h_->nRecords < 0 || QFileInfo(sciezka).size() < potrzeba)
+            throw bladPliku(sciezka, QStringLiteral("plik jest uszkodzony (krótszy niż jego rekordy)"));
+    }
+    int liczba() const { return DBFGetRecordCount(h_.get()); }
+    bool usuniety(int r) const { return DBFIsRecordDeleted(h_.get(), r) != 0; }
+    int pole(const char* nazwa, bool wymagane) const {
+        const int i = DBFGetFieldIndex(h_.get(), nazwa);
+        if (i < 0 && wymagane) throw bladPliku(sciezka_, QStringLiteral("brak kolumny ") + QLatin1String(nazwa));
+        return i;
+    }
+    // Text of a column, trimmed by the library; a missing column gives "".
+    QString tekst(int r, int pole) const {
+        if (pole < 0 || DBFIsAttributeNULL(h_.get(), r, pole)) return QString();
+        const char* w = DBFReadStringAttribute(h_.get(), r, pole);
+        if (!w) throw bladPliku(sciezka_, QStringLiteral("nie można odczytać rekordu %1").arg(r + 1));
+        return tekstDbf(w);
+    }
+
+private:
+    QString sciezka_;
+    Dbf h_;
+};
+
+QString nazwaPlatnika(const QString& n1, const QString& n2) {
+    QString nazwa;
+    if (!n1.isEmpty()) {
+        nazwa = QString(n1).replace(QLatin1Char('"'), QLatin1Char(' '));
+        if (!n2.isEmpty()) nazwa += QLatin1Char(' ') + QString(n2).replace(QLatin1Char('"'), QLatin1Char(' '));
+    } else {
+        nazwa = G().NazwaKlienta1.trimmed() + QLatin1Char(' ') + G().NazwaKlienta2.trimmed();
+    }
+    nazwa.replace(QStringLiteral("  "), QStringLiteral(" "));
+    return nazwa.left(54).leftJustified(54, QLatin1Char(' '));
+}
+
+bool numeryczny(const QString& t) {
+    bool ok = false;
+    t.toDouble(&ok);
+    return ok;
+}
+
+} // namespace
+
+WynikImportu ImportujDbf(db::Polaczenie& p, const QString& sciezka, const std::function<void(int)>& postep) {
+    const Rekordy dbf(sciezka);
+    const int pN1 = dbf.pole("N1", true), pNIP = dbf.pole("NIP", true), pRach = dbf.pole("RACH_OT", true);
+    const int pN[4] = {pN1, dbf.pole("N2", false), dbf.pole("N3", false), dbf.pole("N4", false)};
+    const int pBank = dbf.pole("BANK_OT", false), pBank2 = dbf.pole("BANK_2", false),
+              pBankA2 = dbf.pole("BANK_A2", false), pKraj = dbf.pole("KRAJ", false),
+              pPesel = dbf.pole("PESEL", false), pNazw1 = dbf.pole("NAZWISKO1", false),
+              pNazw2 = dbf.pole("NAZWISKO2", false), pTpesel = dbf.pole("TPESEL", false);
+
+    WynikImportu w;
+    db::Transakcja t(p);
+    BazaImportu krajowi(p, Krajowy);
+    BazaImportu platnicy(p, PlatnikZus);
+    for (int r = 0; r < dbf.liczba(); ++r) {
+        if (dbf.usuniety(r)) continue;
+        ++w.rekordow;
+        if (postep) postep(w.rekordow);
+        if ((r & 255) == 0) QCoreApplication::processEvents();
+        const QString nipPliku = dbf.tekst(r, pNIP);
+        const QString rach = dbf.tekst(r, pRach);
+        const QString bank = dbf.tekst(r, pBank);
+        if (nipPliku.isEmpty() || rach.isEmpty() || rach.size() != 26 || rach.contains(QLatin1Char('-'))
+            || Val(bank) == 0)
+            continue;
+        const QString nip = BezSeparatorow(nipPliku.trimmed()).left(DlugoscNIP);
+        const QString pesel = BezSeparatorow(dbf.tekst(r, pPesel).trimmed());
+        if (pesel.isEmpty()) {
+            QString n[4];
+            for (int i = 0; i < 4; ++i) n[i] = dbf.tekst(r, pN[i]).left(DlugoscNazwy);
+            if (n[0].isEmpty()) {
+                ++w.pominieto;
+                continue;
+            }
+            const QString kluczPliku = n[0] + n[1] + n[2] + n[3] + bank;
+            const auto klucz = [&](int i) {
+                const WierszImportu& x = krajowi.wiersze().at(static_cast<std::size_t>(i));
+                return NazwyWiersza(x) + x.numerBanku;
+            };
+            bool duplikat = false;
+            int od = -1;
+            if (!(numeryczny(nip) && !nip.isEmpty())) {
+                const auto& wgR = krajowi.wgRachunku(rach);
+                if (!wgR.empty()) {
+                    od = wgR.front();
+                    duplikat = klucz(od) == kluczPliku;
+                }
+            }
+            if (!duplikat && (od >= 0 || (numeryczny(nip) && !nip.isEmpty()))) {
+                const auto& kolejne = nip.isEmpty() ? krajowi.wgRachunku(rach) : krajowi.wgNIP(nip);
+                for (const int i : kolejne)
+                    if (i > od && klucz(i) == kluczPliku) {
+                        duplikat = true;
+                        break;
+                    }
+            }
+            if (duplikat) continue;
+            QVariantMap v;
+            DodajNazwy(v, n);
+            v.insert(QStringLiteral("Rachunek"), rach);
+            v.insert(QStringLiteral("NIP"), nip.isEmpty() ? QStringLiteral("0") : nip);
+            if (!bank.isEmpty()) v.insert(QStringLiteral("Bank_otrzymujacy"), bank);
+            if (const QString b = dbf.tekst(r, pBank2); !b.isEmpty()) v.insert(QStringLiteral("Bank_1"), b);
+            if (const QString b = dbf.tekst(r, pBankA2); !b.isEmpty()) v.insert(QStringLiteral("Bank_2"), b);
+            const QString kraj = dbf.tekst(r, pKraj);
+            v.insert(QStringLiteral("Kraj"), kraj.isEmpty() ? QStringLiteral("POLAND") : kraj);
+            krajowi.dodaj(v);
+            ++w.wczytano;
+        } else {
+            const QString konto = rach.trimmed();
+            if (konto.isEmpty() || nip.isEmpty()) continue;
+            bool duplikat = false;
+            for (const int i : platnicy.wgRachunku(konto))
+                if (platnicy.wiersze().at(static_cast<std::size_t>(i)).pesel == pesel) duplikat = true;
+            if (duplikat) continue;
+            const QString nazwa = nazwaPlatnika(dbf.tekst(r, pNazw1), dbf.tekst(r, pNazw2));
+            QVariantMap v{{QStringLiteral("Nazwa_1"), nazwa.left(35)},
+                          {QStringLiteral("Nazwa_2"), nazwa.mid(35)},
+                          {QStringLiteral("Rachunek"), rach},
+                          {QStringLiteral("NIP"), nip},
+                          {QStringLiteral("PESEL"), pesel},
+                          {QStringLiteral("Kraj"), QStringLiteral("POLAND")}};
+            if (!bank.isEmpty()) v.insert(QStringLiteral("Bank_otrzymujacy"), bank);
+            if (const QString b = dbf.tekst(r, pBank2); !b.isEmpty()) v.insert(QStringLiteral("Bank_1"), b);
+            if (const QString tp = dbf.tekst(r, pTpesel); !tp.isEmpty()) v.insert(QStringLiteral("Typ_2_dokumentu"), tp);
+            platnicy.dodaj(v);
+            ++w.wczytano;
+        }
+    }
+    t.zatwierdz();
+    return w;
+}
+
+int EksportujDbf(db::Polaczenie& p, const QString& sciezka) {
+    struct Kolumna {
+        const char* nazwa;
+        int szerokosc;
+        int zrodlo;   // column of the query, -1 for an empty one
+    };
+    static const Kolumna kolumny[] = {{"N1", 35, 0},      {"N2", 35, 1},      {"N3", 35, 2},      {"N4", 35, 3},
+                                      {"NIP", 11, 7},     {"RACH_OT", 34, 5}, {"BANK_OT", 8, 4},  {"BANK_2", 35, 6},
+                                      {"BANK_A2", 35, 9}, {"KRAJ", 23, 10},   {"PESEL", 14, -1}};
+    QTemporaryDir tmp(QFileInfo(sciezka).absolutePath() + QStringLiteral("/.kontrahXXXXXX"));
+    if (!tmp.isValid()) throw BladPliku(75, QStringLiteral("Nie można zapisać pliku ") + sciezka, QStringLiteral("klient"));
+    const QString roboczy = tmp.filePath(QStringLiteral("kontrah.dbf"));
+    int zapisanych = 0;
+    {
+        Dbf h(DBFCreate(QFile::encodeName(roboczy).constData()));
+        if (!h) throw BladPliku(75, QStringLiteral("Nie można zapisać pliku ") + sciezka, QStringLiteral("klient"));
+        for (const Kolumna& k : kolumny)
+            if (DBFAddField(h.get(), k.nazwa, FTString, k.szerokosc, 0) < 0)
+                throw BladPliku(75, QStringLiteral("Nie można zapisać pliku ") + sciezka, QStringLiteral("klient"));
+        db::Zapytanie z = p.przygotuj(QStringLiteral(
+            "SELECT Nazwa_1, Nazwa_2, Nazwa_3, Nazwa_4, Bank_otrzymujacy, Rachunek, Bank_1, NIP, PESEL, Bank_2, Kraj "
+            "FROM Kontrahenci WHERE Typ = 0 ORDER BY Nazwa_1, Nazwa_2, Nazwa_3, Nazwa_4"));
+        while (z.krok()) {
+            if (z.tekst(0).trimmed().isEmpty()) continue;
+            QString konto = z.tekst(5);
+            konto.remove(QLatin1Char(' '));
+            bool pl = false;
+            if (konto.size() != 26 || SprawdzNRB(konto, konto.mid(2, 8), pl, false) != NRBPoprawny) continue;
+            int i = 0;
+            for (const Kolumna& k : kolumny) {
+                const QString w = k.zrodlo == 5 ? konto : k.zrodlo >= 0 ? z.tekst(k.zrodlo) : QString();
+                const QByteArray b = WindowsNaMazovia(w.left(k.szerokosc));
+                if (!DBFWriteStringAttribute(h.get(), zapisanych, i++, b.constData()))
+                    throw BladPliku(75, QStringLiteral("Nie można zapisać pliku ") + sciezka, QStringLiteral("klient"));
+            }
+            ++zapisanych;
+        }
+    }
+    // rename() replaces the target in one step: readers see the old file or the new one.
+    if (std::rename(QFile::encodeName(roboczy).constData(), QFile::encodeName(sciezka).constData()) != 0)
+        throw BladPliku(75, QStringLiteral("Nie można zastąpić pliku ") + sciezka, QStringLiteral("klient"));
+    return zapisanych;
+}
+
+} // namespace klient::kontrahenci

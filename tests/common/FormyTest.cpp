@@ -1,0 +1,137 @@
+// The forms toolkit: the typed control lookup, Enter on the focused button, the focus
+// shown, dialogs centred on their owner, and the toolkit's Polish texts.
+#include "Klawiatura.h"
+#include "TestEnv.h"
+#include "common/formy/Kontrolki.h"
+#include "common/formy/Tlumaczenia.h"
+#include "common/formy/Uklad.h"
+#include "common/formy/ZachowanieOkien.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTranslator>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+using namespace klient;
+
+namespace {
+
+class FormyTest : public test::KlientTest {};
+
+TEST_F(FormyTest, ControlLookupIsTypedAndFailsWithTheControlsName) {
+    QDialog okno;
+    okno.setObjectName(QStringLiteral("frmProba"));
+    formy::pole(&okno, QStringLiteral("txtNazwa"), 10, QStringLiteral("abc"));
+    formy::znacznik(&okno, QStringLiteral("chkTak"), QStringLiteral("Tak"));
+
+    EXPECT_EQ(formy::kontrolka<QLineEdit>(okno, QStringLiteral("txtNazwa")).text(), QStringLiteral("abc"));
+    EXPECT_EQ(formy::kontrolka<QLineEdit>(okno, QStringLiteral("txtNazwa")).maxLength(), 10);
+    struct Przypadek {
+        const char* nazwa;
+        bool checkBox;   // looked up as a check box, else as a text box
+    };
+    for (const Przypadek& p : {Przypadek{"txtBrak", false}, Przypadek{"chkTak", false}, Przypadek{"txtNazwa", true}}) {
+        const QString nazwa = QString::fromLatin1(p.nazwa);
+        try {
+            if (p.checkBox) formy::kontrolka<QCheckBox>(okno, nazwa);
+            else formy::kontrolka<QLineEdit>(okno, nazwa);
+            ADD_FAILURE() << "no failure for " << p.nazwa;
+        } catch (const formy::BrakKontrolki& e) {
+            const std::string tekst = e.what();
+            EXPECT_NE(tekst.find(p.nazwa), std::string::npos) << tekst;
+            EXPECT_NE(tekst.find("frmProba"), std::string::npos) << tekst;
+        }
+    }
+}
+
+// A dialog with a text box, a default OK and two more buttons, none of them pressed by
+// its own Enter handling.
+struct OknoZPrzyciskami {
+    QDialog okno;
+    QLineEdit* pole = formy::pole(&okno, QStringLiteral("txtPole"));
+    formy::OkAnuluj ok = formy::wierszOkAnuluj(&okno);
+    QPushButton* inny = formy::przycisk(&okno, QStringLiteral("cmdInny"), QStringLiteral("&Inny"));
+    QStringList nacisniete;
+
+    OknoZPrzyciskami() {
+        auto* l = new QVBoxLayout(&okno);
+        l->addWidget(pole);
+        l->addWidget(inny);
+        l->addLayout(ok.wiersz);
+        for (QPushButton* b : {ok.ok, ok.anuluj, inny})
+            QObject::connect(b, &QPushButton::clicked, &okno, [this, b] { nacisniete << b->objectName(); });
+        okno.show();
+    }
+};
+
+TEST_F(FormyTest, EnterPressesTheFocusedButtonOnly) {
+    struct Przypadek {
+        const char* fokus;
+        bool wylaczony;
+        QStringList nacisniete;
+        int wynik;
+    };
+    const Przypadek przypadki[] = {
+        {"cmdInny", false, {QStringLiteral("cmdInny")}, 0},
+        {"cmdAnuluj", false, {QStringLiteral("cmdAnuluj")}, QDialog::Rejected},
+        {"cmdOK", false, {QStringLiteral("cmdOK")}, QDialog::Accepted},
+        {"cmdInny", true, {}, 0},   // a disabled button takes Enter and does nothing
+        {"txtPole", false, {QStringLiteral("cmdOK")}, QDialog::Accepted},   // the default button, as before
+    };
+    for (const Przypadek& p : przypadki) {
+        OknoZPrzyciskami o;
+        o.okno.setResult(0);
+        auto* w = o.okno.findChild<QWidget*>(QString::fromLatin1(p.fokus));
+        w->setFocus();
+        w->setEnabled(!p.wylaczony);
+        if (p.wylaczony) QTest::keyClick(w, Qt::Key_Return);
+        else test::nacisnij(o.okno, Qt::Key_Return);
+        EXPECT_EQ(o.nacisniete, p.nacisniete) << p.fokus;
+        EXPECT_EQ(o.okno.result(), p.wynik) << p.fokus;
+    }
+}
+
+TEST_F(FormyTest, AButtonFocusedByTheProgramShowsItsFocus) {
+    OknoZPrzyciskami o;
+    o.okno.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&o.okno));
+    EXPECT_FALSE(o.okno.testAttribute(Qt::WA_KeyboardFocusChange));
+    o.inny->setFocus();   // as an Enter chain moves the focus to a button
+    EXPECT_TRUE(o.inny->hasFocus());
+    EXPECT_TRUE(o.okno.testAttribute(Qt::WA_KeyboardFocusChange));
+}
+
+TEST_F(FormyTest, ADialogOpensCentredOnItsOwner) {
+    QWidget glowne;
+    glowne.setGeometry(40, 60, 800, 600);
+    glowne.show();
+    QDialog okno(&glowne);
+    okno.resize(200, 100);
+    okno.show();
+    EXPECT_EQ(okno.frameGeometry().center(), glowne.frameGeometry().center());
+
+    // Without an owner: the middle of the screen.
+    QDialog samo;
+    samo.resize(300, 120);
+    glowne.hide();
+    samo.show();
+    const QRect ekran = samo.screen()->availableGeometry();
+    EXPECT_LE((samo.frameGeometry().center() - ekran.center()).manhattanLength(), 2);
+}
+
+TEST_F(FormyTest, TheToolkitsTextsArePolishWhenTheTranslationIsInstalled) {
+    QTranslator* t = formy::wczytajTlumaczenia();
+    if (!t) GTEST_SKIP() << "qtbase_pl is not installed";
+    const QString cofnij = QCoreApplication::translate("QLineEdit", "&Undo");
+    QCoreApplication::removeTranslator(t);
+    delete t;
+    EXPECT_NE(cofnij, QStringLiteral("&Undo"));
+    EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Undo"), QStringLiteral("&Undo"));
+}
+
+} // namespace
