@@ -24,13 +24,7 @@ constexpr int MaksIteracji = 10000000;
 constexpr auto Base64 = QByteArray::Base64Encoding | QByteArray::OmitTrailingEquals;
 
 QByteArray skrot(const QString& haslo, const QByteArray& sol, int iteracje) {
-    const QByteArray h = PrzytnijSpacje(haslo).toUtf8();
-    QByteArray wynik(DlugoscSkrotu, '\0');
-    if (PKCS5_PBKDF2_HMAC(h.constData(), static_cast<int>(h.size()),
-                          reinterpret_cast<const unsigned char*>(sol.constData()), static_cast<int>(sol.size()),
-                          iteracje, EVP_sha256(), DlugoscSkrotu, reinterpret_cast<unsigned char*>(wynik.data())) != 1)
-        throw std::runtime_error("PKCS5_PBKDF2_HMAC failed");
-    return wynik;
+    return Pbkdf2Sha256(PrzytnijSpacje(haslo).toUtf8(), sol, iteracje, DlugoscSkrotu);
 }
 
 bool zBase64(const QString& tekst, QByteArray& wynik) {
@@ -41,6 +35,15 @@ bool zBase64(const QString& tekst, QByteArray& wynik) {
 }
 
 } // namespace
+
+QByteArray Pbkdf2Sha256(const QByteArray& dane, const QByteArray& sol, int iteracje, int dlugosc) {
+    QByteArray wynik(dlugosc, '\0');
+    if (PKCS5_PBKDF2_HMAC(dane.constData(), static_cast<int>(dane.size()),
+                          reinterpret_cast<const unsigned char*>(sol.constData()), static_cast<int>(sol.size()),
+                          iteracje, EVP_sha256(), dlugosc, reinterpret_cast<unsigned char*>(wynik.data())) != 1)
+        throw std::runtime_error("PKCS5_PBKDF2_HMAC failed");
+    return wynik;
+}
 
 QString ZakodujHaslo(const QString& haslo) {
     const QByteArray sol = random().bajty(DlugoscSoli);

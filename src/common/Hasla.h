@@ -23,4 +23,8 @@ QString ZakodujHaslo(const QString& haslo);
 // is not in the form above (empty, damaged, a password in clear) never matches.
 bool SprawdzHaslo(const QString& haslo, const QString& zapisane);
 
+// PBKDF2-HMAC-SHA256 of `dane` with `sol` over `iteracje` rounds: `dlugosc` bytes. The one
+// slow hash of the program (passwords here, PIN checks of the signatories elsewhere).
+QByteArray Pbkdf2Sha256(const QByteArray& dane, const QByteArray& sol, int iteracje, int dlugosc);
+
 } // namespace klient

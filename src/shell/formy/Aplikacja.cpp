@@ -2,6 +2,7 @@
 
 #include "accounts/UslugiRachunkow.h"
 #include "accounts/formy/frmWyborRachunkuWN.h"
+#include "authorization/formy/frmZmianaHaslaOperatora.h"
 #include "common/base/Globalne.h"
 #include "common/formy/DrukarkaQt.h"
 #include "common/formy/QtDialogs.h"
@@ -9,6 +10,7 @@
 #include "common/formy/ZachowanieOkien.h"
 #include "db/EnvTQ.h"
 #include "pdf/Potwierdzenia.h"
+#include "shell/formy/Logowanie.h"
 #include "shell/formy/Splash.h"
 #include "shell/formy/Wersja.h"
 #include "transfers/DodajPrzelew.h"
@@ -34,6 +36,7 @@ void UstawAplikacje() {
     przelewy::ustawWyborRachunku(rachunki::WyborRachunkuDlaPrzelewu);
     rachunki::Uslugi().PotwierdzenieHistoriiPDF = [] { pdf::PotwierdzenieHistoriiPDF(db::Env().rsdatWyciagi()); };
     rachunki::Uslugi().PotwierdzenieBiezacychPDF = [] { pdf::PotwierdzenieBiezacychPDF(db::Env().rsdatBiezace()); };
+    ustawZmianeHasla(&autoryzacja::WymuszonaZmianaHasla);
 }
 
 } // namespace klient::shell

@@ -1,6 +1,7 @@
 #include "shell/formy/GlowneOkno.h"
 
 #include "accounts/formy/Polecenia.h"
+#include "authorization/formy/Polecenia.h"
 #include "common/Dziennik.h"
 #include "common/Uprawnienia.h"
 #include "common/base/Dialogs.h"
@@ -114,16 +115,16 @@ const std::vector<PozycjaMenu>& MenuGlowne() {
         {"mnuFormularzeUS", "mnuBazy", "Lista &formularzy Urzędów Skarbowych", nullptr, false, &kontrahenci::mnuFormularzeUS},
 
         {"mnuAdministracja", nullptr, "Ad&ministracja", nullptr, false, nullptr},
-        {"mnuAutoryzacje", "mnuAdministracja", "&Wzorce autoryzacji", nullptr, false, nullptr},
-        {"mnuRSA", "mnuAdministracja", "Klucze &RSA", nullptr, false, nullptr},
+        {"mnuAutoryzacje", "mnuAdministracja", "&Wzorce autoryzacji", nullptr, false, &autoryzacja::mnuAutoryzacje},
+        {"mnuRSA", "mnuAdministracja", "Klucze &RSA", nullptr, false, &autoryzacja::mnuRSA},
         {"mnuDziennik", "mnuAdministracja", "&Dziennik zmian", nullptr, false, &mnuDziennik},
         {nullptr, "mnuAdministracja", nullptr, nullptr, false, nullptr},
         {"mnuRedukcja", "mnuAdministracja", "&Redukcja zapisów", nullptr, false, &db::mnuRedukcja},
         {nullptr, "mnuAdministracja", nullptr, nullptr, false, nullptr},
         {"mnuToolsOptions", "mnuAdministracja", "&Parametry...", nullptr, false, &mnuToolsOptions},
         {nullptr, "mnuAdministracja", nullptr, nullptr, false, nullptr},
-        {"mnuDatafrmLista_operatorow", "mnuAdministracja", "&Operatorzy programu", nullptr, false, nullptr},
-        {"mnuZmianaHasla", "mnuAdministracja", "Zmiana &hasła operatora", nullptr, false, nullptr},
+        {"mnuDatafrmLista_operatorow", "mnuAdministracja", "&Operatorzy programu", nullptr, false, &autoryzacja::mnuDatafrmLista_operatorow},
+        {"mnuZmianaHasla", "mnuAdministracja", "Zmiana &hasła operatora", nullptr, false, &autoryzacja::mnuZmianaHasla},
         {nullptr, "mnuAdministracja", nullptr, nullptr, false, nullptr},
         {"mnuKompakt", "mnuAdministracja", "&Kompaktowanie bazy", nullptr, false, &db::mnuKompakt},
 

@@ -1,0 +1,48 @@
+#include "authorization/KluczeRSA.h"
+
+#include "common/base/Lorq32.h"
+#include "common/base/StronyKodowe.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace klient::autoryzacja {
+
+int PierwszyZnakNieHex(const QString& haslo) {
+    static const QString hex = QStringLiteral("1234567890ABCDEFabcdef");
+    for (int i = 0; i < haslo.size(); ++i)
+        if (!hex.contains(haslo.at(i))) return i;
+    return -1;
+}
+
+QString SprawdzDaneKlucza(const QString& stare, const QString& nowe, const QString& nowe2, const QString& numer) {
+    if (stare.isEmpty()) return QStringLiteral("Puste pole z hasłem do starego klucza");
+    if (nowe.isEmpty()) return QStringLiteral("Puste pole z hasłem do nowego klucza");
+    if (nowe != nowe2) return QStringLiteral("Hasło potwierdzone niezgodne z wprowadzonym");
+    if (nowe2.size() != 8) return QStringLiteral("Hasło musi składać się z 8 cyfr heksadecymalnych");
+    if (numer.isEmpty()) return QStringLiteral("Puste pole z unikalnym numerem klucza");
+    return QString();
+}
+
+QString SciezkaCzesciPublicznej(const QString& sciezkaKlucza) {
+    return QFileInfo(sciezkaKlucza).dir().filePath(QStringLiteral("n.dat"));
+}
+
+int GenerujKluczKlienta(const QString& stare, const QString& nowe, qint16 numer, const QString& sciezka) {
+    const QByteArray s = doWin1250(stare.toUpper()), n = doWin1250(nowe.toUpper());
+    const QByteArray plik = QFile::encodeName(sciezka), czesc = QFile::encodeName(SciezkaCzesciPublicznej(sciezka));
+    return lorq32::rsaklienta2(s.constData(), n.constData(), numer, plik.constData(), 1024, czesc.constData());
+}
+
+QString OpisWynikuKlucza(int wynik, const QString& sciezka) {
+    switch (wynik) {
+    case 1: return QStringLiteral("Klucz wygenerowany.");
+    case -13: return QStringLiteral("Zły PIN");
+    case -6: return QStringLiteral("Nie można stworzyć pliku z częścią publiczną n.dat ") + SciezkaCzesciPublicznej(sciezka);
+    case -5: return QStringLiteral("Nie można stworzyć pliku ") + sciezka;
+    default: return QStringLiteral("Uszkodzone klucze. ") + QString::number(wynik);
+    }
+}
+
+} // namespace klient::autoryzacja

@@ -1,0 +1,29 @@
+#pragma once
+// A new RSA key pair of the client in the key file `klucz.dat` under a new password, with its
+// public part in `n.dat` beside it, made by the bridge library (`rsaklienta2`). The library
+// writes both files beside their targets and renames them into place, so the old key file
+// stays whole until the new one is on disk; nothing here deletes a key file.
+#include <QString>
+
+namespace klient::autoryzacja {
+
+// The position of the first character of `haslo` that is not a hexadecimal digit, or -1.
+int PierwszyZnakNieHex(const QString& haslo);
+
+// The checks of the dialog's OK in their order; "" when they pass, else the message.
+QString SprawdzDaneKlucza(const QString& stare, const QString& nowe, const QString& nowe2, const QString& numer);
+
+// The public part's path: "n.dat" in the key file's folder. (Paths keep their letter case:
+// this file system tells cases apart.)
+QString SciezkaCzesciPublicznej(const QString& sciezkaKlucza);
+
+// The result of rsaklienta2 for passwords `stare` and `nowe` (upper-cased here), key number
+// `numer`, a 1024-bit key and the key file at `sciezka`. Throws Blad when the library cannot
+// be loaded.
+int GenerujKluczKlienta(const QString& stare, const QString& nowe, qint16 numer, const QString& sciezka);
+
+// The message for a result of rsaklienta2 (the public part's and the key file's paths for
+// -6 and -5).
+QString OpisWynikuKlucza(int wynik, const QString& sciezka);
+
+} // namespace klient::autoryzacja

@@ -1,0 +1,164 @@
+#include "authorization/PlikPin.h"
+
+#include "authorization/PinAutoryzacji.h"
+#include "authorization/ZapisPinu.h"
+#include "common/base/Dialogs.h"
+#include "common/base/Globalne.h"
+#include "common/base/ObslugaBledu.h"
+#include "common/base/Random.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace klient::autoryzacja {
+
+namespace {
+
+using namespace plikpin;
+
+constexpr int PozycjaKlucza = 32;      // 0-based starts
+constexpr int DlugoscBloku = 10;
+constexpr int PozycjaKosztu = 42;
+constexpr int PozycjaZnacznika = 398;
+constexpr int PozycjaStanu = 505;
+constexpr int PozycjaSprawdzenia = 521;
+constexpr int PoczatekZakonczenia = 519;   // the filler text's position 520
+const QByteArray Alfabet = QByteArrayLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/");
+
+// Val of two characters: the leading digits.
+int wartosc(const QByteArray& dwa) {
+    int v = 0;
+    for (char c : dwa) {
+        if (c < '0' || c > '9') break;
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}
+
+QByteArray numer2(int numer) { return QByteArray::number(numer).rightJustified(2, '0'); }
+
+QString sprawdzenie(const QString& pin, const QByteArray& plik, int numer, int wykladnik, int znakow) {
+    return SkrotPinu(pin, plik.mid(PozycjaKlucza, DlugoscBloku) + numer2(numer), wykladnik, znakow);
+}
+
+bool stanZnany(const QByteArray& s) { return s == TrzyProby || s == DwieProby || s == JednaProba; }
+
+void zapisz(const QString& sciezka, const QByteArray& tekst) {
+    QSaveFile f(sciezka);
+    if (!f.open(QIODevice::WriteOnly) || f.write(tekst) != tekst.size() || !f.commit())
+        throw BladPliku(75, QStringLiteral("Błąd dostępu do ścieżki/pliku ") + sciezka, QStringLiteral("pin.dat"));
+}
+
+} // namespace
+
+QByteArray NowyWypelniacz() {
+    QByteArray w = Poczatek;
+    for (int r = 1; r <= 120; ++r) {
+        w += QByteArray::number(random().ponizej(100001)).rightJustified(5, '0');
+        const int v = wartosc(w.mid(r + 2, 2));
+        if (v > 30) w += static_cast<char>(v);
+    }
+    return w;
+}
+
+QByteArray NowyPlikPin(const QString& pin, int numer, const QByteArray& wypelniacz) {
+    QByteArray p = wypelniacz.left(PozycjaStanu + 2);
+    p[PozycjaKosztu] = Alfabet[WykladnikPinu()];
+    p[PozycjaZnacznika] = ZnacznikOsoby;
+    p.replace(PozycjaZnacznika + 1, 2, numer2(numer));
+    p.replace(PozycjaStanu, 2, TrzyProby);
+    const QByteArray koniec = wypelniacz.mid(PoczatekZakonczenia, 33);
+    p += koniec.left(14);
+    p += sprawdzenie(pin, p, numer, WykladnikPinu(), static_cast<int>(pin.size())).toLatin1();
+    p += koniec;
+    return p;
+}
+
+QByteArray PlikZeStanem(const QByteArray& plik, const QByteArray& stan, const QByteArray& wypelniacz) {
+    QByteArray p = plik;
+    p.replace(0, 15, wypelniacz.left(15));
+    p.replace(100, 250, wypelniacz.mid(100, 250));
+    p.replace(PozycjaStanu, 2, stan);
+    return p;
+}
+
+QString ZapiszPinAutoryzacji(const QString& pin, const QString& sciezka, const QByteArray& stan, int numer) {
+    try {
+        const QByteArray w = NowyWypelniacz();
+        if (stan == TrzyProby) {
+            zapisz(sciezka, NowyPlikPin(pin, numer, w));
+        } else {
+            QFile f(sciezka);
+            if (!f.open(QIODevice::ReadOnly))
+                throw BladPliku(53, QStringLiteral("Nie znaleziono pliku ") + sciezka, QStringLiteral("pin.dat"));
+            const QByteArray stary = f.readAll();
+            f.close();
+            if (stary.size() < PozycjaStanu + 2)
+                throw BladFormatu(5, QStringLiteral("Uszkodzony plik ") + sciezka, QStringLiteral("pin.dat"));
+            zapisz(sciezka, PlikZeStanem(stary, stan, w));
+        }
+        return QStringLiteral("ok");
+    } catch (const std::exception& e) {
+        ObslugaBledu(QStringLiteral("Funkcje ZapiszPinAutoryzacji "), e);
+        return QStringLiteral("nie-ok");
+    }
+}
+
+QString SciezkaPlikuPin(const QString& plik) {
+    const QString katalog = plik.trimmed().isEmpty() ? G().KatalogAutoryzacji : plik.trimmed();
+    return QDir(katalog).filePath(QStringLiteral("pin.dat"));
+}
+
+bool SprawdzPlikPin(const OsobaPinu& o, const QString& pin, bool liczenie) {
+    QString sciezka = SciezkaPlikuPin(o.Plik);
+    while (!QFile::exists(sciezka)) {
+        sciezka = dialogs().otworzPlik(QString(), sciezka, QStringLiteral("Pin.dat (pin.dat Pin.dat PIN.DAT)"));
+        if (sciezka.isEmpty()) return false;
+    }
+    QFile f(sciezka);
+    if (!f.open(QIODevice::ReadOnly)) {
+        MsgBox(QStringLiteral("Autoryzacja niemożliwa - brak pliku ") + sciezka, Przyciski::OK, Ikona::Stop);
+        return false;
+    }
+    const QByteArray plik = f.readAll();
+    f.close();
+    if (plik.isEmpty()) {
+        MsgBox(QStringLiteral("Autoryzacja niemożliwa pusty plik ") + sciezka, Przyciski::OK, Ikona::Stop);
+        return false;
+    }
+    const int l = o.Dlugosc_pinu > 0 ? o.Dlugosc_pinu : 4;
+    const QByteArray stan = plik.mid(PozycjaStanu, 2);
+    const bool dawny = (plik.size() == DlugoscDawna && stanZnany(stan)) ||
+                       (plik.size() == l + 3 && plik.mid(l) == ZnacznikOsoby + numer2(o.Numer));
+    if (dawny) {
+        if (liczenie) return false;
+        return ZapiszPinAutoryzacji(pin, sciezka, TrzyProby, o.Numer) == QLatin1String("ok");
+    }
+
+    bool zgodny = false;
+    if (plik.size() == DlugoscBezPinu + o.Dlugosc_pinu && pin.size() == o.Dlugosc_pinu) {
+        const int e = static_cast<int>(Alfabet.indexOf(plik.at(PozycjaKosztu)));
+        if (e >= 1 && e <= 24) {
+            const QByteArray zapisane = plik.mid(PozycjaSprawdzenia, o.Dlugosc_pinu);
+            zgodny = sprawdzenie(pin, plik, o.Numer, e, o.Dlugosc_pinu).toLatin1() == zapisane;
+        }
+    }
+    if (zgodny) {
+        if (stan == TrzyProby) return true;
+        return ZapiszPinAutoryzacji(pin, sciezka, TrzyProby, o.Numer) == QLatin1String("ok");
+    }
+    if (stan == TrzyProby) {
+        ZapiszPinAutoryzacji(pin, sciezka, DwieProby, o.Numer);
+        MsgBox(QStringLiteral("Zły Pin zostały 2 próby"));
+    } else if (stan == DwieProby) {
+        ZapiszPinAutoryzacji(pin, sciezka, JednaProba, o.Numer);
+        MsgBox(QStringLiteral("Zły Pin została 1 próba"));
+    } else {
+        QFile::remove(sciezka);
+        MsgBox(QStringLiteral("To była ostatnia próba\r\nSkasowałem plik ") + sciezka, Przyciski::OK, Ikona::Stop);
+    }
+    return false;
+}
+
+} // namespace klient::autoryzacja

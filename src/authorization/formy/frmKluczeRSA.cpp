@@ -1,0 +1,114 @@
+#include "authorization/formy/frmKluczeRSA.h"
+
+#include "authorization/KluczeRSA.h"
+#include "authorization/formy/Polecenia.h"
+#include "common/Uprawnienia.h"
+#include "authorization/formy/FormyAutoryzacji.h"
+#include "common/base/Dialogs.h"
+#include "common/base/Globalne.h"
+#include "common/base/Kursor.h"
+#include "common/base/ObslugaBledu.h"
+#include "common/formy/Modalne.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace klient::autoryzacja {
+
+namespace {
+
+QLineEdit* pole(QWidget* rodzic, const char* nazwa, int dlugosc, bool haslo, const QString& podpowiedz) {
+    auto* e = poleTekstu(rodzic, nazwa, dlugosc, haslo);
+    e->setToolTip(podpowiedz);
+    return e;
+}
+
+void uwaga(const QString& tekst, Ikona ikona) {
+    Beep();
+    MsgBox(tekst, Przyciski::OK, ikona, QStringLiteral("Uwaga"));
+}
+
+} // namespace
+
+QString frmKluczeRSA::PierwszaSciezka() { return QDir(QDir::homePath()).filePath(QStringLiteral("klucz.dat")); }
+
+frmKluczeRSA::frmKluczeRSA(QWidget* rodzic) : QDialog(rodzic) {
+    setObjectName(QStringLiteral("frmKluczeRSA"));
+    setWindowTitle(QStringLiteral("Generacja kluczy RSA"));
+    auto* ramka = new QGroupBox(QStringLiteral("Dane do generacji klucza RSA"), this);
+    txtOld_ = pole(ramka, "txtOld", 8, true, QStringLiteral("Hasło do dyskietki z kluczem publicznym banku"));
+    txtNew_ = pole(ramka, "txtNew", 8, true, QStringLiteral("Hasło do dyskietki z nowym kluczem"));
+    txtNew2_ = pole(ramka, "txtNew2", 8, true, QStringLiteral("Hasło do dyskietki z nowym kluczem"));
+    txtNumer_ = pole(ramka, "txtNumer", 4, false, QStringLiteral("Numer klucza RSA klienta"));
+    auto* pola = new QFormLayout(ramka);
+    pola->addRow(QStringLiteral("Hasło do starego klucza:"), txtOld_);
+    pola->addRow(QStringLiteral("Hasło do nowego klucza:"), txtNew_);
+    pola->addRow(QStringLiteral("Potwierdz nowe hasło:"), txtNew2_);
+    pola->addRow(QStringLiteral("Unikalny numer klucza:"), txtNumer_);
+    auto* ok = przycisk(this, "OKButton", QStringLiteral("&OK"));
+    ok->setDefault(true);
+    auto* anuluj = przycisk(this, "CancelButton", QStringLiteral("&Anuluj"));
+    auto* uklad = new QVBoxLayout(this);
+    uklad->addWidget(ramka);
+    uklad->addLayout(wierszPrzyciskow({ok, anuluj}));
+    connect(ok, &QPushButton::clicked, this, &frmKluczeRSA::OKButton_Click);
+    connect(anuluj, &QPushButton::clicked, this, &QDialog::reject);
+    connect(txtNew_, &QLineEdit::textEdited, this, &frmKluczeRSA::txtNew_Change);
+    KursorNormalny();
+}
+
+void frmKluczeRSA::txtNew_Change() {
+    const int i = PierwszyZnakNieHex(txtNew_->text());
+    if (i < 0) return;
+    MsgBox(QStringLiteral("Dozwolone tylko cyfry heksadecymalne (0,1,2,3,4,5,6,7,8,9,A,B,C,D,E,F)"));
+    txtNew_->setSelection(i, 1);
+    txtNew_->setFocus();
+}
+
+void frmKluczeRSA::OKButton_Click() {
+    const QString blad = SprawdzDaneKlucza(txtOld_->text(), txtNew_->text(), txtNew2_->text(), txtNumer_->text());
+    if (!blad.isEmpty()) {
+        uwaga(blad, Ikona::Stop);
+        return;
+    }
+    zObsluga(windowTitle() + QStringLiteral(" OKButton_Click "), [&] {
+        bool ok = false;
+        const int numer = txtNumer_->text().trimmed().toInt(&ok);
+        if (!ok || numer < -32768 || numer > 32767)
+            throw BladFormatu(13, QStringLiteral("Niezgodność typów"), QStringLiteral("klient"));
+        QString sciezka = PierwszaSciezka();
+        while (!QFile::exists(sciezka)) {
+            sciezka = dialogs().otworzPlik(QString(), sciezka, QStringLiteral("klucz.dat (klucz.dat KLUCZ.DAT Klucz.dat)"));
+            if (sciezka.isEmpty()) throw Blad(32755, QStringLiteral("Wybrano przycisk Anuluj."), QStringLiteral("klient"));
+        }
+        txtNew_->setText(txtNew_->text().toUpper());
+        txtOld_->setText(txtOld_->text().toUpper());
+        if (QFileInfo(sciezka).fileName().toUpper() != QLatin1String("KLUCZ.DAT")) {
+            MsgBox(QStringLiteral("To nie jest plik klucz.dat"), Przyciski::OK, Ikona::Stop);
+            return;
+        }
+        const int wynik = GenerujKluczKlienta(txtOld_->text(), txtNew_->text(), static_cast<qint16>(numer), sciezka);
+        const Ikona ikona = wynik == 1 ? Ikona::Informacja : wynik == -13 ? Ikona::Wykrzyknik : Ikona::Stop;
+        uwaga(OpisWynikuKlucza(wynik, sciezka), ikona);
+        if (wynik == 1 || wynik == -13 || wynik == -6 || wynik == -5) accept();
+        else ObslugaBledu(windowTitle() + QStringLiteral(" OKButton_Click "));
+    });
+}
+
+formy::PoPoleceniu mnuRSA(QWidget& okno) {
+    if (!Mamprawo(1, true)) return formy::PoPoleceniu::Nic;
+    Klepsydra();
+    frmKluczeRSA klucze(&okno);
+    formy::PokazModalnie(klucze);
+    KursorNormalny();
+    return formy::PoPoleceniu::Nic;
+}
+
+} // namespace klient::autoryzacja

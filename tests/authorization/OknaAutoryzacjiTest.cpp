@@ -1,0 +1,183 @@
+// The windows driven from the keyboard: the signing dialog with the PIN prompt, the operator
+// editor, and the forced password change at login.
+#include "../shell/OknaShell.h"
+#include "authorization/PinAutoryzacji.h"
+#include "authorization/formy/frmAutoryzujPrzelewy.h"
+#include "authorization/formy/frmDaneOperatora.h"
+#include "authorization/formy/frmPinRSA.h"
+#include "authorization/formy/frmZmianaHaslaOperatora.h"
+#include "common/Hasla.h"
+#include "db/Recordset.h"
+#include "shell/formy/Logowanie.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace klient;
+using namespace klient::autoryzacja;
+using namespace klient::test;
+
+namespace {
+
+class OknaAutoryzacjiTest : public OknaShellTest {
+protected:
+    void SetUp() override {
+        OknaShellTest::SetUp();
+        G().TypAutoryzacji = 1;
+        G().NumerKlienta = 13;
+    }
+    void TearDown() override {
+        shell::ustawZmianeHasla({});
+        OknaShellTest::TearDown();
+    }
+    void osoba(int numer, const QString& nazwa, int kombinacja) {
+        QVariantMap w{{"Numer", numer}, {"Nazwa", nazwa}, {"NrRach", 0}, {"Typx", QStringLiteral("1234%1").arg(numer)}};
+        for (int k = 1; k <= 20; ++k) w.insert(QStringLiteral("K%1").arg(k), k == kombinacja);
+        WstawWiersz(baza(), QStringLiteral("Autoryzacje"), w);
+    }
+    void przelew(int numer) {
+        WstawWiersz(baza(), QStringLiteral("Przelewy"),
+              {{"Numer_przelewu", numer}, {"Rachunek_nadawcy", "11102010260000042270201111"},
+               {"Rachunek_odbiorcy", "22105010120000000000000001"}, {"Kwota", 10000 * numer}, {"Zus", " "},
+               {"Wyslij", true}, {"Autoryzacje", "  /  "}});
+    }
+    static void pisz(QWidget* w, const QString& tekst) { QTest::keyClicks(w, tekst); }
+    static void enter(QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }
+    template <class T> static T* kontrolka(QWidget& okno, const char* nazwa) {
+        auto* k = okno.findChild<T*>(QLatin1String(nazwa));
+        EXPECT_NE(k, nullptr) << nazwa;
+        return k;
+    }
+};
+
+} // namespace
+
+TEST_F(OknaAutoryzacjiTest, PodpisPrzelewowZKlawiatury) {
+    osoba(3, QStringLiteral("Anna"), 1);
+    osoba(5, QStringLiteral("Bogdan"), 2);
+    UstawPinOsoby(baza(), 3, QStringLiteral("4321"), false);
+    przelew(1);
+    przelew(2);
+    db::Recordset lista;
+    lista.Open(baza(), QStringLiteral("SELECT * FROM Przelewy ORDER BY Numer_przelewu"));
+
+    modalne.potem([](QDialog& d) {   // the signing dialog: the first person, the marked rows
+        EXPECT_TRUE(G().TrwaAutoryzacja);
+        auto* opcja = kontrolka<QRadioButton>(d, "Opt(1)");
+        EXPECT_TRUE(opcja->isChecked());
+        opcja->setFocus();
+        enter(opcja);
+        auto* ok = kontrolka<QPushButton>(d, "cmdOK");
+        EXPECT_EQ(d.focusWidget(), ok);
+        enter(ok);
+    });
+    modalne.potem([this](QDialog& d) {   // the PIN prompt: a wrong PIN, then the right one
+        auto* pin = kontrolka<QLineEdit>(d, "txtPIN");
+        pisz(pin, QStringLiteral("12345678"));
+        EXPECT_EQ(pin->text(), QStringLiteral("1234567"));   // at most 7 characters
+        enter(pin);
+        EXPECT_EQ(dialogi->teksty().last(), QStringLiteral("Zły PIN"));
+        EXPECT_EQ(pin->selectedText(), pin->text());
+        pisz(pin, QStringLiteral("4321"));
+        enter(pin);
+    });
+    EXPECT_EQ(PodpiszPrzelewy(nullptr, baza(), lista, 1), 2);
+    EXPECT_EQ(modalne.pokazane, (QStringList{QStringLiteral("frmAutoryzujPrzelewy"), QStringLiteral("frmPinAutoryzacji")}));
+    EXPECT_FALSE(G().TrwaAutoryzacja);
+    EXPECT_TRUE(dialogi->teksty().last().startsWith(QStringLiteral("Dyspozycji podpisano 2\n\nPamiętaj:")));
+    EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Przelewy WHERE Autoryzacje = '03/  ' AND Podpis_1 LIKE '03%'")), 2);
+    EXPECT_EQ(QSettings().value(QStringLiteral("Settings/Autoryzacja 1")).toInt(), 3);
+
+    // Escape in the prompt leaves everything unsigned in slot 2.
+    modalne.potem([](QDialog& d) {
+        enter(kontrolka<QPushButton>(d, "cmdOK"));
+        EXPECT_TRUE(d.isVisible());   // back for another choice
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    modalne.potem([](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
+    EXPECT_EQ(PodpiszPrzelewy(nullptr, baza(), lista, 2), 0);
+    EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Przelewy WHERE Podpis_2 IS NOT NULL AND Podpis_2 <> ''")), 0);
+}
+
+TEST_F(OknaAutoryzacjiTest, EdytorOperatoraZKlawiatury) {
+    WstawWiersz(baza(), QStringLiteral("Rachunki"), {{"Rachunek", "11102010260000042270201111"}, {"NrRach", 1}, {"Identyfikator", "R1"}});
+    dodajOperatora(1, QStringLiteral("nadzorca"));
+    frmDaneOperatora d(baza(), std::nullopt);
+    d.show();
+    EXPECT_TRUE(d.edycja());
+    EXPECT_EQ(kontrolka<QLineEdit>(d, "txtNumer")->text(), QStringLiteral("2"));
+    EXPECT_EQ(d.focusWidget(), kontrolka<QLineEdit>(d, "txtOperator"));
+    pisz(d.focusWidget(), QStringLiteral("jan"));
+    QTest::keyClick(d.focusWidget(), Qt::Key_Tab);
+    pisz(d.focusWidget(), QStringLiteral("Jan Kowalski"));
+    kontrolka<QCheckBox>(d, "chkFields(0)")->setFocus();
+    QTest::keyClick(d.focusWidget(), Qt::Key_Space);
+    pisz(kontrolka<QLineEdit>(d, "txtHaslo1"), QStringLiteral("Tajne123"));
+    pisz(kontrolka<QLineEdit>(d, "txtHaslo2"), QStringLiteral("tajne123"));
+    dialogi->odpowiedzi = {Odpowiedz::Tak, Odpowiedz::OK, Odpowiedz::Tak};
+    auto* zapisz = kontrolka<QPushButton>(d, "cmdUpdate");
+    zapisz->setFocus();
+    enter(zapisz);
+    EXPECT_EQ(dialogi->teksty().last(), QStringLiteral("Hasła niezgodne !"));
+    EXPECT_TRUE(d.edycja());
+    EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Hasla")), 1);
+    EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM RachunkiDostepne")), 0);
+    EXPECT_EQ(d.focusWidget(), kontrolka<QLineEdit>(d, "txtHaslo1"));
+
+    kontrolka<QLineEdit>(d, "txtHaslo2")->clear();
+    pisz(kontrolka<QLineEdit>(d, "txtHaslo2"), QStringLiteral("Tajne123"));
+    zapisz->setFocus();
+    enter(zapisz);
+    EXPECT_FALSE(d.edycja());
+    EXPECT_EQ(tekst(QStringLiteral("SELECT Operator FROM Hasla WHERE Numer = 2")).trimmed(), QStringLiteral("jan"));
+    EXPECT_EQ(liczba(QStringLiteral("SELECT Prawo1 FROM Hasla WHERE Numer = 2")), 1);
+    EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM RachunkiDostepne WHERE Numer = 2")), 1);
+    EXPECT_TRUE(SprawdzHaslo(QStringLiteral("Tajne123"), tekst(QStringLiteral("SELECT Haslo FROM Hasla WHERE Numer = 2"))));
+    QTest::keyClick(&d, Qt::Key_Escape);
+    EXPECT_FALSE(d.isVisible());
+}
+
+TEST_F(OknaAutoryzacjiTest, WymuszonaZmianaHaslaPrzyLogowaniu) {
+    G().KontrolaHasla = true;
+    G().NumerOperatora = -1;
+    dodajOperatora(3, QStringLiteral("tester"), ZakodujHaslo(QStringLiteral("Stare123")), QDate(2026, 1, 1));
+    shell::ustawZmianeHasla(&WymuszonaZmianaHasla);
+    modalne.potem([](QDialog& d) {
+        EXPECT_FALSE(kontrolka<QLineEdit>(d, "txtHaslo")->isEnabled());
+        pisz(d.focusWidget(), QStringLiteral("Nowe1234"));
+        QTest::keyClick(d.focusWidget(), Qt::Key_Tab);
+        pisz(d.focusWidget(), QStringLiteral("Nowe1234"));
+        enter(d.focusWidget());
+    });
+    shell::frmLogin login;
+    login.show();
+    login.findChild<QLineEdit*>(QStringLiteral("txtUserName"))->setText(QStringLiteral("tester"));
+    login.findChild<QLineEdit*>(QStringLiteral("txtPassword"))->setText(QStringLiteral("Stare123"));
+    login.cmdOK_Click();
+    EXPECT_EQ(G().NumerOperatora, 3);
+    EXPECT_TRUE(SprawdzHaslo(QStringLiteral("Nowe1234"), tekst(QStringLiteral("SELECT Haslo FROM Hasla WHERE Numer = 3"))));
+}
+
+TEST_F(OknaAutoryzacjiTest, PinKluczaWielkimiLiterami) {
+    G().PinKlucza = QStringLiteral("STARY");
+    modalne.potem([](QDialog& d) {
+        auto* pin = kontrolka<QLineEdit>(d, "txtPIN");
+        EXPECT_EQ(pin->text(), QStringLiteral("STARY"));
+        EXPECT_TRUE(G().PinKlucza.isEmpty());
+        pin->clear();
+        enter(pin);   // empty: refused, the dialog stays
+        EXPECT_TRUE(d.isVisible());
+        pisz(pin, QStringLiteral("ab1 cdefg"));
+        enter(pin);
+    });
+    EXPECT_TRUE(PodajPinKlucza(nullptr));
+    EXPECT_EQ(G().PinKlucza, QStringLiteral("AB1 CDEF"));
+    EXPECT_EQ(dialogi->teksty(), QStringList{QStringLiteral("Puste pole z PIN'em do klucza RSA")});
+    modalne.potem([](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
+    EXPECT_FALSE(PodajPinKlucza(nullptr));
+    EXPECT_TRUE(G().PinKlucza.isEmpty());
+}

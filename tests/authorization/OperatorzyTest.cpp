@@ -1,0 +1,127 @@
+// Operators: create, rights, delete and re-create without inheriting access; passwords that
+// are refused; the own password change and the forced change at login.
+#include "BazaAutoryzacji.h"
+#include "authorization/Operatorzy.h"
+#include "common/Hasla.h"
+#include "ScriptedDialogs.h"
+
+#include <gtest/gtest.h>
+
+using namespace klient;
+using namespace klient::autoryzacja;
+using namespace klient::test;
+
+namespace {
+
+class OperatorzyTest : public BazaAutoryzacjiTest {
+protected:
+    void SetUp() override {
+        BazaAutoryzacjiTest::SetUp();
+        G().NumerOperatora = 1;
+        operatorZPrawami(1, {1});
+        sql(QStringLiteral("UPDATE Hasla SET Haslo = ? WHERE Numer = 1"), {ZakodujHaslo(QStringLiteral("nadzorca"))});
+        rachunek(QStringLiteral("11102010260000042270201111"), 1, true, {1});
+        rachunek(QStringLiteral("22102010260000042270202222"), 2, true, {1});
+    }
+    Operator nowy(const QString& nazwa, std::initializer_list<int> prawa = {}) {
+        Operator o;
+        o.Numer = NowyNumerOperatora(baza());
+        o.Nazwa = nazwa;
+        o.Opis = nazwa.toUpper();
+        for (int pr : prawa) o.prawa[pr - 1] = true;
+        return o;
+    }
+    qint64 dostep(int numer) { return liczba(QStringLiteral("SELECT COUNT(*) FROM RachunkiDostepne WHERE Numer = ?"), {numer}); }
+};
+
+} // namespace
+
+TEST_F(OperatorzyTest, UsunietyNumerNieWracaANowyNieDziedziczyDostepu) {
+    Operator a = nowy(QStringLiteral("adam"));
+    ASSERT_EQ(a.Numer, 2);
+    ASSERT_TRUE(ZapiszOperatora(baza(), a, true, QStringLiteral("Haslo123"), QStringLiteral("Haslo123")));
+    EXPECT_EQ(dostep(2), 0);
+    // Rights edited: administration gives access to every account.
+    a.prawa[0] = true;
+    a.prawa[22] = true;
+    ASSERT_TRUE(ZapiszOperatora(baza(), a, false, QString(), QString()));
+    EXPECT_EQ(dostep(2), 2);
+    EXPECT_EQ(CzytajOperatora(baza(), 2)->prawa[22], true);
+    EXPECT_TRUE(HasloOperatoraZgodne(baza(), 2, QStringLiteral("Haslo123")));   // untouched by a save without a password
+
+    EXPECT_FALSE(UsunOperatora(baza(), 1));
+    ASSERT_TRUE(UsunOperatora(baza(), 2));
+    EXPECT_EQ(dostep(2), 0);
+    EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Hasla WHERE Numer = 2")), 0);
+
+    Operator b = nowy(QStringLiteral("basia"));
+    EXPECT_EQ(b.Numer, 3);   // number 2 is not given again
+    ASSERT_TRUE(ZapiszOperatora(baza(), b, true, QStringLiteral("x"), QStringLiteral("x")));
+    EXPECT_EQ(dostep(3), 0);
+    EXPECT_EQ(dostep(2), 0);
+    // "Rachunki dla wszystkich" gives a new operator every account.
+    G().RachunkiDlaWszystkich = true;
+    Operator c = nowy(QStringLiteral("celina"));
+    ASSERT_TRUE(ZapiszOperatora(baza(), c, true, QStringLiteral("y"), QStringLiteral("y")));
+    EXPECT_EQ(dostep(4), 2);
+}
+
+TEST_F(OperatorzyTest, OdmowyHaslaNieZmieniajaNiczego) {
+    G().KontrolaHasla = true;
+    Operator a = nowy(QStringLiteral("adam"), {1});
+    struct Przypadek { const char* opis; bool nowy; const char* h1; const char* h2; const char* komunikat; };
+    const Przypadek przypadki[] = {
+        {"nowy bez hasla", true, "", "", "Hasło nie może być puste."},
+        {"same odstepy", true, "   ", "   ", "Hasło nie może być puste."},
+        {"niezgodne", true, "Haslo123", "haslo123", "Hasła niezgodne !"},
+        {"za krotkie", true, "Hasl012", "Hasl012", "Hasło za krótkie. Minimalna długość hasła 8 znaków."},
+        {"bez cyfry", true, "HasloHaslo", "HasloHaslo", "W haśle musi być co najmniej 1 duża, 1 mała litera i cyfra"},
+        {"tylko polska wielka", true, "Łaslo123", "Łaslo123", "W haśle musi być co najmniej 1 duża, 1 mała litera i cyfra"},
+    };
+    for (const auto& p : przypadki) {
+        dialogi->pokazane.clear();
+        EXPECT_FALSE(ZapiszOperatora(baza(), a, p.nowy, QString::fromUtf8(p.h1), QString::fromUtf8(p.h2))) << p.opis;
+        EXPECT_EQ(dialogi->teksty(), QStringList{QString::fromUtf8(p.komunikat)}) << p.opis;
+        EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Hasla WHERE Numer = 2")), 0) << p.opis;
+        EXPECT_EQ(dostep(2), 0) << p.opis;   // access comes only with a row that passed the checks
+    }
+    EXPECT_TRUE(ZapiszOperatora(baza(), a, true, QStringLiteral("Haslo123"), QStringLiteral("Haslo123")));
+    EXPECT_EQ(dostep(2), 2);
+    const QString zapis = wartosc(QStringLiteral("SELECT Haslo FROM Hasla WHERE Numer = 2")).toString();
+    EXPECT_FALSE(zapis.contains(QStringLiteral("Haslo123")));
+    EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Dziennik WHERE Tresc LIKE 'Zmiana hasła dla operatora ADAM%'")), 1);
+}
+
+TEST_F(OperatorzyTest, NadzorcaZmieniaTylkoHaslo) {
+    Operator n = *CzytajOperatora(baza(), 1);
+    n.Nazwa = QStringLiteral("ktos");
+    n.prawa[0] = false;
+    ASSERT_TRUE(ZapiszOperatora(baza(), n, false, QStringLiteral("nowe"), QStringLiteral("nowe")));
+    EXPECT_EQ(CzytajOperatora(baza(), 1)->Nazwa, QStringLiteral("Operator 1"));
+    EXPECT_TRUE(CzytajOperatora(baza(), 1)->prawa[0]);
+    EXPECT_TRUE(HasloOperatoraZgodne(baza(), 1, QStringLiteral(" nowe ")));
+}
+
+TEST_F(OperatorzyTest, WlasnaZmianaHasla) {
+    G().NumerOperatora = 1;
+    struct Przypadek { const char* nowe; const char* nowe2; bool kontrola; const char* komunikat; };
+    const Przypadek przypadki[] = {
+        {"abc", "abd", false, "Hasła niezgodne"},
+        {"", "", false, "Hasło nie może być puste."},
+        {"nadzorca", "nadzorca", false, "Takie hasło już było!"},
+        {"krotkie", "krotkie", true, "Hasło za krótkie. Minimalna długość hasła 8 znaków."},
+    };
+    for (const auto& p : przypadki) {
+        G().KontrolaHasla = p.kontrola;
+        dialogi->pokazane.clear();
+        EXPECT_FALSE(ZmienWlasneHaslo(baza(), 1, QLatin1String(p.nowe), QLatin1String(p.nowe2))) << p.nowe;
+        EXPECT_EQ(dialogi->teksty(), QStringList{QString::fromUtf8(p.komunikat)}) << p.nowe;
+        EXPECT_TRUE(HasloOperatoraZgodne(baza(), 1, QStringLiteral("nadzorca")));
+    }
+    dialogi->pokazane.clear();
+    EXPECT_TRUE(ZmienWlasneHaslo(baza(), 1, QStringLiteral("Nowe1234"), QStringLiteral("Nowe1234")));
+    EXPECT_EQ(dialogi->teksty(), QStringList{QStringLiteral("Hasło zmieniono poprawnie.")});
+    EXPECT_TRUE(HasloOperatoraZgodne(baza(), 1, QStringLiteral("Nowe1234")));
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT Data FROM Hasla WHERE Numer = 1")).toString(), QStringLiteral("2026-03-15 10:20:30"));
+    EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Dziennik WHERE Tresc LIKE 'Hasło zmieniono poprawnie%'")), 1);
+}
