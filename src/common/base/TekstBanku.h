@@ -1,0 +1,45 @@
+#pragma once
+// Lines and fields of the bank's comma text files (statuses, balances, operations, the
+// bank's tables). A line is cut into fields by position: most fields run up to the next
+// comma; a field that may itself hold commas runs up to a double quote followed by a
+// comma. Each importer states its own order of cuts; the pieces come back raw, with
+// their quotes, so the importer chooses the cleaner (`PoleCSV`, `PoleCSVNaWindows`, …).
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace klient {
+
+// The lines of a text: cut at LF, a CR before the LF dropped; a last line without an end
+// is kept when it is not empty. Bytes are unchanged: no code page is applied.
+QList<QByteArray> LinieTekstu(const QByteArray& tresc);
+
+// Walks one line from its start.
+class CiecieLinii {
+public:
+    explicit CiecieLinii(QByteArray linia);
+
+    // The piece up to the next comma, the comma consumed and not returned. Without a
+    // comma after the position: nullopt, and the position stays (reszta() gives the tail).
+    std::optional<QByteArray> doPrzecinka();
+    // The piece up to the first double quote that is directly followed by a comma: the
+    // quote is returned with the piece, the comma consumed. Nullopt (position kept) when
+    // the line holds no such pair after the position.
+    std::optional<QByteArray> doCudzyslowuIPrzecinka();
+    // The bytes after the last piece taken.
+    QByteArray reszta() const;
+    // How many commas the line holds in all.
+    qsizetype przecinkow() const;
+
+private:
+    QByteArray linia_;
+    qsizetype poz_ = 0;
+};
+
+// A field cleaned as the bank's files need: every double quote and every comma removed,
+// blanks at both ends trimmed; no code page change.
+QString PoleCSV(const QString& pole);
+
+} // namespace klient

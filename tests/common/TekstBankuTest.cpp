@@ -1,0 +1,30 @@
+#include "common/base/TekstBanku.h"
+
+#include <gtest/gtest.h>
+
+using namespace klient;
+
+TEST(TekstBanku, LinesEndWithCrLfOrLf) {
+    EXPECT_EQ(LinieTekstu("a,b\r\nc\n\r\nd"), (QList<QByteArray>{"a,b", "c", "", "d"}));
+    EXPECT_EQ(LinieTekstu("a\r\n"), (QList<QByteArray>{"a"}));
+    EXPECT_TRUE(LinieTekstu("").isEmpty());
+    // A CR inside a line is data, not an end.
+    EXPECT_EQ(LinieTekstu("a\rb\n"), (QList<QByteArray>{"a\rb"}));
+}
+
+TEST(TekstBanku, CutsByPositionWithAQuotedFieldHoldingCommas) {
+    CiecieLinii c("12,\"Nowak, Jan\",\"x\",7");
+    EXPECT_EQ(c.przecinkow(), 4);
+    EXPECT_EQ(c.doPrzecinka(), QByteArray("12"));
+    EXPECT_EQ(c.doCudzyslowuIPrzecinka(), QByteArray("\"Nowak, Jan\""));
+    EXPECT_EQ(c.doPrzecinka(), QByteArray("\"x\""));
+    // The last field has no comma after it: not taken, and the tail stays readable.
+    EXPECT_FALSE(c.doPrzecinka().has_value());
+    EXPECT_EQ(c.reszta(), QByteArray("7"));
+    EXPECT_FALSE(c.doCudzyslowuIPrzecinka().has_value());
+}
+
+TEST(TekstBanku, PoleCSVRemovesQuotesAndCommasAndTrims) {
+    EXPECT_EQ(PoleCSV("\"A, B\""), "A B");
+    EXPECT_EQ(PoleCSV("   "), "");
+}
