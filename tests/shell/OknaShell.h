@@ -4,6 +4,7 @@
 // forms driven by a queue of handlers instead of a person.
 #include "../common/BazaUslug.h"
 #include "DaneTestowe.h"
+#include "ModalneSkrypt.h"
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
 #include "common/base/Drukarka.h"
@@ -25,39 +26,6 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 QT_END_NAMESPACE
 
 namespace klient::test {
-
-// Modal forms shown during a test, each answered by the next handler of the queue.
-struct ModalneSkrypt {
-    std::deque<std::function<int(QDialog&)>> kolejka;
-    QStringList pokazane;   // object names of the forms shown, in order
-
-    void instaluj() {
-        formy::ustawObslugeModalna([this](QDialog& d) {
-            pokazane << d.objectName();
-            if (kolejka.empty()) {
-                ADD_FAILURE() << "unexpected modal form " << d.objectName().toStdString();
-                return int(QDialog::Rejected);
-            }
-            auto f = std::move(kolejka.front());
-            kolejka.pop_front();
-            d.show();
-            const int wynik = f(d);
-            d.hide();
-            return wynik;
-        });
-    }
-    // Next form: `f` acts on it; the result is the form's own result afterwards.
-    void potem(std::function<void(QDialog&)> f) {
-        kolejka.push_back([f = std::move(f)](QDialog& d) {
-            f(d);
-            return d.result();
-        });
-    }
-    // Next form: cancelled as Escape does.
-    void anuluj() {
-        potem([](QDialog& d) { d.reject(); });
-    }
-};
 
 // Clicks the button of that object name on the form.
 inline void kliknij(QWidget& okno, const char* nazwa) {

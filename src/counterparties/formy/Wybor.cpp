@@ -21,7 +21,29 @@ std::optional<qint64> pokaz(db::Recordset& rs, QWidget* rodzic, Args&&... args) 
     return rs.liczba(QStringLiteral("Numer_kontrahenta"));
 }
 
+// Runs `wybor` and copies the row it left current in `rs`; closes `rs` when it was
+// closed before.
+template <class Wybor>
+std::optional<QVariantMap> kopiaWiersza(db::Recordset& rs, Wybor wybor) {
+    const bool otwarty = rs.otwarty();
+    std::optional<QVariantMap> wiersz;
+    if (wybor() && rs.otwarty() && !rs.Bof() && !rs.Eof()) {
+        wiersz.emplace();
+        for (const QString& pole : rs.nazwyPol()) wiersz->insert(pole, rs.value(pole));
+    }
+    if (!otwarty && rs.otwarty()) rs.Close();
+    return wiersz;
+}
+
 } // namespace
+
+std::optional<QVariantMap> kontrahentDoPrzelewu(QWidget* rodzic, const QString& nazwaOdbiorcy) {
+    return kopiaWiersza(db::Env().rsdatKontrahenci(), [&] { return wybierzKontrahenta(rodzic, nazwaOdbiorcy); });
+}
+
+std::optional<QVariantMap> platnikDoPrzelewu(QWidget* rodzic) {
+    return kopiaWiersza(db::Env().rsdatUS(), [&] { return wybierzPlatnika(rodzic); });
+}
 
 std::optional<qint64> wybierzKontrahenta(QWidget* rodzic, const QString& nazwaOdbiorcy) {
     G().TrybWyboru = true;

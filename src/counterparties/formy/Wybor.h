@@ -5,6 +5,7 @@
 // is left on the chosen row for the caller to copy, which then closes it. The return
 // value is the chosen counterparty's number (nothing when the window was cancelled).
 #include <QString>
+#include <QVariantMap>
 
 #include <functional>
 #include <optional>
@@ -22,6 +23,12 @@ std::optional<qint64> wybierzKontrahentaZagranicznego(QWidget* rodzic, const QSt
 std::optional<qint64> wybierzPlatnika(QWidget* rodzic);
 // A tax office's controlled account (the set rsdatKontrolowane stays on the chosen row).
 std::optional<QString> wybierzRachunekKontrolowany(QWidget* rodzic);
+
+// The chosen domestic counterparty or tax-office payer as a copy of its row (column
+// name to value), for the transfer editors, which copy the fields they need. The shared
+// set is closed again when the chooser opened it.
+std::optional<QVariantMap> kontrahentDoPrzelewu(QWidget* rodzic, const QString& nazwaOdbiorcy = QString());
+std::optional<QVariantMap> platnikDoPrzelewu(QWidget* rodzic);
 
 // The same choosers as plain functions, for editors that take them through a seam.
 using WyborKontrahenta = std::function<std::optional<qint64>(QWidget*, const QString&)>;

@@ -11,6 +11,7 @@
 #include "db/EnvTQ.h"
 #include "pdf/Potwierdzenia.h"
 #include "shell/formy/Logowanie.h"
+#include "shell/formy/OknaPrzelewow.h"
 #include "shell/formy/Splash.h"
 #include "shell/formy/Wersja.h"
 #include "transfers/DodajPrzelew.h"
@@ -34,6 +35,7 @@ void UstawAplikacje() {
     zainstalujWskaznik();
     installDrukarka(std::make_unique<formy::DrukarkaQt>());
     przelewy::ustawWyborRachunku(rachunki::WyborRachunkuDlaPrzelewu);
+    UstawOknaPrzelewow();
     rachunki::Uslugi().PotwierdzenieHistoriiPDF = [] { pdf::PotwierdzenieHistoriiPDF(db::Env().rsdatWyciagi()); };
     rachunki::Uslugi().PotwierdzenieBiezacychPDF = [] { pdf::PotwierdzenieBiezacychPDF(db::Env().rsdatBiezace()); };
     ustawZmianeHasla(&autoryzacja::WymuszonaZmianaHasla);

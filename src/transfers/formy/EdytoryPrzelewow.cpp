@@ -22,6 +22,9 @@ void OtworzEdytorPrzelewu(const QString& formularz, db::Recordset& przelewy, con
         formy::PokazModalnie(okno);
     } else if (wybory.edytorDyspozycji) {
         wybory.edytorDyspozycji(formularz);
+    } else {
+        // No editor of that kind in this program: a new row of it is given up.
+        G().EdycjaAnulowana = true;
     }
 }
 

@@ -3,7 +3,10 @@
 #include "common/base/Kursor.h"
 #include "common/formy/MaleDialogi.h"
 #include "common/formy/Modalne.h"
+#include "db/EnvTQ.h"
 #include "transfers/WidokiList.h"
+#include "transfers/formy/EdytoryPrzelewow.h"
+#include "transfers/formy/OknaInnychCzesci.h"
 #include "transfers/formy/frmDomyslnyTytulPrzelewu.h"
 #include "transfers/formy/frmListaPrzelewow.h"
 #include "transfers/formy/frmWyborTypuPrzelewu.h"
@@ -38,6 +41,11 @@ OknaListy OknaListyPrzelewow(QWidget* rodzic) {
     o.podajZakresDat = modalnie<formy::frmPodajZakresDat>(rodzic);
     o.wybierzTypPrzelewu = modalnie<frmWyborTypuPrzelewu>(rodzic);
     o.domyslnyTytul = modalnie<frmDomyslnyTytulPrzelewu>(rodzic);
+    o.otworzEdytor = [rodzic](const QString& formularz) {
+        QWidget* wlasciciel = OknoWlasciciela(rodzic);
+        OtworzEdytorPrzelewu(formularz, db::Env().rsdatPrzelewy(), WyboryEdytoraProgramu(wlasciciel), wlasciciel);
+    };
+    UzupelnijOknaListy(o, rodzic);
     return o;
 }
 

@@ -12,9 +12,10 @@ formy::PoPoleceniu mnuPrzelewyZrealizowane(QWidget& okno);   // archive: realize
 formy::PoPoleceniu mnuPrzelewyOdrzucone(QWidget& okno);      // archive: rejected
 formy::PoPoleceniu mnuPrzelewywRealizacji(QWidget& okno);    // archive: in realization
 
-// The windows of the list that exist: the small dialogs of the toolkit and the kind and
-// default-title dialogs. The choosers of operators, accounts and counterparties, the
-// editors and the signing dialog are set by their subsystems when they come.
+// The windows of the list: the small dialogs of the toolkit, the kind and default-title
+// dialogs, the editors of this folder, and the windows of other subsystems (choosers of
+// operators, accounts and counterparties, the signing dialog) as the program installed
+// them (OknaInnychCzesci.h).
 OknaListy OknaListyPrzelewow(QWidget* rodzic);
 
 } // namespace klient::przelewy
