@@ -268,3 +268,51 @@ TEST_F(EdytoryPrzelewow, DodajPrzelewOtwieraEdytorRodzaju) {
     EXPECT_TRUE(G().EdycjaAnulowana);
     EXPECT_EQ(wartosc("SELECT COUNT(*) FROM Przelewy").toLongLong(), 0);
 }
+
+TEST_F(EdytoryPrzelewow, KlawiszeNawigacjiPrzesuwajaWierszeTylkoWPodgladzie) {
+    for (int n = 1; n <= 3; ++n) wstawPrzelew({{"Numer_przelewu", n}, {"Wyslij", false}, {"Kwota", 1000000 * n}});
+    rs.Close();
+    rs.Open(baza(), QStringLiteral("SELECT * FROM Przelewy ORDER BY Numer_przelewu"));
+    rs.MoveFirst();
+    rs.MoveNext();
+    G().NowyRekord = G().EdycjaRekordu = false;
+    frmPrzelew okno(rs, wybory);
+    pokaz(okno);
+    auto numer = [&] { return rs.liczba(QStringLiteral("Numer_przelewu")); };
+    auto klawisz = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QWidget* w = QApplication::focusWidget();
+        QTest::keyClick(w ? w : &okno, k, m);
+    };
+    ASSERT_EQ(numer(), 2);
+
+    // View mode: the window takes the navigation keys before the focused control.
+    const struct {
+        Qt::Key klawisz;
+        Qt::KeyboardModifiers z;
+        int numer;
+    } kroki[] = {{Qt::Key_End, Qt::NoModifier, 3},       {Qt::Key_Home, Qt::NoModifier, 1},
+                 {Qt::Key_PageDown, Qt::NoModifier, 2},  {Qt::Key_Down, Qt::NoModifier, 3},
+                 {Qt::Key_Down, Qt::NoModifier, 3},      {Qt::Key_Up, Qt::ControlModifier, 1},
+                 {Qt::Key_PageDown, Qt::ControlModifier, 3}, {Qt::Key_PageUp, Qt::NoModifier, 2}};
+    for (const auto& k : kroki) {
+        klawisz(k.klawisz, k.z);
+        EXPECT_EQ(numer(), k.numer) << k.klawisz;
+    }
+    EXPECT_EQ(pole<QLineEdit>(okno, "txtKwota")->text(), QStringLiteral("200,00"));
+
+    // Edit mode: the same keys are the amount box's own.
+    pole<QPushButton>(okno, "cmdUpdate")->click();
+    ASSERT_EQ(fokus(), QStringLiteral("txtKwota"));
+    auto* kwota = pole<QLineEdit>(okno, "txtKwota");
+    klawisz(Qt::Key_Home);
+    EXPECT_EQ(kwota->cursorPosition(), 0);
+    klawisz(Qt::Key_End);
+    EXPECT_EQ(kwota->cursorPosition(), kwota->text().size());
+    for (Qt::Key k : {Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End}) {
+        klawisz(k);
+        EXPECT_EQ(numer(), 2) << k;
+        EXPECT_EQ(fokus(), QStringLiteral("txtKwota")) << k;
+    }
+    klawisz(Qt::Key_Escape);
+    EXPECT_TRUE(okno.isHidden());
+}

@@ -3,6 +3,7 @@
 // preview (the window sees a key before the focused control), the key scheme of the
 // account windows, and the text boxes that follow the current row.
 #include "accounts/ListaRachunkow.h"
+#include "common/formy/PodgladKlawiszy.h"
 #include "common/formy/Siatka.h"
 
 #include <QObject>
@@ -27,9 +28,7 @@ namespace klient::rachunki {
 QTableView* UtworzSiatke(QWidget* rodzic, db::RecordsetModel& model, const QString& nazwa);
 using formy::PokazBiezacyWiersz;
 
-// Lets `okno` see every key pressed in it or in any of its children before they do:
-// `obsluga` answers true when it consumed the key.
-void PodgladKlawiszy(QWidget* okno, std::function<bool(QKeyEvent*)> obsluga);
+using formy::PodgladKlawiszy;
 
 // The row move of a key of the account windows' scheme (Home, End, Up, PgUp, Down, PgDn,
 // with Ctrl to the ends), or none for another key.

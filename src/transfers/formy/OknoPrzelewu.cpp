@@ -2,6 +2,7 @@
 
 #include "common/formy/Kontrolki.h"
 #include "common/formy/Modalne.h"
+#include "common/formy/PodgladKlawiszy.h"
 #include "common/base/Clock.h"
 #include "common/base/Dialogs.h"
 #include "common/base/Globalne.h"
@@ -34,6 +35,10 @@ namespace klient::przelewy {
 OknoPrzelewu::OknoPrzelewu(RodzajEdytora rodzaj, db::Recordset& przelewy, const WyboryEdytora& wybory, QWidget* rodzic)
     : QDialog(rodzic), rodzaj_(rodzaj), edycja_(std::make_unique<EdycjaPrzelewu>(rodzaj, przelewy, wybory)) {
     zbuduj();
+    // The window sees keys before its controls: in view mode the navigation keys move
+    // through the list's rows wherever the focus is; while editing they stay the fields'
+    // own cursor keys.
+    formy::PodgladKlawiszy(this, [this](QKeyEvent* e) { return klawiszNawigacji(e); });
     wczytaj();
 }
 
@@ -577,6 +582,20 @@ void OknoPrzelewu::cmdPozycje_Click() {
     pokaz();
 }
 
+bool OknoPrzelewu::klawiszNawigacji(const QKeyEvent* e) {
+    if (edycja_->trybEdycji()) return false;
+    const bool ctrl = e->modifiers() == Qt::ControlModifier;
+    switch (e->key()) {
+    case Qt::Key_End: przejdz(&db::Recordset::MoveLast); return true;
+    case Qt::Key_Home: przejdz(&db::Recordset::MoveFirst); return true;
+    case Qt::Key_Up:
+    case Qt::Key_PageUp: przejdz(ctrl ? &db::Recordset::MoveFirst : &db::Recordset::MovePrevious); return true;
+    case Qt::Key_Down:
+    case Qt::Key_PageDown: przejdz(ctrl ? &db::Recordset::MoveLast : &db::Recordset::MoveNext); return true;
+    default: return false;
+    }
+}
+
 void OknoPrzelewu::keyPressEvent(QKeyEvent* e) {
     const bool edycja = edycja_->trybEdycji();
     switch (e->key()) {
@@ -594,18 +613,6 @@ void OknoPrzelewu::keyPressEvent(QKeyEvent* e) {
         return;
     default:
         break;
-    }
-    if (!edycja) {
-        const bool ctrl = e->modifiers() == Qt::ControlModifier;
-        switch (e->key()) {
-        case Qt::Key_End: przejdz(&db::Recordset::MoveLast); return;
-        case Qt::Key_Home: przejdz(&db::Recordset::MoveFirst); return;
-        case Qt::Key_Up:
-        case Qt::Key_PageUp: przejdz(ctrl ? &db::Recordset::MoveFirst : &db::Recordset::MovePrevious); return;
-        case Qt::Key_Down:
-        case Qt::Key_PageDown: przejdz(ctrl ? &db::Recordset::MoveLast : &db::Recordset::MoveNext); return;
-        default: break;
-        }
     }
     QDialog::keyPressEvent(e);
 }

@@ -43,6 +43,7 @@ private:
     void pokaz();                    // fields -> boxes
     void ustawFokus();
     void przejdz(void (db::Recordset::*ruch)());
+    bool klawiszNawigacji(const QKeyEvent* e);   // true: the key moved the row
 
     void cmdZapisz_Click();
     void cmdCancel_Click();
