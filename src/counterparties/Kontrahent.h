@@ -1,6 +1,8 @@
 #pragma once
 // The counterparty record: one row of `Kontrahenci`, of one of four kinds, shown by
 // three list windows and copied by the order editors into the order they edit.
+#include "common/base/MaskaRachunku.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -24,9 +26,7 @@ inline constexpr int DlugoscKraju = 23;
 // Sort code written into every foreign counterparty.
 inline const QString NumerBankuZagranicznego = QStringLiteral("11111111");
 
-// The account laid into "@@ @@@@ @@@@ @@@@ @@@@ @@@@ @@@@", filled from the right: a
-// shorter text leaves blanks at the left; characters beyond 26 go in front unmasked.
-QString MaskaRachunku(const QString& rachunek);
+using klient::MaskaRachunku;
 
 // The stored account split for the three editing boxes: check digits and the rest
 // (the sort code is the row's own `Bank_otrzymujacy`).

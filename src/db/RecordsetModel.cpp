@@ -30,7 +30,7 @@ void RecordsetModel::przeliczKolumny() {
     }
     for (const Kolumna& k : wybrane_) {
         pola_.push_back(rs_.otwarty() ? rs_.indeksPola(k.pole) : -1);
-        pokazane_.push_back({k.pole, k.naglowek.isEmpty() ? k.pole : k.naglowek});
+        pokazane_.push_back({k.pole, k.naglowek.isEmpty() ? k.pole : k.naglowek, k.maska});
     }
 }
 
@@ -73,7 +73,11 @@ QVariant RecordsetModel::data(const QModelIndex& index, int role) const {
         return {};
     const int pole = pola_[static_cast<std::size_t>(kolumna)];
     const OpisPola& opis = rs_.opisPola(pole);
-    if (role == Qt::DisplayRole) return tekstWartosci(rs_.wartoscWiersza(index.row(), pole), opis);
+    if (role == Qt::DisplayRole) {
+        const QString tekst = tekstWartosci(rs_.wartoscWiersza(index.row(), pole), opis);
+        const auto& maska = pokazane_[static_cast<std::size_t>(kolumna)].maska;
+        return maska ? maska(tekst) : tekst;
+    }
     if (role == Qt::TextAlignmentRole) {
         const bool liczbowe = opis.typ == TypPola::Kwota || opis.typ == TypPola::Calkowita || opis.typ == TypPola::Rzeczywista;
         return QVariant::fromValue(Qt::Alignment(liczbowe ? (Qt::AlignRight | Qt::AlignVCenter) : (Qt::AlignLeft | Qt::AlignVCenter)));

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace klient::db {
@@ -23,6 +24,8 @@ public:
     struct Kolumna {
         QString pole;       // field name in the set
         QString naglowek;   // caption; the field name when empty
+        // The display text of the field's text, when the column shows it through a mask.
+        std::function<QString(const QString&)> maska = {};
     };
 
     explicit RecordsetModel(Recordset& rs, QObject* parent = nullptr);

@@ -37,18 +37,6 @@ Tytul PodzielTytul(const QString& t) {
     return {t.left(p).trimmed(), t.mid(p)};
 }
 
-QString WzorzecRachunku(const QString& rachunek) {
-    const QString wzor = QStringLiteral("@@ @@@@ @@@@ @@@@ @@@@ @@@@ @@@@");
-    QString w = wzor;
-    int z = static_cast<int>(rachunek.size()) - 1;
-    for (int i = static_cast<int>(w.size()) - 1; i >= 0; --i) {
-        if (w[i] != QLatin1Char('@')) continue;
-        w[i] = z >= 0 ? rachunek[z--] : QLatin1Char(' ');
-    }
-    // Characters beyond the 26 places stand in front.
-    return z >= 0 ? rachunek.left(z + 1) + w : w;
-}
-
 } // namespace potwierdzenie
 
 namespace {

@@ -6,6 +6,8 @@
 // of the recordset its window has positioned, writes the file, opens it, and reports a
 // failure through the error handler. Each returns the path written, or "" when nothing
 // was written (no current row, a refused transfer, no rows of the statement, a failure).
+#include "common/base/MaskaRachunku.h"
+
 #include <QString>
 
 namespace klient::db {
@@ -39,7 +41,7 @@ QString ZlaczTytul(const QString& t1, const QString& t2, const QString& t3, cons
 // A joined title split into at most two lines near its middle, at a blank where one is near.
 Tytul PodzielTytul(const QString& tytul);
 // An account in groups "@@ @@@@ @@@@ @@@@ @@@@ @@@@ @@@@", filled from the right.
-QString WzorzecRachunku(const QString& rachunek);
+inline QString WzorzecRachunku(const QString& rachunek) { return MaskaRachunku(rachunek); }
 } // namespace potwierdzenie
 
 } // namespace klient::pdf

@@ -4,10 +4,12 @@
 #include "BazaKontrahentow.h"
 #include "counterparties/formy/Polecenia.h"
 #include "counterparties/formy/Wybor.h"
+#include "WstawWiersz.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTableView>
@@ -236,6 +238,58 @@ TEST_F(OknaTest, ThePayerChooserReturnsToTheLastChosenPayerByItsNumber) {
     });
     mnuPlatnicyUS(okno);
     EXPECT_EQ(modalne.pokazane, (QStringList{"frmUrzadSkarbowy", "frmUrzadSkarbowy"}));
+}
+
+
+TEST_F(OknaTest, PayerAndControlledAccountGridsShowAccountsThroughTheMask) {
+    kontrahent({{"Nazwa_1", "PLATNIK"}, {"Rachunek", konto}, {"Bank_otrzymujacy", kBankA}, {"PESEL", "44051401359"},
+                {"Typ_2_dokumentu", "P"}}, 4);
+    WstawWiersz(baza(), "RachKontr", {{"Rachunek", "101000712223147244000000"}, {"Typ", "U"}, {"Nazwa", "US 1"}});
+    const QString maskaKonta = konto.left(2) + " " + konto.mid(2, 4) + " " + konto.mid(6, 4) + " " + konto.mid(10, 4) + " "
+                               + konto.mid(14, 4) + " " + konto.mid(18, 4) + " " + konto.mid(22, 4);
+    const struct {
+        const char* siatka;
+        int kolumna;
+        QString tekst;
+    } siatki[] = {{"grdDataGrid", 1, maskaKonta}, {"DataGrid1", 0, "   1010 0071 2223 1472 4400 0000"}};
+    for (const auto& s : siatki) {
+        modalne.potem([&](QDialog& d) {
+            aktywuj(d);
+            auto* g = d.findChild<QTableView*>(s.siatka);
+            ASSERT_NE(g, nullptr);
+            EXPECT_EQ(g->model()->index(0, s.kolumna).data().toString(), s.tekst);
+            klawisz(Qt::Key_Escape);
+        });
+    }
+    mnuPlatnicyUS(okno);
+    mnuRachunkiKontrolowane(okno);
+    EXPECT_EQ(modalne.pokazane, (QStringList{"frmUrzadSkarbowy", "frmRachunkiKontrolowane"}));
+}
+
+TEST_F(OknaTest, TheForeignBankNameIsOneTextInSeveralLinesOfAtMost105Characters) {
+    modalne.potem([&](QDialog& d) {
+        aktywuj(d);
+        klawisz(Qt::Key_Insert);
+        auto* bank = d.findChild<QPlainTextEdit*>("txtNazwaBanku");
+        ASSERT_NE(bank, nullptr);
+        d.findChild<QLineEdit*>("txtNazwa1")->setText("Müller GmbH");
+        d.findChild<QLineEdit*>("txtRachunek")->setText("DE89370400440532013000");
+        d.findChild<QLineEdit*>("txtSWIFT")->setText("COBADEFFXXX");
+        bank->setFocus();
+        pisz("Commerzbank AG");
+        klawisz(Qt::Key_Return);   // no line break in the name
+        pisz(" Filiale Frankfurt am Main " + QString(100, 'x'));
+        EXPECT_EQ(bank->toPlainText().size(), 105);
+        EXPECT_FALSE(bank->toPlainText().contains('\n'));
+        klawisz(Qt::Key_Tab);      // Tab leaves the box
+        EXPECT_NE(fokus(), bank);
+        d.findChild<QPushButton*>("cmdZapisz")->click();
+        klawisz(Qt::Key_Escape);
+    });
+    mnuKontrahenciZagraniczni(okno);
+    const QString zapisana = tekst("SELECT Bank_2 FROM Kontrahenci WHERE Typ = 2");
+    EXPECT_EQ(zapisana.size(), 105);
+    EXPECT_TRUE(zapisana.startsWith("Commerzbank AG Filiale Frankfurt am Main xxx"));
 }
 
 } // namespace

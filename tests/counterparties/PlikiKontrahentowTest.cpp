@@ -281,6 +281,21 @@ TEST_F(PlikiTest, SeparatedFileAsksBeforeChangingStoredCounterparties) {
               nrb(kBankB, "1234123412341234") + QLatin1Char('|') + kBankB + QStringLiteral("|Bank Millennium"));
 }
 
+TEST_F(PlikiTest, ImportCountsPastThe16BitRange) {
+    // More records than a 16-bit counter holds: every one is counted and added.
+    constexpr int ile = 32800;
+    QByteArray tresc;
+    tresc.reserve(ile * 60);
+    for (int i = 0; i < ile; ++i)
+        tresc += "\"FIRMA " + QByteArray::number(i) + "\",,,,\"NIEMCY\",\"DE" + QByteArray::number(1000000 + i)
+                 + "\",\"COBADEFFXXX\",\"BANK\",1\r\n";
+    zapisz("zagr.txt", tresc);
+    const WynikImportu w = ImportujZagranicznych(baza(), plik("zagr.txt"));
+    EXPECT_EQ(w.rekordow, ile);
+    EXPECT_EQ(w.wczytano, ile);
+    EXPECT_EQ(liczba("SELECT COUNT(*) FROM Kontrahenci WHERE Typ = 2"), ile);
+}
+
 TEST(PolaLiniiTest, SeparatorQuotesAndTheLastField) {
     EXPECT_EQ(PolaLinii("\"a\";'b';c\"", ";").mid(0, 4), (QStringList{"a", "b", "c'", ""}));
     EXPECT_EQ(PolaLinii("x::y", "::").mid(0, 2), (QStringList{"x", "y"}));

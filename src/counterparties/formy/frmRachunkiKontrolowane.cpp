@@ -1,6 +1,7 @@
 #include "counterparties/formy/frmRachunkiKontrolowane.h"
 
 #include "common/base/Dialogs.h"
+#include "common/base/MaskaRachunku.h"
 #include "common/base/Globalne.h"
 #include "common/base/ObslugaBledu.h"
 #include "counterparties/Szukanie.h"
@@ -41,7 +42,7 @@ frmRachunkiKontrolowane::frmRachunkiKontrolowane(QWidget* rodzic, bool wybor) : 
     gora->addWidget(wgRachunku);
     u->addLayout(gora);
     model_ = new db::RecordsetModel(rs(), this);
-    model_->ustawKolumny({{QStringLiteral("Rachunek"), QStringLiteral("Rachunek")},
+    model_->ustawKolumny({{QStringLiteral("Rachunek"), QStringLiteral("Rachunek"), &MaskaRachunku},
                           {QStringLiteral("Data_od"), QStringLiteral("Ważny od")},
                           {QStringLiteral("Data_do"), QStringLiteral("Ważny do")},
                           {QStringLiteral("Rodzaj"), QStringLiteral("Rodz.")}});

@@ -51,7 +51,7 @@ frmUrzadSkarbowy::frmUrzadSkarbowy(QWidget* rodzic) : ListaOkno(db::Env().rsdatU
     });
     auto* u = new QVBoxLayout(this);
     model().ustawKolumny({{QStringLiteral("Nazwa_1"), QStringLiteral("Nazwa")},
-                          {QStringLiteral("Rachunek"), QStringLiteral("Rachunek")},
+                          {QStringLiteral("Rachunek"), QStringLiteral("Rachunek"), &MaskaRachunku},
                           {QStringLiteral("PESEL"), QStringLiteral("Nr dokumentu")}});
     siatka_ = formy::UtworzSiatke(this, model());
     u->addWidget(siatka_, 1);

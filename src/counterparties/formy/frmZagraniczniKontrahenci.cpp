@@ -16,6 +16,7 @@
 #include "db/RecordsetModel.h"
 #include "common/formy/Siatka.h"
 #include "common/formy/Modalne.h"
+#include "common/formy/PoleWieluLinii.h"
 
 #include <QDir>
 #include <QFormLayout>
@@ -63,9 +64,15 @@ frmZagraniczniKontrahenci::frmZagraniczniKontrahenci(QWidget* rodzic, const QStr
     auto* tytul = new QGroupBox(QStringLiteral("Pierwsza linia domyślnego tytułu"), this);
     auto* ut = new QVBoxLayout(tytul);
     for (const Pole& p : kPola) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(p.nazwa));
-        e->setMaxLength(p.maks);
+        QWidget* e = nullptr;
+        if (QLatin1String(p.nazwa) == QLatin1String("txtNazwaBanku")) {
+            e = new formy::PoleWieluLinii(this, QLatin1String(p.nazwa), p.maks);
+        } else {
+            auto* l = new QLineEdit(this);
+            l->setObjectName(QLatin1String(p.nazwa));
+            l->setMaxLength(p.maks);
+            e = l;
+        }
         if (p.etykieta) f->addRow(QString::fromUtf8(p.etykieta), e);
         else if (QLatin1String(p.nazwa) == QLatin1String("Text2")) ut->addWidget(e);
         else un->addWidget(e);
@@ -122,6 +129,7 @@ frmZagraniczniKontrahenci::frmZagraniczniKontrahenci(QWidget* rodzic, const QStr
     dodaj("cmdWybierz", QStringLiteral("&Wybierz"), &frmZagraniczniKontrahenci::cmdWybierz_Click);
     dodaj("cmdAnulujWybierz", QStringLiteral("&Anuluj"), &frmZagraniczniKontrahenci::cmdAnulujWybierz_Click);
     for (QLineEdit* e : findChildren<QLineEdit*>()) e->installEventFilter(this);
+    nazwaBanku()->installEventFilter(this);
 
     zObsluga(kTytul + QStringLiteral(" Form_Load "), [&] {
         if (trybWyboru() && !nazwaOdbiorcy.isEmpty() && !pusta()) {
@@ -138,10 +146,25 @@ frmZagraniczniKontrahenci::frmZagraniczniKontrahenci(QWidget* rodzic, const QStr
 }
 
 QLineEdit* frmZagraniczniKontrahenci::txt(const char* n) const { return findChild<QLineEdit*>(QLatin1String(n)); }
+formy::PoleWieluLinii* frmZagraniczniKontrahenci::nazwaBanku() const {
+    // The box is made in the constructor as a PoleWieluLinii.
+    return static_cast<formy::PoleWieluLinii*>(findChild<QPlainTextEdit*>(QStringLiteral("txtNazwaBanku")));
+}
+
+QString frmZagraniczniKontrahenci::tekstPola(const char* n) const {
+    if (QLineEdit* l = txt(n)) return l->text();
+    return nazwaBanku()->text();
+}
+
+void frmZagraniczniKontrahenci::ustawPole(const char* n, const QString& tekst) {
+    if (QLineEdit* l = txt(n)) l->setText(tekst);
+    else nazwaBanku()->setText(tekst);
+}
+
 QPushButton* frmZagraniczniKontrahenci::cmd(const char* n) const { return findChild<QPushButton*>(QLatin1String(n)); }
 
 void frmZagraniczniKontrahenci::pokazPola() {
-    for (const Pole& p : kPola) txt(p.nazwa)->setText(naWierszu() ? rs().tekst(QLatin1String(p.kolumna)) : QString());
+    for (const Pole& p : kPola) ustawPole(p.nazwa, naWierszu() ? rs().tekst(QLatin1String(p.kolumna)) : QString());
 }
 
 void frmZagraniczniKontrahenci::poZmianieWiersza() {
@@ -157,7 +180,8 @@ void frmZagraniczniKontrahenci::UstawTryb(bool p) {
     cmd("cmdWczytaj")->setVisible(p && !w);
     for (const char* n : {"cmdWybierz", "cmdAnulujWybierz"}) cmd(n)->setVisible(p && w);
     for (const char* n : {"cmdFirst", "cmdPrevious", "cmdNext", "cmdLast"}) cmd(n)->setEnabled(p);
-    for (const Pole& x : kPola) txt(x.nazwa)->setEnabled(!p && QLatin1String(x.nazwa) != QLatin1String("Text2"));
+    for (const Pole& x : kPola)
+        findChild<QWidget*>(QLatin1String(x.nazwa))->setEnabled(!p && QLatin1String(x.nazwa) != QLatin1String("Text2"));
     cmd("cmdWybierz")->setDefault(w);
     cmd("cmdWybierz")->setAutoDefault(w);
 }
@@ -210,7 +234,7 @@ void frmZagraniczniKontrahenci::cmdZapisz_Click() {
     p.rachunek = txt("txtRachunek")->text();
     p.kraj = txt("txtKraj")->text();
     p.swift = txt("txtSWIFT")->text();
-    p.nazwaBanku = txt("txtNazwaBanku")->text();
+    p.nazwaBanku = tekstPola("txtNazwaBanku");
     for (int i = 0; i < 4; ++i) p.nazwa[i] = txt(QStringLiteral("txtNazwa%1").arg(i + 1).toLatin1().constData())->text();
     WynikZapisu w;
     if (!zObsluga(kTytul + QStringLiteral(" cmdUpdate_Click"), [&] { w = ZapiszZagranicznego(rs(), p); })) return;

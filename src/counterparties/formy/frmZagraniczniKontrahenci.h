@@ -8,6 +8,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace klient::db { class Polaczenie; }
+namespace klient::formy { class PoleWieluLinii; }
 
 namespace klient::kontrahenci {
 
@@ -41,6 +42,9 @@ protected:
 private:
     void pokazPola();
     QLineEdit* txt(const char* n) const;
+    formy::PoleWieluLinii* nazwaBanku() const;          // txtNazwaBanku, in several lines
+    QString tekstPola(const char* n) const;             // a one-line box or the bank name
+    void ustawPole(const char* n, const QString& tekst);
     QPushButton* cmd(const char* n) const;
     void eksport(const QString& etykieta, const QString& nazwa, int (*pisz)(db::Polaczenie&, const QString&));
 
