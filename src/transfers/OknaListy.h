@@ -42,6 +42,8 @@ struct OknaListy {
     std::function<void(const QString& formularz)> otworzEdytor;
     // The signing dialog for slot 1 or 2 over rsdatPrzelewy.
     std::function<void(int slot)> autoryzuj;
+    // The key-file PIN prompt of the file for the bank: the PIN in PinKlucza, empty when cancelled.
+    std::function<void()> podajPinKlucza;
     // frmDomyslnyTytulPrzelewu over TytulPrzelewu1..4.
     std::function<void()> domyslnyTytul;
     // The import pipeline's completion and check of a pending new transfer (SprawdzPrzelew):

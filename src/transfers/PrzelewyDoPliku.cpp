@@ -14,6 +14,7 @@
 #include "db/EnvTQ.h"
 #include "db/Polaczenie.h"
 #include "db/Transakcja.h"
+#include "transfers/Blokada.h"
 #include "transfers/PlikPrzelewow.h"
 
 #include <QDir>
@@ -195,6 +196,31 @@ void ZapiszPrzelewyDoPliku(const UslugiWysylkiPlikiem& uslugi) {
     }
     usunRobocze();
     MsgBox(QStringLiteral("Zapisano przelewów: ") + liczba, Przyciski::OK, Ikona::Informacja);
+}
+
+bool PlikDlaBanku(const UslugiWysylkiPlikiem& uslugi) {
+    auto& g = G();
+    bool proba = false;
+    if (MsgBox(QStringLiteral("Czy chcesz przygotować plik z przelewami dla banku ?"), Przyciski::TakNie, Ikona::Pytanie) ==
+        Odpowiedz::Tak) {
+        if (JestTransmisja(false, false)) {
+            MsgBox(QStringLiteral("Uwaga opcja uruchomiona na innym komputerze"), Przyciski::OK, Ikona::Stop,
+                   QStringLiteral("Uwaga"));
+            return false;
+        }
+        proba = true;
+        try {
+            g.PlikNaDyskietke = true;
+            ZapiszPrzelewyDoPliku(uslugi);
+        } catch (...) {
+            ObslugaBledu(QStringLiteral("Przelewy mnuDyskietka "), std::current_exception());
+        }
+        g.PlikNaDyskietke = false;
+    }
+    JestTransmisja(false, true);
+    g.PlikNaDyskietke = false;
+    g.PinKlucza.clear();
+    return proba;
 }
 
 } // namespace klient::przelewy

@@ -31,6 +31,14 @@ struct UslugiWysylkiPlikiem {
 
 void ZapiszPrzelewyDoPliku(const UslugiWysylkiPlikiem& uslugi);
 
+// "Dyskietka dla banku" of the transfer list: after the operator's Yes, and under the
+// transmission lock, ZapiszPrzelewyDoPliku with PlikNaDyskietke set. Every way out
+// releases the lock, clears PlikNaDyskietke and empties PinKlucza, unless another
+// terminal held the lock ("Uwaga opcja uruchomiona na innym komputerze"): then nothing
+// is taken and nothing released. Failures go to the error handler. True when the file
+// was prepared or attempted (the list then refreshes).
+bool PlikDlaBanku(const UslugiWysylkiPlikiem& uslugi);
+
 // The number of the next transmission: the highest in `Transmisje` plus one (1 for an
 // empty table), into NumerBiezacejTransmisji.
 void DajNumerTransmisji();

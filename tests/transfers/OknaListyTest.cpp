@@ -1,5 +1,6 @@
 // The transfer list window and the package and template windows, driven from the
 // keyboard offscreen over a queue of known transfers.
+#include "transfers/Blokada.h"
 #include "transfers/formy/frmListaPaczek.h"
 #include "transfers/formy/frmListaPrzelewow.h"
 #include "transfers/formy/frmWykazWzorcow.h"
@@ -12,6 +13,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -104,9 +106,54 @@ TEST_F(OknaListy_, OperatorBezPrawa17WidziTylkoSwoje) {
     okno.akcja(QStringLiteral("mnuFiltrBrak"))->trigger();   // cannot be cleared
     okno.akcja(QStringLiteral("mnuFiltrPrzelewyOperatora"))->trigger();
     EXPECT_EQ(numery(), std::vector<int>{1});
-    // Printing, the file commands and signing wait for their subsystems.
+    // The printouts wait for the printing of transfers; the file for the bank, signing and
+    // the editor wait for the windows they open.
     for (const char* n : {"mnuDrukujJedenPrzelew", "mnuDyskietka", "mnuAutor1", "mnuEdit"})
         EXPECT_FALSE(okno.akcja(QLatin1String(n))->isEnabled()) << n;
+    okno.reject();
+}
+
+TEST_F(OknaListy_, PotwierdzeniePDFIPlikDlaBankuPodBlokadaTransmisji) {
+    prawa({11, 12, 17});
+    dodaj(1);
+    otworzKolejke();
+    G().UproszczonePrzelewy = false;
+    int piny = 0;
+    OknaListy o;
+    o.podajPinKlucza = [&] { ++piny; };   // cancelled: PinKlucza stays empty
+    frmListaPrzelewow okno(o);
+    okno.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
+    EXPECT_FALSE(okno.akcja(QStringLiteral("mnuDrukujJedenPrzelew"))->isEnabled());
+
+    // The PDF confirmation is only for a realized transfer.
+    ASSERT_TRUE(okno.akcja(QStringLiteral("mnuPDF"))->isEnabled());
+    okno.akcja(QStringLiteral("mnuPDF"))->trigger();
+    EXPECT_EQ(teksty().value(teksty().size() - 1), QStringLiteral("Wydruk PDF możliwy tylko dla przelewów zrealizowanych"));
+
+    QAction* plik = okno.akcja(QStringLiteral("mnuDyskietka"));
+    ASSERT_TRUE(plik->isEnabled());
+    const auto zablokowana = [] { return QFile::exists(PlikBlokady()); };
+    // No: nothing is asked and no lock is left.
+    odpowiedzi({Odpowiedz::Nie});
+    plik->trigger();
+    EXPECT_EQ(piny, 0);
+    EXPECT_FALSE(zablokowana());
+    // Yes: under the lock the key-file PIN is asked; cancelled, the lock is given back.
+    odpowiedzi({Odpowiedz::Tak});
+    G().PinKlucza = QStringLiteral("STARY");
+    plik->trigger();
+    EXPECT_EQ(piny, 1);
+    EXPECT_FALSE(zablokowana());
+    EXPECT_FALSE(G().PlikNaDyskietke);
+    EXPECT_TRUE(G().PinKlucza.isEmpty());
+    // Another terminal transmits: the notice, and its lock stays.
+    obcaBlokada();
+    odpowiedzi({Odpowiedz::Tak});
+    plik->trigger();
+    EXPECT_EQ(piny, 1);
+    EXPECT_EQ(teksty().value(teksty().size() - 1), QStringLiteral("Uwaga opcja uruchomiona na innym komputerze"));
+    EXPECT_TRUE(zablokowana());
     okno.reject();
 }
 

@@ -3,6 +3,7 @@
 #include "common/Uprawnienia.h"
 #include "common/base/Dialogs.h"
 #include "common/base/Formatowanie.h"
+#include "common/base/MaskaRachunku.h"
 #include "common/base/Globalne.h"
 #include "common/base/Kursor.h"
 #include "common/base/ObslugaBledu.h"
@@ -13,6 +14,8 @@
 #include "transfers/EdycjaZListy.h"
 #include "transfers/OperacjeArchiwalne.h"
 #include "transfers/Podpisy.h"
+#include "transfers/PrzelewyDoPliku.h"
+#include "pdf/Potwierdzenia.h"
 #include "common/formy/Siatka.h"
 #include "transfers/SumyListy.h"
 #include "transfers/UsuwaniePrzelewow.h"
@@ -54,18 +57,6 @@ const PoleSzczegolu Szczegoly[] = {
     {4, "Planowany:", "Data_wyslania"},    {5, "Wysłany:", "Data_dotarcia"},        {6, "", "Czas"},
     {7, "Transm.:", "Numer_transmisji"},   {8, "", "Numer_transmisji_2"},           {9, "Priorytet:", "Priorytet"},
 };
-
-// An account shown through the mask "@@ @@@@ @@@@ @@@@ @@@@ @@@@ @@@@", filled from the right.
-QString maskaRachunku(const QString& r) {
-    static const QString maska = QStringLiteral("@@ @@@@ @@@@ @@@@ @@@@ @@@@ @@@@");
-    QString w = maska;
-    int z = static_cast<int>(r.size()) - 1;
-    for (int i = static_cast<int>(w.size()) - 1; i >= 0; --i) {
-        if (w[i] != QLatin1Char('@')) continue;
-        w[i] = z >= 0 ? r[z--] : QLatin1Char(' ');
-    }
-    return (z >= 0 ? r.left(z + 1) : QString()) + w;
-}
 
 } // namespace
 
@@ -260,13 +251,15 @@ void frmListaPrzelewow::zbudujMenu() {
     }
     QMenu* d = p->addMenu(QStringLiteral("&Drukuj"));
     d->setObjectName(QStringLiteral("mnuDrukuj"));
-    // The printouts of transfers and lists and the PDF confirmation belong to the
-    // printing subsystem; their items wait for it.
+    // The printouts of transfers and lists belong to the printing of transfers and lists,
+    // which this program does not have yet; their items wait for it.
     dodaj(d, "mnuDrukujJedenPrzelew", QStringLiteral("Drukuj &przelew"), {});
     dodaj(d, "mnuDrukujWszystkiePrzelewy", QStringLiteral("Drukuj wsz&ystkie przelewy"), {});
     dodaj(d, "mnuDrukujListePrzelewow", QStringLiteral("Drukuj &listę przelewów"), {});
     dodaj(d, "mnuDrukujListePrzelewow2", QStringLiteral("Drukuj listę przelewów z &nazwą nadawcy"), {});
-    dodaj(d, "mnuPDF", QStringLiteral("Potwierdzenie PDF"), {});
+    dodaj(d, "mnuPDF", QStringLiteral("Potwierdzenie PDF"), [this] {
+        if (maBiezacy(rs())) pdf::PotwierdzeniePrzelewuPDF(rs(), baza());
+    });
     if (kolejka) {
         QMenu* w = p->addMenu(QStringLiteral("&Wczytaj przelewy"));
         w->setObjectName(QStringLiteral("mnuWczytaj"));
@@ -275,7 +268,14 @@ void frmListaPrzelewow::zbudujMenu() {
     QMenu* z = p->addMenu(QStringLiteral("Za&pisz przelewy do pliku"));
     z->setObjectName(QStringLiteral("mnuZapiszPrzelewy"));
     z->setEnabled(false);       // the writers come with the export subsystem
-    dodaj(p, "mnuDyskietka", QStringLiteral("Dyskietka dla &banku"), {});
+    std::function<void()> plikDlaBanku;
+    if (okna_.podajPinKlucza || g.UproszczonePrzelewy)
+        plikDlaBanku = [this] {
+            UslugiWysylkiPlikiem u;
+            u.podajPin = okna_.podajPinKlucza;
+            if (PlikDlaBanku(u)) mnuRefresh_Click();
+        };
+    dodaj(p, "mnuDyskietka", QStringLiteral("Dyskietka dla &banku"), plikDlaBanku);
     if (!kolejka) {
         if (g.TrybOkna == 4 && g.TerminalKlienta)
             dodaj(p, "mnuWycofaj", QStringLiteral("Wyco&faj przelew z banku"), [this] { ProsbaOWycofanie(baza(), rs()); });
@@ -453,7 +453,7 @@ void frmListaPrzelewow::wierszZmieniony() {
             continue;
         }
         const QString w = rs().tekst(k);
-        t->setText(k.startsWith(QLatin1String("Rachunek")) ? maskaRachunku(w) : w);
+        t->setText(k.startsWith(QLatin1String("Rachunek")) ? MaskaRachunku(w) : w);
     }
     chkPaczka_->setChecked(jest && rs().flaga(QStringLiteral("Paczka")));
     chkZamkniete_->setChecked(jest && rs().flaga(QStringLiteral("Zamknieta")));

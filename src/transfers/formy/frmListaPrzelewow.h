@@ -10,7 +10,7 @@
 // failures at its boundary ("<caption> <command> "), and refreshes after a failure
 // the error handler explains (a row changed by another user). Windows of other parts of
 // the program come in through OknaListy; commands whose window is not given stay
-// disabled (printing, the file commands, signing).
+// disabled (the printouts, the file readers and writers, signing).
 #include "transfers/OknaListy.h"
 #include "transfers/Transze.h"
 #include "transfers/ZapytanieListy.h"
