@@ -8,10 +8,9 @@
 #include "common/base/Globalne.h"
 #include "common/base/Kwota.h"
 #include "db/EnvTQ.h"
-#include "db/Migracja.h"
 #include "db/Polaczenie.h"
 #include "db/Recordset.h"
-#include "db/ZalozBaze.h"
+#include "NowaBaza.h"
 #include "transfers/AutoryzacjaPrzelewu.h"
 
 #include <QCoreApplication>
@@ -35,10 +34,7 @@ struct Srodowisko {
         const QString plik = katalog.filePath(QStringLiteral("tqklient.mdb"));
         {
             db::Polaczenie p;
-            p.otworz(plik, "klucz", true);
-            db::ZalozBaze(p);
-            db::NaprawBaze(p);
-            db::AktualizujWersje(p, [](const QString&) {});
+            klient::bench::nowaBaza(p, plik);
         }
         db::Env().ustawBaze(plik, "klucz");
         G().KatalogProgramu = katalog.path();
