@@ -14,7 +14,9 @@
 
 namespace klient::test {
 
-inline void wstaw(db::Polaczenie& p, const QString& tabela, const QVariantMap& wiersz) {
+// Inserts exactly the columns given (the shell tests have their own wstaw, which fills
+// the required columns).
+inline void wstawWprost(db::Polaczenie& p, const QString& tabela, const QVariantMap& wiersz) {
     QStringList kolumny, znaki;
     QVariantList wartosci;
     for (auto it = wiersz.cbegin(); it != wiersz.cend(); ++it) {

@@ -81,7 +81,7 @@ TEST_F(Numeracja, DwaPolaczeniaNigdyNieDostajaTegoSamegoNumeru) {
             numery[k].push_back(n);
             // Every other number is used at once by a new row, as an editor would.
             if (n > 0 && i % 2 == 0)
-                test::wstaw(p, QStringLiteral("Przelewy"), BazaPrzelewowTest::przelew({{"Numer_przelewu", n}}));
+                test::wstawWprost(p, QStringLiteral("Przelewy"), BazaPrzelewowTest::przelew({{"Numer_przelewu", n}}));
         }
     };
     QThread* a = QThread::create(praca, 0);

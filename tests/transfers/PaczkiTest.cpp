@@ -198,7 +198,7 @@ TEST_F(Paczki, ZamknieciePaczkiPlacZPrzelewemZbiorczym) {
     otworzKolejke();   // the list shows only transfer 1; the close takes every member
     zapytanie.ustawFiltr(filtr::Kwota, WarunekKwoty(Kwota::zZlotych(1500)));
     OdswiezListe(zapytanie);
-    test::wstaw(druga(), QStringLiteral("Przelewy"),
+    test::wstawWprost(druga(), QStringLiteral("Przelewy"),
                 z(przelew(), {{"Numer_przelewu", 3}, {"NumerPaczki", n}, {"Zamknieta", false}, {"Kwota", 12005000},
                               {"Wyslij", false}, {"Poufne", true}}));
 
