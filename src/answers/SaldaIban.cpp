@@ -99,6 +99,16 @@ void linia(StanObrobki& s, const LiniaRachunku& l) {
             break;
         }
     }
+    // The number may belong to another account already: moving this one's history
+    // there would join two accounts into one, so the number stays as it was.
+    const QString nowy = QString::number(nrNowy);
+    const bool zajety = stary != nowy &&
+                        b.wartosc(QStringLiteral("SELECT COUNT(*) FROM Rachunki WHERE NrRach = ? AND rowid <> ?"),
+                                  {nrNowy, wiersz}).toLongLong() > 0;
+    if (zajety)
+        s.dopiszKomunikat(QStringLiteral("Rachunek %1: numer wewnętrzny %2 ma już inny rachunek - numeru nie zmieniono")
+                              .arg(klucz, nowy));
+    if (zajety && wiersz < 0) return;   // no half-made account
     if (wiersz < 0) {
         wiersz = nowyRachunek(b);
         const Globalne& g = G();
@@ -111,16 +121,9 @@ void linia(StanObrobki& s, const LiniaRachunku& l) {
     b.wykonaj(QStringLiteral("UPDATE Rachunki SET KodUS = ? WHERE rowid = ?"), {f[30].left(4), wiersz});
 
     qint64 nrZapisany = nrNowy;
-    const QString nowy = QString::number(nrNowy);
     if (stary != nowy) {
-        const qint64 innego = b.wartosc(QStringLiteral("SELECT COUNT(*) FROM Rachunki WHERE NrRach = ? AND rowid <> ?"),
-                                        {nrNowy, wiersz}).toLongLong();
-        if (innego > 0) {
-            // The number belongs to another account: moving this one's history there
-            // would join two accounts into one.
-            s.dopiszKomunikat(QStringLiteral("Rachunek %1: numer wewnętrzny %2 ma już inny rachunek - numeru nie zmieniono")
-                                  .arg(klucz, nowy));
-            nrZapisany = stary.isEmpty() ? 0 : stary.toLongLong();
+        if (zajety) {
+            nrZapisany = stary.toLongLong();
         } else {
             if (!stary.isEmpty() && stary.toLongLong() > 0 && rachunekStary == klucz) {
                 for (const char* t : {"Autoryzacje", "Wyciagi", "Przelewy"})
@@ -132,7 +135,6 @@ void linia(StanObrobki& s, const LiniaRachunku& l) {
     } else if (rachunekStary != klucz) {
         odnowWidocznosc(b, nrNowy);
     }
-    if (nrZapisany <= 0) return;   // a new account whose number is taken is not kept half-made
 
     const bool aktywne = f[22].left(1).toUpper() == QLatin1String("Y") || f[22].left(1).toUpper() == QLatin1String("T");
     const QString modul = f[23] == klucz ? QStringLiteral("V") : f[14].left(1);

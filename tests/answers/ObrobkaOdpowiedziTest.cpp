@@ -173,13 +173,18 @@ TEST_F(ObrobkaOdpowiedzi, RenumberingNeverJoinsTwoAccountsHistories) {
     wstaw(QStringLiteral("Wyciagi"), {{"NrRach", 1}, {"Rachunek", A}, {"Data_ksiegowania", "2026-01-05"},
                                       {"Data_waluty", "2026-01-05"}, {"Numer_dokumentu", "S1"}, {"Numer_zbiorowki", ""}});
     odpowiedz();
+    // A new account given that number is not made at all.
+    const QString D = QStringLiteral("44102010260000042270204444");
     QByteArray r = doWin1250(linia30(QLatin1String(A), 3, QStringLiteral("1.00"), QStringLiteral("1.00"))) + "\r\n" +
+                   doWin1250(linia30(D, 3, QStringLiteral("3.00"), QStringLiteral("3.00"))) + "\r\n" +
                    doWin1250(linia30(QLatin1String(C), 4, QStringLiteral("2.00"), QStringLiteral("2.00"))) + "\r\n";
     plik(QStringLiteral("rachiban.lrq"), r);
     plikMazovia(QStringLiteral("wyciagi.dbf"), {});
     ASSERT_EQ(obrob().koniec, KoniecObrobki::Zakonczona);
     EXPECT_EQ(liczba("SELECT NrRach FROM Rachunki WHERE Rachunek = ?", {A}), 1);
     EXPECT_EQ(liczba("SELECT NrRach FROM Rachunki WHERE Rachunek = ?", {C}), 4);
+    EXPECT_EQ(liczba("SELECT COUNT(*) FROM Rachunki WHERE Rachunek = ?", {D}), 0);
+    EXPECT_EQ(liczba("SELECT COUNT(*) FROM Rachunki"), 2);
     EXPECT_EQ(liczba("SELECT NrRach FROM Wyciagi WHERE Numer_dokumentu = 'S1'"), 1);
     EXPECT_TRUE(tekst("SELECT Poczta_z_banku FROM Transmisje").contains("numer wewnętrzny 3 ma już inny rachunek"));
 
@@ -236,6 +241,44 @@ TEST_F(ObrobkaOdpowiedzi, ATableFileWithoutItsImporterIsNotedAndAHookedOneIsCall
     EXPECT_TRUE(tekst("SELECT Poczta_z_banku FROM Transmisje").contains("Plik parametry.dbf nie został wczytany"));
     EXPECT_TRUE(pokazanaPoczta.contains("Plik lokaty.txt nie został wczytany"));
     EXPECT_EQ(liczba("SELECT Baza_bankow FROM Transmisje"), 1);
+}
+
+TEST_F(ObrobkaOdpowiedzi, APackageThatDoesNotDecipherOrUnpackImportsNothing) {
+    odpowiedz();
+    spakujOdpowiedz();
+    zwrotne::ParametryObrobki p = parametry();
+    p.deszyfruj = [](const QString&) { return false; };
+    WynikObrobki w = ObrobDaneZwrotne(baza(), p, postep);
+    EXPECT_EQ(w.koniec, KoniecObrobki::BladDeszyfrowania);
+    EXPECT_FALSE(w.moznaZamknac);
+    EXPECT_TRUE(dialogi->teksty().contains("Dane do banku przesłane, błąd w czasie deszyfrowania danych"));
+
+    int proby = 0;
+    p = parametry();
+    p.rozpakuj = [&](const QString&, const QString&) { return ++proby, 0; };
+    w = ObrobDaneZwrotne(baza(), p, postep);
+    EXPECT_EQ(w.koniec, KoniecObrobki::BladRozpakowania);
+    EXPECT_EQ(proby, 2);
+    EXPECT_TRUE(dialogi->teksty().contains("Dane do banku przesłane, błąd w czasie rozpakowania danych"));
+    EXPECT_FALSE(wartosc("SELECT 1 FROM Transmisje").isValid());
+    EXPECT_EQ(liczba("SELECT Numer_transmisji FROM Przelewy WHERE Numer_przelewu = 501"), -1);
+}
+
+TEST(PodsumowanieObrobki, NamesTheRejectionsAndEndsWithTheConnection) {
+    const struct {
+        int przelewy, zlecenia;
+        const char* tekst;
+    } przypadki[] = {
+        {0, 0, "Dane odebrane.\r\rKoniec połączenia."},
+        {2, 0, "Masz informację o odrzuconych danych\rprzelewy:    2\r\rKoniec połączenia."},
+        {0, 1, "Masz informację o odrzuconych danych\rzlecenia:    1\r\rKoniec połączenia."},
+    };
+    for (const auto& p : przypadki) {
+        WynikiObrobki w;
+        w.przelewyOdrzucone = p.przelewy;
+        w.zleceniaOdrzucone = p.zlecenia;
+        EXPECT_EQ(PodsumowanieObrobki(w), QString::fromUtf8(p.tekst));
+    }
 }
 
 TEST(Historia, DocumentNumbersCompareInTheirStoredForm) {
