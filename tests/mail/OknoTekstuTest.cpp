@@ -281,3 +281,29 @@ TEST_F(OknoTekstuTest, PolecenieGlownegoOkna) {
     EXPECT_EQ(dialogi->teksty().last(), QStringLiteral("Brak biuletynu !"));
     EXPECT_EQ(modalne.pokazane, QStringList{QStringLiteral("frmTekst")});
 }
+
+TEST_F(OknoTekstuTest, WczytanieIUsuniecieTekstu) {
+    const QString plik = katalog() + QStringLiteral("/list.txt");
+    {
+        QFile f(plik);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("Łódź\n").toUtf8());
+    }
+    edytor(QStringLiteral("abc"));
+    frmTekst okno(baza());
+    otworz(okno);
+    dialogi->pliki = {plik, katalog() + QStringLiteral("/brak.txt")};
+    okno.findChild<QAction*>(QStringLiteral("Wczytaj"))->trigger();
+    const QString wczytany = QStringLiteral("abc\r\n\r\n") + QString(47, QLatin1Char('-')) + QStringLiteral("\r\nŁódź");
+    EXPECT_EQ(okno.tekst(), wczytany);
+    okno.findChild<QAction*>(QStringLiteral("mnuWczytaj"))->trigger();   // a file that is not there
+    EXPECT_EQ(dialogi->teksty().first(), QStringLiteral("Wczytać pocztę z pliku ?"));
+    EXPECT_TRUE(dialogi->teksty().last().contains(QStringLiteral("Nie można odczytać pliku"))) << dialogi->teksty().last();
+
+    dialogi->odpowiedzi = {Odpowiedz::Nie};
+    okno.findChild<QAction*>(QStringLiteral("Usun"))->trigger();
+    EXPECT_EQ(dialogi->teksty().last(), QStringLiteral("Usunąć zawartość poczty ?"));
+    EXPECT_FALSE(okno.tekst().isEmpty());
+    okno.findChild<QAction*>(QStringLiteral("mnuUsun"))->trigger();
+    EXPECT_TRUE(okno.tekst().isEmpty());
+}

@@ -2,6 +2,7 @@
 
 #include "authorization/KodyPoczty.h"
 #include "authorization/formy/frmPinAutoryzacji.h"
+#include "common/base/Bledy.h"
 #include "common/base/Clock.h"
 #include "common/base/Dialogs.h"
 #include "common/base/Drukarka.h"
@@ -184,7 +185,10 @@ void frmTekst::Zapisz() {
     const QString plik = dialogs().zapiszPlik(QStringLiteral("Zapisz"),
                                               QDir(G().KatalogProgramu).filePath(QStringLiteral("tq-dane.txt")), FiltrTekstow);
     if (plik.isEmpty()) return;
-    ZapiszTekst(tekst(), plik);
+    const QString t = tekst();
+    zObsluga(windowTitle() + QStringLiteral(" Zapisz"), [&] {
+        if (!ZapiszTekst(t, plik)) throw BladPliku(75, QStringLiteral("Nie można zapisać pliku ") + plik);
+    });
 }
 
 void frmTekst::Wczytaj() {
@@ -193,10 +197,13 @@ void frmTekst::Wczytaj() {
     if (plik.isEmpty()) return;
     Klepsydra();
     QString t = tekst();
-    DolaczPlik(t, plik);
+    const bool wczytany = DolaczPlik(t, plik);
     ustawTekst(t);
     txtPoczta_->moveCursor(QTextCursor::End);
     KursorNormalny();
+    if (!wczytany)
+        zObsluga(windowTitle() + QStringLiteral(" Wczytaj"),
+                 [&] { throw BladPliku(53, QStringLiteral("Nie można odczytać pliku ") + plik); });
 }
 
 void frmTekst::Usun() {
