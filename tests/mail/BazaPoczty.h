@@ -17,19 +17,20 @@ protected:
         G().NumerKlienta = 13;
         G().NumerBanku = QStringLiteral("10201026");
     }
-    // A person of set `nrRach` in the combinations given, with PIN `pin`.
+    // A person of set `nrRach` in the combinations given, with PIN `pin` (none when empty).
     void osoba(int numer, const QString& nazwa, std::initializer_list<int> kombinacje, const QString& pin,
                int nrRach = 0) {
         QVariantMap w{{"Numer", numer}, {"Nazwa", nazwa}, {"NrRach", nrRach}, {"Typx", QStringLiteral("1234%1").arg(numer)}};
         for (int k = 1; k <= 20; ++k) w.insert(QStringLiteral("K%1").arg(k), std::find(kombinacje.begin(), kombinacje.end(), k) != kombinacje.end());
         WstawWiersz(baza(), QStringLiteral("Autoryzacje"), w);
-        autoryzacja::UstawPinOsoby(baza(), numer, pin, false);
+        if (!pin.isEmpty()) autoryzacja::UstawPinOsoby(baza(), numer, pin, false);
     }
     // The three persons: Anna signs alone (combination 1), Bogdan and Celina together (2).
-    void trzyOsoby() {
-        osoba(3, QStringLiteral("Anna Żak"), {1}, QStringLiteral("1111"));
-        osoba(5, QStringLiteral("Bogdan"), {2}, QStringLiteral("2222"));
-        osoba(7, QStringLiteral("Celina"), {2}, QStringLiteral("3333"));
+    // Without PINs for the tests that sign without the PIN prompt.
+    void trzyOsoby(bool zPinami = true) {
+        osoba(3, QStringLiteral("Anna Żak"), {1}, zPinami ? QStringLiteral("1111") : QString());
+        osoba(5, QStringLiteral("Bogdan"), {2}, zPinami ? QStringLiteral("2222") : QString());
+        osoba(7, QStringLiteral("Celina"), {2}, zPinami ? QStringLiteral("3333") : QString());
     }
     // A transmission row as the answer processing stores it.
     void transmisja(int numer, const QString& data, const QString& czas, const QVariantMap& zmiany = {}) {

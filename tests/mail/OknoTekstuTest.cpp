@@ -34,7 +34,13 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&okno));
     }
     static void klawisz(QWidget& okno, Qt::Key k) { QTest::keyClick(okno.focusWidget() ? okno.focusWidget() : &okno, k); }
-    static void pisz(QWidget& okno, const QString& t) { QTest::keyClicks(okno.focusWidget(), t); }
+    // Types the text into the focused control; Polish letters as keys that carry their text.
+    static void pisz(QWidget& okno, const QString& t) {
+        for (QChar c : t) {
+            if (c.unicode() < 0x80) QTest::keyClick(okno.focusWidget(), c.toLatin1());
+            else QTest::sendKeyEvent(QTest::Click, okno.focusWidget(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
     static QPlainTextEdit& pole(QWidget& okno) { return *okno.findChild<QPlainTextEdit*>(QStringLiteral("txtPoczta")); }
     static QString podpisujacy(QWidget& okno) { return okno.findChild<QLineEdit*>(QStringLiteral("Text1"))->text(); }
     static void edytor(const QString& tekst) {
@@ -98,7 +104,7 @@ TEST_F(OknoTekstuTest, PocztaPisanaZSzablonuIPodpisanaPrzezDwieOsoby) {
 }
 
 TEST_F(OknoTekstuTest, ZmianaPoPodpisieIUsuniecieAutoryzacji) {
-    trzyOsoby();
+    trzyOsoby(false);
     QString tekst = QStringLiteral("Wyciąg za marzec\r\n");
     const QString kod = PodpiszTekst(baza(), tekst, 3);
     const QString podpisana = ZlozPoczte(tekst, kod, QString(), true, 1).poczta;
@@ -112,7 +118,7 @@ TEST_F(OknoTekstuTest, ZmianaPoPodpisieIUsuniecieAutoryzacji) {
         EXPECT_EQ(podpisujacy(okno), QStringLiteral("03/  "));
         pole(okno).moveCursor(QTextCursor::End);
         pisz(okno, QStringLiteral("PS"));
-        dialogi->odpowiedzi.push_back(Odpowiedz::Nie);
+        dialogi->odpowiedzi = {Odpowiedz::OK, Odpowiedz::Nie};
         klawisz(okno, Qt::Key_Escape);
         EXPECT_EQ(dialogi->teksty(), (QStringList{QStringLiteral("Autoryzacja poczty osoba pierwsza zła autoryzacja"),
                                                   QStringLiteral("Zapisać dane ?")}));
@@ -298,7 +304,7 @@ TEST_F(OknoTekstuTest, WczytanieIUsuniecieTekstu) {
     EXPECT_EQ(okno.tekst(), wczytany);
     okno.findChild<QAction*>(QStringLiteral("mnuWczytaj"))->trigger();   // a file that is not there
     EXPECT_EQ(dialogi->teksty().first(), QStringLiteral("Wczytać pocztę z pliku ?"));
-    EXPECT_TRUE(dialogi->teksty().last().contains(QStringLiteral("Nie można odczytać pliku"))) << dialogi->teksty().last();
+    EXPECT_TRUE(dialogi->teksty().last().contains(QStringLiteral("Nie można odczytać pliku")));
 
     dialogi->odpowiedzi = {Odpowiedz::Nie};
     okno.findChild<QAction*>(QStringLiteral("Usun"))->trigger();
