@@ -22,6 +22,7 @@
 #include <chrono>
 
 using namespace klient;
+using namespace klient::przelewy;
 
 namespace {
 
@@ -75,7 +76,7 @@ double sekundy(std::chrono::steady_clock::time_point od) {
 void BM_Podpisywanie(benchmark::State& stan) {
     static Srodowisko srodowisko;
     db::Polaczenie& p = db::Env().dbBaza();
-    const ZestawWzorcow osoby = CzytajOsoby(p);
+    const autoryzacja::ZestawWzorcow osoby = autoryzacja::CzytajOsoby(p);
     double czasPodpisu = 0, czasPetli = 0;
     for (auto _ : stan) {
         stan.PauseTiming();
