@@ -46,7 +46,7 @@ const Menu OczekiwaneMenu[] = {
     {"mnuSkrypt", "mnuDane", "&Skrypt połączenia", "", false, true},
     {"mnuPrzelewy", "mnuSkrypt", "&Przelewy", "F4", false, true},
     {"mnuWyciagi", "mnuSkrypt", "&Wyciągi", "", false, false},
-    {"mnuPoczta", "mnuSkrypt", "P&oczta", "", false, false},
+    {"mnuPoczta", "mnuSkrypt", "P&oczta", "", false, true},
     {"mnuKursy", "mnuSkrypt", "Tabela &kursów walut", "", false, true},
     {"mnuPobierzBazeBankow", "mnuSkrypt", "Pobierz bazę &banków, rachunki kontrolowane", "", false, true},
     {"mnuGielda", "mnuSkrypt", "Notowania &giełdowe", "", false, true},
@@ -73,8 +73,8 @@ const Menu OczekiwaneMenu[] = {
     {"mnuZleceniaWszystkie", "mnuZleceniaArchiwum", "Zlecenia &wszystkie", "", false, false},
     {"mnuZleceniaZrealizowane", "mnuZleceniaArchiwum", "Zlecenia &zrealizowane", "", false, false},
     {"mnuZleceniaOdrzucone", "mnuZleceniaArchiwum", "Zlecenia &odrzucone", "", false, false},
-    {"mnuKursyWalut", "mnuArchiwum", "Kursy &walut", "", false, false},
-    {"mnuBiuletyn", "mnuArchiwum", "&Biuletyn", "", false, false},
+    {"mnuKursyWalut", "mnuArchiwum", "Kursy &walut", "", false, true},
+    {"mnuBiuletyn", "mnuArchiwum", "&Biuletyn", "", false, true},
     {"mnuRachunki", "", "&Rachunki", "", false, true},
     {"mnuBazy", "", "&Bazy danych", "", false, true},
     {"mnuKontrahenci", "mnuBazy", "&Kontrahenci", "", false, true},
@@ -104,7 +104,7 @@ struct Przycisk { const char* tekst; const char* klucz; const char* podpowiedz; 
 const Przycisk OczekiwanyPasek[] = {
     {"Przelewy", "Przelewy", "Przelewy przygotowane do wysłania", true, true},
     {"Wyciągi", "Wyciagi", "Zakres dat za jakie przysłać historię operacji", true, false},
-    {"Poczta", "Poczta", "Poczta do banku", true, false},
+    {"Poczta", "Poczta", "Poczta do banku", true, true},
     // The load refreshes the request marks, which rewrites "Kursy " as "Kursy".
     {"Kursy", "Kursy walut", "Przyślij tabelę kursów walut", true, true},
     {"Giełda", "Gielda", "Przyślij aktualne notowania giełdowe", true, true},
@@ -199,6 +199,7 @@ TEST_F(GlowneOknoTest, PrzyciskGrupyJestZwalnianyPoPoleceniu) {
     frmMain okno;
     QAction* poczta = okno.przycisk(QStringLiteral("Poczta"));
     poczta->setChecked(true);
+    modalne.anuluj();   // the mail editor it opens
     okno.tbTelvano_ButtonClick(QStringLiteral("Poczta"));
     EXPECT_FALSE(poczta->isChecked());
     okno.tbTelvano_ButtonClick(QStringLiteral("Nieznany"));   // matches nothing, refused nothing

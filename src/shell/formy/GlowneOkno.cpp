@@ -12,6 +12,7 @@
 #include "db/EnvTQ.h"
 #include "db/Kopie.h"
 #include "db/formy/Polecenia.h"
+#include "mail/formy/Polecenia.h"
 #include "shell/Aktualizacja.h"
 #include "shell/formy/Polecenia.h"
 #include "transfers/formy/Polecenia.h"
@@ -68,7 +69,7 @@ const std::vector<PozycjaMenu>& MenuGlowne() {
         {"mnuSkrypt", "mnuDane", "&Skrypt połączenia", nullptr, false, &wlasne<&M::mnuSkrypt_Otwarcie>},
         {"mnuPrzelewy", "mnuSkrypt", "&Przelewy", "F4", false, &przelewy::mnuPrzelewy},
         {"mnuWyciagi", "mnuSkrypt", "&Wyciągi", nullptr, false, nullptr},
-        {"mnuPoczta", "mnuSkrypt", "P&oczta", nullptr, false, nullptr},
+        {"mnuPoczta", "mnuSkrypt", "P&oczta", nullptr, false, &poczta::mnuPoczta},
         {"mnuKursy", "mnuSkrypt", "Tabela &kursów walut", nullptr, false, &mnuKursy},
         {"mnuPobierzBazeBankow", "mnuSkrypt", "Pobierz bazę &banków, rachunki kontrolowane", nullptr, false, &mnuPobierzBazeBankow},
         {"mnuGielda", "mnuSkrypt", "Notowania &giełdowe", nullptr, false, &mnuGielda},
@@ -100,8 +101,8 @@ const std::vector<PozycjaMenu>& MenuGlowne() {
         {"mnuZleceniaWszystkie", "mnuZleceniaArchiwum", "Zlecenia &wszystkie", nullptr, false, nullptr},
         {"mnuZleceniaZrealizowane", "mnuZleceniaArchiwum", "Zlecenia &zrealizowane", nullptr, false, nullptr},
         {"mnuZleceniaOdrzucone", "mnuZleceniaArchiwum", "Zlecenia &odrzucone", nullptr, false, nullptr},
-        {"mnuKursyWalut", "mnuArchiwum", "Kursy &walut", nullptr, false, nullptr},
-        {"mnuBiuletyn", "mnuArchiwum", "&Biuletyn", nullptr, false, nullptr},
+        {"mnuKursyWalut", "mnuArchiwum", "Kursy &walut", nullptr, false, &poczta::mnuKursyWalut},
+        {"mnuBiuletyn", "mnuArchiwum", "&Biuletyn", nullptr, false, &poczta::mnuBiuletyn},
 
         {"mnuRachunki", nullptr, "&Rachunki", nullptr, false, &rachunki::mnuRachunki},
 
