@@ -39,6 +39,16 @@ std::optional<QByteArray> CiecieLinii::doCudzyslowuIPrzecinka() {
     return pole;
 }
 
+std::optional<QByteArray> CiecieLinii::doOgranicznika(const QByteArray& ogranicznik) {
+    const qsizetype p = linia_.indexOf(ogranicznik, poz_);
+    if (p < 0) return std::nullopt;
+    QByteArray pole = linia_.mid(poz_, p - poz_);
+    poz_ = p + ogranicznik.size();
+    return pole;
+}
+
+void CiecieLinii::pomin(qsizetype ile) { poz_ = qMin(linia_.size(), poz_ + qMax<qsizetype>(0, ile)); }
+
 QByteArray CiecieLinii::reszta() const { return linia_.mid(poz_); }
 
 qsizetype CiecieLinii::przecinkow() const { return linia_.count(','); }

@@ -28,6 +28,11 @@ public:
     // quote is returned with the piece, the comma consumed. Nullopt (position kept) when
     // the line holds no such pair after the position.
     std::optional<QByteArray> doCudzyslowuIPrzecinka();
+    // The piece up to the next occurrence of `ogranicznik` (such as "\",\""), which is
+    // consumed and not returned. Nullopt (position kept) when it does not follow.
+    std::optional<QByteArray> doOgranicznika(const QByteArray& ogranicznik);
+    // Passes over `ile` bytes (not past the end).
+    void pomin(qsizetype ile);
     // The bytes after the last piece taken.
     QByteArray reszta() const;
     // How many commas the line holds in all.
