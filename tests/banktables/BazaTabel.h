@@ -1,17 +1,13 @@
 #pragma once
-// A database for the tests of the bank-table importers (a copy of the test program's
-// new database), the incoming folder `we` beside it, and the helpers the tests share:
+// The database of the bank-table importers' tests, with the incoming folder `we`, and
+// the helpers these tests share:
 // writing a file of the bank in its code page, reading a table's rows as text, and a
 // failure planted in the database half-way through an import.
 #include "banktables/Importery.h"
 #include "common/base/StronyKodowe.h"
-#include "db/EnvTQ.h"
 #include "db/Polaczenie.h"
-#include "BazaWzorcowa.h"
-#include "ScriptedDialogs.h"
-#include "TestEnv.h"
+#include "BazaTestu.h"
 
-#include <QDir>
 #include <QFile>
 #include <QStringList>
 
@@ -24,24 +20,9 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace klient::test {
 
-class BazaTabel : public KlientTest {
+class BazaTabel : public BazaTestu {
 protected:
-    void SetUp() override {
-        KlientTest::SetUp();
-        const QString plik = katalog() + QStringLiteral("/tqklient.mdb");
-        ASSERT_TRUE(kopiaWzorcaBazy(plik));
-        db::Env().reset();
-        db::Env().ustawBaze(plik, kluczTestowy());
-        dialogi = &zainstalujDialogi();
-        ASSERT_TRUE(QDir(katalog()).mkpath(QStringLiteral("we")));
-    }
-    void TearDown() override {
-        db::Env().reset();
-        KlientTest::TearDown();
-    }
-    db::Polaczenie& baza() { return db::Env().dbBaza(); }
-    void sql(const QString& s, const QVariantList& p = {}) { baza().wykonaj(s, p); }
-    qint64 liczba(const QString& s, const QVariantList& p = {}) { return baza().wartosc(s, p).toLongLong(); }
+    BazaTabel() : BazaTestu({WierszeStartowe::Brak, true, true}) {}
 
     QString sciezka(const QString& nazwa) const { return katalog() + QStringLiteral("/we/") + nazwa; }
     // Writes the file in `we` with these bytes; the path.
@@ -76,7 +57,6 @@ protected:
                 .arg(tabela, warunek));
     }
 
-    ScriptedDialogs* dialogi = nullptr;
 };
 
 } // namespace klient::test
