@@ -45,3 +45,15 @@ TEST(TekstBanku, CutsAtLongerMarkersLeavingTheOpeningQuoteToTheNextField) {
     EXPECT_EQ(c.doPrzecinkaLubKonca(), QByteArray());
     EXPECT_FALSE(c.doPrzecinka().has_value());
 }
+
+TEST(TekstBanku, CutsAtAGivenDelimiterAndPassesOverBytes) {
+    // A quoted field ends only at quote, comma, quote: a "\"," inside it does not end it.
+    CiecieLinii c("1,\"ab\",x\",\"cd\",7");
+    EXPECT_EQ(c.doPrzecinka(), QByteArray("1"));
+    c.pomin(1);
+    EXPECT_EQ(c.doOgranicznika("\",\""), QByteArray("ab\",x"));
+    EXPECT_FALSE(c.doOgranicznika("\",\"").has_value());
+    EXPECT_EQ(c.reszta(), QByteArray("cd\",7"));
+    c.pomin(100);
+    EXPECT_EQ(c.reszta(), QByteArray());
+}

@@ -60,6 +60,8 @@ bool CiecieLinii::pominZnak(char znak) {
     return true;
 }
 
+void CiecieLinii::pomin(qsizetype ile) { poz_ = qMin(linia_.size(), poz_ + qMax<qsizetype>(0, ile)); }
+
 QByteArray CiecieLinii::reszta() const { return linia_.mid(poz_); }
 
 qsizetype CiecieLinii::przecinkow() const { return linia_.count(','); }

@@ -38,6 +38,13 @@ public:
     QByteArray doPrzecinkaLubKonca();
     // Passes over one byte when it is `znak`; false (nothing passed) otherwise.
     bool pominZnak(char znak);
+    // The piece up to the next occurrence of `ogranicznik` (such as "\",\""), which is
+    // consumed and not returned. Nullopt (position kept) when it does not follow.
+    std::optional<QByteArray> doOgranicznika(const QByteArray& ogranicznik) {
+        return doZnacznika(ogranicznik, ogranicznik.size());
+    }
+    // Passes over `ile` bytes (not past the end).
+    void pomin(qsizetype ile);
     // The bytes after the last piece taken.
     QByteArray reszta() const;
     // How many commas the line holds in all.
