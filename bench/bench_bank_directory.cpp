@@ -8,10 +8,9 @@
 //   stosunek_szybkosci  lines per second of the import / rows per second of the bare loop
 #include "banktables/Importery.h"
 #include "common/base/StronyKodowe.h"
-#include "db/Migracja.h"
 #include "db/Polaczenie.h"
 #include "db/Transakcja.h"
-#include "db/ZalozBaze.h"
+#include "NowaBaza.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -40,10 +39,7 @@ struct Baza {
     std::vector<Wiersz> wiersze;
 
     Baza() {
-        db.otworz(katalog.path() + QStringLiteral("/bench.mdb"), "klucz", true);
-        db::ZalozBaze(db);
-        db::NaprawBaze(db);
-        db::AktualizujWersje(db, [](const QString&) {});
+        bench::nowaBaza(db, katalog.path() + QStringLiteral("/bench.mdb"));
         QByteArray tresc;
         for (int i = 0; i < kLinii; ++i) {
             Wiersz w{QString::number(10000000 + i * 7), QStringLiteral("Bank Spółdzielczy w Łodzi O/%1").arg(i), i % 3};
