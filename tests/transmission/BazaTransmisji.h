@@ -2,9 +2,8 @@
 // The fixture of the session tests: a test database as the shared connection, scripted
 // dialogs, the package the session sends and the answer the bank gives, and the
 // services of the session scripted around them.
-#include "../common/BazaUslug.h"
+#include "BazaTestu.h"
 #include "transmission/Sesja.h"
-#include "WstawWiersz.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,10 +21,11 @@ inline QByteArray bajty(int n, int ziarno) {
     return b;
 }
 
-class BazaTransmisji : public BazaUslugTest {
+class BazaTransmisji : public BazaTestu {
 protected:
+    BazaTransmisji() : BazaTestu(OpcjeBazy{.dialogi = true}) {}
     void SetUp() override {
-        BazaUslugTest::SetUp();
+        BazaTestu::SetUp();
         uslugi.PakujAndSzyfruj = [this] {
             ++pakowan;
             QFile f(QDir(katalog()).filePath(QStringLiteral("$klient.lrq")));

@@ -61,6 +61,49 @@ TEST_F(frmTransmisjaTest, EscapePoWyslaniuPaczkiOstrzega) {
               1);
 }
 
+// The PIN did not fit: the launch shows the window again with what the first one learned.
+TEST_F(frmTransmisjaTest, PonowneOtwarcieZachowujePrzebieg) {
+    BankTcp bank(Zachowanie::Milczy, odpowiedz);
+    auto u = ustawienia(true);
+    u.medium.portTcp = bank.port();
+    u.limitCiszyTcp = 60000;
+    int przygotowan = 0;
+    const auto przygotuj = uslugi.PrzygotowanieDanych;
+    uslugi.PrzygotowanieDanych = [&] {
+        ++przygotowan;
+        return przygotuj();
+    };
+    const auto pakuj = uslugi.PakujAndSzyfruj;
+    bool zlyPin = true;
+    uslugi.PakujAndSzyfruj = [&] {
+        if (!zlyPin) return pakuj();
+        zlyPin = false;
+        G().PinKlucza.clear();
+        return false;
+    };
+    PrzebiegTransmisji p;
+    {
+        frmTransmisja f(u, uslugi, p);
+        QSignalSpy zamkniete(&f, &QDialog::finished);
+        f.show();
+        ASSERT_TRUE(zamkniete.wait(5000));
+        EXPECT_EQ(bank.polaczen, 0);
+    }
+    const qint64 numer = p.numer;
+    {
+        frmTransmisja f(u, uslugi, p);
+        QSignalSpy zamkniete(&f, &QDialog::finished);
+        f.show();
+        QTRY_VERIFY_WITH_TIMEOUT(p.pakietMogDotrzec, 5000);
+        nacisnij(f, Qt::Key_Escape);
+        ASSERT_EQ(zamkniete.size(), 1);
+    }
+    EXPECT_EQ(p.numer, numer);
+    EXPECT_EQ(przygotowan, 1);
+    EXPECT_EQ(p.przelewow, 2);
+    EXPECT_TRUE(dialogi->teksty().last().startsWith(QStringLiteral("Pamiętaj, że przelewy")));
+}
+
 TEST_F(frmTransmisjaTest, AnulujPrzedPolaczeniemNieOstrzega) {
     auto u = ustawienia(true);
     u.medium.portTcp = 1;   // nobody listens: the session keeps trying

@@ -192,6 +192,9 @@ void frmTransmisja::reject() {
 }
 
 void frmTransmisja::done(int wynik) {
+    // A processing that ends after the operator closed the window closes nothing more.
+    if (zamkniete_) return;
+    zamkniete_ = true;
     sesja_->anuluj();
     Beep();
     if (!sesja_->bazaZgodna() && przebieg_.przelewow > 0) {

@@ -39,6 +39,7 @@ private:
     Sesja* sesja_ = nullptr;
     bool aktywowano_ = false;
     bool zamykane_ = false;
+    bool zamkniete_ = false;
 
     QLabel* Label3_ = nullptr;
     QProgressBar* ProgressBar1_ = nullptr;
