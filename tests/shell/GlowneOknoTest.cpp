@@ -61,7 +61,7 @@ const Menu OczekiwaneMenu[] = {
     {"mnuViewToolbar", "mnuView", "&Pasek &narzędzi", "", true, true},
     {"mnuViewStatusBar", "mnuView", "Pasek &statusu", "", true, true},
     {"mnuDomyslne", "mnuView", "&Domyślne", "", false, true},
-    {"mnuTransmisja", "", "&Transmisja", "", false, false},
+    {"mnuTransmisja", "", "&Transmisja", "", false, true},
     {"mnuArchiwum", "", "&Archiwum", "", false, true},
     {"mnuEdycjaTransmisji", "mnuArchiwum", "&Transmisje", "", false, false},
     {"mnuPrzelewyArchiwalne", "mnuArchiwum", "&Przelewy", "", false, true},

@@ -21,6 +21,7 @@
 #include "shell/formy/ZadaniaOkna.h"
 #include "common/formy/Modalne.h"
 #include "counterparties/formy/Polecenia.h"
+#include "transmission/formy/Polecenia.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -88,7 +89,7 @@ const std::vector<PozycjaMenu>& MenuGlowne() {
         {"mnuViewStatusBar", "mnuView", "Pasek &statusu", nullptr, true, &wlasne<&M::mnuViewStatusBar_Click>},
         {"mnuDomyslne", "mnuView", "&Domyślne", nullptr, false, &wlasne<&M::mnuDomyslne_Click>},
 
-        {"mnuTransmisja", nullptr, "&Transmisja", nullptr, false, nullptr},
+        {"mnuTransmisja", nullptr, "&Transmisja", nullptr, false, &transmisja::mnuTransmisja},
 
         {"mnuArchiwum", nullptr, "&Archiwum", nullptr, false, &wlasne<&M::mnuArchiwum_Otwarcie>},
         {"mnuEdycjaTransmisji", "mnuArchiwum", "&Transmisje", nullptr, false, nullptr},
