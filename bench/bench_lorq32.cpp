@@ -1,10 +1,21 @@
-// Enciphering and deciphering a 20 MB package, against `openssl enc -des-cbc` over
-// the same bytes in the same run. The counter wzgledem_openssl is OpenSSL's time
-// divided by ours: 1.0 is OpenSSL's throughput, above it faster.
+// Enciphering and deciphering a 20 MB package against the same work done with OpenSSL
+// in the same run:
+//   - in-process: OpenSSL's DES-CBC over the same bytes with the same file work (read the
+//     whole file, encipher, write beside, fsync, rename); the counter wzgledem_openssl is
+//     OpenSSL's time divided by ours (1.0: the same speed, below it slower);
+//   - as processes: this program enciphering as a child process against `openssl enc`.
+// The decipher is timed without the library's fixed pause after deciphering.
 #include "lorq32.h"
+
+#include <fcntl.h>
+#include <openssl/evp.h>
+#include <openssl/provider.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -37,7 +48,7 @@ Bajty czytaj(const std::string& sciezka) {
 struct Srodowisko {
     std::string katalog, dane, kluczKlienta, kluczBanku;
     Bajty jawne, pakiet;
-    double sekundyOpenssl = 0;
+    double sekundyOpensslProces = 0;
 
     Srodowisko() {
         katalog = (fs::temp_directory_path() / "lorq32-bench-XXXXXX").string();
@@ -59,20 +70,25 @@ struct Srodowisko {
         if (VBSzyfruj(dane.c_str(), kluczKlienta.c_str(), "KLIENT") != 1) std::abort();
         pakiet = czytaj(dane);
 
-        // OpenSSL's own tool over the same bytes (whole blocks: it pads nothing); the best of three runs.
-        zapisz(dane, jawne);
+        // OpenSSL's own tool over the same bytes (whole blocks: it pads nothing); the median of five runs.
         const std::string polecenie = "openssl enc -des-cbc -provider legacy -provider default -nopad"
                                       " -K 0123456789ABCDEF -iv 0000000000000000 -in '"
-                                      + dane + "' -out '" + katalog + "/openssl.bin'";
-        sekundyOpenssl = 1e9;
-        for (int i = 0; i < 3; ++i) {
+                                      + dane + "' -out '" + katalog + "/openssl.bin' 2>/dev/null";
+        sekundyOpensslProces = mediana(5, [&] {
+            zapisz(dane, jawne);
+            return std::system(polecenie.c_str()) == 0;
+        });
+    }
+    template <typename F>
+    static double mediana(int razy, F praca) {
+        std::vector<double> t;
+        for (int i = 0; i < razy; ++i) {
             const auto start = Zegar::now();
-            if (std::system((polecenie + " 2>/dev/null").c_str()) != 0) {
-                sekundyOpenssl = 0;
-                break;
-            }
-            sekundyOpenssl = std::min(sekundyOpenssl, std::chrono::duration<double>(Zegar::now() - start).count());
+            if (!praca()) return 0;
+            t.push_back(std::chrono::duration<double>(Zegar::now() - start).count());
         }
+        std::sort(t.begin(), t.end());
+        return t[t.size() / 2];
     }
     ~Srodowisko() { fs::remove_all(katalog); }
 };
@@ -82,38 +98,104 @@ Srodowisko& srodowisko() {
     return s;
 }
 
-// Times `wywolanie` on a file that holds `wejscie` afresh before each iteration.
-template <typename Wywolanie>
-void zmierz(benchmark::State& stan, const Bajty& wejscie, Wywolanie wywolanie) {
-    Srodowisko& s = srodowisko();
-    double suma = 0;
-    for (auto _ : stan) {
-        zapisz(s.dane, wejscie);
-        const auto start = Zegar::now();
-        if (!wywolanie(s)) stan.SkipWithError("lorq32 refused the file");
-        const double t = std::chrono::duration<double>(Zegar::now() - start).count();
-        stan.SetIterationTime(t);
-        suma += t;
-    }
-    stan.SetBytesProcessed(static_cast<int64_t>(stan.iterations()) * static_cast<int64_t>(kRozmiar));
-    const double nasze = suma / static_cast<double>(stan.iterations());
-    stan.counters["wzgledem_openssl"] = nasze > 0 ? s.sekundyOpenssl / nasze : 0;
-    stan.counters["openssl_s"] = s.sekundyOpenssl;
+// The same file work as the library's, with OpenSSL's DES-CBC in between: the whole file
+// read, enciphered in place, written beside, flushed and renamed over the original.
+bool opensslWProcesie(const std::string& plik, bool szyfruj) {
+    static OSSL_PROVIDER* legacy = OSSL_PROVIDER_load(nullptr, "legacy");
+    static OSSL_PROVIDER* domyslny = OSSL_PROVIDER_load(nullptr, "default");
+    if (!legacy || !domyslny) return false;
+    Bajty b = czytaj(plik);
+    const unsigned char klucz[8] = {1, 35, 69, 103, 137, 171, 205, 239}, iv[8] = {};
+    EVP_CIPHER_CTX* c = EVP_CIPHER_CTX_new();
+    int n = 0;
+    const bool ok = EVP_CipherInit_ex(c, EVP_des_cbc(), nullptr, klucz, iv, szyfruj ? 1 : 0) == 1
+                    && EVP_CIPHER_CTX_set_padding(c, 0) == 1
+                    && EVP_CipherUpdate(c, reinterpret_cast<unsigned char*>(b.data()), &n,
+                                        reinterpret_cast<unsigned char*>(b.data()), static_cast<int>(b.size())) == 1;
+    EVP_CIPHER_CTX_free(c);
+    if (!ok) return false;
+    const std::string obok = plik + ".nowy";
+    const int fd = ::open(obok.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    const bool zapisane = ::write(fd, b.data(), b.size()) == static_cast<ssize_t>(b.size()) && ::fsync(fd) == 0;
+    ::close(fd);
+    return zapisane && ::rename(obok.c_str(), plik.c_str()) == 0;
 }
 
+// Times `wywolanie` on a file that holds `wejscie` afresh before each iteration, and the
+// in-process OpenSSL work on the same bytes alternately, so both see the same machine.
+template <typename Wywolanie>
+void zmierz(benchmark::State& stan, const Bajty& wejscie, bool szyfruj, double odliczenie, Wywolanie wywolanie) {
+    Srodowisko& s = srodowisko();
+    std::vector<double> nasze, openssl;
+    for (auto _ : stan) {
+        zapisz(s.dane, wejscie);
+        auto start = Zegar::now();
+        if (!wywolanie(s)) stan.SkipWithError("lorq32 refused the file");
+        const double t = std::chrono::duration<double>(Zegar::now() - start).count() - odliczenie;
+        stan.SetIterationTime(t);
+        nasze.push_back(t);
+        stan.PauseTiming();
+        zapisz(s.dane, wejscie);
+        start = Zegar::now();
+        if (!opensslWProcesie(s.dane, szyfruj)) stan.SkipWithError("OpenSSL failed");
+        openssl.push_back(std::chrono::duration<double>(Zegar::now() - start).count());
+        stan.ResumeTiming();
+    }
+    std::sort(nasze.begin(), nasze.end());
+    std::sort(openssl.begin(), openssl.end());
+    const double m = nasze[nasze.size() / 2], o = openssl[openssl.size() / 2];
+    stan.SetBytesProcessed(static_cast<int64_t>(stan.iterations()) * static_cast<int64_t>(kRozmiar));
+    stan.counters["mediana_s"] = m;
+    stan.counters["openssl_s"] = o;
+    stan.counters["wzgledem_openssl"] = m > 0 ? o / m : 0;
+}
+
+// The library's fixed pause after a decipher (100 ms), left out of the decipher's time.
+constexpr double kPauzaPoDeszyfrowaniu = 0.1;
+
 void BM_Szyfruj(benchmark::State& stan) {
-    zmierz(stan, srodowisko().jawne,
+    zmierz(stan, srodowisko().jawne, true, 0,
            [](Srodowisko& s) { return VBSzyfruj(s.dane.c_str(), s.kluczKlienta.c_str(), "KLIENT") == 1; });
 }
 
 void BM_Deszyfruj(benchmark::State& stan) {
-    zmierz(stan, srodowisko().pakiet,
+    zmierz(stan, srodowisko().pakiet, false, kPauzaPoDeszyfrowaniu,
            [](Srodowisko& s) { return VBDeSzyfruj(s.dane.c_str(), s.kluczBanku.c_str(), "BANK") == 0; });
+}
+
+// The whole command as a process (this program run with --szyfruj) against `openssl enc`.
+std::string gdzieJestem;
+
+void BM_SzyfrujJakoProces(benchmark::State& stan) {
+    Srodowisko& s = srodowisko();
+    const std::string polecenie = "'" + gdzieJestem + "' --szyfruj '" + s.dane + "' '" + s.kluczKlienta + "'";
+    std::vector<double> t;
+    for (auto _ : stan) {
+        zapisz(s.dane, s.jawne);
+        const auto start = Zegar::now();
+        if (std::system(polecenie.c_str()) != 0) stan.SkipWithError("the enciphering process failed");
+        t.push_back(std::chrono::duration<double>(Zegar::now() - start).count());
+        stan.SetIterationTime(t.back());
+    }
+    std::sort(t.begin(), t.end());
+    stan.counters["mediana_s"] = t[t.size() / 2];
+    stan.counters["openssl_enc_s"] = s.sekundyOpensslProces;
+    stan.counters["wzgledem_openssl"] = t[t.size() / 2] > 0 ? s.sekundyOpensslProces / t[t.size() / 2] : 0;
 }
 
 } // namespace
 
 BENCHMARK(BM_Szyfruj)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Deszyfruj)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SzyfrujJakoProces)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // The child of BM_SzyfrujJakoProces: encipher one file and leave.
+    if (argc == 4 && std::string(argv[1]) == "--szyfruj") return VBSzyfruj(argv[2], argv[3], "KLIENT") == 1 ? 0 : 1;
+    gdzieJestem = argv[0];
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,9 +1,11 @@
 // Writing the outgoing transfers file (with its ELIXIR-O companion, every check, the
 // signature check and the -1 marks, in one transaction) for 10,000 marked transfers,
-// against a bare query of the same rows in the same run.
+// against a bare loop doing the same work in the same run: the same SELECT, the same
+// UPDATEs of the same columns and the same file bytes written, in one transaction. Every
+// iteration is a first send: the columns the send fills are emptied before it.
 //
-// Counters of BM_PlikPrzelewow:
-//   stosunek        time of the file run / time of the bare query
+// Counters of BM_PlikPrzelewow (medians of the iterations):
+//   stosunek        time of the file run / time of the bare loop
 //   przelewow_na_s  transfers written per second
 #include "common/base/Globalne.h"
 #include "db/EnvTQ.h"
@@ -16,11 +18,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 using namespace klient;
 
@@ -101,35 +106,84 @@ double sekundy(std::chrono::steady_clock::time_point od) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - od).count();
 }
 
+// The rows as before their first send: the columns the send fills are empty.
+void przedPierwszaWysylka(db::Polaczenie& p) {
+    p.wykonaj(QStringLiteral("UPDATE Przelewy SET Numer_transmisji = 0, Klient = NULL, Konto = NULL, Subkonto = NULL,"
+                             " Wklad = NULL, NrRach = NULL, Bank_nadawca = 0, Bank_odbiorca = 0"));
+}
+
+QByteArray zawartosc(const QString& plik) {
+    QFile f(plik);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The same work without the checks: the SELECT, one UPDATE a row of the columns the send
+// writes, and the bytes of both files written, in one transaction.
+void golaPetla(db::Polaczenie& p, const QByteArray& plikBanku, const QByteArray& plikElixir, const QString& katalog) {
+    p.BeginTrans();
+    auto q = p.przygotuj(przelewy::ZapytanieWysylki);
+    auto u = p.przygotuj(QStringLiteral("UPDATE Przelewy SET Klient = ?, Konto = ?, Subkonto = ?, Wklad = ?, NrRach = ?,"
+                                        " Bank_nadawca = ?, Bank_odbiorca = ?, Numer_transmisji = -1 WHERE Numer_przelewu = ?"));
+    const int kolumna = [&] {
+        for (int i = 0; i < q.liczbaKolumn(); ++i)
+            if (q.nazwaKolumny(i).compare(QLatin1String("Numer_przelewu"), Qt::CaseInsensitive) == 0) return i;
+        return 0;
+    }();
+    QFile banku(katalog + QStringLiteral("/gola_banku.bin")), elixir(katalog + QStringLiteral("/gola_elixir.bin"));
+    banku.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    elixir.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    const qsizetype krokBanku = plikBanku.size() / kPrzelewow, krokElixir = plikElixir.size() / kPrzelewow;
+    int n = 0;
+    while (q.krok()) {
+        u.reset();
+        u.bindAll({QStringLiteral("0000012345"), QStringLiteral("2000"), QStringLiteral("0017           "),
+                   QStringLiteral("W01"), 1, 10201026, 10501012, q.wartosc(kolumna)});
+        u.krok();
+        banku.write(plikBanku.constData() + n * krokBanku, krokBanku);
+        elixir.write(plikElixir.constData() + n * krokElixir, krokElixir);
+        ++n;
+    }
+    banku.close();
+    elixir.close();
+    p.CommitTrans();
+}
+
+double mediana(std::vector<double> t) {
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
 void BM_PlikPrzelewow(benchmark::State& stan) {
     static Srodowisko srodowisko;
     db::Polaczenie& p = db::Env().dbBaza();
     db::Recordset rs;
-    double czasPliku = 0, czasZapytania = 0;
+    std::vector<double> czasyPliku, czasyPetli;
+    QByteArray plikBanku, plikElixir;
     for (auto _ : stan) {
         stan.PauseTiming();
-        p.wykonaj(QStringLiteral("UPDATE Przelewy SET Numer_transmisji = 0"));
+        przedPierwszaWysylka(p);
         G().LiczbaPrzelewowDoWyslania = 0;
         stan.ResumeTiming();
 
         auto t = std::chrono::steady_clock::now();
-        {
-            auto q = p.przygotuj(przelewy::ZapytanieWysylki);
-            qint64 suma = 0;
-            while (q.krok())
-                for (int i = 0; i < q.liczbaKolumn(); ++i) suma += q.wartosc(i).isNull() ? 0 : 1;
-            benchmark::DoNotOptimize(suma);
-        }
-        czasZapytania += sekundy(t);
-
-        t = std::chrono::steady_clock::now();
         przelewy::PrzygotujPrzelewy(p, rs);
-        czasPliku += sekundy(t);
+        czasyPliku.push_back(sekundy(t));
         if (G().LiczbaPrzelewowDoWyslania != kPrzelewow) stan.SkipWithError("nie wszystkie przelewy zapisane");
+        rs.Close();
+
+        stan.PauseTiming();
+        if (plikBanku.isEmpty()) {
+            plikBanku = zawartosc(przelewy::PlikPrzelewowDlaBanku(G().PlikNaDyskietke));
+            plikElixir = zawartosc(przelewy::PlikElixirWysylki());
+        }
+        przedPierwszaWysylka(p);
+        t = std::chrono::steady_clock::now();
+        golaPetla(p, plikBanku, plikElixir, srodowisko.katalog.path());
+        czasyPetli.push_back(sekundy(t));
+        stan.ResumeTiming();
     }
-    rs.Close();
-    stan.counters["stosunek"] = czasPliku / czasZapytania;
-    stan.counters["przelewow_na_s"] = kPrzelewow * double(stan.iterations()) / czasPliku;
+    stan.counters["stosunek"] = mediana(czasyPliku) / mediana(czasyPetli);
+    stan.counters["przelewow_na_s"] = kPrzelewow / mediana(czasyPliku);
 }
 BENCHMARK(BM_PlikPrzelewow)->Unit(benchmark::kMillisecond)->Iterations(5);
 

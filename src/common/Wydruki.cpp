@@ -91,7 +91,7 @@ QString Dopelnij(QVariant& wartosc, qint16 szerokosc) {
     return tekst + spacje(szerokosc - tekst.size(), QStringLiteral("Dopelnij"));
 }
 
-void DrukujNaglowek(qint16 margines, qint16 szerokosc, const QString& tytul, qint16 rozmiarCzcionki, bool nazwyRachunku) {
+bool DrukujNaglowek(qint16 margines, qint16 szerokosc, const QString& tytul, qint16 rozmiarCzcionki, bool nazwyRachunku) {
     try {
         Drukarka& d = drukarka();
         const Globalne& g = G();
@@ -133,8 +133,10 @@ void DrukujNaglowek(qint16 margines, qint16 szerokosc, const QString& tytul, qin
             d.drukuj(tytul.mid(szerokosc, szerokosc));
         }
         d.drukuj(QString());
+        return true;
     } catch (...) {
         ObslugaBledu(QStringLiteral(" Wydruki.DrukujNaglowek "), std::current_exception());
+        return false;
     }
 }
 

@@ -94,7 +94,4 @@ void kopiujKolumne(Polaczenie& p, const QString& tabela, const QString& doKolumn
 // Every index of the table must cover only columns that are kept.
 void przebudujTabele(Polaczenie& p, const QString& tabela, const QList<Kolumna>& kolumny);
 
-// The transaction guard moved to db/Transakcja.h; this name stays until its callers move.
-using ZakresTransakcji = Transakcja;
-
 } // namespace klient::db

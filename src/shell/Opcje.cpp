@@ -245,7 +245,11 @@ PlanZapisu ZaplanujZapis(const std::vector<WierszParametru>& wiersze, const Stan
             zmien(tekst, opis + tekst);
             break;
         }
-        case K::NumerKlienta: zmien(tekst, std::nullopt); break;
+        // Stored again only when the box holds another number: the stored form keeps its
+        // alignment blanks, which the box does not show.
+        case K::NumerKlienta:
+            if (PrzytnijSpacje(tekst) != zapisana) zmien(tekst, std::nullopt);
+            break;
         case K::TypAutoryzacji: {
             const QString kod = KodAutoryzacji(tekst);
             if (!kod.isEmpty() && kod != zapisana) zmien(kod, opisAutoryzacji(kod));

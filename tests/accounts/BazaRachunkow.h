@@ -2,9 +2,7 @@
 // A database for the tests of the accounts: a fresh copy of the test program's new
 // database made the shared connection, with the client's accounts, their access rows,
 // booked and current operations put in by column name.
-#include "BazaWzorcowa.h"
-#include "TestEnv.h"
-#include "WstawWiersz.h"
+#include "BazaTestu.h"
 #include "common/base/Globalne.h"
 #include "db/EnvTQ.h"
 #include "db/Recordset.h"
@@ -18,31 +16,13 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace klient::test {
 
-class BazaRachunkowTest : public KlientTest {
+class BazaRachunkowTest : public BazaTestu {
 protected:
+    BazaRachunkowTest() : BazaTestu({.wiersze = WierszeStartowe::Liczniki}) {}
     void SetUp() override {
-        KlientTest::SetUp();
-        QStandardPaths::setTestModeEnabled(true);
+        BazaTestu::SetUp();
         QSettings(QStringLiteral("klient"), QStringLiteral("klient")).remove(QStringLiteral("Settings"));
-        const QString plik = katalog() + QStringLiteral("/tqklient.mdb");
-        ASSERT_TRUE(kopiaWzorcaBazy(plik, kluczTestowy(), WierszeStartowe::Liczniki));
-        db::Env().ustawBaze(plik, kluczTestowy());
         G().NumerOperatora = 2;
-    }
-    void TearDown() override {
-        db::Env().reset();
-        KlientTest::TearDown();
-    }
-    db::Polaczenie& baza() { return db::Env().dbBaza(); }
-    QVariant wartosc(const QString& sql, const QVariantList& p = {}) { return baza().wartosc(sql, p); }
-    void wstaw(const QString& tabela, const QVariantMap& w) { WstawWiersz(baza(), tabela, w); }
-
-    // An operator with the rights listed (the others false).
-    void operatorZPrawami(int numer, std::initializer_list<int> prawa = {}) {
-        QVariantMap w{{"Numer", numer}, {"Operator", QStringLiteral("Operator %1").arg(numer)}};
-        for (int i = 1; i <= 25; ++i) w.insert(QStringLiteral("Prawo%1").arg(i), false);
-        for (int i : prawa) w.insert(QStringLiteral("Prawo%1").arg(i), true);
-        wstaw(QStringLiteral("Hasla"), w);
     }
 
     // An account open to the operators listed; `zmiany` overrides columns.

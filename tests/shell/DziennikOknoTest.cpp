@@ -115,6 +115,19 @@ TEST_F(DziennikOknoTest, DrukowanieZOknaPytaOZakresIPotwierdzenie) {
     EXPECT_EQ(db::Env().rsdatDziennik().AbsolutePosition(), 2);   // back on the row it was on
 }
 
+TEST_F(DziennikOknoTest, BrakDrukarkiToJedenKomunikat) {
+    wpisy(QDate(2026, 3, 2), 2);
+    db::Env().datDziennik();
+    installDrukarka(nullptr);   // no printer installed
+    frmDziennik o;
+    modalne.potem([](QDialog& d) { d.accept(); });
+    dialogi->odpowiedzi = {Odpowiedz::Tak};
+    o.cmdDrukuj_Click();
+    const QStringList t = dialogi->teksty();
+    EXPECT_EQ(t.count(QStringLiteral("Brak zainstalowanej drukarki")), 1) << t.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(t.size(), 2);   // the question, then the one message
+}
+
 TEST_F(DziennikOknoTest, OdswiezeniePokazujeNoweWpisy) {
     wpisy(QDate(2026, 3, 2), 1);
     db::Env().datDziennik();

@@ -272,12 +272,25 @@ TEST_F(GlowneOknoTest, InstrukcjaZPlikuAlboKomunikatBrakuPomocy) {
     EXPECT_EQ(dialogi->pokazane[0].tytul, okno.windowTitle());
     EXPECT_TRUE(procesy.dokumenty.isEmpty());
 
-    QFile pdf(katalog() + QStringLiteral("/tqklient.pdf"));
+    // The manual in the data folder is not the program's: still no help.
+    QFile wDanych(katalog() + QStringLiteral("/tqklient.pdf"));
+    ASSERT_TRUE(wDanych.open(QIODevice::WriteOnly));
+    wDanych.close();
+    okno.wykonaj(QStringLiteral("mnuHelpContents"));
+    EXPECT_TRUE(procesy.dokumenty.isEmpty());
+    EXPECT_EQ(dialogi->pokazane.size(), 2u);
+
+    QDir(katalog()).mkpath(QStringLiteral("program"));
+    G().KatalogPlikowProgramu = katalog() + QStringLiteral("/program");
+    QFile pdf(katalog() + QStringLiteral("/program/tqklient.pdf"));
     ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
     pdf.close();
     okno.wykonaj(QStringLiteral("mnuHelpContents"));
     EXPECT_EQ(procesy.dokumenty, QStringList{pdf.fileName()});
-    EXPECT_EQ(dialogi->pokazane.size(), 1u);
+    EXPECT_EQ(dialogi->pokazane.size(), 2u);
+    okno.wykonaj(QStringLiteral("mnuWersje"));
+    EXPECT_EQ(procesy.dokumenty.last(), QCoreApplication::applicationDirPath() + QStringLiteral("/wersje.txt"));
+    G().KatalogPlikowProgramu.clear();
 }
 
 TEST_F(GlowneOknoTest, ZrzutOknaDlaCzlowieka) {

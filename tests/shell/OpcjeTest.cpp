@@ -5,6 +5,7 @@
 #include "DaneTestowe.h"
 #include "common/Parametry.h"
 #include "common/base/Funkcje.h"
+#include "common/formy/DrukarkaQt.h"
 #include "shell/formy/frmOptions.h"
 
 #include <QCheckBox>
@@ -15,7 +16,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QFileSystemModel>
 #include <QTabBar>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 #include <tuple>
@@ -77,18 +80,45 @@ protected:
 };
 
 TEST_F(OpcjeTest, OkBezZmianNicNieZapisuje) {
-    const QStringList przed = parametry();
+    // The client number is stored aligned; the print font is one this machine lacks.
+    ustaw("Nrkli", QStringLiteral("    13"));
+    ustaw("Domyslny font", QStringLiteral("Lucida Console"));
+    const auto surowe = [this] {
+        QStringList t;
+        auto z = baza().przygotuj(QStringLiteral("SELECT Parametr, Wartosc FROM Parametry ORDER BY rowid"));
+        while (z.krok()) t << z.tekst(0) + QLatin1Char('=') + z.tekst(1);
+        return t;
+    };
+    const QStringList przed = surowe();
     frmOptions okno;
     okno.show();
+    // The box shows the family the printouts really use.
+    const QString pokazany = pole<QComboBox>(okno, "cboFonty")->currentText();
+    EXPECT_NE(pokazany, QStringLiteral("Lucida Console"));
+    EXPECT_EQ(pokazany, formy::DrukarkaQt::rodzinaCzcionki(QStringLiteral("Lucida Console")));
+    EXPECT_EQ(tekst(okno, "txtNrkli")->text(), QStringLiteral("13"));
     kliknij(okno, "cmdOK");
     EXPECT_EQ(okno.result(), QDialog::Accepted);
     EXPECT_TRUE(dziennik().isEmpty());
-    // The client number is written again, as its box shows it.
-    QStringList po = parametry(), bylo = przed;
-    po.removeIf([](const QString& s) { return s.startsWith(QStringLiteral("Nrkli=")); });
-    bylo.removeIf([](const QString& s) { return s.startsWith(QStringLiteral("Nrkli=")); });
-    EXPECT_EQ(po, bylo);
-    EXPECT_EQ(wartosc("Nrkli"), QStringLiteral("13"));
+    EXPECT_EQ(surowe(), przed);
+}
+
+TEST_F(OpcjeTest, DrzewoKatalogowOtwieraSieNaWybranymKatalogu) {
+    const QString gleboki = katalog() + QStringLiteral("/kopie/a/b/c");
+    ASSERT_TRUE(QDir().mkpath(gleboki));
+    ustaw("Katalog kopii", gleboki);
+    frmOptions okno;
+    okno.resize(640, 480);
+    okno.show();
+    zakladka(okno, "&Ogólne");
+    auto* drzewo = pole<QTreeView>(okno, "Dir1");
+    QCoreApplication::processEvents();
+    const QModelIndex biezacy = drzewo->currentIndex();
+    ASSERT_TRUE(biezacy.isValid());
+    EXPECT_EQ(QDir(static_cast<QFileSystemModel*>(drzewo->model())->filePath(biezacy)).absolutePath(),
+              QDir(gleboki).absolutePath());
+    for (QModelIndex p = biezacy.parent(); p.isValid(); p = p.parent()) EXPECT_TRUE(drzewo->isExpanded(p));
+    EXPECT_TRUE(drzewo->viewport()->rect().intersects(drzewo->visualRect(biezacy)));
 }
 
 TEST_F(OpcjeTest, ZmianyZapisujaWartosciILinieDziennika) {

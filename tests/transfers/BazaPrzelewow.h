@@ -5,8 +5,7 @@
 #include "db/EnvTQ.h"
 #include "db/Polaczenie.h"
 #include "common/base/Globalne.h"
-#include "BazaWzorcowa.h"
-#include "TestEnv.h"
+#include "BazaTestu.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -27,37 +26,9 @@ inline void wstaw(db::Polaczenie& p, const QString& tabela, const QVariantMap& w
               wartosci);
 }
 
-// The values of `zmiany` over those of `podstawa`.
-inline QVariantMap z(QVariantMap podstawa, const QVariantMap& zmiany) {
-    for (auto it = zmiany.cbegin(); it != zmiany.cend(); ++it) podstawa.insert(it.key(), it.value());
-    return podstawa;
-}
-
-class BazaPrzelewowTest : public KlientTest {
+class BazaPrzelewowTest : public BazaTestu {
 protected:
-    void SetUp() override {
-        KlientTest::SetUp();
-        QStandardPaths::setTestModeEnabled(true);
-        const QString plik = katalog() + QStringLiteral("/tqklient.mdb");
-        ASSERT_TRUE(kopiaWzorcaBazy(plik, kluczTestowy(), WierszeStartowe::Liczniki));
-        db::Env().ustawBaze(plik, kluczTestowy());
-        for (const char* k : {"wy", "we", "archiwum", "tmp"}) QDir(katalog()).mkpath(QLatin1String(k));
-    }
-    void TearDown() override {
-        db::Env().reset();
-        KlientTest::TearDown();
-    }
-    db::Polaczenie& baza() { return db::Env().dbBaza(); }
-    QVariant wartosc(const QString& sql, const QVariantList& p = {}) { return baza().wartosc(sql, p); }
-    void wstaw(const QString& tabela, const QVariantMap& wiersz) { test::wstaw(baza(), tabela, wiersz); }
-
-    // An operator; rights 1 to 12 are false unless listed.
-    void operatorZPrawami(int numer, std::initializer_list<int> prawa = {}) {
-        QVariantMap w{{"Numer", numer}, {"Operator", QStringLiteral("Operator %1").arg(numer)}};
-        for (int i = 1; i <= 25; ++i) w.insert(QStringLiteral("Prawo%1").arg(i), false);
-        for (int i : prawa) w.insert(QStringLiteral("Prawo%1").arg(i), true);
-        wstaw(QStringLiteral("Hasla"), w);
-    }
+    BazaPrzelewowTest() : BazaTestu({.wiersze = WierszeStartowe::Liczniki, .folderyRobocze = true}) {}
 
     // An account of the client, available to the operators listed.
     void rachunek(const QString& numer, qint64 nrRach, bool aktywne, std::initializer_list<int> operatorzy,

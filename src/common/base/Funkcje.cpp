@@ -4,6 +4,7 @@
 #include "common/base/Clock.h"
 #include "common/base/Dialogs.h"
 #include "common/base/Formatowanie.h"
+#include "common/base/Globalne.h"
 #include "common/base/Host.h"
 #include "common/base/ObslugaBledu.h"
 
@@ -80,6 +81,16 @@ bool JestPlik(const QString& sciezka, bool pokazKomunikat) {
 }
 
 bool BrakPliku(const QString& sciezka, bool pokazKomunikat) { return !JestPlik(sciezka, pokazKomunikat); }
+
+QString PlikProgramu(const QString& nazwa) {
+    const QString obok = QDir(QCoreApplication::applicationDirPath()).filePath(nazwa);
+    QStringList miejsca;
+    if (!G().KatalogPlikowProgramu.isEmpty()) miejsca << QDir(G().KatalogPlikowProgramu).filePath(nazwa);
+    miejsca << obok << QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/klient/") + nazwa);
+    for (const QString& m : miejsca)
+        if (QFileInfo(m).isFile()) return QDir::cleanPath(m);
+    return obok;
+}
 
 void UsunPlik(const QString& sciezka) { usunBezWymuszania(sciezka); }
 

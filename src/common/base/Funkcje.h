@@ -30,6 +30,11 @@ bool JestPlik(const QString& sciezka, bool pokazKomunikat);
 // The same test inverted: true when the file is missing.
 bool BrakPliku(const QString& sciezka, bool pokazKomunikat);
 
+// The path of one of the program's own files (the manual, the version notes): the first
+// that exists of G().KatalogPlikowProgramu (when set), the executable's folder and
+// share/klient of the installation prefix; the one beside the executable when none does.
+QString PlikProgramu(const QString& nazwa);
+
 // Deletes the file when it exists, without forcing: a read-only file stays.
 // Every failure is passed over.
 void UsunPlik(const QString& sciezka);

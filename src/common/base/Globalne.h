@@ -16,6 +16,9 @@ struct Globalne {
     // Directories (no closing separator).
     QString KatalogProgramu;
     QString KatalogBazy;
+    // The folder of the program's own files (the manual, the version notes) when it is
+    // not found beside the executable; empty: see PlikProgramu.
+    QString KatalogPlikowProgramu;
 
     // Workstation identity.
     QString IPStanowiska;

@@ -53,8 +53,11 @@ QString LiniaDziennika(const QString& data, const QString& czas, const QString& 
 
 void DrukujDziennik(db::Recordset& rs, const QDate& od, const QDate& do_) {
     Drukarka& d = drukarka();
-    DrukujNaglowek(0, 106, QStringLiteral("Dziennik za okres: ") + formy::DataJakoTekst(od) + QLatin1Char(' ') + formy::DataJakoTekst(do_),
-                   8, false);
+    if (!DrukujNaglowek(0, 106, QStringLiteral("Dziennik za okres: ") + formy::DataJakoTekst(od) + QLatin1Char(' ') + formy::DataJakoTekst(do_),
+                        8, false)) {
+        d.przerwij();
+        return;
+    }
     d.drukuj(QString());
     int strona = 1;
     int wierszy = 0;

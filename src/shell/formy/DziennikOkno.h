@@ -17,6 +17,7 @@ QString LiniaDziennika(const QString& data, const QString& czas, const QString& 
 
 // Prints the page header and the rows of `rs` (ordered by date) dated `od` to `do_`,
 // 61 rows a page, on the installed printer. The cursor of `rs` is left where it ends.
+// When the header cannot be printed (its failure already reported) nothing more is.
 void DrukujDziennik(db::Recordset& rs, const QDate& od, const QDate& do_);
 
 class frmDziennik : public QDialog {

@@ -3,6 +3,7 @@
 #include "common/Parametry.h"
 #include "common/Uprawnienia.h"
 #include "common/base/Dialogs.h"
+#include "common/base/Funkcje.h"
 #include "common/base/Globalne.h"
 #include "common/base/Kursor.h"
 #include "common/base/ObslugaBledu.h"
@@ -85,7 +86,7 @@ PoPoleceniu mnuGielda(QWidget&) { return przelacz(Zadanie::Gielda); }
 PoPoleceniu mnuPobierzBazeBankow(QWidget&) { return przelacz(Zadanie::BazaBankow); }
 
 PoPoleceniu mnuHelpContents(QWidget& okno) {
-    const QString podrecznik = QDir(G().KatalogProgramu).filePath(QStringLiteral("tqklient.pdf"));
+    const QString podrecznik = PlikProgramu(QStringLiteral("tqklient.pdf"));
     if (QFileInfo::exists(podrecznik)) {
         processes().otworzDokument(podrecznik);
         return PoPoleceniu::Nic;
@@ -100,7 +101,7 @@ PoPoleceniu mnuHelpSearchForHelpOn(QWidget& okno) {
 }
 
 PoPoleceniu mnuWersje(QWidget&) {
-    processes().otworzDokument(QDir(G().KatalogProgramu).filePath(QStringLiteral("wersje.txt")));
+    processes().otworzDokument(PlikProgramu(QStringLiteral("wersje.txt")));
     return PoPoleceniu::Nic;
 }
 

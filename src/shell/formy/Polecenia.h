@@ -14,7 +14,7 @@ formy::PoPoleceniu mnuKursy(QWidget& okno);
 formy::PoPoleceniu mnuGielda(QWidget& okno);
 formy::PoPoleceniu mnuPobierzBazeBankow(QWidget& okno);
 
-// Help: the manual (tqklient.pdf of the program directory), search, version notes, About.
+// Help: the manual (tqklient.pdf among the program's files, see PlikProgramu), search, version notes, About.
 formy::PoPoleceniu mnuHelpContents(QWidget& okno);
 formy::PoPoleceniu mnuHelpSearchForHelpOn(QWidget& okno);
 formy::PoPoleceniu mnuWersje(QWidget& okno);

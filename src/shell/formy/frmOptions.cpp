@@ -7,6 +7,7 @@
 #include "common/base/Globalne.h"
 #include "common/base/Kursor.h"
 #include "common/base/ObslugaBledu.h"
+#include "common/formy/DrukarkaQt.h"
 #include "common/formy/Kontrolki.h"
 #include "common/formy/Uklad.h"
 #include "common/formy/frmDaneBanku.h"
@@ -433,6 +434,12 @@ void frmOptions::Ekran() {
                 if (nazwa == QLatin1String("chkTCP")) chkTCP_Click();
             } else if (auto* e = qobject_cast<QLineEdit*>(kontrolka(nazwa))) {
                 e->setText(*v);
+            } else if (nazwa == QLatin1String("cboFonty")) {
+                // The box shows the family really printed with; the stored name is kept
+                // unless another family is chosen.
+                fontZapisany_ = *v;
+                fontPokazany_ = formy::DrukarkaQt::rodzinaCzcionki(*v);
+                formy::kontrolka<QComboBox>(*this, nazwa).setCurrentText(fontPokazany_);
             } else if (auto* l = qobject_cast<QComboBox*>(kontrolka(nazwa))) {
                 l->setCurrentText(*v);
             }
@@ -449,8 +456,7 @@ void frmOptions::ustawKatalogKopii(const QString& sciezka) {
     const QString korzen = QDir::toNativeSeparators(QDir(f.absoluteFilePath()).rootPath());
     const int i = Drive1_->findText(korzen);
     if (i >= 0) Drive1_->setCurrentIndex(i);
-    const QModelIndex m = model_->index(f.absoluteFilePath());
-    if (m.isValid()) Dir1_->setCurrentIndex(m);
+    pokazKatalog(model_->index(f.absoluteFilePath()));
     katalogKopii_ = QDir::toNativeSeparators(QDir::cleanPath(f.absoluteFilePath()));
 }
 
@@ -471,7 +477,9 @@ StanKontrolek frmOptions::stanKontrolek() const {
         } else if (auto* e = qobject_cast<QLineEdit*>(kontrolka(nazwa))) {
             s.insert(nazwa, e->text());
         } else if (auto* l = qobject_cast<QComboBox*>(kontrolka(nazwa))) {
-            s.insert(nazwa, l->currentText());
+            const bool tenSamFont = nazwa == QLatin1String("cboFonty") && !fontPokazany_.isEmpty()
+                                    && l->currentText() == fontPokazany_;
+            s.insert(nazwa, tenSamFont ? fontZapisany_ : l->currentText());
         }
     }
     return s;
@@ -593,9 +601,19 @@ void frmOptions::Drive1_Change() {
         MsgBox(QStringLiteral("Błąd"));
         return;
     }
-    const QModelIndex m = model_->index(dysk);
-    if (m.isValid()) Dir1_->setCurrentIndex(m);
+    pokazKatalog(model_->index(dysk));
     katalogKopii_ = QDir::toNativeSeparators(dysk);
+}
+
+void frmOptions::pokazKatalog(const QModelIndex& m) {
+    if (!m.isValid()) return;
+    for (QModelIndex p = m.parent(); p.isValid(); p = p.parent()) Dir1_->expand(p);
+    Dir1_->setCurrentIndex(m);
+    Dir1_->scrollTo(m, QAbstractItemView::PositionAtCenter);
+    // The folders above load in the background; scroll again once the view is laid out.
+    QTimer::singleShot(0, Dir1_, [this, p = QPersistentModelIndex(m)] {
+        if (p.isValid()) Dir1_->scrollTo(p, QAbstractItemView::PositionAtCenter);
+    });
 }
 
 void frmOptions::chkTCP_Click() {

@@ -14,6 +14,7 @@ class QComboBox;
 class QFileSystemModel;
 class QGroupBox;
 class QLineEdit;
+class QModelIndex;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
@@ -65,6 +66,8 @@ private:
     void Form_Load();
     void tbsOptions_Click();
     void ustawKatalogKopii(const QString& sciezka);
+    // Selects the folder in the tree with its parents open, scrolled into view.
+    void pokazKatalog(const QModelIndex& m);
     bool sprawdzPoleZFokusem();
     QWidget* kontrolka(const QString& nazwa) const { return kontrolki_.value(nazwa); }
     template <class T> T* dodaj(T* w, const QString& nazwa);
@@ -95,6 +98,7 @@ private:
     QTreeView* Dir1_ = nullptr;
     QFileSystemModel* model_ = nullptr;
     QString katalogKopii_;
+    QString fontZapisany_, fontPokazany_;   // the stored print font and the family shown for it
     const QEvent* obsluzonyKlawisz_ = nullptr;   // the key press being passed up to the parents
 
     OstatnieNumery numery_;
