@@ -4,6 +4,7 @@
 #include "common/base/Dialogs.h"
 #include "common/base/Globalne.h"
 #include "common/base/Kursor.h"
+#include "transmission/StanTransmisji.h"
 
 #include <QProcess>
 
@@ -103,7 +104,7 @@ bool JestPolaczenie() {
 
 bool ZapewnijPolaczenie(const std::function<void()>& czekaj) {
     const Globalne& g = G();
-    if (g.ProgramTcp.isEmpty() || !g.TcpWlaczone || !g.PolaczTcp) return true;
+    if (g.ProgramTcp.isEmpty() || !g.TcpWlaczone || !Stan().PolaczTcp) return true;
     if (!JestPolaczenie() && czekaj) czekaj();
     return JestPolaczenie();
 }

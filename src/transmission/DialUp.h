@@ -55,7 +55,7 @@ void WywolajPolaczenie();
 // "ERROR" and counts as not connected.
 bool JestPolaczenie();
 // Before a TCP session: true at once when ProgramTcp is empty, TCP is off or the modem
-// was chosen (G().PolaczTcp false); otherwise, when the connection is down, `czekaj`
+// was chosen (Stan().PolaczTcp false); otherwise, when the connection is down, `czekaj`
 // shows the waiting window (which dials and polls); the answer is asked again after it.
 bool ZapewnijPolaczenie(const std::function<void()>& czekaj);
 // Hangs up the connection this program dialled (and forgets it); true when it went

@@ -12,6 +12,7 @@
 #include "db/Recordset.h"
 #include "transfers/PlikPrzelewow.h"
 #include "transmission/RenumeracjaKontrahentow.h"
+#include "transmission/StanTransmisji.h"
 
 #include <QDir>
 #include <QFile>
@@ -160,7 +161,7 @@ void WyczyscSkrypt(db::Polaczenie& p) {
 
 bool PrzygotowanieDanych(db::Polaczenie& p, const UslugiPrzygotowania& u) {
     Globalne& g = G();
-    if (g.DanePrzygotowane) return true;
+    if (Stan().DanePrzygotowane) return true;
     try {
         UsunPliki(WKatalogu(QStringLiteral("we")));
         UsunPliki(WKatalogu(QStringLiteral("wy")));
@@ -185,7 +186,7 @@ bool PrzygotowanieDanych(db::Polaczenie& p, const UslugiPrzygotowania& u) {
             pokaz(u, QStringLiteral("Kontrahenci"));
             ZapiszKontrahentow(p, WWy(QStringLiteral("kontrah.txt")));
         }
-        g.DanePrzygotowane = true;
+        Stan().DanePrzygotowane = true;
         return true;
     } catch (...) {
         ObslugaBledu(u.podpis + QStringLiteral(" PrzygotowanieDanych"), std::current_exception());

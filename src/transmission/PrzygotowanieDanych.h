@@ -36,7 +36,7 @@ struct UslugiPrzygotowania {
     std::function<QString(const QString& plik)> wersjaPliku;
 };
 
-// Fills `wy` once per launch (G().DanePrzygotowane). True when the folder is ready, now
+// Fills `wy` once per launch (Stan().DanePrzygotowane). True when the folder is ready, now
 // or from an earlier call of the same launch; false when the preparation stopped (a
 // refused mail signature, an error of the script or the counterparty file, all
 // reported): the session window then clears PinKlucza and closes. Empties `we` and `wy`

@@ -5,6 +5,7 @@
 // the outgoing folder.
 #include "../transfers/BazaPrzelewow.h"
 #include "WstawWiersz.h"
+#include "transmission/StanTransmisji.h"
 
 #include <QFile>
 
@@ -19,6 +20,7 @@ protected:
                      {"SaPrzelewy", false}, {"SaPliki", false}, {"SaWyciagi", false}});
         G().NumerKlienta = 13;
         G().ZIluTransmisji = 800;
+        transmisja::resetStanuTransmisji();
     }
     QString plik(const QString& nazwa) const { return QDir(katalog()).filePath(nazwa); }
     QByteArray zawartosc(const QString& nazwa) const {

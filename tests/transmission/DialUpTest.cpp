@@ -5,6 +5,7 @@
 #include "common/base/Bledy.h"
 #include "common/base/Globalne.h"
 #include "transmission/DialUp.h"
+#include "transmission/StanTransmisji.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -130,7 +131,7 @@ protected:
         RozlaczPolaczenie();
         G().ProgramTcp = QStringLiteral("Bank");
         G().TcpWlaczone = true;
-        G().PolaczTcp = true;
+        Stan().PolaczTcp = true;
     }
     void TearDown() override {
         installPolaczeniaDialUp(nullptr);
@@ -144,10 +145,10 @@ TEST_F(DialUpTest, NothingActsWithoutTcpOrEntry) {
     int okna = 0;
     for (int przypadek = 0; przypadek < 3; ++przypadek) {
         G().ProgramTcp = QStringLiteral("Bank");
-        G().TcpWlaczone = G().PolaczTcp = true;
+        G().TcpWlaczone = Stan().PolaczTcp = true;
         if (przypadek == 0) G().ProgramTcp.clear();
         if (przypadek == 1) G().TcpWlaczone = false;
-        if (przypadek == 2) G().PolaczTcp = false;
+        if (przypadek == 2) Stan().PolaczTcp = false;
         EXPECT_TRUE(ZapewnijPolaczenie([&] { ++okna; })) << przypadek;
     }
     EXPECT_EQ(okna, 0);

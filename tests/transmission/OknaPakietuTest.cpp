@@ -3,9 +3,11 @@
 #include "BazaTransmisji.h"
 #include "Klawiatura.h"
 #include "ScriptedDialogs.h"
+#include "common/Parametry.h"
 #include "common/formy/Kontrolki.h"
 #include "common/formy/Modalne.h"
 #include "transmission/DialUp.h"
+#include "transmission/StanTransmisji.h"
 #include "transmission/formy/frmCzekajNaTcp.h"
 #include "transmission/formy/frmModemy.h"
 #include "transmission/formy/frmTransmisjeArchiwalne.h"
@@ -48,8 +50,7 @@ protected:
         BazaTransmisjiTest::TearDown();
     }
     void ustawienie(const char* klucz, const char* wartosc) {
-        baza().wykonaj(QStringLiteral("DELETE FROM Parametry WHERE Parametr = ?"), {QString::fromLatin1(klucz)});
-        wstaw(QStringLiteral("Parametry"), {{"Parametr", QString::fromLatin1(klucz)}, {"Wartosc", QString::fromLatin1(wartosc)}});
+        ZapiszParametr(QString::fromLatin1(klucz), QString::fromLatin1(wartosc));
     }
     void modem(int numer, const char* nazwa, const char* port, int telefon, const char* tonowe = "T") {
         wstaw(QStringLiteral("Modemy"), {{"Numer", numer}, {"Nazwa", nazwa}, {"Inicjacja", "ATZ"}, {"Hangup", "ATH"},
@@ -74,7 +75,7 @@ TEST_F(OknaPakietuTest, MediumChoiceByKeyboard) {
         {[](QDialog& d) { w(d, "CancelButton")->setFocus(); nacisnij(d, Qt::Key_Return); }, Medium::Anulowano, "10.0.0.1"},
     };
     for (const auto& p : przypadki) {
-        G().PolaczTcp = true;
+        Stan().PolaczTcp = true;
         obsluga = [&](QDialog& d) {
             EXPECT_EQ(d.windowTitle(), QStringLiteral("Wybierz typ połączenia"));
             EXPECT_TRUE(w(d, "cmdTCP2")->hasFocus());
@@ -82,7 +83,7 @@ TEST_F(OknaPakietuTest, MediumChoiceByKeyboard) {
         };
         EXPECT_EQ(WybierzMedium(nullptr), p.wynik);
         EXPECT_EQ(G().AdresTcp, QString::fromLatin1(p.adres));
-        EXPECT_EQ(G().PolaczTcp, p.wynik != Medium::Modem);
+        EXPECT_EQ(Stan().PolaczTcp, p.wynik != Medium::Modem);
         EXPECT_EQ(G().TrybOkna, p.wynik == Medium::Anulowano ? 0 : 1);
     }
     EXPECT_EQ(G().ProgramTcp, QString());   // reloaded when the dialog opened last

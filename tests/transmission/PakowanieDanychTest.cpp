@@ -58,7 +58,7 @@ TEST_F(PakowanieDanychTest, PackageOpensAtTheBankAsTheFilesOfWy) {
     using namespace lorq32test;
     // A client key over a key file that holds the bank's modulus.
     const std::string klucz = plik(QStringLiteral("klucz.dat")).toStdString();
-    const Liczba jeden = liczba(std::uint64_t(1));
+    const Liczba jeden = lorq32test::liczba(std::uint64_t(1));
     ASSERT_EQ(rsa2plik(jeden.data(), jeden.data(), kluczBanku().ln.data(), "STARY", 1, klucz.c_str()), 1);
     ASSERT_EQ(rsaklienta2("STARY", kPin, 13, klucz.c_str(), 1024, plik(QStringLiteral("n.dat")).toStdString().c_str()), 1);
     const Liczba nKlienta = zBloku(czytaj(plik(QStringLiteral("n.dat")).toStdString()).data(), 65);

@@ -10,6 +10,7 @@
 #include "transmission/PlikiDodatkowe.h"
 #include "transmission/ZakresyWyciagow.h"
 #include "transmission/formy/frmPliki.h"
+#include "transmission/formy/frmSkryptWyciagi.h"
 
 #include <QApplication>
 #include <QTableView>
@@ -122,6 +123,54 @@ TEST_F(PlikiIWyciagiTest, ViewOfAnArchivedTransmission) {
               Podglad::BrakDanych);
     EXPECT_THROW(PrzygotujPodglad(baza(), plik(QStringLiteral("archiwum/k8.zip")), false, plik(QStringLiteral("tmp/tmp1"))),
                  BladPliku);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PlikiIWyciagiTest, JpkRequestFromTheRangeWindow) {
+    // Today (fixed clock) is Sunday 2026-03-15.
+    rachunek(QStringLiteral("11102010260000042270201111"), 1, true, {},
+             {{"Od_daty", "2026-03-01"}, {"Do_daty", "2026-03-15"}, {"KodUS", "1471"}, {"Identyfikator", "A"}});
+    rachunek(QStringLiteral("22102010260000042270202222"), 2, true, {},
+             {{"Od_daty", "2026-03-01"}, {"Do_daty", "2026-03-10"}, {"KodUS", "    "}, {"Identyfikator", "B"}});
+    auto& d = zainstalujDialogi();
+    formy::ustawObslugeModalna([&](QDialog& o) {
+        o.show();
+        o.activateWindow();
+        QApplication::processEvents();
+        auto jpk = [&] {
+            o.findChild<QWidget*>(QStringLiteral("cmdJPK"))->setFocus();
+            nacisnij(o, Qt::Key_Return);
+        };
+        d.odpowiedzi = {Odpowiedz::OK, Odpowiedz::Tak};
+        jpk();   // the end moves back to Friday, then the request is set
+        d.odpowiedzi = {Odpowiedz::Tak};
+        jpk();   // and withdrawn
+        d.odpowiedzi = {Odpowiedz::Tak};
+        jpk();   // the end is a working day now: only the question
+        o.findChild<QWidget*>(QStringLiteral("DataGrid1"))->setFocus();
+        nacisnij(o, Qt::Key_Down);
+        jpk();   // no tax office for the second account
+        nacisnij(o, Qt::Key_Escape);
+        return o.result();
+    });
+    db::Env().datDatyWyciagow();
+    {
+        frmSkryptWyciagi okno;
+        formy::PokazModalnie(okno);
+    }
+    formy::ustawObslugeModalna({});
+    EXPECT_EQ(d.teksty(),
+              (QStringList{QStringLiteral("Ostatnim dniem wyciągu musi być dzień roboczy starszy niż dziś!\nModyfikuję datę końca wyciągu!"),
+                           QStringLiteral("Przysłać wyciąg JPK z wybranego rachunku i zadanego okresu czasu?"),
+                           QStringLiteral("Zrezygnować z przysłania wyciągu JPK z wybranego rachunku?"),
+                           QStringLiteral("Przysłać wyciąg JPK z wybranego rachunku i zadanego okresu czasu?"),
+                           QStringLiteral("Zgłoś do banku informację, do którego Urzędu Skarbowego masz dostarczyć wyciąg!")}));
+    EXPECT_EQ(tekst(QStringLiteral("SELECT Do_daty || '/' || JPK FROM Rachunki WHERE NrRach = 1")), QStringLiteral("2026-03-13/1"));
+    EXPECT_EQ(tekst(QStringLiteral("SELECT JPK FROM Rachunki WHERE NrRach = 2")), QStringLiteral("0"));
+    EXPECT_FALSE(db::Env().rsdatDatyWyciagow().otwarty());
 }
 
 } // namespace

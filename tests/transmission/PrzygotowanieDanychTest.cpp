@@ -6,6 +6,7 @@
 #include "common/base/ObslugaBledu.h"
 #include "transmission/PrzygotowanieDanych.h"
 #include "transmission/RenumeracjaKontrahentow.h"
+#include "transmission/StanTransmisji.h"
 
 using namespace klient;
 using namespace klient::test;
@@ -29,7 +30,7 @@ TEST_F(PrzygotowanieDanychTest, WithoutRequestsOnlyTheScriptGoes) {
     EXPECT_EQ(wy(), QStringList{QStringLiteral("skrypt.mem")});
     EXPECT_EQ(zawartosc(QStringLiteral("wy/skrypt.mem")), skrypt(""));
     EXPECT_FALSE(QFile::exists(plik(QStringLiteral("we/stary.txt"))));
-    EXPECT_TRUE(G().DanePrzygotowane);
+    EXPECT_TRUE(Stan().DanePrzygotowane);
 
     // A second call of the same launch leaves the folder alone.
     zapisz(QStringLiteral("wy/inny.txt"), "y");
@@ -65,7 +66,7 @@ TEST_F(PrzygotowanieDanychTest, MailGoesInMazoviaAndUpdateRequestListsTheFiles) 
               "klient.exe," + wersja + "\r\nlorq32.dll," + wersja + ".0\r\n");
 
     // With the updater present it is listed third.
-    G().DanePrzygotowane = false;
+    Stan().DanePrzygotowane = false;
     zapisz(QStringLiteral("tqakt.exe"), "x");
     ASSERT_TRUE(przygotuj());
     EXPECT_EQ(zawartosc(QStringLiteral("wy/update.lrq")),
@@ -81,7 +82,7 @@ TEST_F(PrzygotowanieDanychTest, RefusedMailSignatureStopsThePreparation) {
     EXPECT_FALSE(przygotuj());
     EXPECT_FALSE(d.pokazane.empty());
     EXPECT_TRUE(wy().isEmpty());
-    EXPECT_FALSE(G().DanePrzygotowane);
+    EXPECT_FALSE(Stan().DanePrzygotowane);
 }
 
 TEST_F(PrzygotowanieDanychTest, StatementRequestsOfAccountsWithBothDates) {
@@ -131,7 +132,7 @@ TEST_F(PrzygotowanieDanychTest, CounterpartiesToRenumberGoWhenAsked) {
     ASSERT_TRUE(przygotuj());
     EXPECT_FALSE(wy().contains(QStringLiteral("kontrah.txt")));
 
-    G().DanePrzygotowane = false;
+    Stan().DanePrzygotowane = false;
     CzytajParametr(QStringLiteral("Wyslij kontra"), QStringLiteral("Tak"), true);
     ASSERT_TRUE(przygotuj());
     EXPECT_EQ(zawartosc(QStringLiteral("wy/kontrah.txt")), QByteArray("12-3456-789\r\n12-3456-789\r\n"));

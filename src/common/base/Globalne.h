@@ -85,10 +85,6 @@ struct Globalne {
     bool WyslacZaznaczone = false;      // the operator agreed to send the marked transfers
     int LiczbaPrzelewowDoWyslania = 0;  // transfers written into the outgoing file of this send
     double NumerBiezacejTransmisji = 0;
-    // Transmission: the outgoing folder is prepared for this launch; the session goes
-    // over TCP (true) or the modem (false).
-    bool DanePrzygotowane = false;
-    bool PolaczTcp = false;
 
     QDate DataAutoryzacjiZPlikiem = QDate(3000, 1, 1);
     int MaxPrzelewow = 500;

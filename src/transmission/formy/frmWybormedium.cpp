@@ -4,6 +4,7 @@
 #include "common/base/Globalne.h"
 #include "common/formy/Kontrolki.h"
 #include "common/formy/Modalne.h"
+#include "transmission/StanTransmisji.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,7 +46,7 @@ frmWybormedium::frmWybormedium(QWidget* rodzic) : QDialog(rodzic) {
 }
 
 void frmWybormedium::wybierz(bool tcp) {
-    G().PolaczTcp = tcp;
+    Stan().PolaczTcp = tcp;
     G().TrybOkna = 1;
     accept();
 }
@@ -63,7 +64,7 @@ Medium WybierzMedium(QWidget* rodzic) {
     frmWybormedium okno(rodzic);
     formy::PokazModalnie(okno);
     if (G().TrybOkna == 0) return Medium::Anulowano;
-    return G().PolaczTcp ? Medium::Tcp : Medium::Modem;
+    return Stan().PolaczTcp ? Medium::Tcp : Medium::Modem;
 }
 
 } // namespace klient::transmisja

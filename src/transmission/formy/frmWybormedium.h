@@ -2,7 +2,7 @@
 // "Wybierz typ połączenia": how this transmission reaches the bank — the main TCP link,
 // the backup TCP link, or the modem. The settings are reloaded when it opens, so the
 // backup link copied over the main one lasts for the current transmission command only.
-// A choice sets G().PolaczTcp and G().TrybOkna = 1; Anuluj, Escape and the close box
+// A choice sets Stan().PolaczTcp and G().TrybOkna = 1; Anuluj, Escape and the close box
 // leave both as the caller set them. Enter chooses the backup link (the default button).
 #include <QDialog>
 
