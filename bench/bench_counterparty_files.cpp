@@ -8,9 +8,8 @@
 #include "common/base/StronyKodowe.h"
 #include "counterparties/PlikDbf.h"
 #include "db/EnvTQ.h"
-#include "db/Migracja.h"
 #include "db/Polaczenie.h"
-#include "db/ZalozBaze.h"
+#include "NowaBaza.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -44,10 +43,7 @@ struct Srodowisko {
         const QString plik = katalog.filePath(QStringLiteral("tqklient.mdb"));
         {
             db::Polaczenie p;
-            p.otworz(plik, "klucz", true);
-            db::ZalozBaze(p);
-            db::NaprawBaze(p);
-            db::AktualizujWersje(p, [](const QString&) {});
+            klient::bench::nowaBaza(p, plik);
             p.wykonaj(QStringLiteral("INSERT INTO Ostatni_Nr_Przelewu (Przelew, Zlecenie, Kontrahent) VALUES (0, 0, 0)"));
             p.wykonaj(QStringLiteral("INSERT INTO Banki (Numer, Nazwa) VALUES ('10201026', 'PKO BP')"));
         }

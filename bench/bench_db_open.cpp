@@ -9,10 +9,9 @@
 #include "common/base/Globalne.h"
 #include "db/EnvTQ.h"
 #include "db/Kopie.h"
-#include "db/Migracja.h"
 #include "db/OtworzBaze.h"
 #include "db/Polaczenie.h"
-#include "db/ZalozBaze.h"
+#include "NowaBaza.h"
 
 #include <QDate>
 #include <QDir>
@@ -39,10 +38,7 @@ const QTemporaryDir& katalogBazy() {
         klient::G().KatalogProgramu = katalog.path();
         klient::G().KatalogBazy = katalog.path();
         klient::db::Polaczenie p;
-        p.otworz(klient::db::SciezkaBazy(), klient::db::KluczBazy(), true);
-        klient::db::ZalozBaze(p);
-        klient::db::NaprawBaze(p);
-        klient::db::AktualizujWersje(p, {});
+        klient::bench::nowaBaza(p, klient::db::SciezkaBazy(), klient::db::KluczBazy());
         p.BeginTrans();
         auto z = p.przygotuj(QStringLiteral(
             "INSERT INTO Wyciagi (Rachunek, Kwota, Waluta, Saldo, Odsetki_MA, Odsetki_WN, Prowizja, Data_ksiegowania,"

@@ -8,10 +8,9 @@
 //   stosunek       the two above divided
 #include "common/base/Globalne.h"
 #include "db/EnvTQ.h"
-#include "db/Migracja.h"
 #include "db/Polaczenie.h"
 #include "db/Recordset.h"
-#include "db/ZalozBaze.h"
+#include "NowaBaza.h"
 #include "transfers/EdycjaPrzelewu.h"
 #include "transfers/formy/OknoPrzelewu.h"
 
@@ -37,10 +36,7 @@ void baza(int n) {
     if (it == pliki.end()) {
         const QString plik = katalog.filePath(QStringLiteral("bench%1.db").arg(n));
         db::Polaczenie p;
-        p.otworz(plik, "klucz", true);
-        db::ZalozBaze(p);
-        db::NaprawBaze(p);
-        db::AktualizujWersje(p, [](const QString&) {});
+        klient::bench::nowaBaza(p, plik);
         p.wykonaj(
             QStringLiteral(
                 "INSERT INTO Przelewy (Nazwa_nadawcy_1, Nazwa_odbiorcy_1, Nazwa_odbiorcy_2, Tytul_1, Rachunek_nadawcy, "

@@ -7,11 +7,10 @@
 //   pamiec_do_surowych  bytes the result set holds / raw row data (goal: <= 2)
 #include "accounts/FiltrHistorii.h"
 #include "accounts/SumyOkresu.h"
-#include "db/Migracja.h"
 #include "db/Polaczenie.h"
 #include "db/Recordset.h"
 #include "db/RecordsetModel.h"
-#include "db/ZalozBaze.h"
+#include "NowaBaza.h"
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
@@ -40,10 +39,7 @@ struct Baza {
     QTemporaryDir katalog;
     Polaczenie db;
     Baza() {
-        db.otworz(katalog.path() + QStringLiteral("/bench.db"), "klucz", true);
-        ZalozBaze(db);
-        NaprawBaze(db);
-        AktualizujWersje(db, [](const QString&) {});
+        klient::bench::nowaBaza(db, katalog.path() + QStringLiteral("/bench.db"));
         db.BeginTrans();
         Zapytanie ins = db.przygotuj(QStringLiteral(
             "INSERT INTO Wyciagi (NrRach, Rachunek, Kwota, Waluta, Saldo, Odsetki_MA, Odsetki_WN, Prowizja, "

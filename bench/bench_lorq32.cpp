@@ -104,7 +104,15 @@ bool opensslWProcesie(const std::string& plik, bool szyfruj) {
     static OSSL_PROVIDER* legacy = OSSL_PROVIDER_load(nullptr, "legacy");
     static OSSL_PROVIDER* domyslny = OSSL_PROVIDER_load(nullptr, "default");
     if (!legacy || !domyslny) return false;
-    Bajty b = czytaj(plik);
+    Bajty b;
+    {
+        const int fd = ::open(plik.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        b.resize(static_cast<std::size_t>(::lseek(fd, 0, SEEK_END)));
+        const bool wczytane = ::pread(fd, b.data(), b.size(), 0) == static_cast<ssize_t>(b.size());
+        ::close(fd);
+        if (!wczytane) return false;
+    }
     const unsigned char klucz[8] = {1, 35, 69, 103, 137, 171, 205, 239}, iv[8] = {};
     EVP_CIPHER_CTX* c = EVP_CIPHER_CTX_new();
     int n = 0;

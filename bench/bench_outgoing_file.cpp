@@ -9,10 +9,9 @@
 //   przelewow_na_s  transfers written per second
 #include "common/base/Globalne.h"
 #include "db/EnvTQ.h"
-#include "db/Migracja.h"
 #include "db/Polaczenie.h"
 #include "db/Recordset.h"
-#include "db/ZalozBaze.h"
+#include "NowaBaza.h"
 #include "transfers/AutoryzacjaPrzelewu.h"
 #include "transfers/PlikPrzelewow.h"
 
@@ -40,10 +39,7 @@ struct Srodowisko {
         const QString plik = katalog.filePath(QStringLiteral("tqklient.mdb"));
         {
             db::Polaczenie p;
-            p.otworz(plik, "klucz", true);
-            db::ZalozBaze(p);
-            db::NaprawBaze(p);
-            db::AktualizujWersje(p, [](const QString&) {});
+            klient::bench::nowaBaza(p, plik);
         }
         db::Env().ustawBaze(plik, "klucz");
         QDir(katalog.path()).mkpath(QStringLiteral("wy"));
@@ -61,12 +57,7 @@ struct Srodowisko {
 
     static void wypelnij(db::Polaczenie& p) {
         p.BeginTrans();
-        QString prawa, wartosci;
-        for (int i = 1; i <= 25; ++i) {
-            prawa += QStringLiteral(", Prawo%1").arg(i);
-            wartosci += QStringLiteral(", 0");
-        }
-        p.wykonaj(QStringLiteral("INSERT INTO Hasla (Numer, Operator%1) VALUES (2, 'OPERATOR'%2)").arg(prawa, wartosci));
+        klient::bench::wstawOperatora(p, 2, QStringLiteral("OPERATOR"), false);
         p.wykonaj(QStringLiteral(
             "INSERT INTO Rachunki (Rachunek, Klient, Konto, Wklad, Saldo, Waluta, Odsetki_MA, Odsetki_WN, Prowizja, Rata, "
             "Czas, Modul, Oprocentownie_MA, Oprocentownie_WN, Aktywne, Domyslny, Subkonto, Identyfikator, NrRach) VALUES "

@@ -8,10 +8,9 @@
 //   stosunek       time of the confirmation / time of QPdfWriter
 #include "common/base/Globalne.h"
 #include "common/base/Processes.h"
-#include "db/Migracja.h"
 #include "db/Polaczenie.h"
 #include "db/Recordset.h"
-#include "db/ZalozBaze.h"
+#include "NowaBaza.h"
 #include "pdf/Potwierdzenia.h"
 
 #include <QGuiApplication>
@@ -42,10 +41,7 @@ struct Srodowisko {
 
     Srodowisko() {
         const QString plik = katalog.filePath(QStringLiteral("tqklient.mdb"));
-        baza.otworz(plik, "klucz", true);
-        db::ZalozBaze(baza);
-        db::NaprawBaze(baza);
-        db::AktualizujWersje(baza, [](const QString&) {});
+        klient::bench::nowaBaza(baza, plik);
         baza.BeginTrans();
         auto q = baza.przygotuj(QStringLiteral(
             "INSERT INTO Wyciagi (Rachunek, Kwota, Waluta, Saldo, Odsetki_MA, Odsetki_WN, Prowizja, Nazwa_nadawcy_1, "

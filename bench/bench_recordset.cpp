@@ -10,11 +10,10 @@
 //   surowe_na_wiersz    raw row data per row (text and blob bytes, 8 per number)
 //   pamiec_do_surowych  the two above divided (goal: <= 2)
 //   malloc_na_wiersz    heap growth per row while the set is open (glibc mallinfo2)
-#include "db/Migracja.h"
 #include "db/Polaczenie.h"
 #include "db/Recordset.h"
 #include "db/RecordsetModel.h"
-#include "db/ZalozBaze.h"
+#include "NowaBaza.h"
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
@@ -47,10 +46,7 @@ struct Baza {
 
     explicit Baza(int strona) {
         const QString plik = katalog.path() + QStringLiteral("/bench.db");
-        db.otworz(plik, "klucz", true);
-        ZalozBaze(db);
-        NaprawBaze(db);
-        AktualizujWersje(db, [](const QString&) {});
+        klient::bench::nowaBaza(db, plik);
         wypelnij();
         if (strona != db.rozmiarStrony()) {
             // The same rows in a file of the other page size.

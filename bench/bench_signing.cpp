@@ -8,10 +8,9 @@
 #include "common/base/Globalne.h"
 #include "common/base/Kwota.h"
 #include "db/EnvTQ.h"
-#include "db/Migracja.h"
 #include "db/Polaczenie.h"
 #include "db/Recordset.h"
-#include "db/ZalozBaze.h"
+#include "NowaBaza.h"
 #include "transfers/AutoryzacjaPrzelewu.h"
 
 #include <QCoreApplication>
@@ -22,6 +21,7 @@
 #include <chrono>
 
 using namespace klient;
+using namespace klient::przelewy;
 
 namespace {
 
@@ -34,10 +34,7 @@ struct Srodowisko {
         const QString plik = katalog.filePath(QStringLiteral("tqklient.mdb"));
         {
             db::Polaczenie p;
-            p.otworz(plik, "klucz", true);
-            db::ZalozBaze(p);
-            db::NaprawBaze(p);
-            db::AktualizujWersje(p, [](const QString&) {});
+            klient::bench::nowaBaza(p, plik);
         }
         db::Env().ustawBaze(plik, "klucz");
         G().KatalogProgramu = katalog.path();
@@ -75,7 +72,7 @@ double sekundy(std::chrono::steady_clock::time_point od) {
 void BM_Podpisywanie(benchmark::State& stan) {
     static Srodowisko srodowisko;
     db::Polaczenie& p = db::Env().dbBaza();
-    const ZestawWzorcow osoby = CzytajOsoby(p);
+    const autoryzacja::ZestawWzorcow osoby = autoryzacja::CzytajOsoby(p);
     double czasPodpisu = 0, czasPetli = 0;
     for (auto _ : stan) {
         stan.PauseTiming();

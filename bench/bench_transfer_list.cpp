@@ -9,10 +9,9 @@
 #include "common/base/Dialogs.h"
 #include "common/base/Globalne.h"
 #include "db/EnvTQ.h"
-#include "db/Migracja.h"
 #include "db/Polaczenie.h"
 #include "db/Recordset.h"
-#include "db/ZalozBaze.h"
+#include "NowaBaza.h"
 #include "transfers/ZapytanieListy.h"
 #include "transfers/Zaznaczanie.h"
 
@@ -47,10 +46,7 @@ struct Srodowisko {
         const QString plik = katalog.filePath(QStringLiteral("tqklient.mdb"));
         {
             db::Polaczenie p;
-            p.otworz(plik, "klucz", true);
-            db::ZalozBaze(p);
-            db::NaprawBaze(p);
-            db::AktualizujWersje(p, [](const QString&) {});
+            klient::bench::nowaBaza(p, plik);
         }
         db::Env().ustawBaze(plik, "klucz");
         installDialogs(std::make_unique<Tak>());
@@ -66,7 +62,7 @@ struct Srodowisko {
 
     static void wypelnij(db::Polaczenie& p) {
         p.BeginTrans();
-        p.wykonaj(QStringLiteral("INSERT INTO Hasla (Numer, Operator) VALUES (1, 'NADZORCA')"));
+        klient::bench::wstawOperatora(p, 1, QStringLiteral("NADZORCA"), true);
         auto q = p.przygotuj(QStringLiteral(
             "INSERT INTO Przelewy (Nazwa_nadawcy_1, Nazwa_odbiorcy_1, Nazwa_odbiorcy_2, Tytul_1, Tytul_2, Rachunek_nadawcy, "
             "Rachunek_odbiorcy, Waluta, Bank_1, Bank_nadawca, Bank_odbiorca, Wyslij, Data_wyslania, Data_przygotowania, "

@@ -63,9 +63,19 @@ QMessageBox* utworzOkno(const Komunikat& k, QWidget* rodzic) {
     return box;
 }
 
+// The window a message belongs to: the active one; without a window manager nothing may be
+// active, so the open modal dialog or else the visible main window.
+static QWidget* wlasciciel() {
+    if (QWidget* a = QApplication::activeWindow()) return a;
+    if (QWidget* m = QApplication::activeModalWidget()) return m;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->inherits("QMainWindow")) return w;
+    return nullptr;
+}
+
 Odpowiedz QtDialogs::msgBox(const Komunikat& k) {
     QApplication::setOverrideCursor(Qt::ArrowCursor);
-    QMessageBox* box = utworzOkno(k, QApplication::activeWindow());
+    QMessageBox* box = utworzOkno(k, wlasciciel());
     box->exec();
     QApplication::restoreOverrideCursor();
     Odpowiedz o = odpowiedzEscape(k.przyciski);
@@ -78,7 +88,7 @@ Odpowiedz QtDialogs::msgBox(const Komunikat& k) {
 }
 
 bool QtDialogs::inputBox(const QString& prompt, const QString& tytul, const QString& domyslna, QString& wynik) {
-    QInputDialog d(QApplication::activeWindow());
+    QInputDialog d(wlasciciel());
     d.setWindowTitle(tytul);
     d.setLabelText(prompt);
     d.setTextValue(domyslna);
@@ -90,7 +100,7 @@ bool QtDialogs::inputBox(const QString& prompt, const QString& tytul, const QStr
 }
 
 static QFileDialog* plikowy(const QString& tytul, const QString& sciezka, const QString& filtr) {
-    auto* d = new QFileDialog(QApplication::activeWindow(), tytul, sciezka, filtr);
+    auto* d = new QFileDialog(wlasciciel(), tytul, sciezka, filtr);
     d->setOption(QFileDialog::DontUseNativeDialog);
     d->setLabelText(QFileDialog::Reject, QStringLiteral("Anuluj"));
     d->setLabelText(QFileDialog::LookIn, QStringLiteral("Szukaj w:"));

@@ -1,0 +1,30 @@
+#pragma once
+// What every benchmark's set-up needs: a new database at the current version, made the
+// way the first start makes it, and an operator row.
+#include "db/Migracja.h"
+#include "db/Polaczenie.h"
+#include "db/ZalozBaze.h"
+
+#include <QString>
+
+namespace klient::bench {
+
+// Opens `p` on a new file `plik` under `klucz` with every table, repair and version step.
+inline void nowaBaza(db::Polaczenie& p, const QString& plik, const QByteArray& klucz = "klucz") {
+    p.otworz(plik, klucz, true);
+    db::ZalozBaze(p);
+    db::NaprawBaze(p);
+    db::AktualizujWersje(p, [](const QString&) {});
+}
+
+// An operator with rights 1 to 25 all given or all refused.
+inline void wstawOperatora(db::Polaczenie& p, int numer, const QString& nazwa, bool wszystkiePrawa) {
+    QString kolumny, wartosci;
+    for (int i = 1; i <= 25; ++i) {
+        kolumny += QStringLiteral(", Prawo%1").arg(i);
+        wartosci += wszystkiePrawa ? QStringLiteral(", 1") : QStringLiteral(", 0");
+    }
+    p.wykonaj(QStringLiteral("INSERT INTO Hasla (Numer, Operator%1) VALUES (?, ?%2)").arg(kolumny, wartosci), {numer, nazwa});
+}
+
+} // namespace klient::bench
