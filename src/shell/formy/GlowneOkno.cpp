@@ -16,6 +16,7 @@
 #include "shell/Aktualizacja.h"
 #include "shell/formy/Polecenia.h"
 #include "transfers/formy/Polecenia.h"
+#include "transmission/formy/PoleceniaPakietu.h"
 #include "shell/formy/Wersja.h"
 #include "shell/Zadania.h"
 #include "shell/formy/ZadaniaOkna.h"
@@ -69,13 +70,13 @@ const std::vector<PozycjaMenu>& MenuGlowne() {
         {"mnuDane", nullptr, "&Dane", nullptr, false, nullptr},
         {"mnuSkrypt", "mnuDane", "&Skrypt połączenia", nullptr, false, &wlasne<&M::mnuSkrypt_Otwarcie>},
         {"mnuPrzelewy", "mnuSkrypt", "&Przelewy", "F4", false, &przelewy::mnuPrzelewy},
-        {"mnuWyciagi", "mnuSkrypt", "&Wyciągi", nullptr, false, nullptr},
+        {"mnuWyciagi", "mnuSkrypt", "&Wyciągi", nullptr, false, &transmisja::mnuWyciagi},
         {"mnuPoczta", "mnuSkrypt", "P&oczta", nullptr, false, &poczta::mnuPoczta},
         {"mnuKursy", "mnuSkrypt", "Tabela &kursów walut", nullptr, false, &mnuKursy},
         {"mnuPobierzBazeBankow", "mnuSkrypt", "Pobierz bazę &banków, rachunki kontrolowane", nullptr, false, &mnuPobierzBazeBankow},
         {"mnuGielda", "mnuSkrypt", "Notowania &giełdowe", nullptr, false, &mnuGielda},
         {"mnuZlecenia", "mnuSkrypt", "&Zlecenia dewizowe", "F5", false, nullptr},
-        {"mnuPliki", "mnuSkrypt", "&Dodatkowe pliki do wysłania", nullptr, false, nullptr},
+        {"mnuPliki", "mnuSkrypt", "&Dodatkowe pliki do wysłania", nullptr, false, &transmisja::mnuPliki},
         {"mnuAktualizujKontrahentow", "mnuSkrypt", "&Aktualizuj rachunki kontrahentów", nullptr, false, &wlasne<&M::mnuAktualizujKontrahentow_Click>},
         {"mnuAktualizujExe", "mnuSkrypt", "Aktualizuj wersję pro&gramu", nullptr, false, &wlasne<&M::mnuAktualizujExe_Click>},
         {"mnuProwizja", "mnuDane", "&Podsumowanie prowizji", nullptr, false, nullptr},
@@ -92,7 +93,7 @@ const std::vector<PozycjaMenu>& MenuGlowne() {
         {"mnuTransmisja", nullptr, "&Transmisja", nullptr, false, &transmisja::mnuTransmisja},
 
         {"mnuArchiwum", nullptr, "&Archiwum", nullptr, false, &wlasne<&M::mnuArchiwum_Otwarcie>},
-        {"mnuEdycjaTransmisji", "mnuArchiwum", "&Transmisje", nullptr, false, nullptr},
+        {"mnuEdycjaTransmisji", "mnuArchiwum", "&Transmisje", nullptr, false, &transmisja::mnuEdycjaTransmisji},
         {"mnuPrzelewyArchiwalne", "mnuArchiwum", "&Przelewy", nullptr, false, nullptr},
         {"mnuPrzelewyWszystkie", "mnuPrzelewyArchiwalne", "Przelewy &wszystkie", nullptr, false, &przelewy::mnuPrzelewyWszystkie},
         {"mnuPrzelewyZrealizowane", "mnuPrzelewyArchiwalne", "Przelewy &zrealizowane", nullptr, false, &przelewy::mnuPrzelewyZrealizowane},
