@@ -167,7 +167,7 @@ bool Sesja::nowaProba() {
     if (widok.postep2) widok.postep2(0, maks2_);
     bool spakowano = false;
     try {
-        spakowano = uslugi_.PakujAndSzyfruj();
+        spakowano = uslugi_.PakujAndSzyfruj(nrProby_);
     } catch (const std::exception& e) {
         ObslugaBledu(QStringLiteral("Transmisja danych PakujAndSzyfruj"), e);
     }

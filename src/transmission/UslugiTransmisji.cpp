@@ -13,7 +13,7 @@ namespace {
 UslugiTransmisji domyslne() {
     UslugiTransmisji u;
     u.PrzygotowanieDanych = []() -> bool { brak("PrzygotowanieDanych"); };
-    u.PakujAndSzyfruj = []() -> bool { brak("PakujAndSzyfruj"); };
+    u.PakujAndSzyfruj = [](int) -> bool { brak("PakujAndSzyfruj"); };
     u.WybierzMedium = [](QWidget*, MediumSesji&) -> bool { brak("WybierzMedium"); };
     u.WybierzModem = [](QWidget*) { brak("WybierzModem"); };
     u.ZapewnijPolaczenie = [](const MediumSesji&) -> bool { brak("ZapewnijPolaczenie"); };

@@ -34,9 +34,9 @@ struct KontekstObrobki {
 struct UslugiTransmisji {
     // Fills the outgoing folder `wy`; false when the package cannot be prepared.
     std::function<bool()> PrzygotowanieDanych;
-    // Packs `wy` into `$klient.lrq`, archives and enciphers it under PinKlucza; false
-    // (PinKlucza emptied when the PIN did not fit) when it cannot.
-    std::function<bool()> PakujAndSzyfruj;
+    // Packs `wy` into `$klient.lrq` for attempt `nrProby` (from 1), archives and enciphers
+    // it under PinKlucza; false (PinKlucza emptied when the PIN did not fit) when it cannot.
+    std::function<bool(int nrProby)> PakujAndSzyfruj;
     // Lets the operator choose the link; false when cancelled.
     std::function<bool(QWidget* okno, MediumSesji& medium)> WybierzMedium;
     // Puts the chosen modem's values into the program-wide modem settings.

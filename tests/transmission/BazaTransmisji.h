@@ -26,7 +26,7 @@ protected:
     BazaTransmisji() : BazaTestu(OpcjeBazy{.dialogi = true}) {}
     void SetUp() override {
         BazaTestu::SetUp();
-        uslugi.PakujAndSzyfruj = [this] {
+        uslugi.PakujAndSzyfruj = [this](int) {
             ++pakowan;
             QFile f(QDir(katalog()).filePath(QStringLiteral("$klient.lrq")));
             return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(paczka) == paczka.size();

@@ -75,8 +75,8 @@ TEST_F(frmTransmisjaTest, PonowneOtwarcieZachowujePrzebieg) {
     };
     const auto pakuj = uslugi.PakujAndSzyfruj;
     bool zlyPin = true;
-    uslugi.PakujAndSzyfruj = [&] {
-        if (!zlyPin) return pakuj();
+    uslugi.PakujAndSzyfruj = [&](int proba) {
+        if (!zlyPin) return pakuj(proba);
         zlyPin = false;
         G().PinKlucza.clear();
         return false;

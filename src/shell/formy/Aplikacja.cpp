@@ -14,6 +14,7 @@
 #include "shell/formy/Splash.h"
 #include "shell/formy/Wersja.h"
 #include "transfers/DodajPrzelew.h"
+#include "transmission/formy/UslugiSesji.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -37,6 +38,7 @@ void UstawAplikacje() {
     rachunki::Uslugi().PotwierdzenieHistoriiPDF = [] { pdf::PotwierdzenieHistoriiPDF(db::Env().rsdatWyciagi()); };
     rachunki::Uslugi().PotwierdzenieBiezacychPDF = [] { pdf::PotwierdzenieBiezacychPDF(db::Env().rsdatBiezace()); };
     ustawZmianeHasla(&autoryzacja::WymuszonaZmianaHasla);
+    transmisja::UstawUslugiSesji();
 }
 
 } // namespace klient::shell
