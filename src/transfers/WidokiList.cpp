@@ -13,9 +13,9 @@ namespace {
 const QString Przelewy = QStringLiteral("datPrzelewy");
 const QString Zlecenia = QStringLiteral("datZlecenia");
 
-// Puts the view into the program-wide values, sets it as the command's text and runs
-// it with no filter on its result set.
-void otworzWidok(const WidokListy& w, const QString& polecenie) {
+} // namespace
+
+void OtworzWidok(const WidokListy& w, const QString& polecenie) {
     Globalne& g = G();
     g.ZapytanieListy = w.zapytanie;
     g.WarunekListy = w.warunek;
@@ -32,6 +32,8 @@ void otworzWidok(const WidokListy& w, const QString& polecenie) {
     g.FiltrListy.clear();
     rs.setFilter(g.FiltrListy);
 }
+
+namespace {
 
 // True when one of the operator's accounts is active; otherwise the message.
 bool saAktywneRachunki(const QString& komunikat) {
@@ -151,7 +153,7 @@ bool PokazPrzelewyDoWyslania(const std::function<void()>& pokazListe) {
     if (Mamprawo(6, false) || Mamprawo(8, true)) {
         WidokListy w = WidokKolejkiPrzelewow(G().IndeksPrzelewow);
         ograniczDlaOperatora(w);
-        otworzWidok(w, Przelewy);
+        OtworzWidok(w, Przelewy);
         Klepsydra();
         pokazListe();
     }
@@ -165,7 +167,7 @@ void PokazPrzelewyArchiwalne(int rodzaj, const std::function<void()>& pokazListe
     if (!Mamprawo(8, true)) return;
     WidokListy w = WidokArchiwumPrzelewow(rodzaj);
     ograniczDlaOperatora(w);
-    otworzWidok(w, Przelewy);
+    OtworzWidok(w, Przelewy);
     Klepsydra();
     pokazListe();
 }
@@ -179,7 +181,7 @@ bool PokazZleceniaDoWyslania(const std::function<void()>& pokazListe) {
         return true;
     }
     G().RodzajPrzelewu = QStringLiteral("Dewizy");
-    otworzWidok(WidokKolejkiZlecen(), Zlecenia);
+    OtworzWidok(WidokKolejkiZlecen(), Zlecenia);
     Klepsydra();
     pokazListe();
     return true;
@@ -187,7 +189,7 @@ bool PokazZleceniaDoWyslania(const std::function<void()>& pokazListe) {
 
 void PokazZleceniaArchiwalne(int rodzaj, const std::function<void()>& pokazListe) {
     if (!Mamprawo(8, true)) return;
-    otworzWidok(WidokArchiwumZlecen(rodzaj), Zlecenia);
+    OtworzWidok(WidokArchiwumZlecen(rodzaj), Zlecenia);
     Klepsydra();
     pokazListe();
 }

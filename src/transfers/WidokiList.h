@@ -36,6 +36,9 @@ WidokListy WidokArchiwumZlecen(int rodzaj);      // 1 all, 2 realised, 3 rejecte
 // transfers; without right 1 only transfers of the accounts granted to the operator.
 void OgraniczDostep(WidokListy& w, bool prawo13, bool prawo1, qint16 numerOperatora);
 
+// Puts the view into the program-wide values, sets it as the text of the command
+// (datPrzelewy or datZlecenia) and runs it with no filter on its result set.
+void OtworzWidok(const WidokListy& w, const QString& polecenie);
 // The command text: select, where and order parts joined by one blank each.
 QString TekstZapytania(const WidokListy& w);
 

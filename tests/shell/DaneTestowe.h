@@ -35,9 +35,4 @@ inline void zalogujOperatora(db::Polaczenie& baza, qint16 numer, std::initialize
     G().NumerOperatora = numer;
 }
 
-// Inserts a row; required columns not given are filled by their type.
-inline void wstaw(db::Polaczenie& baza, const QString& tabela, const QVariantMap& wartosci) {
-    WstawWiersz(baza, tabela, wartosci);
-}
-
 } // namespace klient::test

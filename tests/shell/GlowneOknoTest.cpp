@@ -45,13 +45,13 @@ const Menu OczekiwaneMenu[] = {
     {"mnuDane", "", "&Dane", "", false, true},
     {"mnuSkrypt", "mnuDane", "&Skrypt połączenia", "", false, true},
     {"mnuPrzelewy", "mnuSkrypt", "&Przelewy", "F4", false, true},
-    {"mnuWyciagi", "mnuSkrypt", "&Wyciągi", "", false, false},
-    {"mnuPoczta", "mnuSkrypt", "P&oczta", "", false, false},
+    {"mnuWyciagi", "mnuSkrypt", "&Wyciągi", "", false, true},
+    {"mnuPoczta", "mnuSkrypt", "P&oczta", "", false, true},
     {"mnuKursy", "mnuSkrypt", "Tabela &kursów walut", "", false, true},
     {"mnuPobierzBazeBankow", "mnuSkrypt", "Pobierz bazę &banków, rachunki kontrolowane", "", false, true},
     {"mnuGielda", "mnuSkrypt", "Notowania &giełdowe", "", false, true},
     {"mnuZlecenia", "mnuSkrypt", "&Zlecenia dewizowe", "F5", false, false},
-    {"mnuPliki", "mnuSkrypt", "&Dodatkowe pliki do wysłania", "", false, false},
+    {"mnuPliki", "mnuSkrypt", "&Dodatkowe pliki do wysłania", "", false, true},
     {"mnuAktualizujKontrahentow", "mnuSkrypt", "&Aktualizuj rachunki kontrahentów", "", false, true},
     {"mnuAktualizujExe", "mnuSkrypt", "Aktualizuj wersję pro&gramu", "", false, true},
     {"mnuProwizja", "mnuDane", "&Podsumowanie prowizji", "", false, false},
@@ -61,9 +61,9 @@ const Menu OczekiwaneMenu[] = {
     {"mnuViewToolbar", "mnuView", "&Pasek &narzędzi", "", true, true},
     {"mnuViewStatusBar", "mnuView", "Pasek &statusu", "", true, true},
     {"mnuDomyslne", "mnuView", "&Domyślne", "", false, true},
-    {"mnuTransmisja", "", "&Transmisja", "", false, false},
+    {"mnuTransmisja", "", "&Transmisja", "", false, true},
     {"mnuArchiwum", "", "&Archiwum", "", false, true},
-    {"mnuEdycjaTransmisji", "mnuArchiwum", "&Transmisje", "", false, false},
+    {"mnuEdycjaTransmisji", "mnuArchiwum", "&Transmisje", "", false, true},
     {"mnuPrzelewyArchiwalne", "mnuArchiwum", "&Przelewy", "", false, true},
     {"mnuPrzelewyWszystkie", "mnuPrzelewyArchiwalne", "Przelewy &wszystkie", "", false, true},
     {"mnuPrzelewyZrealizowane", "mnuPrzelewyArchiwalne", "Przelewy &zrealizowane", "", false, true},
@@ -73,8 +73,8 @@ const Menu OczekiwaneMenu[] = {
     {"mnuZleceniaWszystkie", "mnuZleceniaArchiwum", "Zlecenia &wszystkie", "", false, false},
     {"mnuZleceniaZrealizowane", "mnuZleceniaArchiwum", "Zlecenia &zrealizowane", "", false, false},
     {"mnuZleceniaOdrzucone", "mnuZleceniaArchiwum", "Zlecenia &odrzucone", "", false, false},
-    {"mnuKursyWalut", "mnuArchiwum", "Kursy &walut", "", false, false},
-    {"mnuBiuletyn", "mnuArchiwum", "&Biuletyn", "", false, false},
+    {"mnuKursyWalut", "mnuArchiwum", "Kursy &walut", "", false, true},
+    {"mnuBiuletyn", "mnuArchiwum", "&Biuletyn", "", false, true},
     {"mnuRachunki", "", "&Rachunki", "", false, true},
     {"mnuBazy", "", "&Bazy danych", "", false, true},
     {"mnuKontrahenci", "mnuBazy", "&Kontrahenci", "", false, true},
@@ -103,13 +103,13 @@ const Menu OczekiwaneMenu[] = {
 struct Przycisk { const char* tekst; const char* klucz; const char* podpowiedz; bool grupa; bool czynny; };
 const Przycisk OczekiwanyPasek[] = {
     {"Przelewy", "Przelewy", "Przelewy przygotowane do wysłania", true, true},
-    {"Wyciągi", "Wyciagi", "Zakres dat za jakie przysłać historię operacji", true, false},
-    {"Poczta", "Poczta", "Poczta do banku", true, false},
+    {"Wyciągi", "Wyciagi", "Zakres dat za jakie przysłać historię operacji", true, true},
+    {"Poczta", "Poczta", "Poczta do banku", true, true},
     // The load refreshes the request marks, which rewrites "Kursy " as "Kursy".
     {"Kursy", "Kursy walut", "Przyślij tabelę kursów walut", true, true},
     {"Giełda", "Gielda", "Przyślij aktualne notowania giełdowe", true, true},
     {"Dewizy", "Zlecenia", "Zlecenia dewizowe przygotowane do wysłania", true, false},
-    {"Pliki", "Pliki", "Pliki do wysłania", true, false},
+    {"Pliki", "Pliki", "Pliki do wysłania", true, true},
     {nullptr, nullptr, nullptr, false, false},
     {"Transmisja", "Transmisja", "Transmisja danych do banku", false, false},
     {nullptr, nullptr, nullptr, false, false},
@@ -199,6 +199,7 @@ TEST_F(GlowneOknoTest, PrzyciskGrupyJestZwalnianyPoPoleceniu) {
     frmMain okno;
     QAction* poczta = okno.przycisk(QStringLiteral("Poczta"));
     poczta->setChecked(true);
+    modalne.anuluj();   // the mail editor it opens
     okno.tbTelvano_ButtonClick(QStringLiteral("Poczta"));
     EXPECT_FALSE(poczta->isChecked());
     okno.tbTelvano_ButtonClick(QStringLiteral("Nieznany"));   // matches nothing, refused nothing

@@ -34,6 +34,8 @@ constexpr Ustawienie Ustawienia[] = {
     {"SlowoKoduDnia", "TELWA"},              // the day code of the console's hidden entrance:
     {"DzielnikKoduDnia", "7"},               // word + (month + day of month mod divisor)
     {"ProgramAktualizacji", "tqakt.exe"},    // updater started at exit after a delivered update
+    {"PrefiksNaglowka", "TELVANO "},         // first 8 bytes of the package header on the modem
+    {"OdpowiedzNaZrywam", "ODMOWAPRZYJETA"}, // 14 bytes answering the bank's refusal on TCP
 };
 
 const Ustawienie* znajdz(const QString& klucz) {

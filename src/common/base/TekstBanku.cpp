@@ -39,6 +39,29 @@ std::optional<QByteArray> CiecieLinii::doCudzyslowuIPrzecinka() {
     return pole;
 }
 
+std::optional<QByteArray> CiecieLinii::doZnacznika(QByteArrayView znacznik, qsizetype pominac) {
+    const qsizetype p = linia_.indexOf(znacznik, poz_);
+    if (p < 0) return std::nullopt;
+    QByteArray pole = linia_.mid(poz_, p - poz_);
+    poz_ = p + qBound<qsizetype>(0, pominac, znacznik.size());
+    return pole;
+}
+
+QByteArray CiecieLinii::doPrzecinkaLubKonca() {
+    if (auto pole = doPrzecinka()) return *pole;
+    QByteArray pole = linia_.mid(poz_);
+    poz_ = linia_.size();
+    return pole;
+}
+
+bool CiecieLinii::pominZnak(char znak) {
+    if (poz_ >= linia_.size() || linia_[poz_] != znak) return false;
+    ++poz_;
+    return true;
+}
+
+void CiecieLinii::pomin(qsizetype ile) { poz_ = qMin(linia_.size(), poz_ + qMax<qsizetype>(0, ile)); }
+
 QByteArray CiecieLinii::reszta() const { return linia_.mid(poz_); }
 
 qsizetype CiecieLinii::przecinkow() const { return linia_.count(','); }

@@ -28,6 +28,23 @@ public:
     // quote is returned with the piece, the comma consumed. Nullopt (position kept) when
     // the line holds no such pair after the position.
     std::optional<QByteArray> doCudzyslowuIPrzecinka();
+    // The piece up to the next occurrence of `znacznik` (not returned); of the marker the
+    // first `pominac` bytes are consumed, the rest starts the next piece (a "," before a
+    // field's opening quote: pominac 1 leaves the quote to the next field). Nullopt
+    // (position kept) when the marker does not follow.
+    std::optional<QByteArray> doZnacznika(QByteArrayView znacznik, qsizetype pominac);
+    // The piece up to the next comma, or the whole tail when no comma follows (the line
+    // is then used up).
+    QByteArray doPrzecinkaLubKonca();
+    // Passes over one byte when it is `znak`; false (nothing passed) otherwise.
+    bool pominZnak(char znak);
+    // The piece up to the next occurrence of `ogranicznik` (such as "\",\""), which is
+    // consumed and not returned. Nullopt (position kept) when it does not follow.
+    std::optional<QByteArray> doOgranicznika(const QByteArray& ogranicznik) {
+        return doZnacznika(ogranicznik, ogranicznik.size());
+    }
+    // Passes over `ile` bytes (not past the end).
+    void pomin(qsizetype ile);
     // The bytes after the last piece taken.
     QByteArray reszta() const;
     // How many commas the line holds in all.

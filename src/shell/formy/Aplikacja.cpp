@@ -15,6 +15,7 @@
 #include "shell/formy/Splash.h"
 #include "shell/formy/Wersja.h"
 #include "transfers/DodajPrzelew.h"
+#include "transmission/formy/UslugiSesji.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -39,6 +40,7 @@ void UstawAplikacje() {
     rachunki::Uslugi().PotwierdzenieHistoriiPDF = [] { pdf::PotwierdzenieHistoriiPDF(db::Env().rsdatWyciagi()); };
     rachunki::Uslugi().PotwierdzenieBiezacychPDF = [] { pdf::PotwierdzenieBiezacychPDF(db::Env().rsdatBiezace()); };
     ustawZmianeHasla(&autoryzacja::WymuszonaZmianaHasla);
+    transmisja::UstawUslugiSesji();
 }
 
 } // namespace klient::shell

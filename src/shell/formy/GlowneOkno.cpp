@@ -12,14 +12,17 @@
 #include "db/EnvTQ.h"
 #include "db/Kopie.h"
 #include "db/formy/Polecenia.h"
+#include "mail/formy/Polecenia.h"
 #include "shell/Aktualizacja.h"
 #include "shell/formy/Polecenia.h"
 #include "transfers/formy/Polecenia.h"
+#include "transmission/formy/PoleceniaPakietu.h"
 #include "shell/formy/Wersja.h"
 #include "shell/Zadania.h"
 #include "shell/formy/ZadaniaOkna.h"
 #include "common/formy/Modalne.h"
 #include "counterparties/formy/Polecenia.h"
+#include "transmission/formy/Polecenia.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -67,13 +70,13 @@ const std::vector<PozycjaMenu>& MenuGlowne() {
         {"mnuDane", nullptr, "&Dane", nullptr, false, nullptr},
         {"mnuSkrypt", "mnuDane", "&Skrypt połączenia", nullptr, false, &wlasne<&M::mnuSkrypt_Otwarcie>},
         {"mnuPrzelewy", "mnuSkrypt", "&Przelewy", "F4", false, &przelewy::mnuPrzelewy},
-        {"mnuWyciagi", "mnuSkrypt", "&Wyciągi", nullptr, false, nullptr},
-        {"mnuPoczta", "mnuSkrypt", "P&oczta", nullptr, false, nullptr},
+        {"mnuWyciagi", "mnuSkrypt", "&Wyciągi", nullptr, false, &transmisja::mnuWyciagi},
+        {"mnuPoczta", "mnuSkrypt", "P&oczta", nullptr, false, &poczta::mnuPoczta},
         {"mnuKursy", "mnuSkrypt", "Tabela &kursów walut", nullptr, false, &mnuKursy},
         {"mnuPobierzBazeBankow", "mnuSkrypt", "Pobierz bazę &banków, rachunki kontrolowane", nullptr, false, &mnuPobierzBazeBankow},
         {"mnuGielda", "mnuSkrypt", "Notowania &giełdowe", nullptr, false, &mnuGielda},
         {"mnuZlecenia", "mnuSkrypt", "&Zlecenia dewizowe", "F5", false, nullptr},
-        {"mnuPliki", "mnuSkrypt", "&Dodatkowe pliki do wysłania", nullptr, false, nullptr},
+        {"mnuPliki", "mnuSkrypt", "&Dodatkowe pliki do wysłania", nullptr, false, &transmisja::mnuPliki},
         {"mnuAktualizujKontrahentow", "mnuSkrypt", "&Aktualizuj rachunki kontrahentów", nullptr, false, &wlasne<&M::mnuAktualizujKontrahentow_Click>},
         {"mnuAktualizujExe", "mnuSkrypt", "Aktualizuj wersję pro&gramu", nullptr, false, &wlasne<&M::mnuAktualizujExe_Click>},
         {"mnuProwizja", "mnuDane", "&Podsumowanie prowizji", nullptr, false, nullptr},
@@ -87,10 +90,10 @@ const std::vector<PozycjaMenu>& MenuGlowne() {
         {"mnuViewStatusBar", "mnuView", "Pasek &statusu", nullptr, true, &wlasne<&M::mnuViewStatusBar_Click>},
         {"mnuDomyslne", "mnuView", "&Domyślne", nullptr, false, &wlasne<&M::mnuDomyslne_Click>},
 
-        {"mnuTransmisja", nullptr, "&Transmisja", nullptr, false, nullptr},
+        {"mnuTransmisja", nullptr, "&Transmisja", nullptr, false, &transmisja::mnuTransmisja},
 
         {"mnuArchiwum", nullptr, "&Archiwum", nullptr, false, &wlasne<&M::mnuArchiwum_Otwarcie>},
-        {"mnuEdycjaTransmisji", "mnuArchiwum", "&Transmisje", nullptr, false, nullptr},
+        {"mnuEdycjaTransmisji", "mnuArchiwum", "&Transmisje", nullptr, false, &transmisja::mnuEdycjaTransmisji},
         {"mnuPrzelewyArchiwalne", "mnuArchiwum", "&Przelewy", nullptr, false, nullptr},
         {"mnuPrzelewyWszystkie", "mnuPrzelewyArchiwalne", "Przelewy &wszystkie", nullptr, false, &przelewy::mnuPrzelewyWszystkie},
         {"mnuPrzelewyZrealizowane", "mnuPrzelewyArchiwalne", "Przelewy &zrealizowane", nullptr, false, &przelewy::mnuPrzelewyZrealizowane},
@@ -100,8 +103,8 @@ const std::vector<PozycjaMenu>& MenuGlowne() {
         {"mnuZleceniaWszystkie", "mnuZleceniaArchiwum", "Zlecenia &wszystkie", nullptr, false, nullptr},
         {"mnuZleceniaZrealizowane", "mnuZleceniaArchiwum", "Zlecenia &zrealizowane", nullptr, false, nullptr},
         {"mnuZleceniaOdrzucone", "mnuZleceniaArchiwum", "Zlecenia &odrzucone", nullptr, false, nullptr},
-        {"mnuKursyWalut", "mnuArchiwum", "Kursy &walut", nullptr, false, nullptr},
-        {"mnuBiuletyn", "mnuArchiwum", "&Biuletyn", nullptr, false, nullptr},
+        {"mnuKursyWalut", "mnuArchiwum", "Kursy &walut", nullptr, false, &poczta::mnuKursyWalut},
+        {"mnuBiuletyn", "mnuArchiwum", "&Biuletyn", nullptr, false, &poczta::mnuBiuletyn},
 
         {"mnuRachunki", nullptr, "&Rachunki", nullptr, false, &rachunki::mnuRachunki},
 

@@ -19,7 +19,9 @@ namespace klient::shell {
 
 frmSplash::frmSplash(QWidget* rodzic) : QDialog(rodzic) {
     setObjectName(QStringLiteral("frmSplash"));
-    setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    // Not kept on top: the questions and messages of the start (a new database, its
+    // version steps, the bank data) must show above it.
+    setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_DeleteOnClose);
 
     const InformacjaOWersji& w = Informacja();

@@ -1,4 +1,5 @@
 #include "shell/formy/frmOptions.h"
+#include "transmission/formy/frmModemy.h"
 
 #include "common/Uprawnienia.h"
 #include "common/base/Dialogs.h"
@@ -166,8 +167,6 @@ void frmOptions::zakladkaTransmisja() {
     FrameCOM_->setObjectName(QStringLiteral("FrameCOM"));
     auto* com = new QVBoxLayout(FrameCOM_);
     auto* cmdModemy = dodaj(new QPushButton(QStringLiteral("Lista &modemów")), QStringLiteral("cmdModemy"));
-    // The modem list belongs to the transmission; the button opens it once it is there.
-    cmdModemy->setEnabled(false);
     com->addWidget(cmdModemy);
     FrameTelefony_ = new QGroupBox(U("Numery telefonów pod jakimi funkcjonuje Telvano"), FrameCOM_);
     FrameTelefony_->setObjectName(QStringLiteral("FrameTelefony"));
@@ -565,7 +564,7 @@ void frmOptions::cmdWczytaj_Click() {
 void frmOptions::cmdModemy_Click() {
     // Whatever changed is stored now, whatever the operator does later with the dialog.
     Zapisz();
-    G().TrybWyboruModemu = false;
+    transmisja::PokazListeModemow(this);
 }
 
 void frmOptions::cmdZmien_Click() {

@@ -1,0 +1,396 @@
+#include "answers/ObrobDaneZwrotne.h"
+
+#include "answers/Biezace.h"
+#include "answers/Historia.h"
+#include "answers/PlikiOdebrane.h"
+#include "answers/Pola.h"
+#include "answers/Potwierdzenia.h"
+#include "answers/SaldaIban.h"
+#include "answers/SkryptWE.h"
+#include "common/Parametry.h"
+#include "common/Szyfrowanie.h"
+#include "common/base/Dialogs.h"
+#include "common/base/Funkcje.h"
+#include "common/base/Globalne.h"
+#include "common/base/Lorq32.h"
+#include "common/base/ObslugaBledu.h"
+#include "common/base/StronyKodowe.h"
+#include "common/base/TekstBanku.h"
+#include "db/Transakcja.h"
+
+#include <QDir>
+#include <cstdlib>
+#include <QFile>
+
+namespace klient::zwrotne {
+
+namespace {
+
+// Remembers the status and counter texts shown, for the failure report.
+class PostepZapamietany : public Postep {
+public:
+    explicit PostepZapamietany(Postep& p) : p_(p) {}
+    void status(const QString& t) override {
+        status_ = t;
+        p_.status(t);
+    }
+    void pasek(int w) override { p_.pasek(w); }
+    void licznik(const QString& t) override {
+        licznik_ = t;
+        p_.licznik(t);
+    }
+    QString status_, licznik_;
+
+private:
+    Postep& p_;
+};
+
+class Obrobka {
+public:
+    Obrobka(db::Polaczenie& b, const ParametryObrobki& p, Postep& postep, bool ponownie)
+        : p_(p), postep_(postep), s_(b, postep_), ponownie_(ponownie) {
+        s_.katalogProgramu = p.katalogProgramu;
+        s_.ponownie = ponownie;
+        s_.numerTransmisji = p.numerTransmisji;
+    }
+
+    WynikObrobki deszyfrujIRozpakuj();
+    WynikObrobki rozpakujZapisana();
+    WynikObrobki przetworz();
+
+private:
+    WynikObrobki wynik(KoniecObrobki k) {
+        WynikObrobki w;
+        w.koniec = k;
+        w.bazaZgodna = bazaZgodna_;
+        w.moznaZamknac = moznaZamknac_;
+        w.wyniki = s_.wyniki;
+        w.dataTransmisji = s_.dataTransmisji;
+        w.czasTransmisji = s_.czasTransmisji;
+        return w;
+    }
+    void czekaj(int sekundy) { p_.czekaj ? p_.czekaj(sekundy) : CzekajSekund(sekundy); }
+    int rozpakuj(const QString& archiwum, const QString& katalog) {
+        if (p_.rozpakuj) return p_.rozpakuj(archiwum, katalog);
+        return lorq32::ab_unzip(QFile::encodeName(archiwum).constData(), QFile::encodeName(katalog).constData());
+    }
+    QString plikWe(const QString& nazwa) const { return s_.sciezka(QStringLiteral("we/") + nazwa); }
+
+    // One step: its status, its target, its work in one transaction. A failure of the
+    // work is reported with the procedure's name, its writes and counts are undone,
+    // and the processing goes on.
+    template <class F>
+    bool krok(int nr, const QString& status, int cel, const QString& procedura, F&& praca, bool ustawPasek = true) {
+        if (p_.przedKrokiem) p_.przedKrokiem(nr);
+        if (!status.isEmpty()) postep_.status(status);
+        s_.celPostepu = cel;
+        const WynikiObrobki przed = s_.wyniki;
+        const bool ok = zObsluga(etykieta(QLatin1Char(' ') + procedura + QLatin1Char(' ')), [&] {
+            db::Transakcja t(s_.baza);
+            praca();
+            t.zatwierdz();
+        });
+        if (!ok) s_.wyniki = przed;
+        if (ustawPasek) s_.ustawPasek(cel);
+        return ok;
+    }
+    void krokTabeli(int nr, const QString& status, int cel, const QString& plik, bool ustawPasek = true);
+    void stempluj(const QString& tabela, const QString& kolumnaDaty);
+    bool uzupelnijTransmisje();
+    void zakoncz();
+    void znaki();
+
+    const ParametryObrobki& p_;
+    PostepZapamietany postep_;
+    StanObrobki s_;
+    bool ponownie_;
+    bool bazaZgodna_ = false;
+    bool moznaZamknac_ = false;
+};
+
+void Obrobka::krokTabeli(int nr, const QString& status, int cel, const QString& plik, bool ustawPasek) {
+    const QString sciezka = plikWe(plik);
+    const auto it = p_.importery.find(plik);
+    const int start = s_.wartoscPaska;
+    krok(nr, status, cel, status, [&] {
+        if (it != p_.importery.end() && it->second) {
+            it->second(WywolanieImportera{s_.baza, sciezka, postep_, start, cel});
+        } else if (JestPlik(sciezka, false)) {
+            s_.dopiszKomunikat(QStringLiteral("Plik %1 nie został wczytany: ta wersja programu go nie obsługuje").arg(plik));
+        }
+    }, ustawPasek);
+}
+
+// The items of the package just sent (-1) are delivered in this transmission.
+void Obrobka::stempluj(const QString& tabela, const QString& kolumnaDaty) {
+    s_.baza.wykonaj(QStringLiteral("UPDATE %1 SET Numer_transmisji = ?, %2 = ?, Czas = ?, Statut = 1 "
+                                   "WHERE Numer_transmisji = -1 AND Wyslij <> 0").arg(tabela, kolumnaDaty),
+                    {s_.numerTransmisji, s_.dataTransmisji, s_.czasTransmisji});
+}
+
+WynikObrobki Obrobka::deszyfrujIRozpakuj() {
+    postep_.status(QStringLiteral("Deszyfrowanie danych"));
+    if (!p_.trybTestowy) {
+        const bool ok = p_.deszyfruj ? p_.deszyfruj(p_.pinKlucza) : DeszyfrujDaneBanku(p_.pinKlucza);
+        if (!ok) {
+            MsgBox(QStringLiteral("Dane do banku przesłane, błąd w czasie deszyfrowania danych"), Przyciski::OK, Ikona::Stop);
+            return wynik(KoniecObrobki::BladDeszyfrowania);
+        }
+        czekaj(2);
+        postep_.status(QStringLiteral("Rozpakowanie danych"));
+        const QString paczka = s_.sciezka(QStringLiteral("$bank.lrq"));
+        int r = rozpakuj(paczka, s_.sciezka(QStringLiteral("we")));
+        if (r < 1) r = rozpakuj(paczka, s_.sciezka(QStringLiteral("we")));
+        if (r < 1) {
+            MsgBox(QStringLiteral("Dane do banku przesłane, błąd w czasie rozpakowania danych"));
+            return wynik(KoniecObrobki::BladRozpakowania);
+        }
+        // The deciphered answer is kept before anything of it is applied, so that a
+        // processing that stops can be run again from it.
+        const QString kopia = s_.sciezka(QStringLiteral("archiwum/b%1.zip").arg(s_.numerTransmisji));
+        QDir().mkpath(s_.sciezka(QStringLiteral("archiwum")));
+        QFile::remove(kopia);
+        QFile::copy(paczka, kopia);
+    }
+    return przetworz();
+}
+
+WynikObrobki Obrobka::rozpakujZapisana() {
+    const QString archiwum = s_.sciezka(QStringLiteral("archiwum/b%1.zip").arg(s_.numerTransmisji));
+    if (!JestPlik(archiwum, true)) return wynik(KoniecObrobki::BladRozpakowania);
+    postep_.status(QStringLiteral("Rozpakowanie danych"));
+    const QString we = s_.sciezka(QStringLiteral("we"));
+    QDir().mkpath(we);
+    UsunPliki(we);
+    if (rozpakuj(archiwum, we) < 1) {
+        MsgBox(QStringLiteral("Błąd w czasie rozpakowania danych ") + archiwum);
+        return wynik(KoniecObrobki::BladRozpakowania);
+    }
+    return przetworz();
+}
+
+WynikObrobki Obrobka::przetworz() {
+    try {
+        s_.ustawPasek(0);
+        czekaj(1);
+        postep_.status(QStringLiteral("Obróbka danych"));
+        const bool kompletne = JestPlik(plikWe(QStringLiteral("skrypt.mem")), false) &&
+                               CzytajSkryptWE(s_, plikWe(QStringLiteral("skrypt.mem")), p_.trybTestowy) &&
+                               JestPlik(plikWe(QStringLiteral("rachiban.lrq")), false);
+        if (!kompletne) {
+            Beep();
+            MsgBox(QStringLiteral("Dane do banku przesłane, niekompletne dane odebrane\n") + postep_.status_, Przyciski::OK,
+                   Ikona::Stop);
+            ObslugaBledu(etykieta(QStringLiteral(" ObrobDaneZwrotne - brak niektórych plików")));
+            moznaZamknac_ = true;
+            return wynik(KoniecObrobki::NiekompletneDane);
+        }
+        db::wTransakcji(s_.baza, [&] { s_.baza.wykonaj(QStringLiteral("DELETE FROM Biezace")); });
+
+        // The items of the package just sent are delivered in this transmission: stamped
+        // as soon as the answer is known to be this client's, before anything of it is
+        // applied, so that a processing that stops later leaves them stamped and a run
+        // again never has to. A stored answer processed again does not stamp: what is
+        // marked -1 then belongs to a package built after it.
+        krok(3, QStringLiteral("Przelewy wysłane"), 0, QStringLiteral("PrzelewyWyslane"), [&] {
+            if (ponownie_) return;
+            stempluj(QStringLiteral("Przelewy"), QStringLiteral("Data_dotarcia"));
+            // What the session sent goes into the row now, with the stamps: a run again
+            // of a stopped processing does not know it.
+            s_.baza.wykonaj(QStringLiteral("UPDATE Transmisje SET Przelewy = ?, Zlecenia = ?, Czas_polaczenia = ? "
+                                           "WHERE Numer_transmisji = ?"),
+                            {p_.przelewowWPaczce, p_.zlecenWPaczce, p_.czasPolaczenia ? std::abs(p_.czasPolaczenia()) : 0,
+                             s_.numerTransmisji});
+        }, false);
+        krok(4, QStringLiteral("Zlecenia wysłane"), 0, QStringLiteral("ZleceniaWyslane"), [&] {
+            if (!ponownie_) stempluj(QStringLiteral("Zlecenia"), QStringLiteral("Data_wyslania"));
+        }, false);
+        krok(1, QStringLiteral("Bieżące salda"), 5, QStringLiteral("AktualizujSaldaIban"),
+             [&] { AktualizujSaldaIban(s_, plikWe(QStringLiteral("rachiban.lrq"))); });
+        if (JestPlik(plikWe(QStringLiteral("biezace.dbf")), false))
+            krok(2, QStringLiteral("Bieżące operacje"), 15, QStringLiteral("AktualizujBiezace"),
+                 [&] { AktualizujBiezace(s_, plikWe(QStringLiteral("biezace.dbf"))); });
+        s_.ustawPasek(25);
+        krok(5, QStringLiteral("Przelewy zrealizowane"), 35, QStringLiteral("PotwierdzeniePrzelewow"),
+             [&] { PotwierdzeniePrzelewow(s_, plikWe(QStringLiteral("zrealiz.dbf")), false); });
+        krok(6, QStringLiteral("Przelewy odrzucone"), 45, QStringLiteral("PotwierdzeniePrzelewow"),
+             [&] { PotwierdzeniePrzelewow(s_, plikWe(QStringLiteral("odrzuty.dbf")), true); });
+        krok(7, QStringLiteral("Weryfikacja przelewów"), 47, QStringLiteral("WeryfikujPrzelewy"),
+             [&] { WeryfikujPrzelewy(s_, plikWe(QStringLiteral("werprz.lrq"))); });
+        krok(8, QStringLiteral("Zlecenia potwierdzenie"), 50, QStringLiteral("PotwierdzenieZlecen"),
+             [&] { PotwierdzenieZlecen(s_, plikWe(QStringLiteral("zwrzle.dbf"))); });
+        krokTabeli(9, QStringLiteral("Zlecenia okresowe"), 60, QStringLiteral("zlcokres.txt"));
+        krokTabeli(10, QStringLiteral("Parametry"), 63, QStringLiteral("parametry.dbf"));
+        krokTabeli(11, QStringLiteral("Parametry ..."), 67, QStringLiteral("tqwla.dbf"));
+        krokTabeli(12, QStringLiteral("Lista wyciągów"), 70, QStringLiteral("listawyc.dbf"));
+        // The statement requests are done once the history they asked for is stored,
+        // in the same transaction.
+        krok(13, QStringLiteral("Historia rachunków"), 85, QStringLiteral("Aktualizujwyciagi2"), [&] {
+            if (JestPlik(plikWe(QStringLiteral("wyciagi.dbf")), false)) Aktualizujwyciagi2(s_, plikWe(QStringLiteral("wyciagi.dbf")));
+            ZakonczZadaniaWyciagow(s_);
+        });
+        krok(14, QStringLiteral("Pliki odebrane"), 85, QStringLiteral("SprawdzPlikiOdebrane"),
+             [&] { SprawdzPlikiOdebrane(s_, ponownie_); }, false);
+
+        if (p_.przedKrokiem) p_.przedKrokiem(0);
+        if (!uzupelnijTransmisje()) {
+            MsgBox(QStringLiteral("Dane przesłane. Nieudany proces aktualizacji bazy lokalnej"), Przyciski::OK, Ikona::Stop);
+            zakoncz();
+            return wynik(KoniecObrobki::BrakTransmisji);
+        }
+
+        krokTabeli(15, QStringLiteral("Baza banków"), 94, QStringLiteral("banki.txt"), false);
+        krokTabeli(16, QStringLiteral("Numery klienta"), 95, QStringLiteral("alias.txt"));
+        krokTabeli(17, QStringLiteral("Typy lokat"), 96, QStringLiteral("lokaty.txt"));
+        krokTabeli(18, QStringLiteral("Rachunki kontrolowane"), 97, QStringLiteral("rachkont.txt"));
+        krokTabeli(19, QStringLiteral("Formularze US"), 98, QStringLiteral("form_us.txt"));
+        krokTabeli(20, QString(), 99, QStringLiteral("kontrah.txt"));
+        if (JestPlik(plikWe(QStringLiteral("znaki.txt")), false))
+            krok(21, QStringLiteral("Dozwolone znaki"), 100, QStringLiteral("DozwoloneZnaki"), [&] { znaki(); });
+
+        postep_.status(QStringLiteral("Koniec obróbki danych"));
+        MsgBox(PodsumowanieObrobki(s_.wyniki), Przyciski::OK, Ikona::Informacja);
+        const WynikiObrobki& w = s_.wyniki;
+        if (!w.pocztaZBanku.isEmpty() || !w.komunikatyObrobki.isEmpty()) {
+            const Odpowiedz o = MsgBox(QStringLiteral("Dane przesłane\rUwaga: masz pocztę.\rCzy chcesz ją zobaczyć teraz ?"),
+                                       Przyciski::TakNie, Ikona::Pytanie, QStringLiteral("Uwaga"));
+            if (o == Odpowiedz::Tak && p_.pokazPoczte)
+                p_.pokazPoczte(QStringLiteral("Nowa otrzymana poczta"), w.pocztaZBanku + QStringLiteral("\r\n") + w.komunikatyObrobki);
+        } else {
+            MsgBox(QStringLiteral("Dane przesłane"), Przyciski::OK, Ikona::Informacja, QStringLiteral("Uwaga"));
+        }
+        zakoncz();
+        return wynik(KoniecObrobki::Zakonczona);
+    } catch (...) {
+        moznaZamknac_ = true;
+        try {
+            ObslugaBledu(etykieta(QStringLiteral(" ObrobDaneZwrotne >") + postep_.status_ + QStringLiteral("<>") +
+                                  postep_.licznik_ + QStringLiteral("<")),
+                         std::current_exception());
+        } catch (...) {
+        }
+        return wynik(KoniecObrobki::Przerwana);
+    }
+}
+
+// Completes the transmission's row; false when it is missing. A row completed
+// before (the same answer processed again) keeps its mail, tables and the counts of
+// its package; its flags stay set.
+bool Obrobka::uzupelnijTransmisje() {
+    db::Polaczenie& b = s_.baza;
+    const QVariant jest = b.wartosc(QStringLiteral("SELECT Opis FROM Transmisje WHERE Numer_transmisji = ?"), {s_.numerTransmisji});
+    if (!jest.isValid()) return false;
+    const bool pierwszy = !ponownie_;
+    db::Transakcja t(b);
+    if (JestPlik(s_.sciezka(QStringLiteral("wy/do_banku.mem")), false) && pierwszy) {
+        const QString poczta = b.wartosc(QStringLiteral("SELECT Poczta FROM Skrypt LIMIT 1")).toString();
+        if (!poczta.isEmpty()) {
+            postep_.status(QStringLiteral("Poczta do banku"));
+            b.wykonaj(QStringLiteral("UPDATE Transmisje SET Poczta_do_banku = ?, Jest_Poczta_do_banku = 1 WHERE Numer_transmisji = ?"),
+                      {poczta, s_.numerTransmisji});
+        }
+    }
+    if (pierwszy) {
+        postep_.status(QStringLiteral("Zerowanie skryptu"));
+        if (p_.wyczyscSkrypt) p_.wyczyscSkrypt();
+    }
+    const WynikiObrobki& w = s_.wyniki;
+    postep_.status(QStringLiteral("Zapisanie transmisji:1"));
+    b.wykonaj(QStringLiteral("UPDATE Transmisje SET Opis = 'OK', Przelewy_zrealizowane = ?, Przelewy_odrzucone = ?, "
+                             "Zlecenia_zrealizowane = ?, Zlecenia_odrzucone = ? WHERE Numer_transmisji = ?"),
+              {w.przelewyZrealizowane, w.przelewyOdrzucone, w.zleceniaZrealizowane, w.zleceniaOdrzucone, s_.numerTransmisji});
+    postep_.status(QStringLiteral("Zapisanie transmisji:2"));
+    if (!w.pocztaZBanku.isEmpty() || !w.komunikatyObrobki.isEmpty()) {
+        QString poczta = w.pocztaZBanku;
+        if (!w.komunikatyObrobki.isEmpty()) poczta += QStringLiteral("\r\n\r\n\r\n") + w.komunikatyObrobki;
+        b.wykonaj(QStringLiteral("UPDATE Transmisje SET Jest_Poczta_z_banku = 1, Poczta_z_banku = ? "
+                                 "WHERE Numer_transmisji = ? AND (Poczta_z_banku IS NULL OR Poczta_z_banku = '')"),
+                  {poczta, s_.numerTransmisji});
+    }
+    postep_.status(QStringLiteral("Zapisanie transmisji:3"));
+    if (!w.tabelaKursow.isEmpty())
+        b.wykonaj(QStringLiteral("UPDATE Transmisje SET Jest_Tabela_Kursow = 1, Tabela_kursow_walut = ? WHERE Numer_transmisji = ?"),
+                  {w.tabelaKursow, s_.numerTransmisji});
+    postep_.status(QStringLiteral("Zapisanie transmisji:4"));
+    if (!w.tabelaGieldowa.isEmpty())
+        b.wykonaj(QStringLiteral("UPDATE Transmisje SET Jest_Tabela_Gielda = 1, Tabela_wynikow_gieldowych = ? WHERE Numer_transmisji = ?"),
+                  {w.tabelaGieldowa, s_.numerTransmisji});
+    postep_.status(QStringLiteral("Zapisanie transmisji:5"));
+    b.wykonaj(QStringLiteral("UPDATE Transmisje SET Pliki_wy = (Pliki_wy <> 0 OR ?), Pliki_we = (Pliki_we <> 0 OR ?), "
+                             "Wyciagi = (Wyciagi <> 0 OR ? OR EXISTS (SELECT 1 FROM Wyciagi WHERE Wyciagi.Numer_transmisji = Transmisje.Numer_transmisji)), "
+                             "Baza_bankow = (Baza_bankow <> 0 OR ?) WHERE Numer_transmisji = ?"),
+              {w.wyslanoPliki, w.odebranoPliki, w.odebranoWyciagi, JestPlik(plikWe(QStringLiteral("banki.txt")), false),
+               s_.numerTransmisji});
+    postep_.status(QStringLiteral("Zapisanie transmisji:6"));
+    t.zatwierdz();
+    return true;
+}
+
+void Obrobka::znaki() {
+    const QList<QByteArray> linie = LiniePliku(plikWe(QStringLiteral("znaki.txt")));
+    if (linie.isEmpty()) return;
+    const QString pierwsza = zWin1250(linie.first());
+    if (pierwsza.size() <= 30) return;
+    G().DozwoloneZnaki = CzytajParametr(QStringLiteral("Dozwolone znaki"), pierwsza, true);
+}
+
+void Obrobka::zakoncz() {
+    bazaZgodna_ = true;
+    CzytajParametr(QStringLiteral("Wyslij kontra"), QStringLiteral("Nie"), true);
+    const QString nowa = plikWe(QStringLiteral("aktual.lrq"));
+    if (JestPlik(nowa, false)) {
+        postep_.status(QStringLiteral("Aktualizacja exe"));
+        CzytajParametr(QStringLiteral("Aktualizuj EXE"), QStringLiteral("Nie"), true);
+        const QString cel = s_.sciezka(QStringLiteral("aktual/aktual.lrq"));
+        UsunPlik(cel);
+        QDir().mkpath(s_.sciezka(QStringLiteral("aktual")));
+        if (!QFile::exists(cel)) QFile::rename(nowa, cel);
+    }
+    moznaZamknac_ = true;
+}
+
+} // namespace
+
+QString PodsumowanieObrobki(const WynikiObrobki& w) {
+    QString t;
+    if (w.przelewyOdrzucone > 0 || w.zleceniaOdrzucone != 0) {
+        t = QStringLiteral("Masz informację o odrzuconych danych");
+        if (w.przelewyOdrzucone > 0) t += QStringLiteral("\rprzelewy:    ") + QString::number(w.przelewyOdrzucone);
+        if (w.zleceniaOdrzucone > 0) t += QStringLiteral("\rzlecenia:    ") + QString::number(w.zleceniaOdrzucone);
+    } else {
+        t = QStringLiteral("Dane odebrane.");
+    }
+    return t + QStringLiteral("\r\rKoniec połączenia.");
+}
+
+WynikObrobki ObrobDaneZwrotne(db::Polaczenie& baza, const ParametryObrobki& p, Postep& postep) {
+    if (p.rozlacz) {
+        try {
+            p.rozlacz();
+        } catch (...) {
+        }
+    }
+    Obrobka o(baza, p, postep, false);
+    try {
+        return o.deszyfrujIRozpakuj();
+    } catch (...) {
+        ObslugaBledu(etykieta(QStringLiteral(" ObrobDaneZwrotne")), std::current_exception());
+        WynikObrobki w;
+        w.moznaZamknac = true;
+        return w;
+    }
+}
+
+WynikObrobki ObrobPonownie(db::Polaczenie& baza, const ParametryObrobki& p, Postep& postep) {
+    Obrobka o(baza, p, postep, true);
+    try {
+        return o.rozpakujZapisana();
+    } catch (...) {
+        ObslugaBledu(etykieta(QStringLiteral(" ObrobPonownie")), std::current_exception());
+        WynikObrobki w;
+        w.moznaZamknac = true;
+        return w;
+    }
+}
+
+} // namespace klient::zwrotne

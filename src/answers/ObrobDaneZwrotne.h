@@ -1,0 +1,90 @@
+#pragma once
+// The processing of the bank's answer: `$bank.lrq` in the program directory is
+// deciphered, unpacked into `we` and applied to the database in one fixed order, each
+// importer in its own transaction; the transmission's row is completed, the summary
+// shown and the new mail offered.
+//
+// The session window calls ObrobDaneZwrotne once the link has left the bank's package
+// in place; the archive of transmissions calls ObrobPonownie to apply a stored answer
+// (`archiwum/b<n>.zip`) whose processing stopped part-way. Neither shows a window of
+// its own: the progress goes to a Postep, the mail viewer is a hook, message boxes go
+// through the Dialogs seam.
+#include "answers/StanObrobki.h"
+
+#include <functional>
+#include <map>
+
+namespace klient::zwrotne {
+
+// What one importer of the bank's tables gets: the connection (the driver has a
+// transaction open), its file's full path in `we`, and the bar to move from `start`
+// towards `cel`. It reports its own errors; what it throws is reported by the driver
+// with the step's name and its writes are rolled back.
+struct WywolanieImportera {
+    db::Polaczenie& baza;
+    QString sciezka;
+    Postep& postep;
+    int start;
+    int cel;
+};
+using ImporterTabeli = std::function<void(const WywolanieImportera&)>;
+
+// The importers of the bank's tables, by the name of their file in `we`:
+//   "zlcokres.txt" standing orders, "parametry.dbf" and "tqwla.dbf" the bank's
+//   settings, "listawyc.dbf" statement list, "banki.txt" bank directory, "alias.txt"
+//   client numbers, "lokaty.txt" deposit types, "rachkont.txt" controlled accounts,
+//   "form_us.txt" tax forms, "kontrah.txt" the bank's counterparty renumbering.
+// A file that came without an importer for it is left as it is and said so in the
+// notices of the processing.
+using ImporteryTabel = std::map<QString, ImporterTabeli>;
+
+struct ParametryObrobki {
+    QString katalogProgramu;             // holds `we`, `wy`, `archiwum`, `jpk`, `aktual`
+    qint64 numerTransmisji = 0;          // NumerBiezacejTransmisji
+    QString pinKlucza;                   // PIN of the client's key file
+    bool trybTestowy = false;            // nothing deciphered or unpacked; any client number taken
+    int przelewowWPaczce = 0;            // LiczbaPrzelewowDoWyslania
+    int zlecenWPaczce = 0;               // LiczbaZlecenWPaczce
+    std::function<int()> czasPolaczenia;                  // seconds the link was up; empty: 0
+    std::function<void()> rozlacz;                        // hangs up a dial-up line that carried TCP; empty: none
+    std::function<bool(const QString& pin)> deszyfruj;    // empty: DeszyfrujDaneBanku
+    std::function<int(const QString& archiwum, const QString& katalog)> rozpakuj;   // empty: lorq32 ab_unzip
+    std::function<void(int sekundy)> czekaj;              // waits keeping the window alive; empty: CzekajSekund
+    std::function<void()> wyczyscSkrypt;                  // clears the request row (`Skrypt`); empty: nothing
+    std::function<void(const QString& tytul, const QString& tekst)> pokazPoczte;   // the text viewer; empty: nothing
+    ImporteryTabel importery;
+    // Called before each step with its number (1..21; 0 the transmission row): a
+    // failure thrown here stops the processing as an unexpected error does.
+    std::function<void(int krok)> przedKrokiem;
+};
+
+enum class KoniecObrobki {
+    Zakonczona,            // every step ran; the window is to be unloaded
+    BrakTransmisji,        // the transmission row was missing; the window is to be unloaded
+    BladDeszyfrowania,     // the window stays open; MoznaZamknac as the caller set it
+    BladRozpakowania,      // the same
+    NiekompletneDane,      // script, client number or accounts file missing; MoznaZamknac
+    Przerwana,             // an unexpected failure stopped it; MoznaZamknac
+};
+
+struct WynikObrobki {
+    KoniecObrobki koniec = KoniecObrobki::Przerwana;
+    bool bazaZgodna = false;     // BazaZgodna: the answer is in the database
+    bool moznaZamknac = false;   // MoznaZamknac: set true by the processing
+    WynikiObrobki wyniki;
+    QDate dataTransmisji;
+    QString czasTransmisji;
+};
+
+WynikObrobki ObrobDaneZwrotne(db::Polaczenie& baza, const ParametryObrobki& p, Postep& postep);
+
+// Applies the stored answer `archiwum/b<numerTransmisji>.zip` again: `we` is emptied and
+// refilled from it, and the steps run as in a first processing. What the first run
+// stored is not stored twice; the transfers and orders of a later package are not
+// touched.
+WynikObrobki ObrobPonownie(db::Polaczenie& baza, const ParametryObrobki& p, Postep& postep);
+
+// The summary shown at the end.
+QString PodsumowanieObrobki(const WynikiObrobki& w);
+
+} // namespace klient::zwrotne

@@ -1,0 +1,15 @@
+#pragma once
+// The bank's script `we/skrypt.mem`: the client's number and the bank's stamp of the
+// answer, and the row of `Transmisje` that records this transmission.
+#include "answers/StanObrobki.h"
+
+namespace klient::zwrotne {
+
+// Reads the script into stan.dataTransmisji and stan.czasTransmisji, writes the journal
+// line and inserts the transmission's row ("Błąd obróbki danych", zero counts) unless
+// the row of this number exists already (a processing run again). True when the
+// client number equals NumerKlienta, or in test mode. A failure is reported through
+// the error handler and gives false.
+bool CzytajSkryptWE(StanObrobki& stan, const QString& sciezka, bool trybTestowy);
+
+} // namespace klient::zwrotne

@@ -1,0 +1,151 @@
+#include "transmission/PakowanieDanych.h"
+
+#include "common/Parametry.h"
+#include "common/Szyfrowanie.h"
+#include "common/base/Bledy.h"
+#include "common/base/Dialogs.h"
+#include "common/base/Funkcje.h"
+#include "common/base/Globalne.h"
+#include "common/base/Kursor.h"
+#include "common/base/Lorq32.h"
+#include "common/base/ObslugaBledu.h"
+#include "common/base/StronyKodowe.h"
+#include "db/Polaczenie.h"
+#include "db/Transakcja.h"
+#include "transmission/ArchiwumPakietow.h"
+#include "transmission/PrzygotowanieDanych.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cmath>
+
+namespace klient::transmisja {
+
+namespace {
+
+QString liczba(double v) { return QString::number(static_cast<qint64>(std::llround(v))); }
+
+void pokaz(const UslugiPakowania& u, const QString& t) {
+    if (u.status) u.status(t);
+}
+void zamknij(const UslugiPakowania& u) {
+    if (u.zamknijOkno) u.zamknijOkno();
+}
+
+int abZip(const QString& archiwum, const QString& maska) {
+    return static_cast<qint16>(
+        lorq32::ab_zip(QFile::encodeName(archiwum).constData(), QFile::encodeName(maska).constData()));
+}
+
+// The highest n of archiwum/k<n>.zip and archiwum/b<n>.zip.
+double najwyzszyWArchiwum() {
+    static const QRegularExpression wzor(QStringLiteral("^[kb](\\d+)\\.zip$"), QRegularExpression::CaseInsensitiveOption);
+    double n = 0;
+    const QStringList pliki = QDir(WKatalogu(QStringLiteral("archiwum"))).entryList(QDir::Files);
+    for (const QString& plik : pliki) {
+        const auto m = wzor.match(plik);
+        if (m.hasMatch()) n = std::max(n, m.captured(1).toDouble());
+    }
+    return n;
+}
+
+} // namespace
+
+QString PlikArchiwum(QChar litera, double numer) {
+    return WKatalogu(QStringLiteral("archiwum/") + litera + liczba(numer) + QStringLiteral(".zip"));
+}
+
+void ZapiszPlikPomocniczy(int nrProby) {
+    const QString linia =
+        QStringLiteral("0: Plik pomocniczy Telvano: jeśli nie trwa transmisja to możesz go usunąć\r\n");
+    const QByteArray tresc = doWin1250(linia + linia + linia + linia);
+    const QString sciezka = WWy(QStringLiteral("pom%1.dbf").arg(nrProby));
+    QSaveFile f(sciezka);
+    if (!f.open(QIODevice::WriteOnly) || f.write(tresc) != tresc.size() || !f.commit())
+        throw BladPliku(75, QStringLiteral("Nie można zapisać pliku ") + sciezka, QStringLiteral("Transmisja"));
+}
+
+double ZarezerwujNumerTransmisji(db::Polaczenie& p) {
+    db::Transakcja t(p);
+    double n = 0;
+    for (const char* sql : {"SELECT MAX(Numer_transmisji) FROM Transmisje", "SELECT MAX(Numer_transmisji) FROM Przelewy",
+                            "SELECT MAX(Numer_transmisji) FROM Zlecenia"})
+        n = std::max(n, p.wartosc(QString::fromLatin1(sql)).toDouble());
+    n = std::max(n, CzytajParametr(QStringLiteral("Ostatnia transmisja"), QStringLiteral("0")).toDouble());
+    n = std::max(n, najwyzszyWArchiwum());
+    n = std::round(n) + 1;
+    ZapiszParametr(QStringLiteral("Ostatnia transmisja"), liczba(n));
+    t.zatwierdz();
+    G().NumerBiezacejTransmisji = n;
+    return n;
+}
+
+bool PakujAndSzyfruj(int nrProby, const UslugiPakowania& u) {
+    Globalne& g = G();
+    try {
+        if (u.zamknijPlikTransmisji) u.zamknijPlikTransmisji();
+        pokaz(u, QStringLiteral("Pakowanie danych"));
+
+        const QString paczka = WKatalogu(QStringLiteral("$klient.lrq"));
+        const QString bank = WKatalogu(QStringLiteral("$bank.lrq"));
+        UsunPlik(paczka);
+        UsunPlik(bank);
+        if (QFile::exists(paczka) || QFile::exists(bank)) {
+            MsgBox(QStringLiteral("Program nie może usunąć plików roboczych:\n") + paczka + QLatin1Char('\n') + bank,
+                   Przyciski::OK, Ikona::Stop);
+            zamknij(u);
+            return false;
+        }
+
+        if (nrProby > 1) ZapiszPlikPomocniczy(nrProby);
+
+        const int wynik = (u.spakuj ? u.spakuj : abZip)(paczka, WWy(QStringLiteral("*.*")));
+        if (wynik <= 0) {
+            MsgBox(QStringLiteral("Błąd pakowania danych"));
+            return false;
+        }
+        if (!QFile::exists(paczka)) {
+            MsgBox(QStringLiteral("Błąd pakowania danych do transmisji."), Przyciski::OK, Ikona::Stop);
+            zamknij(u);
+            return false;
+        }
+
+        const QString kopia = PlikArchiwum(QLatin1Char('k'), g.NumerBiezacejTransmisji);
+        if (nrProby <= 1 && QFile::exists(kopia)) {
+            MsgBox(QStringLiteral("Kopia pakietu transmisji ") + liczba(g.NumerBiezacejTransmisji) +
+                       QStringLiteral(" już jest w archiwum: ") + kopia,
+                   Przyciski::OK, Ikona::Stop);
+            zamknij(u);
+            return false;
+        }
+        QDir().mkpath(WKatalogu(QStringLiteral("archiwum")));
+        ZapiszWArchiwum(paczka, kopia);
+
+        pokaz(u, QStringLiteral("Szyfrowanie danych"));
+        Klepsydra();
+        const bool zaszyfrowano = u.zaszyfruj ? u.zaszyfruj(g.PinKlucza) : SzyfrujDaneKlienta(g.PinKlucza);
+        KursorNormalny();
+        if (!zaszyfrowano) {
+            g.PinKlucza.clear();
+            zamknij(u);
+            return false;
+        }
+        if (!JestPlik(paczka, true)) {
+            pokaz(u, QStringLiteral("Błąd brak pliku ") + paczka);
+            zamknij(u);
+            return false;
+        }
+        return true;
+    } catch (...) {
+        KursorNormalny();
+        if (!(u.anulowano && u.anulowano()))
+            ObslugaBledu(u.podpis + QStringLiteral(" PakujAndSzyfruj"), std::current_exception());
+        return false;
+    }
+}
+
+} // namespace klient::transmisja

@@ -1,0 +1,217 @@
+#include "transmission/Sesja.h"
+
+#include "common/base/Bledy.h"
+#include "common/base/Dialogs.h"
+#include "common/base/ObslugaBledu.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QSerialPort>
+#include <QTcpSocket>
+
+namespace klient::transmisja {
+
+Sesja::Sesja(UstawieniaSesji u, UslugiTransmisji uslugi, PrzebiegTransmisji& przebieg, QObject* rodzic)
+    : QObject(rodzic), u_(std::move(u)), uslugi_(std::move(uslugi)), przebieg_(przebieg) {
+    zegar_.start();
+    timer4_.setSingleShot(true);
+    timer4_.setInterval(u_.medium.tcp ? u_.taktTcp : u_.taktModemu);
+    connect(&timer4_, &QTimer::timeout, this, &Sesja::takt);
+    timer1_.setInterval(100);
+    connect(&timer1_, &QTimer::timeout, this, [this] {
+        if (widok.zegar) widok.zegar(teraz() - startPolaczenia_);
+    });
+    timer2_.setSingleShot(true);
+    timer2_.setInterval(u_.zwlokaUtratyNosnej);
+    connect(&timer2_, &QTimer::timeout, this, [this] {
+        timer1_.stop();
+        if (widok.zegar) widok.zegar(-1);
+        termin_ = teraz();
+        stan_ = -1;
+    });
+    timer3_.setInterval(u_.medium.tcp ? u_.zwlokaZamkniecia : u_.powtorzenieKonca);
+    connect(&timer3_, &QTimer::timeout, this, &Sesja::zadanieKonca);
+    timer6_.setSingleShot(true);
+    timer6_.setInterval(u_.zwlokaObrobki);
+    connect(&timer6_, &QTimer::timeout, this, &Sesja::obrob);
+    timerCiszy_.setSingleShot(true);
+    timerCiszy_.setInterval(u_.limitCiszyTcp);
+    connect(&timerCiszy_, &QTimer::timeout, this, &Sesja::cisza);
+    timerWysylki_.setSingleShot(true);
+    connect(&timerWysylki_, &QTimer::timeout, this, &Sesja::wyslijPaczkeTcp);
+}
+
+Sesja::~Sesja() {
+    anulowano_ = true;
+    for (QEventLoop* p : petle_) p->quit();
+    if (plik_.isOpen()) plik_.close();
+    if (gniazdo_) {
+        gniazdo_->disconnect(this);
+        gniazdo_->abort();
+    }
+    if (port_) {
+        port_->disconnect(this);
+        port_->close();
+    }
+}
+
+QString Sesja::sciezka(const char* plik) const { return QDir(u_.katalog).filePath(QLatin1String(plik)); }
+
+void Sesja::czekaj(int ms) {
+    if (anulowano_ || ms <= 0) return;
+    QEventLoop petla;
+    QTimer::singleShot(ms, &petla, &QEventLoop::quit);
+    petle_.append(&petla);
+    petla.exec();
+    petle_.removeOne(&petla);
+}
+
+bool Sesja::start() {
+    trwa_ = true;
+    mozeZamknac_ = true;
+    if (!u_.medium.tcp) {
+        pokaz(widok.status, QStringLiteral("Otwieranie portu"));
+        port_ = std::make_unique<QSerialPort>();
+        port_->setPortName(UrzadzeniePortu(u_.portModemu));
+        port_->setBaudRate(u_.szybkoscModemu);
+        port_->setParity(QSerialPort::NoParity);
+        port_->setDataBits(QSerialPort::Data8);
+        port_->setStopBits(QSerialPort::OneStop);
+        if (!port_->open(QIODevice::ReadWrite)) {
+            Beep();
+            pokaz(widok.status, QStringLiteral("Błąd"));
+            MsgBox(u_.portModemu + QStringLiteral(": niedostępny. Sprawdz ustawienia programu i komputera."),
+                   Przyciski::OK, Ikona::Stop);
+            zakoncz(Koniec::BrakPortu);
+            return false;
+        }
+        if (u_.linieModemu && !port_->setFlowControl(QSerialPort::HardwareControl)) {
+            Beep();
+            pokaz(widok.status, QStringLiteral("Błąd"));
+            MsgBox(QStringLiteral("Nie można ustawić kontroli RTS/CTS !"));
+            zakoncz(Koniec::BrakPortu);
+            return false;
+        }
+        connect(port_.get(), &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) { bladPortu(e); });
+    }
+    stan_ = -1;
+    licznikBledow_ = 0;
+    termin_ = teraz() + 2000;
+    timer4_.start();
+    return true;
+}
+
+void Sesja::anuluj() {
+    anulowano_ = true;
+    for (QTimer* t : {&timer4_, &timer1_, &timer2_, &timer3_, &timer6_, &timerCiszy_, &timerWysylki_}) t->stop();
+    for (QEventLoop* p : petle_) p->quit();
+    if (gniazdo_) gniazdo_->abort();
+    if (port_ && port_->isOpen()) port_->close();
+    if (plik_.isOpen()) plik_.close();
+    trwa_ = false;
+}
+
+void Sesja::ponow() {
+    if (zakonczona_ || anulowano_) return;
+    timer3_.stop();
+    stan_ = -1;
+    timer4_.start();
+}
+
+void Sesja::zakoncz(Koniec k) {
+    for (QTimer* t : {&timer4_, &timer1_, &timer2_, &timer3_, &timer6_, &timerCiszy_, &timerWysylki_}) t->stop();
+    if (plik_.isOpen()) plik_.close();
+    zakonczona_ = true;
+    trwa_ = false;
+    emit zakonczona(k);
+}
+
+void Sesja::takt() {
+    timer4_.stop();
+    if (zakonczona_) return;
+    if (anulowano_) {
+        rozlacz();
+        return;
+    }
+    if (u_.medium.tcp) {
+        taktTcp();
+        return;
+    }
+    taktModemu();
+    if (!zakonczona_ && !anulowano_ && stan_ != 100 && port_ && port_->isOpen()) timer4_.start();
+}
+
+void Sesja::zwloka() {
+    if (nrProby_ < 2 || u_.zwlokaProbyMs <= 0) return;
+    QElapsedTimer t;
+    t.start();
+    while (!anulowano_ && t.elapsed() < u_.zwlokaProbyMs) {
+        const qint64 reszta = u_.zwlokaProbyMs - t.elapsed();
+        pokaz(widok.status, QStringLiteral("Status: zwłoka ") + QString::number(reszta / 1000.0, 'f', 1));
+        czekaj(static_cast<int>(std::min<qint64>(100, reszta)));
+    }
+}
+
+bool Sesja::nowaProba() {
+    ++nrProby_;
+    if (nrProby_ > u_.liczbaProb) {
+        pokaz(widok.naglowek, QStringLiteral("Połączenie nieudane !"));
+        stan_ = 100;
+        MsgBox(QStringLiteral("Połączenie nieudane !"), Przyciski::OK, Ikona::Stop);
+        zakoncz(Koniec::Nieudana);
+        return false;
+    }
+    zwloka();
+    if (anulowano_) return false;
+    if (widok.postep1) widok.postep1(0, maks1_);
+    if (widok.postep2) widok.postep2(0, maks2_);
+    bool spakowano = false;
+    try {
+        spakowano = uslugi_.PakujAndSzyfruj(nrProby_);
+    } catch (const std::exception& e) {
+        ObslugaBledu(QStringLiteral("Transmisja danych PakujAndSzyfruj"), e);
+    }
+    if (anulowano_) return false;
+    if (!spakowano) {
+        zakoncz(Koniec::BladPakowania);
+        return false;
+    }
+    pokaz(widok.naglowek, QStringLiteral("Próba %1/%2").arg(nrProby_).arg(u_.liczbaProb));
+    if (widok.ponowienie) widok.ponowienie(nrProby_ < u_.liczbaProb);
+    bufor_.clear();
+    return true;
+}
+
+void Sesja::obrob() {
+    for (QTimer* t : {&timer1_, &timer3_, &timer6_, &timerCiszy_, &timerWysylki_}) t->stop();
+    if (zakonczona_ || anulowano_) return;
+    mozeZamknac_ = false;
+    KontekstObrobki k;
+    k.numerTransmisji = przebieg_.numer;
+    k.plikBanku = sciezka("$bank.lrq");
+    k.czasPolaczeniaMs = teraz() - startPolaczenia_;
+    k.tcp = u_.medium.tcp;
+    k.status = widok.status;
+    k.postep = widok.postep3;
+    k.okno = oknoObrobki;
+    bool obrobiono = false;
+    try {
+        obrobiono = uslugi_.ObrobDaneZwrotne(k);
+    } catch (const std::exception& e) {
+        ObslugaBledu(QStringLiteral("Transmisja danych ObrobDaneZwrotne"), e);
+    }
+    mozeZamknac_ = true;
+    if (obrobiono) przebieg_.odpowiedzObrobiona = true;
+    zakoncz(obrobiono ? Koniec::Obrobiono : Koniec::ObrobkaNieudana);
+}
+
+void Sesja::zadanieKonca() {
+    if (u_.medium.tcp) {
+        timer3_.stop();
+        if (gniazdo_ && gniazdo_->state() == QAbstractSocket::ConnectedState) gniazdo_->disconnectFromHost();
+        return;
+    }
+    if (port_ && port_->isOpen() && !anulowano_) port_->write(ZadanieKonca());
+}
+
+} // namespace klient::transmisja

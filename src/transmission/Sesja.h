@@ -1,0 +1,152 @@
+#pragma once
+// One transmission session with the bank: its attempts, the modem link with its block
+// protocol (a state machine ticking on a timer) and the TCP link (driven by the socket's
+// events), each with a deadline at every wait and a way out for the operator. Everything
+// runs on the thread of the object; the session window only shows what it reports.
+#include "transmission/ProtokolModemu.h"
+#include "transmission/ProtokolTcp.h"
+#include "transmission/StanWysylki.h"
+#include "transmission/UstawieniaSesji.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+class QEventLoop;
+class QSerialPort;
+class QTcpSocket;
+
+namespace klient::transmisja {
+
+// What the session shows; each callback may be left empty.
+struct WidokSesji {
+    std::function<void(const QString&)> status;          // the "Status" panel
+    std::function<void(const QString&)> naglowek;        // Label3
+    std::function<void(const QString&)> rozkaz;          // lblRozkaz
+    std::function<void(const QString&)> odpowiedz;       // lblOdpowiedz
+    std::function<void(int wartosc, int maks)> postep1;  // to the bank
+    std::function<void(int wartosc, int maks)> postep2;  // from the bank
+    std::function<void(bool)> ponowienie;                // "&Kolejna próba" enabled
+    std::function<void(bool)> oczekiwanie;               // the bank is awaited (animation)
+    std::function<void(qint64 ms)> zegar;                // the connect clock; -1 empties it
+    std::function<void(int)> postep3;                    // the answer processing, 0 to 100
+};
+
+class Sesja : public QObject {
+    Q_OBJECT
+public:
+    enum class Koniec {
+        Obrobiono,          // the answer is in the database
+        ObrobkaNieudana,    // the answer came, its processing failed
+        Nieudana,           // every attempt failed
+        Anulowana,          // the operator cancelled
+        BladPakowania,      // the package could not be packed or enciphered
+        ModemNieOdpowiada,
+        BankMilczy,
+        BrakPortu,
+    };
+    Q_ENUM(Koniec)
+
+    Sesja(UstawieniaSesji u, UslugiTransmisji uslugi, PrzebiegTransmisji& przebieg, QObject* rodzic = nullptr);
+    ~Sesja() override;
+
+    WidokSesji widok;
+    QWidget* oknoObrobki = nullptr;   // owner of what the answer processing shows
+
+    // Activation: opens the modem port (false when it cannot, after its message) and
+    // starts the first tick.
+    bool start();
+    // "&Anuluj": every wait stops, the line is closed.
+    void anuluj();
+    // "&Kolejna próba": the current attempt is abandoned, the next one starts.
+    void ponow();
+
+    int stan() const { return stan_; }
+    int nrProby() const { return nrProby_; }
+    bool anulowano() const { return anulowano_; }
+    bool bazaZgodna() const { return !przebieg_.pakietMogDotrzec || przebieg_.odpowiedzObrobiona; }
+    bool mozeZamknac() const { return mozeZamknac_; }
+    bool trwa() const { return trwa_; }
+
+    // Waits `ms` letting events run; returns early when the session is cancelled.
+    void czekaj(int ms);
+
+signals:
+    void zakonczona(klient::transmisja::Sesja::Koniec koniec);
+
+private:
+    // Shared.
+    void takt();
+    void zakoncz(Koniec k);
+    void obrob();
+    bool nowaProba();               // count, pause, pack; false when the session ended
+    void zwloka();
+    void pokaz(const std::function<void(const QString&)>& f, const QString& t) { if (f) f(t); }
+    qint64 teraz() const { return zegar_.elapsed(); }
+    QString sciezka(const char* plik) const;
+
+    // Modem.
+    void taktModemu();
+    void odbiorModemu();
+    void polecenie(const QString& tekst);
+    void wyslij(const QByteArray& b);
+    void wyslijBlok();
+    void rozlacz();
+    void bladPortu(int blad);
+    void nosna();
+    void koniecModemu();
+    void zadanieKonca();
+
+    // TCP.
+    void taktTcp();
+    void polaczonoTcp();
+    void wyslijPaczkeTcp();
+    void odebranoTcp();
+    void bladTcp(int blad);
+    void cisza();
+    void wyslanoTcp();
+    void probaTcpNieudana(const QString& opis);
+
+    UstawieniaSesji u_;
+    UslugiTransmisji uslugi_;
+    PrzebiegTransmisji& przebieg_;
+
+    QTimer timer4_, timer1_, timer2_, timer3_, timer6_, timerCiszy_, timerWysylki_;
+    QElapsedTimer zegar_;
+    qint64 startPolaczenia_ = 0;
+
+    int stan_ = -1;
+    qint64 termin_ = 0;
+    int nrProby_ = 0;
+    int licznikBledow_ = 0;
+    bool anulowano_ = false;
+    bool mozeZamknac_ = true;
+    bool trwa_ = false;
+    bool zakonczona_ = false;
+    QByteArray bufor_;
+    QByteArray ostatnio_;
+    QFile plik_;
+    qint64 pozostalo_ = 0;
+    int nrBloku_ = 0;
+    int maks1_ = 100, maks2_ = 100;
+    bool nosnaByla_ = false;
+
+    std::unique_ptr<QSerialPort> port_;
+    OdbiorBlokow odbiorBlokow_;
+
+    std::unique_ptr<QTcpSocket> gniazdo_;
+    std::unique_ptr<WysylkaTcp> wysylka_;
+    std::unique_ptr<OdbiorTcp> odbiorTcp_;
+    bool koniecWyslany_ = false;
+    bool paczkaWyslana_ = false;
+    int stanPliku_ = 0;     // 0 no file, 1 package open, 2 answer open, 3 answer complete
+    QList<QEventLoop*> petle_;   // waits running
+};
+
+} // namespace klient::transmisja

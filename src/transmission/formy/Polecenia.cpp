@@ -1,0 +1,121 @@
+#include "transmission/formy/Polecenia.h"
+
+#include "authorization/formy/frmPinRSA.h"
+#include "common/Parametry.h"
+#include "common/Uprawnienia.h"
+#include "common/base/Clock.h"
+#include "common/base/Dialogs.h"
+#include "common/base/Globalne.h"
+#include "common/base/ObslugaBledu.h"
+#include "common/formy/Modalne.h"
+#include "db/EnvTQ.h"
+#include "db/Polaczenie.h"
+#include "transfers/Blokada.h"
+#include "transmission/StanWysylki.h"
+#include "transmission/formy/frmTransmisja.h"
+
+#include <QCoreApplication>
+#include <QWidget>
+
+namespace klient::transmisja {
+
+namespace {
+
+bool naglowekDemonstracyjny() {
+    const auto& g = G();
+    const QString kreski = QStringLiteral("---------");
+    return g.NazwaKlienta1 == QLatin1String("Wersja") && g.NazwaKlienta2 == QLatin1String("Demonstracyjna") &&
+           g.NazwaKlienta3 == kreski && g.NazwaKlienta4 == kreski;
+}
+
+// With the first transmission of a day (or from 18:00 on) the history is requested.
+void wyciagiPierwszejTransmisji(db::Polaczenie& baza) {
+    const QVariant data =
+        baza.wartosc(QStringLiteral("SELECT Data FROM Transmisje ORDER BY Numer_transmisji DESC, rowid DESC LIMIT 1"));
+    if (data.isNull()) return;
+    if (Czas().hour() > 17 || data.toDate() != Dzis()) uslugiTransmisji().WypelnijWyciagi();
+}
+
+} // namespace
+
+formy::PoPoleceniu mnuTransmisja(QWidget& okno) {
+    auto& g = G();
+    auto& uslugi = uslugiTransmisji();
+    MediumSesji medium = MediumZUstawien();
+    bool mamBlokade = false;
+    const auto zamkniecie = [&] {
+        if (mamBlokade) przelewy::JestTransmisja(false, true);
+        mamBlokade = false;
+        if (medium.tcp && !medium.programTcp.isEmpty()) {
+            try {
+                uslugi.RozlaczPolaczenie(medium);
+            } catch (const std::exception& e) {
+                ObslugaBledu(QStringLiteral("Transmisja RozlaczPolaczenie"), e);
+            }
+        }
+    };
+    PrzebiegTransmisji przebieg;
+    bool sesjaRuszyla = false;
+    try {
+        WczytajParametry(false);
+        medium = MediumZUstawien();
+        if (!Mamprawo(9, true)) {
+            zamkniecie();
+            return formy::PoPoleceniu::Odnow;
+        }
+        if (naglowekDemonstracyjny()) {
+            MsgBox(QStringLiteral("Nie wczytałeś nagłówka programu klienta"), Przyciski::OK, Ikona::Stop);
+            return formy::PoPoleceniu::Nic;
+        }
+        auto& baza = db::Env().dbBaza();
+        if (g.AutomatycznyWyciag) wyciagiPierwszejTransmisji(baza);
+        if (przelewy::JestTransmisja(false, false)) {
+            MsgBox(QStringLiteral("Uwaga opcja uruchomiona na innym komputerze"), Przyciski::OK, Ikona::Stop,
+                   QStringLiteral("Uwaga"));
+            return formy::PoPoleceniu::Nic;
+        }
+        mamBlokade = true;
+        if (medium.tcp && g.WyborModemTcp && !uslugi.WybierzMedium(&okno, medium)) {
+            zamkniecie();
+            return formy::PoPoleceniu::Nic;
+        }
+        g.WyslacZaznaczone = true;
+        if (baza.wartosc(QStringLiteral("SELECT COUNT(*) FROM Przelewy WHERE Wyslij = 1 AND Numer_transmisji < 1"))
+                .toLongLong() > 0 &&
+            MsgBox(QStringLiteral("Wysłać przelewy zaznaczone do wysłania"), Przyciski::TakNie, Ikona::Pytanie) ==
+                Odpowiedz::Nie)
+            g.WyslacZaznaczone = false;
+        if (!medium.tcp) uslugi.WybierzModem(&okno);
+        g.PinKlucza.clear();
+        while (g.PinKlucza.isEmpty()) {
+            if (!autoryzacja::PodajPinKlucza(&okno) || g.PinKlucza.isEmpty()) break;
+            if (medium.tcp && !uslugi.ZapewnijPolaczenie(medium)) break;
+            QCoreApplication::processEvents();
+            sesjaRuszyla = true;
+            frmTransmisja f(UstawieniaZProgramu(medium), uslugi, przebieg, &okno);
+            formy::PokazModalnie(f);
+        }
+    } catch (const std::exception& e) {
+        ObslugaBledu(okno.windowTitle() + QStringLiteral(" mnuTransmisja_Click"), e);
+    }
+    // What the package carried is settled however the launch ended.
+    if (sesjaRuszyla) {
+        try {
+            const WynikWysylki w = ZakonczWysylke(db::Env().dbBaza(), przebieg);
+            if (w.wRealizacji > 0)
+                MsgBox(QStringLiteral("Paczka transmisji nr %1 mogła dotrzeć do banku bez jego odpowiedzi.\r\n"
+                                      "Wysłane w niej przelewy i zlecenia (%2) pozostają w realizacji; następna "
+                                      "transmisja potwierdzi je albo zwróci do kolejki.")
+                           .arg(przebieg.numer)
+                           .arg(w.wRealizacji),
+                       Przyciski::OK, Ikona::Informacja);
+        } catch (const std::exception& e) {
+            ObslugaBledu(okno.windowTitle() + QStringLiteral(" mnuTransmisja_Click"), e);
+        }
+    }
+    g.PinKlucza.clear();
+    zamkniecie();
+    return formy::PoPoleceniu::Odnow;
+}
+
+} // namespace klient::transmisja

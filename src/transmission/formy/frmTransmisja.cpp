@@ -1,0 +1,210 @@
+#include "transmission/formy/frmTransmisja.h"
+
+#include "common/Dziennik.h"
+#include "common/base/Dialogs.h"
+#include "common/base/Globalne.h"
+#include "common/base/ObslugaBledu.h"
+#include "common/formy/Kontrolki.h"
+#include "common/formy/Uklad.h"
+#include "db/EnvTQ.h"
+#include "transmission/Wyswietlanie.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace klient::transmisja {
+
+frmTransmisja::frmTransmisja(UstawieniaSesji ustawienia, UslugiTransmisji uslugi, PrzebiegTransmisji& przebieg,
+                             QWidget* rodzic)
+    : QDialog(rodzic), ustawienia_(std::move(ustawienia)), uslugi_(std::move(uslugi)), przebieg_(przebieg) {
+    setObjectName(QStringLiteral("frmTransmisja"));
+    setWindowTitle(QStringLiteral("Transmisja danych"));
+    zbuduj();
+    G().ListaDoWyslania = true;
+    sesja_ = new Sesja(ustawienia_, uslugi_, przebieg_, this);
+    sesja_->oknoObrobki = this;
+    WidokSesji& w = sesja_->widok;
+    w.status = [this](const QString& t) { panelStatus_->setText(t); };
+    w.naglowek = [this](const QString& t) { Label3_->setText(t); };
+    w.rozkaz = [this](const QString& t) { lblRozkaz_->setText(t); };
+    w.odpowiedz = [this](const QString& t) { lblOdpowiedz_->setText(t); };
+    w.postep1 = [this](int v, int m) { postep(ProgressBar1_, lblProcentWY_, lblUp_, v, m); };
+    w.postep2 = [this](int v, int m) { postep(ProgressBar2_, lblProcentWE_, lblDown_, v, m); };
+    w.postep3 = [this](int v) { ProgressBar3_->setValue(v); };
+    w.ponowienie = [this](bool b) { cmdRetry_->setEnabled(b); };
+    w.oczekiwanie = [this](bool b) { Animation1_->setVisible(b); };
+    w.zegar = [this](qint64 ms) { panelConnectTime_->setText(ms < 0 ? QString() : TekstZegara(ms)); };
+    connect(sesja_, &Sesja::zakonczona, this, &frmTransmisja::koniecSesji);
+    connect(cmdCancel_, &QPushButton::clicked, this, &frmTransmisja::reject);
+    connect(cmdRetry_, &QPushButton::clicked, sesja_, &Sesja::ponow);
+}
+
+frmTransmisja::~frmTransmisja() { G().ListaDoWyslania = false; }
+
+void frmTransmisja::zbuduj() {
+    using namespace formy;
+    auto* uklad = new QVBoxLayout(this);
+    Label3_ = etykieta(this, QStringLiteral("Label3"), QStringLiteral("Transmisja"));
+    uklad->addWidget(Label3_);
+    auto* siatka = new QGridLayout;
+    const auto pasek = [this](const char* nazwa) {
+        auto* p = new QProgressBar(this);
+        p->setObjectName(QLatin1String(nazwa));
+        p->setTextVisible(false);
+        return p;
+    };
+    ProgressBar1_ = pasek("ProgressBar1");
+    lblProcentWY_ = etykieta(this, QStringLiteral("lblProcentWY"), QString());
+    lblUp_ = etykieta(this, QStringLiteral("lblUp"), QString());
+    ProgressBar2_ = pasek("ProgressBar2");
+    lblProcentWE_ = etykieta(this, QStringLiteral("lblProcentWE"), QString());
+    lblDown_ = etykieta(this, QStringLiteral("lblDown"), QString());
+    ProgressBar3_ = pasek("ProgressBar3");
+    ProgressBar3_->setRange(0, 100);
+    lblObrobka_ = etykieta(this, QStringLiteral("lblObrobka"), QString());
+    siatka->addWidget(etykieta(this, QStringLiteral("Label1"), QStringLiteral("Transmisja do banku:")), 0, 0);
+    siatka->addWidget(ProgressBar1_, 0, 1);
+    siatka->addWidget(lblProcentWY_, 0, 2);
+    siatka->addWidget(lblUp_, 0, 3);
+    siatka->addWidget(etykieta(this, QStringLiteral("Label2"), QStringLiteral("Transmisja z banku:")), 1, 0);
+    siatka->addWidget(ProgressBar2_, 1, 1);
+    siatka->addWidget(lblProcentWE_, 1, 2);
+    siatka->addWidget(lblDown_, 1, 3);
+    siatka->addWidget(etykieta(this, QStringLiteral("lblZIP"), QStringLiteral("Obróbka danych:")), 2, 0);
+    siatka->addWidget(ProgressBar3_, 2, 1);
+    siatka->addWidget(lblObrobka_, 2, 2, 1, 2);
+    uklad->addLayout(siatka);
+    lblRozkaz_ = etykieta(this, QStringLiteral("lblRozkaz"), QString());
+    lblOdpowiedz_ = etykieta(this, QStringLiteral("lblOdpowiedz"), QString());
+    Animation1_ = etykieta(this, QStringLiteral("Animation1"), QStringLiteral("Oczekiwanie na bank ..."));
+    Animation1_->setVisible(false);
+    uklad->addWidget(lblRozkaz_);
+    uklad->addWidget(lblOdpowiedz_);
+    uklad->addWidget(Animation1_);
+    cmdRetry_ = przycisk(this, QStringLiteral("cmdRetry"), QStringLiteral("&Kolejna próba"));
+    cmdCancel_ = przycisk(this, QStringLiteral("cmdCancel"), QStringLiteral("&Anuluj"));
+    uklad->addLayout(rzadPrzyciskow({cmdRetry_, cmdCancel_}));
+    auto* sbrStatus = new QStatusBar(this);
+    sbrStatus->setObjectName(QStringLiteral("sbrStatus"));
+    sbrStatus->setSizeGripEnabled(false);
+    panelStatus_ = etykieta(sbrStatus, QStringLiteral("Status"), QStringLiteral("Status:"));
+    panelStatus_->setToolTip(QStringLiteral("Aktualny stan transmisji"));
+    panelSettings_ = etykieta(sbrStatus, QStringLiteral("Settings"), QStringLiteral("Ustawienia:"));
+    panelSettings_->setToolTip(QStringLiteral("Ustawnienia portu"));
+    panelConnectTime_ = etykieta(sbrStatus, QStringLiteral("ConnectTime"), QString());
+    panelConnectTime_->setToolTip(QStringLiteral("Czas połączenia"));
+    sbrStatus->addWidget(panelStatus_, 3);
+    sbrStatus->addWidget(panelSettings_, 1);
+    sbrStatus->addWidget(panelConnectTime_, 1);
+    uklad->addWidget(sbrStatus);
+    cmdCancel_->setDefault(true);
+    cmdCancel_->setFocus();
+}
+
+void frmTransmisja::postep(QProgressBar* pasek, QLabel* procent, QLabel* licznik, int wartosc, int maks) {
+    if (pasek->maximum() != maks) pasek->setMaximum(maks);
+    if (wartosc >= pasek->minimum() && wartosc <= maks) pasek->setValue(wartosc);
+    procent->setText(TekstProcentu(wartosc, maks));
+    licznik->setText(TekstLicznika(wartosc, maks));
+}
+
+void frmTransmisja::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (aktywowano_) return;
+    aktywowano_ = true;
+    QTimer::singleShot(0, this, &frmTransmisja::aktywuj);
+}
+
+void frmTransmisja::aktywuj() {
+    const QString etykietaBledu = windowTitle() + QStringLiteral(" Form_Activate ");
+    try {
+        if (!ustawienia_.medium.tcp) {
+            QString blad;
+            if (LiczbaTelefonow(ustawienia_.telefony, blad) == 0) {
+                Beep();
+                panelStatus_->setText(QStringLiteral("Błąd"));
+                MsgBox(blad, Przyciski::OK, Ikona::Stop);
+                zamykane_ = true;
+                QDialog::done(Rejected);
+                return;
+            }
+            panelSettings_->setText(ustawienia_.portModemu + QStringLiteral(": ") +
+                                    QString::number(ustawienia_.szybkoscModemu) + QStringLiteral(",N,8,1"));
+        }
+        auto& baza = db::Env().dbBaza();
+        if (przebieg_.numer == 0) przebieg_.numer = NowyNumerTransmisji(baza);
+        G().NumerBiezacejTransmisji = static_cast<double>(przebieg_.numer);
+        panelStatus_->setText(QStringLiteral("Przygotowanie danych"));
+        if (!przebieg_.danePrzygotowane) {
+            if (!uslugi_.PrzygotowanieDanych()) {
+                G().PinKlucza.clear();
+                zamykane_ = true;
+                QDialog::done(Rejected);
+                return;
+            }
+            przebieg_.danePrzygotowane = true;
+            PoliczWysylane(baza, przebieg_);
+        }
+        if (!sesja_->start()) return;   // koniecSesji closes the window
+    } catch (const std::exception& e) {
+        ObslugaBledu(etykietaBledu, e);
+        zamykane_ = true;
+        QDialog::done(Rejected);
+    }
+}
+
+void frmTransmisja::koniecSesji(Sesja::Koniec k) {
+    switch (k) {
+    case Sesja::Koniec::Obrobiono:
+        zamykane_ = true;
+        done(Accepted);
+        break;
+    case Sesja::Koniec::BladPakowania:
+    case Sesja::Koniec::ModemNieOdpowiada:
+    case Sesja::Koniec::BankMilczy:
+    case Sesja::Koniec::BrakPortu:
+        zamykane_ = true;
+        done(Rejected);
+        break;
+    case Sesja::Koniec::Nieudana:
+    case Sesja::Koniec::ObrobkaNieudana:
+    case Sesja::Koniec::Anulowana:
+        cmdRetry_->setEnabled(false);
+        break;
+    }
+}
+
+void frmTransmisja::reject() {
+    if (!zamykane_ && !sesja_->mozeZamknac()) {
+        const Odpowiedz o = MsgBox(QStringLiteral("Uwaga trwa obróbka danych.\rJeżeli przerwiesz obróbkę w tej chwili to "
+                                                  "możesz mieć\rprzelew już w banku a w swojej bazie danych zaznaczony "
+                                                  "jako niewysłany"),
+                                   Przyciski::OKAnuluj, Ikona::Stop, QString(), 1);
+        if (o != Odpowiedz::OK) return;
+    }
+    zamykane_ = true;
+    done(Rejected);
+}
+
+void frmTransmisja::done(int wynik) {
+    // A processing that ends after the operator closed the window closes nothing more.
+    if (zamkniete_) return;
+    zamkniete_ = true;
+    sesja_->anuluj();
+    Beep();
+    if (!sesja_->bazaZgodna() && przebieg_.przelewow > 0) {
+        Do_Dziennika(QStringLiteral("Kominikat - przelewy mogą być już w banku: ") + QString::number(przebieg_.przelewow));
+        MsgBox(QStringLiteral("Pamiętaj, że przelewy, które wysyłałeś mogą być już w banku\r\n"
+                              "Połącz się jeszcze raz by zsynchornizować dane z bankiem, nie modyfikuj przelewów"),
+               Przyciski::OK, Ikona::Informacja);
+    }
+    G().ListaDoWyslania = false;
+    QDialog::done(wynik);
+}
+
+} // namespace klient::transmisja

@@ -1,0 +1,298 @@
+#include "BazaOdpowiedzi.h"
+
+#include "answers/Historia.h"
+#include "answers/PlikiOdebrane.h"
+
+using namespace klient;
+using namespace klient::zwrotne;
+using namespace klient::test;
+
+namespace {
+
+class ObrobkaOdpowiedzi : public BazaOdpowiedziTest {
+protected:
+    WynikObrobki obrob() {
+        spakujOdpowiedz();
+        return ObrobDaneZwrotne(baza(), parametry(), postep);
+    }
+    QString tekst(const QString& sql, const QVariantList& p = {}) { return wartosc(sql, p).toString(); }
+    qint64 liczba(const QString& sql, const QVariantList& p = {}) { return wartosc(sql, p).toLongLong(); }
+};
+
+TEST_F(ObrobkaOdpowiedzi, AnAnswerEndsInTheDatabaseExactlyAsTheBankSaidIt) {
+    odpowiedz();
+    const WynikObrobki w = obrob();
+    ASSERT_EQ(w.koniec, KoniecObrobki::Zakonczona);
+    EXPECT_TRUE(w.bazaZgodna);
+    EXPECT_TRUE(w.moznaZamknac);
+
+    // Balances: the listed accounts follow the file, the new one is made, the unlisted one is zeroed.
+    EXPECT_EQ(liczba("SELECT Saldo FROM Rachunki WHERE NrRach = 1"), 15005000);
+    EXPECT_EQ(liczba("SELECT Srodki FROM Rachunki WHERE NrRach = 1"), 14000000);
+    EXPECT_EQ(tekst("SELECT Nazwa FROM Rachunki WHERE NrRach = 1"), "RACHUNEK BIEŻĄCY");
+    EXPECT_EQ(tekst("SELECT Rachunek FROM Rachunki WHERE NrRach = 2"), B);
+    EXPECT_EQ(tekst("SELECT Nazwa_nadawcy_1 FROM Rachunki WHERE NrRach = 2"), "NOWY WŁAŚCICIEL");
+    EXPECT_EQ(liczba("SELECT Saldo FROM Rachunki WHERE NrRach = 2"), -200000);
+    EXPECT_EQ(tekst("SELECT Data_transmisji || ' ' || Czas FROM Rachunki WHERE NrRach = 2"), "2026-03-14 10:15:02");
+    EXPECT_EQ(liczba("SELECT Saldo FROM Rachunki WHERE NrRach = 3"), 0);
+    EXPECT_EQ(liczba("SELECT Aktywne FROM Rachunki WHERE NrRach = 3"), 0);
+    EXPECT_EQ(tekst("SELECT group_concat(Numer) FROM (SELECT Numer FROM RachunkiDostepne WHERE NrRach = 2 ORDER BY Numer)"), "1,3");
+    // The statement request is done: its history is stored.
+    EXPECT_TRUE(wartosc("SELECT Od_daty FROM Rachunki WHERE NrRach = 1").isNull());
+    EXPECT_EQ(liczba("SELECT JPK FROM Rachunki WHERE NrRach = 1"), 0);
+
+    // Current operations: the unknown account's line left out; titles keep commas and are cut at 35.
+    ASSERT_EQ(liczba("SELECT COUNT(*) FROM Biezace"), 2);
+    EXPECT_EQ(tekst("SELECT Rachunek || '|' || Kwota || '|' || Tytul_1 || '|' || Tytul_2 || '|' || Nazwa_odbiorcy_1 "
+                    "FROM Biezace WHERE Kwota < 0"),
+              QStringLiteral("%1|-1250000|FV 1, FV 2|CZĘŚĆ 2|JAN KOWALSKI").arg(A));
+    EXPECT_EQ(tekst("SELECT Tytul_1 FROM Biezace WHERE Rachunek = ?", {B}),
+              QStringLiteral("TYTUŁ DŁUŻSZY NIŻ TRZYDZIEŚCI PIĘĆ ZNAKÓW").left(35));
+
+    // History: the doubled line stored once, an empty document number in its stored form.
+    ASSERT_EQ(liczba("SELECT COUNT(*) FROM Wyciagi"), 3);
+    EXPECT_EQ(tekst("SELECT group_concat(Numer_dokumentu || ':' || Kwota || ':' || Saldo, ';') FROM "
+                    "(SELECT * FROM Wyciagi ORDER BY Numer)"),
+              "D1:-1005000:14000000;0000000000:-200000:13800000;0000000000:-200000:-200000");
+    EXPECT_EQ(tekst("SELECT Rachunek || '|' || Tytul_1 || '|' || Data_waluty || '|' || Numer_transmisji FROM Wyciagi "
+                    "WHERE Numer_dokumentu = 'D1'"),
+              QStringLiteral("%1|ZAPŁATA ZA FV 7, 8|2026-03-12|7").arg(A));
+    EXPECT_EQ(tekst("SELECT Tytul_1 FROM Wyciagi WHERE NrRach = 2"), QStringLiteral("TYTUŁ DŁUŻSZY NIŻ TRZYDZIEŚCI PIĘĆ ZNAKÓW").left(35));
+
+    // Transfers: realized, rejected, back in the queue, and the one realized before untouched.
+    EXPECT_EQ(tekst("SELECT Statut || '|' || Opis || '|' || Data_wyslania || '|' || Numer_transmisji || '|' || Numer_transmisji_2 "
+                    "|| '|' || Data_dotarcia FROM Przelewy WHERE Numer_przelewu = 501"),
+              "0|ZREALIZOWANY|2026-03-14|7|7|2026-03-14");
+    EXPECT_EQ(tekst("SELECT Statut || '|' || Opis || '|' || Numer_transmisji_2 FROM Przelewy WHERE Numer_przelewu = 502"),
+              "2|BRAK ŚRODKÓW NA RACHUNKU|7");
+    EXPECT_EQ(tekst("SELECT Statut || '|' || Opis || '|' || Numer_transmisji FROM Przelewy WHERE Numer_przelewu = 503"),
+              "1|Błąd transmisji 3|0");
+    EXPECT_EQ(tekst("SELECT Statut || '|' || Numer_transmisji_2 FROM Przelewy WHERE Numer_przelewu = 504"), "0|6");
+    EXPECT_EQ(tekst("SELECT Statut || '|' || Opis || '|' || Numer_transmisji || '|' || Numer_transmisji_2 FROM Zlecenia"),
+              "3|ZŁY KOD SWIFT|7|7");
+
+    // The transmission's row.
+    EXPECT_EQ(tekst("SELECT Opis || '|' || Data || '|' || Czas || '|' || Przelewy || '|' || Zlecenia || '|' || "
+                    "Przelewy_zrealizowane || '|' || Przelewy_odrzucone || '|' || Zlecenia_zrealizowane || '|' || "
+                    "Zlecenia_odrzucone || '|' || Czas_polaczenia || '|' || Wyciagi || '|' || Jest_Poczta_z_banku "
+                    "FROM Transmisje WHERE Numer_transmisji = 7"),
+              "OK|2026-03-14|10:15:02|2|1|1|1|0|1|42|1|1");
+    const QString poczta = tekst("SELECT Poczta_z_banku FROM Transmisje");
+    EXPECT_TRUE(poczta.startsWith("Szanowni Państwo, zmiana taryfy.\r\n\r\n\r\n\r\n>>> Przelew zrealizowany  - brak przelewu")) << poczta.toStdString();
+    EXPECT_TRUE(poczta.contains("Przelew nr 503 był oznaczony jako wysłany w transmisji 3 a brak go w banku - cofam do kolejki"));
+
+    // The package is archived, the summary shown, the mail offered and shown.
+    EXPECT_TRUE(QFile::exists(katalog() + "/archiwum/b7.zip"));
+    EXPECT_FALSE(QFile::exists(katalog() + "/$bank.lrq"));
+    EXPECT_TRUE(dialogi->teksty().contains("Masz informację o odrzuconych danych\rprzelewy:    1\rzlecenia:    1\r\rKoniec połączenia."));
+    EXPECT_TRUE(pokazanaPoczta.startsWith("Szanowni Państwo"));
+}
+
+TEST_F(ObrobkaOdpowiedzi, TheSameAnswerProcessedAgainChangesNothing) {
+    odpowiedz();
+    ASSERT_EQ(obrob().koniec, KoniecObrobki::Zakonczona);
+    // A transfer marked since for the next package is no part of this answer.
+    przelew(505, -1);
+    const QStringList zNowym = stan();
+    ASSERT_EQ(ObrobPonownie(baza(), parametry(), postep).koniec, KoniecObrobki::Zakonczona);
+    EXPECT_EQ(stan(), zNowym);
+    EXPECT_EQ(liczba("SELECT Numer_transmisji FROM Przelewy WHERE Numer_przelewu = 505"), -1);
+}
+
+TEST_F(ObrobkaOdpowiedzi, AStoppedProcessingRunAgainEndsLikeOneCleanRun) {
+    odpowiedz();
+    ASSERT_EQ(obrob().koniec, KoniecObrobki::Zakonczona);
+    const QStringList czysta = stan();
+
+    for (int krok : {2, 8, 13, 0, 19}) {
+        SCOPED_TRACE(krok);
+        nowaBaza();
+        odpowiedz();
+        ParametryObrobki p = parametry();
+        p.przedKrokiem = [krok](int k) {
+            if (k == krok) throw BladBazy(5, QStringLiteral("awaria"));
+        };
+        spakujOdpowiedz();
+        ASSERT_EQ(ObrobDaneZwrotne(baza(), p, postep).koniec, KoniecObrobki::Przerwana);
+        if (krok != 19) {
+            EXPECT_EQ(tekst("SELECT Opis FROM Transmisje"), "Błąd obróbki danych");
+        }
+        ASSERT_EQ(ObrobPonownie(baza(), parametry(), postep).koniec, KoniecObrobki::Zakonczona);
+        EXPECT_EQ(stan(), czysta);
+    }
+}
+
+TEST_F(ObrobkaOdpowiedzi, DamagedLinesAreSkippedCountedAndTheRestProcessed) {
+    odpowiedz();
+    QStringList historia{liniaHistorii(1, QStringLiteral("20260312"), QStringLiteral("100.50"), QStringLiteral("1400.00"), QStringLiteral("D1")),
+                         QStringLiteral("krótki"),
+                         liniaHistorii(1, QStringLiteral("20260312"), QStringLiteral("1O0.50"), QStringLiteral("1300.00"), QStringLiteral("D2")),
+                         liniaHistorii(0, QStringLiteral("20260312"), QStringLiteral("1.00"), QStringLiteral("1.00"), QStringLiteral("D3")),
+                         liniaHistorii(77, QStringLiteral("20260312"), QStringLiteral("2.00"), QStringLiteral("2.00"), QStringLiteral("D4")),
+                         QStringLiteral("1,2,3,4,5,6,7,8,9,10,11"),
+                         liniaHistorii(1, QStringLiteral("20260313"), QStringLiteral("5.00"), QStringLiteral("1395.00"), QStringLiteral("D5"))};
+    plikMazovia(QStringLiteral("wyciagi.dbf"), historia);
+    plikMazovia(QStringLiteral("biezace.dbf"), {QStringLiteral("1,2,3"), liniaBiezaca(1, QStringLiteral("x"), false, QStringLiteral("T")),
+                                                liniaBiezaca(0, QStringLiteral("1.00"), false, QStringLiteral("ZERO")),
+                                                liniaBiezaca(1, QStringLiteral("3.00"), false, QStringLiteral("DOBRY"))});
+    QFile::remove(katalog() + "/we/zrealiz.dbf");
+    ASSERT_EQ(obrob().koniec, KoniecObrobki::Zakonczona);
+
+    // The unknown account's history is kept for it; account 0 is no account.
+    EXPECT_EQ(tekst("SELECT group_concat(Numer_dokumentu) FROM (SELECT Numer_dokumentu FROM Wyciagi ORDER BY Numer)"), "D1,D4,D5");
+    EXPECT_EQ(tekst("SELECT group_concat(Tytul_1) FROM Biezace"), "DOBRY");
+    EXPECT_EQ(liczba("SELECT COUNT(*) FROM Rachunki WHERE NrRach = 0 OR NrRach IS NULL OR Rachunek = ''"), 0);
+    const QString poczta = tekst("SELECT Poczta_z_banku FROM Transmisje");
+    EXPECT_TRUE(poczta.contains("pominięto krótkie lub uszkodzone wiersze pliku wyciagi.dbf: 4")) << poczta.toStdString();
+    EXPECT_TRUE(poczta.contains("pominięto uszkodzone wiersze pliku biezace.dbf: 2")) << poczta.toStdString();
+    // No realized file: 501 stays delivered and waiting.
+    EXPECT_EQ(tekst("SELECT Statut || '|' || Numer_transmisji FROM Przelewy WHERE Numer_przelewu = 501"), "1|7");
+    EXPECT_EQ(tekst("SELECT Przelewy_zrealizowane || '|' || Przelewy_odrzucone FROM Transmisje"), "0|1");
+}
+
+TEST_F(ObrobkaOdpowiedzi, AForeignOrIncompleteAnswerImportsNothing) {
+    for (const bool obcy : {true, false}) {
+        SCOPED_TRACE(obcy);
+        nowaBaza();
+        odpowiedz();
+        if (obcy) plikMazovia(QStringLiteral("skrypt.mem"), {QStringLiteral("\"ODP\",14,\"20260314\",\"10:15:02\",")});
+        else QFile::remove(katalog() + "/we/rachiban.lrq");
+        const WynikObrobki w = obrob();
+        EXPECT_EQ(w.koniec, KoniecObrobki::NiekompletneDane);
+        EXPECT_TRUE(w.moznaZamknac);
+        EXPECT_FALSE(w.bazaZgodna);
+        EXPECT_EQ(tekst("SELECT Opis FROM Transmisje"), "Błąd obróbki danych");
+        EXPECT_EQ(liczba("SELECT Numer_transmisji FROM Przelewy WHERE Numer_przelewu = 501"), -1);
+        EXPECT_EQ(liczba("SELECT COUNT(*) FROM Wyciagi"), 0);
+        EXPECT_TRUE(QFile::exists(katalog() + "/archiwum/b7.zip"));
+    }
+}
+
+TEST_F(ObrobkaOdpowiedzi, RenumberingNeverJoinsTwoAccountsHistories) {
+    // The bank now gives account A the number that account C holds.
+    wstaw(QStringLiteral("Wyciagi"), {{"NrRach", 1}, {"Rachunek", A}, {"Data_ksiegowania", "2026-01-05"},
+                                      {"Data_waluty", "2026-01-05"}, {"Numer_dokumentu", "S1"}, {"Numer_zbiorowki", ""}});
+    odpowiedz();
+    // A new account given that number is not made at all.
+    const QString D = QStringLiteral("44102010260000042270204444");
+    QByteArray r = doWin1250(linia30(QLatin1String(A), 3, QStringLiteral("1.00"), QStringLiteral("1.00"))) + "\r\n" +
+                   doWin1250(linia30(D, 3, QStringLiteral("3.00"), QStringLiteral("3.00"))) + "\r\n" +
+                   doWin1250(linia30(QLatin1String(C), 4, QStringLiteral("2.00"), QStringLiteral("2.00"))) + "\r\n";
+    plik(QStringLiteral("rachiban.lrq"), r);
+    plikMazovia(QStringLiteral("wyciagi.dbf"), {});
+    ASSERT_EQ(obrob().koniec, KoniecObrobki::Zakonczona);
+    EXPECT_EQ(liczba("SELECT NrRach FROM Rachunki WHERE Rachunek = ?", {A}), 1);
+    EXPECT_EQ(liczba("SELECT NrRach FROM Rachunki WHERE Rachunek = ?", {C}), 4);
+    EXPECT_EQ(liczba("SELECT COUNT(*) FROM Rachunki WHERE Rachunek = ?", {D}), 0);
+    EXPECT_EQ(liczba("SELECT COUNT(*) FROM Rachunki"), 2);
+    EXPECT_EQ(liczba("SELECT NrRach FROM Wyciagi WHERE Numer_dokumentu = 'S1'"), 1);
+    EXPECT_TRUE(tekst("SELECT Poczta_z_banku FROM Transmisje").contains("numer wewnętrzny 3 ma już inny rachunek"));
+
+    // Without a conflict the history moves with its account.
+    nowaBaza();
+    wstaw(QStringLiteral("Wyciagi"), {{"NrRach", 1}, {"Rachunek", A}, {"Data_ksiegowania", "2026-01-05"},
+                                      {"Data_waluty", "2026-01-05"}, {"Numer_dokumentu", "S1"}, {"Numer_zbiorowki", ""}});
+    odpowiedz();
+    plik(QStringLiteral("rachiban.lrq"), doWin1250(linia30(QLatin1String(A), 9, QStringLiteral("1.00"), QStringLiteral("1.00"))) + "\r\n");
+    ASSERT_EQ(obrob().koniec, KoniecObrobki::Zakonczona);
+    EXPECT_EQ(liczba("SELECT NrRach FROM Wyciagi WHERE Numer_dokumentu = 'S1'"), 9);
+    EXPECT_EQ(liczba("SELECT NrRach FROM Przelewy WHERE Numer_przelewu = 503"), 9);
+}
+
+TEST_F(ObrobkaOdpowiedzi, StatementRequestsStayWhenTheirHistoryIsNotStored) {
+    odpowiedz();
+    baza().wykonaj(QStringLiteral("CREATE TRIGGER awaria BEFORE INSERT ON Wyciagi BEGIN SELECT RAISE(ABORT, 'awaria'); END"));
+    ASSERT_EQ(obrob().koniec, KoniecObrobki::Zakonczona);
+    EXPECT_EQ(tekst("SELECT Od_daty FROM Rachunki WHERE NrRach = 1"), "2026-03-01");
+    EXPECT_EQ(liczba("SELECT JPK FROM Rachunki WHERE NrRach = 1"), 1);
+    EXPECT_EQ(liczba("SELECT Wyciagi FROM Transmisje"), 0);
+    // The balances were stored all the same.
+    EXPECT_EQ(liczba("SELECT Saldo FROM Rachunki WHERE NrRach = 1"), 15005000);
+}
+
+TEST_F(ObrobkaOdpowiedzi, AReceivedFileWhoseNameExistsIsKeptBeside) {
+    odpowiedz();
+    plik(QStringLiteral("JPK_WB_1.xml"), "<nowy/>");
+    QFile stary(katalog() + "/jpk/JPK_WB_1.xml");
+    ASSERT_TRUE(stary.open(QIODevice::WriteOnly));
+    stary.write("<stary/>");
+    stary.close();
+    ASSERT_EQ(obrob().koniec, KoniecObrobki::Zakonczona);
+    QFile nowy(katalog() + "/jpk/JPK_WB_1_1.xml");
+    ASSERT_TRUE(nowy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(nowy.readAll(), "<nowy/>");
+    // The rest of the step ran: the mail was taken and the package archived.
+    EXPECT_EQ(liczba("SELECT Jest_Poczta_z_banku FROM Transmisje"), 1);
+    EXPECT_TRUE(QFile::exists(katalog() + "/archiwum/b7.zip"));
+}
+
+TEST_F(ObrobkaOdpowiedzi, ATableFileWithoutItsImporterIsNotedAndAHookedOneIsCalled) {
+    odpowiedz();
+    plik(QStringLiteral("lokaty.txt"), "1,2,3\r\n");
+    plik(QStringLiteral("parametry.dbf"), "\"!K\",\"1\",\r\n");
+    plik(QStringLiteral("banki.txt"), "x\r\n");
+    ParametryObrobki p = parametry();
+    QString wywolany;
+    p.importery[QStringLiteral("banki.txt")] = [&](const WywolanieImportera& w) { wywolany = w.sciezka; };
+    spakujOdpowiedz();
+    ASSERT_EQ(ObrobDaneZwrotne(baza(), p, postep).koniec, KoniecObrobki::Zakonczona);
+    EXPECT_EQ(wywolany, katalog() + "/we/banki.txt");
+    // Before the transmission's row is completed the notice goes into it; after, to the mail shown.
+    EXPECT_TRUE(tekst("SELECT Poczta_z_banku FROM Transmisje").contains("Plik parametry.dbf nie został wczytany"));
+    EXPECT_TRUE(pokazanaPoczta.contains("Plik lokaty.txt nie został wczytany"));
+    EXPECT_EQ(liczba("SELECT Baza_bankow FROM Transmisje"), 1);
+}
+
+TEST_F(ObrobkaOdpowiedzi, APackageThatDoesNotDecipherOrUnpackImportsNothing) {
+    odpowiedz();
+    spakujOdpowiedz();
+    zwrotne::ParametryObrobki p = parametry();
+    p.deszyfruj = [](const QString&) { return false; };
+    WynikObrobki w = ObrobDaneZwrotne(baza(), p, postep);
+    EXPECT_EQ(w.koniec, KoniecObrobki::BladDeszyfrowania);
+    EXPECT_FALSE(w.moznaZamknac);
+    EXPECT_TRUE(dialogi->teksty().contains("Dane do banku przesłane, błąd w czasie deszyfrowania danych"));
+
+    int proby = 0;
+    p = parametry();
+    p.rozpakuj = [&](const QString&, const QString&) { return ++proby, 0; };
+    w = ObrobDaneZwrotne(baza(), p, postep);
+    EXPECT_EQ(w.koniec, KoniecObrobki::BladRozpakowania);
+    EXPECT_EQ(proby, 2);
+    EXPECT_TRUE(dialogi->teksty().contains("Dane do banku przesłane, błąd w czasie rozpakowania danych"));
+    EXPECT_FALSE(wartosc("SELECT 1 FROM Transmisje").isValid());
+    EXPECT_EQ(liczba("SELECT Numer_transmisji FROM Przelewy WHERE Numer_przelewu = 501"), -1);
+}
+
+TEST(PodsumowanieObrobki, NamesTheRejectionsAndEndsWithTheConnection) {
+    const struct {
+        int przelewy, zlecenia;
+        const char* tekst;
+    } przypadki[] = {
+        {0, 0, "Dane odebrane.\r\rKoniec połączenia."},
+        {2, 0, "Masz informację o odrzuconych danych\rprzelewy:    2\r\rKoniec połączenia."},
+        {0, 1, "Masz informację o odrzuconych danych\rzlecenia:    1\r\rKoniec połączenia."},
+    };
+    for (const auto& p : przypadki) {
+        WynikiObrobki w;
+        w.przelewyOdrzucone = p.przelewy;
+        w.zleceniaOdrzucone = p.zlecenia;
+        EXPECT_EQ(PodsumowanieObrobki(w), QString::fromUtf8(p.tekst));
+    }
+}
+
+TEST(Historia, DocumentNumbersCompareInTheirStoredForm) {
+    EXPECT_EQ(NumerDokumentuBazy(""), "0000000000");
+    EXPECT_EQ(NumerDokumentuBazy(" 12 "), "12");
+    EXPECT_EQ(NumerDokumentuBazy("12345678901"), "1234567890");
+}
+
+TEST(PlikiOdebrane, AFreeNameIsFoundBesideATakenOne) {
+    QTemporaryDir d;
+    EXPECT_EQ(WolnaNazwa(d.path(), "a.xml"), d.filePath("a.xml"));
+    QFile(d.filePath("a.xml")).open(QIODevice::WriteOnly);
+    QFile(d.filePath("a_1.xml")).open(QIODevice::WriteOnly);
+    EXPECT_EQ(WolnaNazwa(d.path(), "a.xml"), d.filePath("a_2.xml"));
+}
+
+} // namespace

@@ -1,0 +1,264 @@
+#pragma once
+// The bank's side of both links, written from the protocol, for the session tests: a
+// TCP server in the test process, and a modem at the master end of a pseudo-terminal
+// that answers AT commands and speaks the block protocol.
+#include "transmission/ProtokolModemu.h"
+#include "transmission/ProtokolTcp.h"
+
+#include <QByteArray>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <atomic>
+#include <mutex>
+#include <pty.h>
+#include <poll.h>
+#include <thread>
+#include <unistd.h>
+
+namespace klient::test {
+
+enum class Zachowanie {
+    Wzorowe,          // takes the package, answers, and takes the end acknowledgement
+    ZrywaWPolowie,    // drops the line in the middle of the package
+    KrotkaOdpowiedz,  // answers fewer bytes than it announced
+    ZlyNaglowek,      // TCP: a broken announcement; modem: a damaged header first
+    Milczy,           // takes the package and never answers
+    Odmawia,          // TCP: refuses with "ZRYWAM"
+};
+
+class BankTcp : public QObject {
+public:
+    BankTcp(Zachowanie z, QByteArray odpowiedz) : z_(z), odpowiedz_(std::move(odpowiedz)) {
+        serwer.listen(QHostAddress::LocalHost);
+        QObject::connect(&serwer, &QTcpServer::newConnection, this, [this] {
+            klient_ = serwer.nextPendingConnection();
+            ++polaczen;
+            surowe_.clear();
+            odpowiedziano_ = false;
+            QObject::connect(klient_, &QTcpSocket::readyRead, this, [this, k = klient_] { czytaj(k); });
+        });
+    }
+    quint16 port() const { return serwer.serverPort(); }
+
+    QTcpServer serwer;
+    int polaczen = 0;
+    QByteArray paczka;           // the package of the last connection that sent it whole
+    QByteArray poKoncu;          // what came after the answer
+
+private:
+    void czytaj(QTcpSocket* k) {
+        surowe_ += k->readAll();
+        if (surowe_.size() < transmisja::DlugoscZapowiedzi) return;
+        const qint64 rozmiar = *transmisja::RozmiarZZapowiedzi(surowe_.left(transmisja::DlugoscZapowiedzi));
+        const qint64 koniecPaczki = transmisja::DlugoscZapowiedzi + rozmiar;
+        if (z_ == Zachowanie::ZrywaWPolowie && surowe_.size() > transmisja::DlugoscZapowiedzi + rozmiar / 2) {
+            k->abort();
+            return;
+        }
+        if (odpowiedziano_) {
+            poKoncu = surowe_.mid(koniecSlowa_);
+            return;
+        }
+        // The end word counts only after the announced bytes.
+        const qsizetype slowo = surowe_.indexOf("KONIEC", koniecPaczki);
+        if (slowo < 0) return;
+        paczka = surowe_.mid(transmisja::DlugoscZapowiedzi, rozmiar);
+        odpowiedziano_ = true;
+        koniecSlowa_ = slowo + 6;
+        poKoncu = surowe_.mid(koniecSlowa_);
+        const QByteArray zapowiedz = transmisja::ZapowiedzTcp(odpowiedz_.size());
+        switch (z_) {
+        case Zachowanie::Wzorowe:
+        case Zachowanie::ZrywaWPolowie:
+            k->write(zapowiedz.left(11));   // the announcement in two pieces
+            k->flush();
+            k->write(zapowiedz.mid(11) + odpowiedz_ + "KONIEC");
+            break;
+        case Zachowanie::KrotkaOdpowiedz:
+            k->write(zapowiedz + odpowiedz_.left(odpowiedz_.size() / 2) + "KONIEC");
+            break;
+        case Zachowanie::ZlyNaglowek:
+            k->write("ACCEPT??????????????");
+            break;
+        case Zachowanie::Milczy:
+            break;
+        case Zachowanie::Odmawia:
+            k->write("ZRYWAM");
+            break;
+        }
+    }
+
+    Zachowanie z_;
+    QByteArray odpowiedz_;
+    QTcpSocket* klient_ = nullptr;
+    QByteArray surowe_;
+    bool odpowiedziano_ = false;
+    qsizetype koniecSlowa_ = 0;
+};
+
+// The modem and the bank behind it, on a thread of its own.
+class BankModem {
+public:
+    BankModem(Zachowanie z, QByteArray odpowiedz) : z_(z), odpowiedz_(std::move(odpowiedz)) {
+        char nazwa[128] = {};
+        if (::openpty(&master_, &slave_, nazwa, nullptr, nullptr) == 0) sciezka = QString::fromLocal8Bit(nazwa);
+        watek_ = std::thread([this] { petla(); });
+    }
+    ~BankModem() {
+        stop_ = true;
+        watek_.join();
+        ::close(master_);
+        ::close(slave_);
+    }
+    QString sciezka;   // the slave end, the client's "port"
+
+    QByteArray paczka() { std::lock_guard l(m_); return paczka_; }
+    std::atomic<int> polaczen{0};
+    std::atomic<int> prosbOPowtorzenie{0};
+    std::atomic<bool> potwierdzonoKoniec{false};
+    std::atomic<int> rozlaczen{0};
+
+private:
+    enum class Faza { Polecenia, Naglowek, Bloki, CzekaNaC, Odpowiedz, Koniec, Nic };
+
+    void pisz(const QByteArray& b) {
+        qsizetype z = 0;
+        while (z < b.size()) {
+            const ssize_t n = ::write(master_, b.constData() + z, static_cast<size_t>(b.size() - z));
+            if (n <= 0) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); continue; }
+            z += n;
+        }
+    }
+    QByteArray naglowekBanku(bool dobry) {
+        const QByteArray pole = QByteArray::number(odpowiedz_.size()).rightJustified(9, ' ');
+        const char lcr = static_cast<char>(transmisja::Lcr(pole) + (dobry ? 0 : 1));
+        return QByteArray(1, lcr) + "aAaA" + pole;
+    }
+    void blokOdpowiedzi() {
+        const QByteArray dane = odpowiedz_.mid((nrWysylany_ - 1) * transmisja::DaneBloku, transmisja::DaneBloku);
+        pisz(transmisja::XmoBlock(dane, nrWysylany_));
+    }
+
+    void petla() {
+        QByteArray bufor;
+        while (!stop_) {
+            pollfd p{master_, POLLIN, 0};
+            if (::poll(&p, 1, 10) <= 0) continue;
+            char b[4096];
+            const ssize_t n = ::read(master_, b, sizeof b);
+            if (n <= 0) { std::this_thread::sleep_for(std::chrono::milliseconds(5)); continue; }
+            bufor.append(b, n);
+            krok(bufor);
+        }
+    }
+
+    void krok(QByteArray& bufor) {
+        using namespace transmisja;
+        switch (faza_) {
+        case Faza::Polecenia:
+            for (qsizetype cr = bufor.indexOf('\r'); cr >= 0; cr = bufor.indexOf('\r')) {
+                const QByteArray linia = bufor.left(cr);
+                bufor.remove(0, cr + 1);
+                if (linia.contains("ATD")) {
+                    ++polaczen;
+                    pisz("\r\nCONNECT 33600\r\n");
+                    faza_ = Faza::Naglowek;
+                    return;
+                }
+                if (linia.contains("ATH")) ++rozlaczen;
+                pisz("\r\nOK\r\n");
+            }
+            return;
+        case Faza::Naglowek: {
+            const qsizetype a = bufor.indexOf("aAaA");
+            if (a < 11 || bufor.size() < a + 13) return;
+            const QByteArray pole = bufor.mid(a + 4, 9);
+            rozmiar_ = pole.trimmed().toLongLong();
+            bufor.clear();
+            odebrane_.clear();
+            nrOczekiwany_ = 1;
+            faza_ = Faza::Bloki;
+            pisz("C");
+            return;
+        }
+        case Faza::Bloki:
+            while (bufor.size() >= DlugoscBloku) {
+                const qsizetype stx = bufor.indexOf(ZnakSTX);
+                if (stx < 0) { bufor.clear(); return; }
+                bufor.remove(0, stx);
+                if (bufor.size() < DlugoscBloku) return;
+                if (SprawdzBlok(bufor.left(DlugoscBloku)) != nrOczekiwany_ % 255) { bufor.remove(0, 1); continue; }
+                odebrane_.append(bufor.mid(3, static_cast<int>(std::min<qint64>(DaneBloku, rozmiar_ - odebrane_.size()))));
+                bufor.remove(0, DlugoscBloku);
+                ++nrOczekiwany_;
+                if (z_ == Zachowanie::ZrywaWPolowie && odebrane_.size() * 2 >= rozmiar_) {
+                    pisz("\r\nNO CARRIER\r\n");
+                    faza_ = Faza::Polecenia;
+                    bufor.clear();
+                    return;
+                }
+                if (odebrane_.size() < rozmiar_) { pisz(QByteArray(1, ZnakACK)); continue; }
+                { std::lock_guard l(m_); paczka_ = odebrane_; }
+                if (z_ == Zachowanie::Milczy) { pisz(QByteArray(1, ZnakACK)); faza_ = Faza::Nic; return; }
+                // The header goes out with the last ACK.
+                pisz(QByteArray(1, ZnakACK) + naglowekBanku(z_ != Zachowanie::ZlyNaglowek));
+                faza_ = Faza::CzekaNaC;
+                bufor.clear();
+                return;
+            }
+            return;
+        case Faza::CzekaNaC:
+            if (bufor.contains(ZnakPowtorz)) {
+                ++prosbOPowtorzenie;
+                bufor.clear();
+                pisz(naglowekBanku(true));
+                return;
+            }
+            if (bufor.contains(ZnakStart)) {
+                bufor.clear();
+                nrWysylany_ = 1;
+                faza_ = Faza::Odpowiedz;
+                blokOdpowiedzi();
+            }
+            return;
+        case Faza::Odpowiedz:
+            if (bufor.contains(ZnakNAK)) { bufor.clear(); blokOdpowiedzi(); return; }
+            if (!bufor.contains(ZnakACK)) return;
+            bufor.clear();
+            if (nrWysylany_ * DaneBloku >= odpowiedz_.size()) {
+                faza_ = Faza::Koniec;
+                return;
+            }
+            ++nrWysylany_;
+            blokOdpowiedzi();
+            return;
+        case Faza::Koniec:
+            if (bufor.contains("QUELTWAITQUELTEND")) {
+                potwierdzonoKoniec = true;
+                // The end marker and the line going down arrive in one read.
+                pisz("QUELTEND\r\nNO CARRIER\r\n");
+                faza_ = Faza::Polecenia;
+                bufor.clear();
+            }
+            return;
+        case Faza::Nic:
+            bufor.clear();
+            return;
+        }
+    }
+
+    Zachowanie z_;
+    QByteArray odpowiedz_;
+    int master_ = -1, slave_ = -1;
+    std::thread watek_;
+    std::atomic<bool> stop_{false};
+    std::mutex m_;
+    QByteArray paczka_, odebrane_;
+    Faza faza_ = Faza::Polecenia;
+    qint64 rozmiar_ = 0;
+    int nrOczekiwany_ = 1;
+    int nrWysylany_ = 1;
+};
+
+} // namespace klient::test
