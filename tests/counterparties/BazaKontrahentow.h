@@ -26,8 +26,8 @@ protected:
     void SetUp() override {
         OknaShellTest::SetUp();
         sql(QStringLiteral("INSERT INTO Ostatni_Nr_Przelewu (Przelew, Zlecenie, Kontrahent) VALUES (0, 0, 0)"));
-        wstaw(baza(), QStringLiteral("Banki"), {{"Numer", kBankA}, {"Nazwa", QStringLiteral("PKO BP O/1 Warszawa")}});
-        wstaw(baza(), QStringLiteral("Banki"), {{"Numer", kBankB}, {"Nazwa", QStringLiteral("Bank Millennium")}});
+        test::wstaw(baza(), QStringLiteral("Banki"), {{"Numer", kBankA}, {"Nazwa", QStringLiteral("PKO BP O/1 Warszawa")}});
+        test::wstaw(baza(), QStringLiteral("Banki"), {{"Numer", kBankB}, {"Nazwa", QStringLiteral("Bank Millennium")}});
         G().OpisOperatora = QStringLiteral("Jan Kowalski");
     }
     void TearDown() override {
@@ -41,7 +41,7 @@ protected:
         for (auto it = w.cbegin(); it != w.cend(); ++it) v.insert(it.key(), it.value());
         const qint64 numer = liczba(QStringLiteral("SELECT COALESCE(MAX(Numer_kontrahenta), 100) + 1 FROM Kontrahenci"));
         v.insert(QStringLiteral("Numer_kontrahenta"), numer);
-        wstaw(baza(), QStringLiteral("Kontrahenci"), v);
+        test::wstaw(baza(), QStringLiteral("Kontrahenci"), v);
         return numer;
     }
     db::Recordset& lista(const char* typ = "0") {

@@ -21,10 +21,10 @@ protected:
     void SetUp() override {
         OknaShellTest::SetUp();
         for (int nr : {1, 2})
-            wstaw(baza(), QStringLiteral("Rachunki"), {{QStringLiteral("NrRach"), nr}, {QStringLiteral("Aktywne"), 1}});
+            test::wstaw(baza(), QStringLiteral("Rachunki"), {{QStringLiteral("NrRach"), nr}, {QStringLiteral("Aktywne"), 1}});
         // Operators 1 and 2 see account 1; account 2 is operator 1's alone.
         for (const auto& [nr, op] : {std::pair{1, 1}, {2, 1}, {1, 2}})
-            wstaw(baza(), QStringLiteral("RachunkiDostepne"), {{QStringLiteral("NrRach"), nr}, {QStringLiteral("Numer"), op}});
+            test::wstaw(baza(), QStringLiteral("RachunkiDostepne"), {{QStringLiteral("NrRach"), nr}, {QStringLiteral("Numer"), op}});
         struct P {
             int numer, rach, transmisja, odpowiedz, statut, poufne;
             const char* wyslanie;
@@ -35,14 +35,14 @@ protected:
             {7, 1, -1, 0, 1, 0, "2026-02-28"}, {8, 1, 3, 0, 1, 0, "2026-02-15"},
         };
         for (const P& p : przelewy)
-            wstaw(baza(), QStringLiteral("Przelewy"),
+            test::wstaw(baza(), QStringLiteral("Przelewy"),
                   {{QStringLiteral("Numer_przelewu"), p.numer}, {QStringLiteral("NrRach"), p.rach},
                    {QStringLiteral("Numer_transmisji"), p.transmisja}, {QStringLiteral("Numer_transmisji_2"), p.odpowiedz},
                    {QStringLiteral("Statut"), p.statut}, {QStringLiteral("Poufne"), p.poufne},
                    {QStringLiteral("Data_wyslania"), QString::fromLatin1(p.wyslanie)}});
         const int zlecenia[][3] = {{11, 0, 1}, {12, 3, 0}, {13, 3, 2}};   // number, transmission, status
         for (const auto& z : zlecenia)
-            wstaw(baza(), QStringLiteral("Zlecenia"),
+            test::wstaw(baza(), QStringLiteral("Zlecenia"),
                   {{QStringLiteral("Numer_przelewu"), z[0]}, {QStringLiteral("Numer_transmisji"), z[1]},
                    {QStringLiteral("Statut"), z[2]}});
     }

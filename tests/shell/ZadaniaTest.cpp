@@ -218,7 +218,7 @@ class ZadanieWyciagowTest : public ZadaniaTest {
 protected:
     void SetUp() override {
         ZadaniaTest::SetUp();
-        for (int nr : {1, 2}) wstaw(baza(), QStringLiteral("Rachunki"), {{QStringLiteral("NrRach"), nr}});
+        for (int nr : {1, 2}) test::wstaw(baza(), QStringLiteral("Rachunki"), {{QStringLiteral("NrRach"), nr}});
     }
     int zOkresem() { return int(liczba(QStringLiteral("SELECT count(*) FROM Rachunki WHERE Do_daty IS NOT NULL"))); }
     int wypelnione = 0, okresy = 0;
