@@ -111,7 +111,7 @@ const Przycisk OczekiwanyPasek[] = {
     {"Dewizy", "Zlecenia", "Zlecenia dewizowe przygotowane do wysłania", true, false},
     {"Pliki", "Pliki", "Pliki do wysłania", true, true},
     {nullptr, nullptr, nullptr, false, false},
-    {"Transmisja", "Transmisja", "Transmisja danych do banku", false, false},
+    {"Transmisja", "Transmisja", "Transmisja danych do banku", false, true},
     {nullptr, nullptr, nullptr, false, false},
     {"Rachunki", "Rachunki", "Edycja danych dostępnych rachunków", false, true},
 };
