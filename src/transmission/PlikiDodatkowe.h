@@ -23,7 +23,7 @@ enum class Dodanie { Dodano, ZaDlugaSciezka, BrakPliku, JuzJest };
 Dodanie DodajPlikDoWyslania(db::Polaczenie& p, const QString& sciezka);
 // The files to send, in name order.
 QStringList PlikiDoWyslania(db::Polaczenie& p);
-// The zip spec of the files: full paths joined by "|".
+// The zip list of the files: full paths joined by "|".
 QString SpecyfikacjaPlikow(const QStringList& pliki);
 // Rebuilds the archive from the list; an empty list deletes it. The zip's own result
 // is not examined: a failed zip leaves no archive and the next package no free files.

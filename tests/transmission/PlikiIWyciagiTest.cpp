@@ -65,12 +65,12 @@ TEST_F(PlikiIWyciagiTest, FilesToSend) {
     EXPECT_EQ(DodajPlikDoWyslania(baza(), plik(QStringLiteral("brak.txt"))), Dodanie::BrakPliku);
     EXPECT_EQ(DodajPlikDoWyslania(baza(), QString(51, QLatin1Char('x'))), Dodanie::ZaDlugaSciezka);
     EXPECT_EQ(DodajPlikDoWyslania(baza(), plik(QStringLiteral("b.txt"))), Dodanie::Dodano);
-    QStringList spec;
+    QStringList listy;
     ZbudujArchiwumPlikow(baza(), plik(QStringLiteral("pliki.$$$")), [&](const QString&, const QString& s) {
-        spec << s;
+        listy << s;
         return 1;
     });
-    EXPECT_EQ(spec, QStringList{a + QLatin1Char('|') + plik(QStringLiteral("b.txt"))});
+    EXPECT_EQ(listy, QStringList{a + QLatin1Char('|') + plik(QStringLiteral("b.txt"))});
 
     // Removing every file and pressing OK deletes the archive.
     zapisz(QStringLiteral("pliki.$$$"), "stare");
