@@ -1,6 +1,8 @@
 #pragma once
 // What every benchmark's set-up needs: a new database at the current version, made the
 // way the first start makes it, and an operator row.
+#include "common/base/Globalne.h"
+#include "db/EnvTQ.h"
 #include "db/Migracja.h"
 #include "db/Polaczenie.h"
 #include "db/ZalozBaze.h"
@@ -15,6 +17,18 @@ inline void nowaBaza(db::Polaczenie& p, const QString& plik, const QByteArray& k
     db::ZalozBaze(p);
     db::NaprawBaze(p);
     db::AktualizujWersje(p, [](const QString&) {});
+}
+
+// A new database `tqklient.mdb` in `katalog`, made the shared connection, with `katalog`
+// as the program folder.
+inline void nowaBazaWspolna(const QString& katalog) {
+    const QString plik = katalog + QStringLiteral("/tqklient.mdb");
+    {
+        db::Polaczenie p;
+        nowaBaza(p, plik);
+    }
+    db::Env().ustawBaze(plik, "klucz");
+    G().KatalogProgramu = katalog;
 }
 
 // An operator with rights 1 to 25 all given or all refused.

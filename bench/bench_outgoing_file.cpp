@@ -36,16 +36,10 @@ struct Srodowisko {
     QTemporaryDir katalog;
 
     Srodowisko() {
-        const QString plik = katalog.filePath(QStringLiteral("tqklient.mdb"));
-        {
-            db::Polaczenie p;
-            klient::bench::nowaBaza(p, plik);
-        }
-        db::Env().ustawBaze(plik, "klucz");
+        klient::bench::nowaBazaWspolna(katalog.path());
         QDir(katalog.path()).mkpath(QStringLiteral("wy"));
         QDir(katalog.path()).mkpath(QStringLiteral("tmp"));
         auto& g = G();
-        g.KatalogProgramu = katalog.path();
         g.NumerOperatora = 2;
         g.TypAutoryzacji = 1;
         g.TrybPrzelewow = true;

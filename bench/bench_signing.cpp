@@ -31,13 +31,7 @@ struct Srodowisko {
     QTemporaryDir katalog;
 
     Srodowisko() {
-        const QString plik = katalog.filePath(QStringLiteral("tqklient.mdb"));
-        {
-            db::Polaczenie p;
-            klient::bench::nowaBaza(p, plik);
-        }
-        db::Env().ustawBaze(plik, "klucz");
-        G().KatalogProgramu = katalog.path();
+        klient::bench::nowaBazaWspolna(katalog.path());
         G().NumerOperatora = 1;
         G().TypAutoryzacji = 1;
         db::Polaczenie& p = db::Env().dbBaza();

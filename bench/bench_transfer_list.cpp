@@ -43,15 +43,9 @@ struct Srodowisko {
     QTemporaryDir katalog;
 
     Srodowisko() {
-        const QString plik = katalog.filePath(QStringLiteral("tqklient.mdb"));
-        {
-            db::Polaczenie p;
-            klient::bench::nowaBaza(p, plik);
-        }
-        db::Env().ustawBaze(plik, "klucz");
+        klient::bench::nowaBazaWspolna(katalog.path());
         installDialogs(std::make_unique<Tak>());
         auto& g = G();
-        g.KatalogProgramu = katalog.path();
         g.NumerOperatora = 1;   // the supervisor holds every right
         g.ListaDoWyslania = true;
         g.ZapytanieListy = QStringLiteral("SELECT Przelewy.* FROM Przelewy");
