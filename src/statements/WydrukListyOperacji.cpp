@@ -10,6 +10,9 @@
 #include "db/Recordset.h"
 #include "statements/WydrukWspolne.h"
 
+#include <optional>
+#include <utility>
+
 namespace klient::wyciagi {
 
 namespace {
@@ -37,125 +40,140 @@ QString Tytul(const db::Recordset& r) {
 }
 QString Kolumna(const QString& tekst, int szerokosc) { return DoDlugosci(tekst.left(szerokosc), szerokosc); }
 
-// Walks the rows while `dalej` holds, printing `linia` for each, breaking pages, then
-// the turnovers, `poObrotach` lines, the signature and the last page number. Answers
-// the credit and debit sums.
-template <class Dalej, class Linia, class PoObrotach>
-std::pair<Kwota, Kwota> DrukujTabele(Drukarka& d, db::Recordset& r, const UkladListy& u, Dalej dalej, Linia linia,
-                                     PoObrotach poObrotach) {
-    d.drukuj(u.ramka);
-    d.drukuj(u.glowki);
-    d.drukuj(u.ramka);
-    int strona = 1;
-    int licznik = 8;
-    Kwota ma, wn;
-    while (!r.Eof() && dalej()) {
-        if (licznik > 70) {
-            d.drukuj(u.ramka);
-            d.drukuj(Spacje(30) + QStringLiteral(" strona - ") + QString::number(strona));
-            ++strona;
-            d.nowaStrona();
-            d.drukuj(QString());
-            d.drukuj(u.ramka);
-            licznik = 0;
-        }
-        ++licznik;
-        const Kwota k = r.kwota(kKwota);
-        if (k < Kwota())
-            wn += k;
-        else
-            ma += k;
-        d.drukuj(linia());
-        r.MoveNext();
-        PrzetworzZdarzenia();
-    }
-    d.drukuj(u.ramka);
-    d.drukuj(u.etykietaMa + FormatujKwote(ma, 18));
-    d.drukuj(u.etykietaWn + FormatujKwote(wn, 18));
-    poObrotach(ma, wn);
-    for (int i = 0; i < 3; ++i) d.drukuj(QString());
-    d.drukuj(Spacje(u.wcieciePodpisu) + QString(20, QLatin1Char('.')));
-    d.drukuj(Spacje(u.wcieciePodpisu) + QStringLiteral("    (sporządził)"));
-    for (licznik += 7; licznik < 71; ++licznik) {
-        d.drukuj(QString());
-        PrzetworzZdarzenia();
-    }
-    d.drukuj(Spacje(u.wciecieKoncowejStrony) + QStringLiteral(" strona - ") + QString::number(strona));
-    d.zakonczDokument();
-    return {ma, wn};
-}
-
-void Przerwij(Drukarka* d) {
-    if (!d) return;
+void Przerwij(Drukarka& d) {
     try {
-        d->przerwij();
+        d.przerwij();
     } catch (...) {
     }
+}
+
+// Prints the page header, then walks the rows from where `start` puts the set while
+// `dalej` holds, printing `linia` for each and breaking pages, then the turnovers,
+// `poObrotach` lines, the signature and the last page number. Answers the credit and
+// debit sums; none when the header failed (it has reported that). A failure drops the
+// document and goes to the caller.
+template <class Start, class Dalej, class Linia, class PoObrotach>
+std::optional<std::pair<Kwota, Kwota>> DrukujTabele(db::Recordset& r, const UkladListy& u, Start start, Dalej dalej,
+                                                    Linia linia, PoObrotach poObrotach) {
+    Drukarka& d = drukarka();
+    try {
+        if (!DrukujNaglowek(0, u.szerokoscNaglowka, u.tytul, G().WielkoscFontu, true)) {
+            Przerwij(d);
+            return std::nullopt;
+        }
+        start();
+        d.drukuj(u.ramka);
+        d.drukuj(u.glowki);
+        d.drukuj(u.ramka);
+        int strona = 1;
+        int licznik = 8;
+        Kwota ma, wn;
+        while (!r.Eof() && dalej()) {
+            if (licznik > 70) {
+                d.drukuj(u.ramka);
+                d.drukuj(Spacje(30) + QStringLiteral(" strona - ") + QString::number(strona));
+                ++strona;
+                d.nowaStrona();
+                d.drukuj(QString());
+                d.drukuj(u.ramka);
+                licznik = 0;
+            }
+            ++licznik;
+            const Kwota k = r.kwota(kKwota);
+            if (k < Kwota())
+                wn += k;
+            else
+                ma += k;
+            d.drukuj(linia());
+            r.MoveNext();
+            PrzetworzZdarzenia();
+        }
+        d.drukuj(u.ramka);
+        d.drukuj(u.etykietaMa + FormatujKwote(ma, 18));
+        d.drukuj(u.etykietaWn + FormatujKwote(wn, 18));
+        poObrotach(d, ma, wn);
+        for (int i = 0; i < 3; ++i) d.drukuj(QString());
+        d.drukuj(Spacje(u.wcieciePodpisu) + QString(20, QLatin1Char('.')));
+        d.drukuj(Spacje(u.wcieciePodpisu) + QStringLiteral("    (sporządził)"));
+        for (licznik += 7; licznik < 71; ++licznik) {
+            d.drukuj(QString());
+            PrzetworzZdarzenia();
+        }
+        d.drukuj(Spacje(u.wciecieKoncowejStrony) + QStringLiteral(" strona - ") + QString::number(strona));
+        d.zakonczDokument();
+        return std::make_pair(ma, wn);
+    } catch (...) {
+        Przerwij(d);
+        throw;
+    }
+}
+
+// Runs `f` with the busy pointer and puts the set's row and the pointer back after it,
+// also when it fails.
+template <class F>
+void NaZakladce(db::Recordset& r, F f) {
+    const db::Zakladka zakladka = r.Bookmark();
+    auto przywroc = [&] {
+        try {
+            r.setBookmark(zakladka);
+        } catch (...) {
+        }
+        KursorNormalny();
+    };
+    Klepsydra();
+    try {
+        f();
+    } catch (...) {
+        przywroc();
+        throw;
+    }
+    przywroc();
 }
 
 } // namespace
 
 void DrukujListeOperacji(db::Recordset& wyciagi, const db::Recordset& rachunki, const QDate& od, const QDate& do_) {
     if (wyciagi.Bof() || wyciagi.Eof()) return;
-    const db::Zakladka zakladka = wyciagi.Bookmark();
-    Drukarka* d = nullptr;
     try {
-        Klepsydra();
-        const UkladListy u{
-            QStringLiteral("Historia zapisów księgowych ") + rachunki.tekst(QStringLiteral("Rachunek")) +
-                QStringLiteral(" za okres ") + DataWydruku(od) + QLatin1Char(' ') + DataWydruku(do_),
-            90,
-            QStringLiteral("+--------+--------------+--------------+---------------------------------------+"
-                           "---------------------------------------+"),
-            QStringLiteral("|Data    |Kwota         |Saldo końcowe |Tytułem                                |"
-                           "Kontrahent                             |"),
-            QStringLiteral("Obroty MA "),
-            QStringLiteral("Obroty WN "),
-            40,
-            80};
-        d = &drukarka();
-        if (!DrukujNaglowek(0, u.szerokoscNaglowka, u.tytul, G().WielkoscFontu, true)) {
-            Przerwij(d);
-            KursorNormalny();
-            wyciagi.setBookmark(zakladka);
-            return;
-        }
-        ZnajdzOdDaty(wyciagi, od);
-        const QString data = QStringLiteral("Data_ksiegowania");
-        const auto [ma, wn] = DrukujTabele(
-            *d, wyciagi, u, [&] { return !wyciagi.jestNull(data) && !(wyciagi.data(data) > do_); },
-            [&] {
-                return QLatin1Char('|') + wyciagi.data(data).toString(QStringLiteral("yy-MM-dd")) + QLatin1Char('|') +
-                       FormatujKwote(wyciagi.kwota(kKwota), 14) + QLatin1Char('|') +
-                       FormatujKwote(wyciagi.kwota(QStringLiteral("Saldo")), 14) + QLatin1Char('|') +
-                       Kolumna(Tytul(wyciagi), 39) + QLatin1Char('|') +
-                       Kolumna(Kontrahent(wyciagi).replace(QStringLiteral("  "), QStringLiteral(" ")), 39) +
-                       QLatin1Char('|');
-            },
-            [](Kwota, Kwota) {});
-        MsgBox(QStringLiteral("Suma operacji za okres") + CR + DataWydruku(od) + QStringLiteral(" - ") + DataWydruku(do_) +
-               CR + QStringLiteral("wynosi: ") + CR + CR + QStringLiteral("MA ") + FormatujKwote(ma, 20) + CR +
-               QStringLiteral("WN ") + FormatujKwote(wn, 20));
-        wyciagi.setBookmark(zakladka);
-        KursorNormalny();
+        NaZakladce(wyciagi, [&] {
+            const UkladListy u{
+                QStringLiteral("Historia zapisów księgowych ") + rachunki.tekst(QStringLiteral("Rachunek")) +
+                    QStringLiteral(" za okres ") + DataWydruku(od) + QLatin1Char(' ') + DataWydruku(do_),
+                90,
+                QStringLiteral("+--------+--------------+--------------+---------------------------------------+"
+                               "---------------------------------------+"),
+                QStringLiteral("|Data    |Kwota         |Saldo końcowe |Tytułem                                |"
+                               "Kontrahent                             |"),
+                QStringLiteral("Obroty MA "),
+                QStringLiteral("Obroty WN "),
+                40,
+                80};
+            const QString data = QStringLiteral("Data_ksiegowania");
+            const auto sumy = DrukujTabele(
+                wyciagi, u, [&] { ZnajdzOdDaty(wyciagi, od); },
+                [&] { return !wyciagi.jestNull(data) && !(wyciagi.data(data) > do_); },
+                [&] {
+                    return QLatin1Char('|') + wyciagi.data(data).toString(QStringLiteral("yy-MM-dd")) + QLatin1Char('|') +
+                           FormatujKwote(wyciagi.kwota(kKwota), 14) + QLatin1Char('|') +
+                           FormatujKwote(wyciagi.kwota(QStringLiteral("Saldo")), 14) + QLatin1Char('|') +
+                           Kolumna(Tytul(wyciagi), 39) + QLatin1Char('|') +
+                           Kolumna(Kontrahent(wyciagi).replace(QStringLiteral("  "), QStringLiteral(" ")), 39) +
+                           QLatin1Char('|');
+                },
+                [](Drukarka&, Kwota, Kwota) {});
+            if (!sumy) return;
+            MsgBox(QStringLiteral("Suma operacji za okres") + CR + DataWydruku(od) + QStringLiteral(" - ") +
+                   DataWydruku(do_) + CR + QStringLiteral("wynosi: ") + CR + CR + QStringLiteral("MA ") +
+                   FormatujKwote(sumy->first, 20) + CR + QStringLiteral("WN ") + FormatujKwote(sumy->second, 20));
+        });
     } catch (...) {
-        const std::exception_ptr blad = std::current_exception();
-        Przerwij(d);
-        try {
-            wyciagi.setBookmark(zakladka);
-        } catch (...) {
-        }
-        KursorNormalny();
-        ObslugaBledu(QStringLiteral("Wydruki DrukujListeOperacji "), blad);
+        ObslugaBledu(QStringLiteral("Wydruki DrukujListeOperacji "), std::current_exception());
     }
 }
 
 void DrukujOperacjeBiezace(db::Recordset& biezace, const db::Recordset& rachunki) {
     if (biezace.Bof() || biezace.Eof()) return;
-    const db::Zakladka zakladka = biezace.Bookmark();
-    Drukarka* d = nullptr;
-    try {
-        Klepsydra();
+    NaZakladce(biezace, [&] {
         const UkladListy u{
             QStringLiteral("Operacje bieżące ") + rachunki.tekst(QStringLiteral("Rachunek")),
             80,
@@ -167,39 +185,22 @@ void DrukujOperacjeBiezace(db::Recordset& biezace, const db::Recordset& rachunki
             QStringLiteral("Obroty WN     "),
             30,
             60};
-        d = &drukarka();
-        if (!DrukujNaglowek(0, u.szerokoscNaglowka, u.tytul, G().WielkoscFontu, true)) {
-            Przerwij(d);
-            KursorNormalny();
-            biezace.setBookmark(zakladka);
-            return;
-        }
-        biezace.MoveFirst();
-        const auto [ma, wn] = DrukujTabele(
-            *d, biezace, u, [] { return true; },
+        const auto sumy = DrukujTabele(
+            biezace, u, [&] { biezace.MoveFirst(); }, [] { return true; },
             [&] {
                 return QLatin1Char('|') + FormatujKwote(biezace.kwota(kKwota), 19) + QStringLiteral(" | ") +
                        Kolumna(biezace.tekst(QStringLiteral("Waluta")), 3) + QStringLiteral(" | ") +
                        Kolumna(Tytul(biezace), 40) + QLatin1Char('|') + Kolumna(Kontrahent(biezace), 40) +
                        QLatin1Char('|');
             },
-            [&](Kwota ma, Kwota wn) {
-                d->drukuj(QStringLiteral("Saldo końcowe ") +
-                          FormatujKwote(KwotaPola(rachunki, QStringLiteral("Saldo")) + wn + ma, 20));
+            [&](Drukarka& d, Kwota ma, Kwota wn) {
+                d.drukuj(QStringLiteral("Saldo końcowe ") +
+                         FormatujKwote(KwotaPola(rachunki, QStringLiteral("Saldo")) + wn + ma, 20));
             });
+        if (!sumy) return;
         MsgBox(QStringLiteral("Suma operacji bieżących wynosi: ") + CR + CR + CR + QStringLiteral("MA ") +
-               FormatujKwote(ma, 20) + CR + QStringLiteral("WN ") + FormatujKwote(wn, 20));
-        biezace.setBookmark(zakladka);
-        KursorNormalny();
-    } catch (...) {
-        Przerwij(d);
-        try {
-            biezace.setBookmark(zakladka);
-        } catch (...) {
-        }
-        KursorNormalny();
-        throw;
-    }
+               FormatujKwote(sumy->first, 20) + CR + QStringLiteral("WN ") + FormatujKwote(sumy->second, 20));
+    });
 }
 
 } // namespace klient::wyciagi

@@ -3,6 +3,7 @@
 #include "db/Recordset.h"
 
 #include <QRegularExpression>
+#include <QStringList>
 
 namespace klient::wyciagi {
 

@@ -51,7 +51,6 @@ protected:
 
     static QString sp(int n) { return QString(n, QLatin1Char(' ')); }
 
-    ScriptedDialogs* dialogi = nullptr;
     DrukarkaRejestrujaca* drukarka = nullptr;
 };
 

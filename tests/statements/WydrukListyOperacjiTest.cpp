@@ -42,7 +42,7 @@ TEST_F(WydrukListyOperacjiTest, HistoryOfARange) {
     QStringList o{ramka,
                   "|Data    |Kwota         |Saldo końcowe |Tytułem                                |Kontrahent                             |",
                   ramka,
-                  "|26-03-02|" + sp(10) + "0,00|" + sp(8) + "50,00|" + QString("ZEROWA").leftJustified(39) + "|" +
+                  "|26-03-02|" + sp(10) + "0,00|" + sp(9) + "50,00|" + QString("ZEROWA").leftJustified(39) + "|" +
                       QString("NADAWCA").leftJustified(39) + "|",
                   "|26-03-03|" + sp(5) + "-1 234,56|" + sp(5) + "-1 184,56|" + QString(35, 'T') + "DALE|" +
                       QString("ODBIORCA").leftJustified(39) + "|",
@@ -54,14 +54,18 @@ TEST_F(WydrukListyOperacjiTest, HistoryOfARange) {
                   sp(80) + "    (sporządził)"};
     for (int i = 8 + 2 + 7; i < 71; ++i) o << QString();
     o << sp(40) + " strona - 1";
-    EXPECT_EQ(tabela(), o);
+    const QStringList t = tabela();
+    EXPECT_EQ(t.size(), o.size());
+    for (int i = 0; i < o.size(); ++i) EXPECT_EQ(t.value(i).toStdString(), o[i].toStdString()) << i;
     EXPECT_EQ(drukarka->wywolania.last(), QStringLiteral("koniec"));
     EXPECT_EQ(dialogi->teksty(), QStringList{"Suma operacji za okres\r2026-03-02 - 2026-03-03\rwynosi: \r\rMA " + sp(16) +
                                              "0,00\rWN " + sp(11) + "-1 234,56"});
     EXPECT_EQ(h.data("Data_ksiegowania"), QDate(2026, 3, 2));   // the row comes back
 }
 
-TEST_F(WydrukListyOperacjiTest, PagesHold63ThenSeventyLines) {
+// The counter starts at 8 on the first page and at 0 after a break, and a break comes
+// when it is above 70 before a line.
+TEST_F(WydrukListyOperacjiTest, PagesBreakByTheLineCounter) {
     for (int i = 0; i < 140; ++i) op(QDate(2025, 10, 1).addDays(i).toString(Qt::ISODate), 1, 100, 100 * (i + 1));
     auto& h = historia();
     h.MoveFirst();
@@ -73,7 +77,7 @@ TEST_F(WydrukListyOperacjiTest, PagesHold63ThenSeventyLines) {
         if (w.startsWith(QLatin1String("linia |2"))) ++strony.back();
         if (w.contains(QLatin1String(" strona - "))) numery << w.mid(6);
     }
-    EXPECT_EQ(strony, (std::vector<int>{63, 70, 7}));
+    EXPECT_EQ(strony, (std::vector<int>{63, 71, 6}));
     EXPECT_EQ(numery, QStringList({sp(30) + " strona - 1", sp(30) + " strona - 2", sp(40) + " strona - 3"}));
 }
 

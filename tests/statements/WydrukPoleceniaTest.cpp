@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -97,11 +98,11 @@ TEST_F(WydrukPoleceniaTest, EscapeCancelsAndTheTitleBarKeepsThePreset) {
     EXPECT_EQ(Wybrany().RokWyciagu, 2020);
 }
 
-// Opens the "&Drukuj" menu of the window with Alt+D and presses the item's key.
+// Opens the window's "&Drukuj" menu and presses the item's key in it.
 void wybierzZDrukuj(QWidget& okno, Qt::Key klawisz) {
-    QTest::keyClick(&okno, Qt::Key_D, Qt::AltModifier);
-    QWidget* menu = QApplication::activePopupWidget();
+    auto* menu = okno.findChild<QMenu*>(QStringLiteral("mnuDrukuj"));
     ASSERT_NE(menu, nullptr);
+    menu->popup(okno.mapToGlobal(QPoint(0, 0)));
     QTest::keyClick(menu, klawisz);
 }
 

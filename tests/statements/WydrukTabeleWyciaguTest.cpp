@@ -44,7 +44,7 @@ protected:
 };
 
 TEST_F(WydrukTabeleWyciaguTest, ByNumberWritesTheHeaderAndTheStatementsLines) {
-    const auto wynik = WypelnijTabeleWyciagu(baza(), historia(), rachunki(), {RodzajWydruku::Numer, 7, 2026}, 2);
+    const auto wynik = WypelnijTabeleWyciagu(baza(), historia(), rachunki(), {RodzajWydruku::Numer, 7, 2026, {}, {}}, 2);
     EXPECT_EQ(wynik.linie, 2);
     EXPECT_EQ(wynik.dataOstatniej, QDate(2026, 3, 4));
     EXPECT_EQ(ile("NaglowekWyciagu", "2"), 1);
@@ -84,7 +84,7 @@ TEST_F(WydrukTabeleWyciaguTest, ByNumberWritesTheHeaderAndTheStatementsLines) {
 }
 
 TEST_F(WydrukTabeleWyciaguTest, EachFillReplacesTheOperatorsRows) {
-    WypelnijTabeleWyciagu(baza(), historia(), rachunki(), {RodzajWydruku::Numer, 7, 2026}, 2);
+    WypelnijTabeleWyciagu(baza(), historia(), rachunki(), {RodzajWydruku::Numer, 7, 2026, {}, {}}, 2);
     // A period with nothing in it leaves the header alone.
     const auto wynik = WypelnijTabeleWyciagu(baza(), historia(), rachunki(),
                                              {RodzajWydruku::Okres, 0, 0, QDate(2026, 3, 10), QDate(2026, 3, 12)}, 2);
@@ -103,7 +103,7 @@ TEST_F(WydrukTabeleWyciaguTest, PeriodAndCurrentStatementDiffer) {
     EXPECT_EQ(pole("SaldoKoncowe", 2).toLongLong(), -6345600);
 
     // The current statement: every row, the counterparty account as it stands, no balances.
-    WypelnijTabeleWyciagu(baza(), historia(), rachunki(), {RodzajWydruku::Biezacy}, 2);
+    WypelnijTabeleWyciagu(baza(), historia(), rachunki(), {RodzajWydruku::Biezacy, 0, 0, {}, {}}, 2);
     EXPECT_EQ(ile("WydrukWyciagu", "2"), 3);
     EXPECT_TRUE(pole("SaldoPoczatkowe", 1).isNull());
     EXPECT_EQ(pole("SaldoKoncowe", 3).toLongLong(), 0);
