@@ -147,8 +147,12 @@ public:
 
     QList<Strona> uloz() {
         const int n = static_cast<int>(w_.size());
-        nowaStrona(0);
+        // The report header comes first, above the first page's header.
+        strony_.append(Strona{});
+        y_ = r_.marginesGorny;
         wstaw(r_.naglowekRaportu, n ? 0 : -1, 0, n);
+        zawartosc_ = false;
+        naglowekStrony(0);
         const int poziomy = static_cast<int>(r_.grupy.size());
         QList<int> poczatki(poziomy, 0);
         for (int i = 0; i < n; ++i) {
@@ -191,6 +195,10 @@ private:
         strony_.append(Strona{});
         y_ = r_.marginesGorny;
         zawartosc_ = false;
+        naglowekStrony(wiersz);
+    }
+
+    void naglowekStrony(int wiersz) {
         if (!r_.naglowekStrony.puste()) {
             strony_.last().pasma.append({&r_.naglowekStrony, y_, wiersz < w_.size() ? wiersz : -1, -1, -1});
             y_ += r_.naglowekStrony.wysokosc;

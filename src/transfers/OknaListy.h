@@ -7,6 +7,8 @@
 //
 // Each chooser answers as the program-wide values say (G()): TrybOkna, TekstDialogu,
 // TytulDialogu, DataOd, DataDo, WybranyRachunek, WybranyNrRach.
+#include "transfers/WydrukiListy.h"
+
 #include <QString>
 
 #include <functional>
@@ -42,6 +44,8 @@ struct OknaListy {
     std::function<void(const QString& formularz)> otworzEdytor;
     // The signing dialog for slot 1 or 2 over rsdatPrzelewy.
     std::function<void(int slot)> autoryzuj;
+    // The printouts of the "&Drukuj" items and of F2 (an unset one keeps its item disabled).
+    WydrukiListy wydruki;
     // The key-file PIN prompt of the file for the bank: the PIN in PinKlucza, empty when cancelled.
     std::function<void()> podajPinKlucza;
     // frmDomyslnyTytulPrzelewu over TytulPrzelewu1..4.

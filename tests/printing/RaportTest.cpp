@@ -37,13 +37,13 @@ protected:
         r.naglowekRaportu = pasmo(10, {Etykieta(0, 0, 50, 5, QStringLiteral("R:%i"))});
         r.naglowekStrony = pasmo(5, {Etykieta(0, 0, 50, 5, QStringLiteral("Strona %p z %P, %d 100%%"))});
         r.szczegoly = pasmo(5, {Pole(0, 0, 20, 5, QStringLiteral("Konto")),
-                                Pole(20, 0, 30, 5, QStringLiteral("Kwota"), {}, Wyrownanie::Prawo, QStringLiteral("# ##0.00"))});
+                                Pole(20, 0, 30, 5, QStringLiteral("Kwota"), {}, Wyrownanie::Prawo, QStringLiteral("#,##0.00"))});
         Grupa g;
         g.kolumna = QStringLiteral("Konto");
         g.naglowek = pasmo(5, {Pole(0, 0, 20, 5, QStringLiteral("Konto"))});
-        g.stopka = pasmo(5, {Licznik(0, 0, 10, 5), Suma(20, 0, 30, 5, QStringLiteral("Kwota"), QStringLiteral("# ##0.00"))});
+        g.stopka = pasmo(5, {Licznik(0, 0, 10, 5), Suma(20, 0, 30, 5, QStringLiteral("Kwota"), QStringLiteral("#,##0.00"))});
         r.grupy << g;
-        r.stopkaRaportu = pasmo(5, {Suma(20, 0, 30, 5, QStringLiteral("Kwota"), QStringLiteral("# ##0.00"))});
+        r.stopkaRaportu = pasmo(5, {Suma(20, 0, 30, 5, QStringLiteral("Kwota"), QStringLiteral("#,##0.00"))});
         r.stopkaStrony = pasmo(5, {Suma(0, 0, 30, 5, QStringLiteral("Kwota"), QStringLiteral("0.00"))});
         return r;
     }
@@ -91,7 +91,7 @@ TEST_F(RaportTest, KeepTogetherGroupHeaderMovesWithItsFirstDetail) {
 TEST_F(RaportTest, NoRowsStillPrintsHeadersAndFooters) {
     const auto strony = UlozStrony(zGrupami(), {});
     ASSERT_EQ(strony.size(), 1);
-    EXPECT_EQ(teksty(strony[0]), (QStringList{"R:Zestawienie", "Strona 1 z 1, 2026-03-15 100%"}));
+    EXPECT_EQ(teksty(strony[0]), (QStringList{"R:Zestawienie", "Strona 1 z 1, 2026-03-15 100%", "0,00", "0,00"}));
 }
 
 TEST_F(RaportTest, TextBoxesAlignAndBreakLongTextsAtWordsAndLineFeeds) {

@@ -10,6 +10,7 @@
 #include "common/formy/ZachowanieOkien.h"
 #include "db/EnvTQ.h"
 #include "pdf/Potwierdzenia.h"
+#include "printing/formy/UstawWydruki.h"
 #include "shell/formy/Logowanie.h"
 #include "shell/formy/OknaPrzelewow.h"
 #include "shell/formy/Splash.h"
@@ -41,6 +42,7 @@ void UstawAplikacje() {
     rachunki::Uslugi().PotwierdzenieBiezacychPDF = [] { pdf::PotwierdzenieBiezacychPDF(db::Env().rsdatBiezace()); };
     ustawZmianeHasla(&autoryzacja::WymuszonaZmianaHasla);
     transmisja::UstawUslugiSesji();
+    wydruki::UstawWydruki();
 }
 
 } // namespace klient::shell

@@ -11,6 +11,8 @@
 #include "counterparties/formy/Wybor.h"
 #include "db/EnvTQ.h"
 #include "db/Recordset.h"
+#include "printing/DrukujPrzelew.h"
+#include "printing/WydrukiPrzelewow.h"
 #include "transfers/formy/OknaInnychCzesci.h"
 
 namespace klient::shell {
@@ -31,6 +33,7 @@ void wyboryEdytora(przelewy::WyboryEdytora& w, QWidget* rodzic) {
     w.wybierzKontrahenta = [rodzic] { return kontrahenci::kontrahentDoPrzelewu(OknoWlasciciela(rodzic)); };
     w.wybierzPlatnika = [rodzic] { return kontrahenci::platnikDoPrzelewu(OknoWlasciciela(rodzic)); };
     w.wybierzRachunek = [rodzic] { wybierzRachunekWN(OknoWlasciciela(rodzic)); };
+    w.drukuj = [] { wydruki::DrukujPrzelew(db::Env().rsdatPrzelewy(), QStringLiteral("AC")); };
 }
 
 void oknaListy(przelewy::OknaListy& o, QWidget* rodzic) {
@@ -44,6 +47,7 @@ void oknaListy(przelewy::OknaListy& o, QWidget* rodzic) {
         if (!k) return std::nullopt;
         return std::pair{k->value(QStringLiteral("Nazwa_1")).toString(), k->value(QStringLiteral("Rachunek")).toString()};
     };
+    o.wydruki = wydruki::WydrukiListyPrzelewow();
     o.podajPinKlucza = [rodzic] { autoryzacja::PodajPinKlucza(OknoWlasciciela(rodzic)); };
     o.autoryzuj = [rodzic](int slot) {
         db::EnvTQ& env = db::Env();

@@ -21,6 +21,7 @@
 #include "transfers/UsuwaniePrzelewow.h"
 #include "transfers/ZapisListy.h"
 #include "transfers/Zaznaczanie.h"
+#include "transfers/formy/frmIleDrukowacPrzelewow.h"
 #include "transfers/formy/frmListaPaczek.h"
 #include "transfers/formy/frmWykazWzorcow.h"
 
@@ -251,12 +252,17 @@ void frmListaPrzelewow::zbudujMenu() {
     }
     QMenu* d = p->addMenu(QStringLiteral("&Drukuj"));
     d->setObjectName(QStringLiteral("mnuDrukuj"));
-    // The printouts of transfers and lists belong to the printing of transfers and lists,
-    // which this program does not have yet; their items wait for it.
-    dodaj(d, "mnuDrukujJedenPrzelew", QStringLiteral("Drukuj &przelew"), {});
-    dodaj(d, "mnuDrukujWszystkiePrzelewy", QStringLiteral("Drukuj wsz&ystkie przelewy"), {});
-    dodaj(d, "mnuDrukujListePrzelewow", QStringLiteral("Drukuj &listę przelewów"), {});
-    dodaj(d, "mnuDrukujListePrzelewow2", QStringLiteral("Drukuj listę przelewów z &nazwą nadawcy"), {});
+    // The printouts come from the printing of transfers and lists through OknaListy::wydruki.
+    const WydrukiListy& wydruki = okna_.wydruki;
+    const bool przelewy = g.NowaFormatka ? wydruki.formatka && wydruki.dwieFormatki : bool(wydruki.przelew);
+    auto jezeli = [](bool jest, std::function<void()> f) { return jest ? std::move(f) : std::function<void()>(); };
+    dodaj(d, "mnuDrukujJedenPrzelew", QStringLiteral("Drukuj &przelew"), jezeli(przelewy, [this] { mnuDrukujJedenPrzelew_Click(); }));
+    dodaj(d, "mnuDrukujWszystkiePrzelewy", QStringLiteral("Drukuj wsz&ystkie przelewy"),
+          jezeli(przelewy, [this] { mnuDrukujWszystkiePrzelewy_Click(); }));
+    dodaj(d, "mnuDrukujListePrzelewow", QStringLiteral("Drukuj &listę przelewów"),
+          jezeli(bool(wydruki.lista), [this] { okna_.wydruki.lista(rs(), windowTitle(), false); }));
+    dodaj(d, "mnuDrukujListePrzelewow2", QStringLiteral("Drukuj listę przelewów z &nazwą nadawcy"),
+          jezeli(bool(wydruki.lista), [this] { okna_.wydruki.lista(rs(), windowTitle(), true); }));
     dodaj(d, "mnuPDF", QStringLiteral("Potwierdzenie PDF"), [this] {
         if (maBiezacy(rs())) pdf::PotwierdzeniePrzelewuPDF(rs(), baza());
     });
@@ -697,6 +703,9 @@ void frmListaPrzelewow::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Escape:
         reject();
         return;
+    case Qt::Key_F2:
+        if (okna_.wydruki.formularz && maBiezacy(rs())) polecenie("cmdFormularz", [this] { okna_.wydruki.formularz(rs()); });
+        return;
     case Qt::Key_Home:
     case Qt::Key_End:
     case Qt::Key_Up:
@@ -715,6 +724,30 @@ bool frmListaPrzelewow::eventFilter(QObject* o, QEvent* e) {
         return true;
     }
     return QDialog::eventFilter(o, e);
+}
+
+void frmListaPrzelewow::mnuDrukujJedenPrzelew_Click() {
+    IleMamDrukowac = 2;
+    if (!maBiezacy(rs())) return;
+    Klepsydra();
+    IleMamDrukowac = IleDrukowac(G().NowaFormatka, IleMamDrukowac, this);
+    if (IleMamDrukowac == 0) return;
+    DrukujJedenPrzelew(rs(), okna_.wydruki, IleMamDrukowac);
+}
+
+void frmListaPrzelewow::mnuDrukujWszystkiePrzelewy_Click() {
+    if (!maBiezacy(rs())) return;
+    int ile = 0;
+    if (!G().NowaFormatka) {
+        IleMamDrukowac = 2;
+        Klepsydra();
+        IleMamDrukowac = IleDrukowac(false, IleMamDrukowac, this);
+        ile = IleMamDrukowac;
+        if (ile != 2 && ile != 4) return;
+    }
+    DrukujWszystkiePrzelewy(rs(), okna_.wydruki, ile);
+    formy::PokazBiezacyWiersz(*grdDataGrid_, *model_);
+    wierszZmieniony();
 }
 
 void frmListaPrzelewow::done(int r) {
