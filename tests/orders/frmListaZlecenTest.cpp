@@ -50,6 +50,9 @@ TEST_F(ListaZlecenTest, ViewsEnableTheirCommands) {
     auto okno = otworz();
     EXPECT_EQ(okno->windowTitle(), "Zlecenia przygotowane do wysłania ");
     EXPECT_EQ(biezacy(), 3);
+    const QAbstractItemModel* m = formy::kontrolka<QTableView>(*okno, QStringLiteral("grdDataGrid")).model();
+    EXPECT_EQ(m->index(0, 4).data().toString(), "  1 500,00 ");
+    EXPECT_EQ(m->index(0, 0).data().toString(), "   ");
     for (const char* n : {"New", "Del", "Mark", "Autoryzuj1", "Autoryzuj2", "mnuAdd", "mnuDel", "mnuMark"})
         EXPECT_TRUE(akcja(*okno, n).isEnabled()) << n;
     EXPECT_FALSE(akcja(*okno, "mnuPrzeniesDoKolejki").isEnabled());

@@ -3,6 +3,7 @@
 #include "authorization/formy/frmAutoryzujPrzelewy.h"
 #include "common/Uprawnienia.h"
 #include "common/base/Dialogs.h"
+#include "common/base/Formatowanie.h"
 #include "common/base/Globalne.h"
 #include "common/base/Kursor.h"
 #include "common/base/ObslugaBledu.h"
@@ -44,6 +45,18 @@ const char* const PorzadekKolumn[6] = {"ORDER BY wyslij ",           "ORDER BY d
                                        "ORDER BY nazwa_odbiorcy_1 ", "ORDER BY kwota ",         "ORDER BY waluta "};
 const char* const NaglowkiSortu[6] = {"Wyslij", "Data", "Auto", "Odbiorca", "Kwota", "Wal"};
 
+// The grid's columns under the captions: the mark as "Tak" or blanks, the amount in groups.
+std::vector<db::RecordsetModel::Kolumna> kolumnySiatki(const std::array<QString, 6>& naglowki) {
+    std::vector<db::RecordsetModel::Kolumna> kolumny;
+    for (int i = 0; i < 6; ++i) kolumny.push_back({QLatin1String(KolumnySiatki[i]), naglowki[i]});
+    kolumny[0].maska = [](const QString& t) { return t == QLatin1String("Tak") ? t : QStringLiteral("   "); };
+    kolumny[4].maska = [](const QString& t) {
+        const std::optional<Kwota> k = Kwota::zTekstu(t);
+        return k ? FormatujWzorcem(*k, QStringLiteral("### ### ### ##0.00 ")) : t;
+    };
+    return kolumny;
+}
+
 } // namespace
 
 OknaListyZlecen OknaListyZlecenProgramu() {
@@ -71,10 +84,7 @@ frmListaZlecen::frmListaZlecen(QWidget* rodzic, OknaListyZlecen okna)
     model_ = std::make_unique<db::RecordsetModel>(rs_);
     const char* const etykiety[6] = {"Wyslij", "Data", "Auto.", "Odbiorca", "Kwota", "Wal."};
     for (int i = 0; i < 6; ++i) naglowki_[i] = QString::fromUtf8(etykiety[i]);
-    std::vector<db::RecordsetModel::Kolumna> kolumny;
-    for (int i = 0; i < 6; ++i) kolumny.push_back({QLatin1String(KolumnySiatki[i]), naglowki_[i]});
-    kolumny[0].maska = [](const QString& t) { return t == QLatin1String("Tak") ? t : QStringLiteral("   "); };
-    model_->ustawKolumny(kolumny);
+    model_->ustawKolumny(kolumnySiatki(naglowki_));
 
     auto* uklad = new QVBoxLayout(this);
     budujMenu();
@@ -211,14 +221,11 @@ void frmListaZlecen::UstawPrzyciski() {
 }
 
 void frmListaZlecen::UstawNaglowki(int k, bool malejaco) {
-    std::vector<db::RecordsetModel::Kolumna> kolumny;
     for (int i = 0; i < 6; ++i) {
         naglowki_[i] = QString::fromUtf8(NaglowkiSortu[i]);
         if (i == k - 1) naglowki_[i] += malejaco ? QStringLiteral(">") : QStringLiteral("<");
-        kolumny.push_back({QLatin1String(KolumnySiatki[i]), naglowki_[i]});
     }
-    kolumny[0].maska = [](const QString& t) { return t == QLatin1String("Tak") ? t : QStringLiteral("   "); };
-    model_->ustawKolumny(kolumny);
+    model_->ustawKolumny(kolumnySiatki(naglowki_));
 }
 
 void frmListaZlecen::grdDataGrid_HeadClick(int c) {
