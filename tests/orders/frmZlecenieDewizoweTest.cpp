@@ -84,6 +84,31 @@ TEST_F(EdytorZlecenTest, NewOrderFromTheCounterpartyTypedAndSaved) {
     EXPECT_FALSE(G().NowyRekord);
 }
 
+TEST_F(EdytorZlecenTest, SeveralAccountsAskWhichOneToDebit) {
+    rachunek(RachunekB, 2, true, QStringLiteral("0000012345"), QStringLiteral("UL. KRÓTKA 1"));
+    G().NowyRekord = true;
+    kolejka();
+    okna.wyborRachunku = [this](QWidget*) {
+        ++wyboryRachunku;
+        G().WybranyRachunek = RachunekB;
+        G().NazwaNadawcy2 = QStringLiteral("UL. KRÓTKA 1");
+    };
+    auto okno = otworz();
+    EXPECT_EQ(wyboryRachunku, 1);
+    EXPECT_EQ(formy::kontrolka<QComboBox>(*okno, QStringLiteral("cboRachunek_WN")).currentText(), RachunekB);
+    EXPECT_EQ(db::Env().rsdatZlecenia().tekst(QStringLiteral("Nazwa_nadawcy_2")), "UL. KRÓTKA 1");
+    okno->cmdClose_Click();
+
+    // The choice cancelled: no order, and the window closes at once.
+    okna.wyborRachunku = [](QWidget*) { G().WybranyRachunek.clear(); };
+    G().NowyRekord = true;
+    kolejka();
+    auto drugie = otworz();
+    QApplication::processEvents();
+    EXPECT_FALSE(drugie->isVisible());
+    EXPECT_EQ(db::Env().rsdatZlecenia().RecordCount(), 0);
+}
+
 TEST_F(EdytorZlecenTest, AmountNotAboveZeroIsRefusedAndEscapeDropsTheNewOrder) {
     G().NowyRekord = true;
     kolejka();

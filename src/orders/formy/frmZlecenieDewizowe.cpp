@@ -37,6 +37,8 @@ namespace klient::zlecenia {
 namespace {
 
 const QString Tytul = QStringLiteral("Zlecenie dewizowe");
+// The chooser's mode that offers the active accounts to debit.
+constexpr int TrybRachunkuWN = 1;
 
 // Quotes and commas of a text that travels to the bank: quotes become `zamiast`, commas blanks.
 void bezCudzyslowow(QLineEdit* t, QChar zamiast) {
@@ -75,10 +77,7 @@ QWidget* wiersz(QWidget* rodzic, const QString& opis, QWidget* a, QWidget* b = n
 
 OknaEdytora OknaEdytoraZlecen() {
     OknaEdytora o;
-    o.wyborRachunku = [](QWidget* okno) {
-        rachunki::frmWyborRachunkuWN w(okno);
-        formy::PokazModalnie(w);
-    };
+    o.wyborRachunku = [](QWidget* okno) { rachunki::wybierzRachunek(okno, TrybRachunkuWN); };
     o.wyborKontrahenta = [](QWidget* okno, const QString& nazwa) -> std::optional<QVariantMap> {
         db::Recordset& rs = db::Env().rsdatKontrahenci();
         if (rs.otwarty()) rs.Close();
