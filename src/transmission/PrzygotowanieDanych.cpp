@@ -180,6 +180,7 @@ bool PrzygotowanieDanych(db::Polaczenie& p, const UslugiPrzygotowania& u) {
 
         pokaz(u, QStringLiteral("Przygotowanie zleceń"));
         g.TrybPrzelewow = false;
+        zlecenia::LiczbaZlecenWPaczce() = 0;
         zObsluga(u.podpis + QStringLiteral(" PrzygotujZlecenia"), [&] {
             if (u.przygotujZlecenia) u.przygotujZlecenia();
             else zlecenia::PrzygotujZleceniaDoPaczki();
