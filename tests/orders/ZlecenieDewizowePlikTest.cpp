@@ -112,6 +112,11 @@ TEST_F(PlikZlecenTest, FailureLeavesNeitherFileNorMarks) {
     EXPECT_THROW(PrzygotujZlecenia(baza()), BladPliku);
     EXPECT_EQ(nrTransmisji(1), 0);
     EXPECT_EQ(nrTransmisji(2), 0);
+
+    // The transmission's hook reports the failure and goes on.
+    PrzygotujZleceniaDoPaczki();
+    ASSERT_FALSE(dialogi->pokazane.empty());
+    EXPECT_EQ(nrTransmisji(1), 0);
 }
 
 } // namespace
