@@ -11,6 +11,7 @@
 #include "counterparties/formy/Wybor.h"
 #include "db/EnvTQ.h"
 #include "db/Recordset.h"
+#include "orders/formy/OknaZlecenStalych.h"
 #include "transfers/formy/OknaInnychCzesci.h"
 
 namespace klient::shell {
@@ -31,6 +32,7 @@ void wyboryEdytora(przelewy::WyboryEdytora& w, QWidget* rodzic) {
     w.wybierzKontrahenta = [rodzic] { return kontrahenci::kontrahentDoPrzelewu(OknoWlasciciela(rodzic)); };
     w.wybierzPlatnika = [rodzic] { return kontrahenci::platnikDoPrzelewu(OknoWlasciciela(rodzic)); };
     w.wybierzRachunek = [rodzic] { wybierzRachunekWN(OknoWlasciciela(rodzic)); };
+    zlecenia::UzupelnijWyboryEdytora(w, rodzic);
 }
 
 void oknaListy(przelewy::OknaListy& o, QWidget* rodzic) {
@@ -55,6 +57,7 @@ void oknaListy(przelewy::OknaListy& o, QWidget* rodzic) {
 
 void UstawOknaPrzelewow() {
     przelewy::ustawOknaInnychCzesci({&wyboryEdytora, &oknaListy});
+    zlecenia::UstawOknaZlecenStalych();
     autoryzacja::ustawWyborRachunku([](QWidget* rodzic) -> std::optional<std::pair<QString, qint64>> {
         const auto r = rachunki::wybierzRachunek(rodzic, 0);
         if (!r) return std::nullopt;
