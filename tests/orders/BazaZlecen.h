@@ -1,76 +1,66 @@
 #pragma once
-// A database for the currency-order tests: the counters row, the work folders, scripted
-// dialogs, operator 2 with the accounts and signatories the tests put in.
-#include "BazaTestu.h"
-#include "common/base/Drukarka.h"
-#include "common/base/Globalne.h"
+// A database for the tests of standing orders, payouts, deposits and commissions: the
+// operator 2 with right 6, the account card's account (internal number 1), the bank's
+// standing orders of that account, deposit offers and client numbers.
+#include "../transfers/BazaPrzelewow.h"
+
+#include "ScriptedDialogs.h"
 #include "db/EnvTQ.h"
 #include "db/Recordset.h"
 
-#include <QVariantMap>
+#include <QSettings>
 
 namespace klient::test {
 
-class BazaZlecenTest : public BazaTestu {
+inline const QString RachunekKarty = QStringLiteral("11102010260000042270201111");
+inline const QString RachunekOdbiorcy = QStringLiteral("82105010121000000000000001");
+
+class BazaZlecen : public BazaPrzelewowTest {
 protected:
-    BazaZlecenTest() : BazaTestu({.wiersze = WierszeStartowe::Liczniki, .folderyRobocze = true, .dialogi = true}) {}
-
     void SetUp() override {
-        BazaTestu::SetUp();
-        Globalne& g = G();
+        BazaPrzelewowTest::SetUp();
+        okna = &zainstalujDialogi();
+        auto& g = G();
         g.NumerOperatora = 2;
-        g.NumerKlienta = 13;
-        g.NazwaBanku1 = QStringLiteral("BANK TESTOWY S.A.");
-        g.DomyslnyFont = QStringLiteral("Lucida Console");
-        g.WielkoscFontu = 8;
-        g.WyslacZaznaczone = true;
-        operatorZPrawami(2, {6, 12});
+        g.NumerBanku = QStringLiteral("10201026");
+        g.NazwaBanku1 = QStringLiteral("PKO BP");
+        operatorZPrawami(2, {6});
+        rachunek(RachunekKarty, 1, true, {2});
+        rachunek(QStringLiteral("11102010260000042270202222"), 2, true, {2}, {{"Waluta", "EUR"}});
+        QSettings s(QStringLiteral("klient"), QStringLiteral("klient"));
+        s.remove(QStringLiteral("Settings"));
+    }
+    void TearDown() override {
+        db::Env().reset();
+        BazaPrzelewowTest::TearDown();
     }
 
-    static inline const QString RachunekA = QStringLiteral("11102010260000042270201111");
-    static inline const QString RachunekB = QStringLiteral("22102010260000042270202222");
-
-    // An account of the client granted to operator 2.
-    void rachunek(const QString& numer, qint64 nrRach, bool aktywne, const QString& klient = QStringLiteral("0000012345"),
-                  const QString& nazwa2 = QStringLiteral("UL. DŁUGA 5")) {
-        wstaw(QStringLiteral("Rachunki"),
-              {{"Rachunek", numer}, {"Klient", klient}, {"Waluta", "PLN"}, {"Aktywne", aktywne}, {"Poufne", false},
-               {"NrRach", nrRach}, {"Identyfikator", QStringLiteral("R%1").arg(nrRach)},
-               {"Nazwa_nadawcy_1", "FIRMA TESTOWA SP. Z O.O."}, {"Nazwa_nadawcy_2", nazwa2}});
-        wstaw(QStringLiteral("RachunkiDostepne"), {{"NrRach", nrRach}, {"Numer", 2}, {"Zaznacz", false}});
+    // A standing order of the bank for the account of internal number 1.
+    void zlecenie(qint64 nrZlec, bool internet, const QString& dataStart = QStringLiteral("2026-04-01")) {
+        wstaw(QStringLiteral("ZleceniaOkresowe"),
+              {{"NrRachunku", 1}, {"NrZlec", nrZlec}, {"Internet", internet}, {"Nadawca1", "FIRMA TESTOWA SP. Z O.O."},
+               {"Nadawca2", "UL. DŁUGA 5"}, {"Odbiorca1", "WSPÓLNOTA MIESZKANIOWA"}, {"Odbiorca2", "UL. KRÓTKA 1"},
+               {"Tytul1", "CZYNSZ"}, {"Tytul2", "LOKAL 7"}, {"RachunekNad", "99999999999999999999999999"},
+               {"RachunekOdb", RachunekOdbiorcy}, {"Waluta", "EUR"}, {"Kwota", 4505000}, {"DataStart", dataStart},
+               {"DataStop", "2027-03-01"}, {"Skok", 1}});
+    }
+    // A disposition already in the queue about order `idZlec`.
+    void dyspozycja(int numer, const QString& zus, qint64 idZlec, const QVariantMap& zmiany = {}) {
+        wstaw(QStringLiteral("Przelewy"),
+              przelew(z({{"Numer_przelewu", numer}, {"Zus", zus}, {"IdZlec", idZlec}, {"NrRach", 1}, {"Wyslij", false}},
+                        zmiany)));
+    }
+    // The account card's sets: its accounts on the first one, its standing orders.
+    void otworzKarte() {
+        auto& env = db::Env();
+        env.datRachunki(QStringLiteral("2"));
+        env.datZleceniaOkresowe(1);
+    }
+    qint64 ileDyspozycji(const char* zus) {
+        return liczba(QStringLiteral("SELECT COUNT(*) FROM Przelewy WHERE Zus = ?"), {QLatin1String(zus)});
     }
 
-    // A signatory of the general set in the listed combinations.
-    void osoba(int numer, const QString& sol, std::initializer_list<int> kombinacje, const QString& typx = QString()) {
-        QVariantMap w{{"Numer", numer}, {"Nazwa", QStringLiteral("Osoba %1").arg(numer)}, {"NrRach", 0},
-                      {"Typx", typx.isNull() ? sol + QStringLiteral("ABCDEFGHIJKLMNO") : typx}};
-        for (int i = 1; i <= 20; ++i) w.insert(QStringLiteral("K%1").arg(i), false);
-        for (int k : kombinacje) w.insert(QStringLiteral("K%1").arg(k), true);
-        wstaw(QStringLiteral("Autoryzacje"), w);
-    }
-
-    // An order with every required column; `zmiany` overrides.
-    void zlecenie(const QVariantMap& zmiany = {}) {
-        wstaw(QStringLiteral("Zlecenia"),
-              z({{"Nazwa_nadawcy_1", "FIRMA TESTOWA SP. Z O.O."}, {"Nazwa_odbiorcy_1", "MUSTER GMBH"},
-                 {"Rachunek_nadawcy", RachunekA}, {"Rachunek_odbiorcy", "DE89370400440532013000"},
-                 {"Kwota", 15000000}, {"Waluta", "EUR"}, {"Wyslij", false}, {"Data_wyslania", "2026-03-15"},
-                 {"Data_przygotowania", "2026-03-14"}, {"Priorytet", 1}, {"Numer_przelewu", 1}, {"Operator", 2},
-                 {"Numer_transmisji", 0}, {"Numer_transmisji_2", 0}, {"Autoryzacje", "  /  "}, {"Statut", 1},
-                 {"Klient", "13"}, {"Kraj", "Niemcy"}, {"Koszty_krajowe_bene", false},
-                 {"Koszty_zagraniczne_bene", true}, {"Placic_listownie", false}, {"TypPlatnosci", 2},
-                 {"Nazwa_bank_ot_1", "COBADEFFXXX"}, {"Nazwa_bank_ot_2", "COMMERZBANK AG, FRANKFURT"},
-                 {"Szczegoly_platnosci_1", "FAKTURA 12/2026"}, {"Opis", ""}, {"Czas", ""}},
-                zmiany));
-    }
-
-    // The orders in number order, opened on the shared set as the list opens them.
-    db::Recordset& kolejka() {
-        auto& rs = db::Env().rsdatZlecenia();
-        if (rs.otwarty()) rs.Close();
-        rs.Open(baza(), QStringLiteral("SELECT Zlecenia.* FROM Zlecenia WHERE (Numer_transmisji < 1) ORDER BY Numer_przelewu"));
-        return rs;
-    }
+    ScriptedDialogs* okna = nullptr;
 };
 
 } // namespace klient::test

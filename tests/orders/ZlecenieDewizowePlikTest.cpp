@@ -1,5 +1,5 @@
 // The outgoing orders file: which orders go, their lines byte for byte, and the marks.
-#include "BazaZlecen.h"
+#include "BazaZlecenDewizowych.h"
 #include "common/base/StronyKodowe.h"
 #include "orders/ZlecenieDewizowePlik.h"
 #include "orders/ZlecenieDewizowePodpis.h"

@@ -1,5 +1,5 @@
 // The signature code of a currency order and the check of the signatures.
-#include "BazaZlecen.h"
+#include "BazaZlecenDewizowych.h"
 #include "authorization/KodujTekst.h"
 #include "orders/ZlecenieDewizowe.h"
 #include "orders/ZlecenieDewizowePodpis.h"

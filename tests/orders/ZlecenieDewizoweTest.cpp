@@ -1,5 +1,5 @@
 // The currency order record: a new order's defaults and numbering, and the cost codes.
-#include "BazaZlecen.h"
+#include "BazaZlecenDewizowych.h"
 #include "orders/ZlecenieDewizowe.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The printouts of currency orders: the order form's lines and the list's pages.
-#include "BazaZlecen.h"
+#include "BazaZlecenDewizowych.h"
 #include "orders/ZlecenieDewizoweWydruk.h"
 
 #include <gtest/gtest.h>

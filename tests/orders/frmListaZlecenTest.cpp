@@ -1,6 +1,6 @@
 // The currency order list driven from the keyboard: the views, marking, deleting,
 // sorting by a header, the editor and signing commands, copying back and printing.
-#include "BazaZlecen.h"
+#include "BazaZlecenDewizowych.h"
 #include "Klawiatura.h"
 #include "common/formy/Kontrolki.h"
 #include "orders/formy/frmListaZlecen.h"

@@ -1,7 +1,7 @@
 // The currency order editor driven from the keyboard: a new order typed and saved, its
 // refusals, cancelling, modifying a signed order, a change made meanwhile by another
 // connection, moving through the rows and the field rules.
-#include "BazaZlecen.h"
+#include "BazaZlecenDewizowych.h"
 #include "Klawiatura.h"
 #include "common/formy/Kontrolki.h"
 #include "db/Polaczenie.h"

@@ -54,7 +54,7 @@ const Menu OczekiwaneMenu[] = {
     {"mnuPliki", "mnuSkrypt", "&Dodatkowe pliki do wysłania", "", false, true},
     {"mnuAktualizujKontrahentow", "mnuSkrypt", "&Aktualizuj rachunki kontrahentów", "", false, true},
     {"mnuAktualizujExe", "mnuSkrypt", "Aktualizuj wersję pro&gramu", "", false, true},
-    {"mnuProwizja", "mnuDane", "&Podsumowanie prowizji", "", false, false},
+    {"mnuProwizja", "mnuDane", "&Podsumowanie prowizji", "", false, true},
     {"mnuFilePageSetup", "mnuDane", "Ustawienia &drukarki...", "", false, true},
     {"mnuFileExit", "mnuDane", "&Koniec", "", false, true},
     {"mnuView", "", "&Widok", "", false, true},

@@ -13,6 +13,7 @@
 #include "db/Kopie.h"
 #include "db/formy/Polecenia.h"
 #include "mail/formy/Polecenia.h"
+#include "orders/formy/Polecenia.h"
 #include "shell/Aktualizacja.h"
 #include "shell/formy/Polecenia.h"
 #include "transfers/formy/Polecenia.h"
@@ -80,7 +81,7 @@ const std::vector<PozycjaMenu>& MenuGlowne() {
         {"mnuPliki", "mnuSkrypt", "&Dodatkowe pliki do wysłania", nullptr, false, &transmisja::mnuPliki},
         {"mnuAktualizujKontrahentow", "mnuSkrypt", "&Aktualizuj rachunki kontrahentów", nullptr, false, &wlasne<&M::mnuAktualizujKontrahentow_Click>},
         {"mnuAktualizujExe", "mnuSkrypt", "Aktualizuj wersję pro&gramu", nullptr, false, &wlasne<&M::mnuAktualizujExe_Click>},
-        {"mnuProwizja", "mnuDane", "&Podsumowanie prowizji", nullptr, false, nullptr},
+        {"mnuProwizja", "mnuDane", "&Podsumowanie prowizji", nullptr, false, &zlecenia::mnuProwizja},
         {nullptr, "mnuDane", nullptr, nullptr, false, nullptr},
         {"mnuFilePageSetup", "mnuDane", "Ustawienia &drukarki...", nullptr, false, &wlasne<&M::mnuFilePageSetup_Click>},
         {nullptr, "mnuDane", nullptr, nullptr, false, nullptr},

@@ -13,6 +13,7 @@
 #include "db/Recordset.h"
 #include "printing/DrukujPrzelew.h"
 #include "printing/WydrukiPrzelewow.h"
+#include "orders/formy/OknaZlecenStalych.h"
 #include "transfers/formy/OknaInnychCzesci.h"
 
 namespace klient::shell {
@@ -34,6 +35,7 @@ void wyboryEdytora(przelewy::WyboryEdytora& w, QWidget* rodzic) {
     w.wybierzPlatnika = [rodzic] { return kontrahenci::platnikDoPrzelewu(OknoWlasciciela(rodzic)); };
     w.wybierzRachunek = [rodzic] { wybierzRachunekWN(OknoWlasciciela(rodzic)); };
     w.drukuj = [] { wydruki::DrukujPrzelew(db::Env().rsdatPrzelewy(), QStringLiteral("AC")); };
+    zlecenia::UzupelnijWyboryEdytora(w, rodzic);
 }
 
 void oknaListy(przelewy::OknaListy& o, QWidget* rodzic) {
@@ -59,6 +61,7 @@ void oknaListy(przelewy::OknaListy& o, QWidget* rodzic) {
 
 void UstawOknaPrzelewow() {
     przelewy::ustawOknaInnychCzesci({&wyboryEdytora, &oknaListy});
+    zlecenia::UstawOknaZlecenStalych();
     autoryzacja::ustawWyborRachunku([](QWidget* rodzic) -> std::optional<std::pair<QString, qint64>> {
         const auto r = rachunki::wybierzRachunek(rodzic, 0);
         if (!r) return std::nullopt;
