@@ -45,12 +45,10 @@ PrzelewWymiany czytajLinie(const QString& l) {
 
 PlikWymiany FormatAutowyplataING::czytaj(QIODevice& plik, StronaKodowa strona) const {
     if (plik.atEnd()) throw BladFormatu(0, QStringLiteral("Plik jest pusty"));
-    plik.readLine();   // the header
+    std::vector<QByteArray> linie = LiniePliku(plik);
     PlikWymiany wynik;
-    while (!plik.atEnd()) {
-        QByteArray linia = plik.readLine();
-        if (linia.endsWith('\n')) linia.chop(1);
-        if (linia.endsWith('\r')) linia.chop(1);
+    for (size_t i = 1; i < linie.size(); ++i) {   // the first line is the header
+        QByteArray& linia = linie[i];
         if (linia.size() <= 10) continue;
         linia.replace('\r', ' ');
         wynik.przelewy.push_back(czytajLinie(ZPliku(linia, strona)));

@@ -114,7 +114,7 @@ PrzelewWymiany czytajRekord(const QString& tekst, int linia) {
 PlikWymiany FormatElixir::czytaj(QIODevice& plik, StronaKodowa strona) const {
     PlikWymiany wynik;
     QByteArray dane = plik.readAll();
-    dane.replace('\r', '\n');
+    dane.replace("\r\n", "\n").replace('\r', '\n');
     int linia = 0;
     for (const QByteArray& rekord : dane.split('\n')) {
         ++linia;

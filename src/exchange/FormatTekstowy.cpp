@@ -4,6 +4,7 @@
 // read as Windows-1250.
 #include "exchange/FormatyPrzelewow.h"
 
+#include "exchange/PolaPlikow.h"
 #include "exchange/ZnakiWymiany.h"
 #include "common/base/Funkcje.h"
 #include "common/base/StronyKodowe.h"
@@ -99,10 +100,8 @@ QString FormatTekstowy::filtr() const {
 PlikWymiany FormatTekstowy::czytaj(QIODevice& plik, StronaKodowa strona) const {
     PlikWymiany wynik;
     int nr = 0;
-    while (!plik.atEnd()) {
-        QByteArray linia = plik.readLine();
+    for (QByteArray linia : LiniePliku(plik)) {
         ++nr;
-        while (linia.endsWith('\n') || linia.endsWith('\r')) linia.chop(1);
         if (!stale_) linia = linia.trimmed();
         if (linia.size() < 11) continue;
         wynik.przelewy.push_back(czytajLinie(linia, stale_, pelny_, strona, nr));

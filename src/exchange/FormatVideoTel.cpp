@@ -45,10 +45,8 @@ PrzelewWymiany czytajLinie(QString r, int nr) {
 PlikWymiany FormatVideoTel::czytaj(QIODevice& plik, StronaKodowa strona) const {
     PlikWymiany wynik;
     int nr = 0;
-    while (!plik.atEnd()) {
-        QByteArray linia = plik.readLine();
+    for (const QByteArray& linia : LiniePliku(plik)) {
         ++nr;
-        while (linia.endsWith('\n') || linia.endsWith('\r')) linia.chop(1);
         if (linia.size() <= 10 || linia[0] != '"') continue;
         wynik.przelewy.push_back(czytajLinie(ZPliku(linia, strona), nr));
     }

@@ -1,5 +1,7 @@
 #include "exchange/PolaPlikow.h"
 
+#include <QIODevice>
+
 namespace klient::wymiana {
 
 namespace {
@@ -67,6 +69,17 @@ Kwota LiczbaNaPoczatku(QString tekst, bool pominSpacje) {
     if (liczba.startsWith(QLatin1Char('.')) || liczba.startsWith(QLatin1String("-.")))
         liczba.insert(liczba.indexOf(QLatin1Char('.')), QLatin1Char('0'));
     return Kwota::zTekstu(liczba).value_or(Kwota());
+}
+
+std::vector<QByteArray> LiniePliku(QIODevice& plik) {
+    std::vector<QByteArray> l;
+    while (!plik.atEnd()) {
+        QByteArray linia = plik.readLine();
+        if (linia.endsWith('\n')) linia.chop(1);
+        if (linia.endsWith('\r')) linia.chop(1);
+        l.push_back(std::move(linia));
+    }
+    return l;
 }
 
 } // namespace klient::wymiana

@@ -3,9 +3,13 @@
 // lines of a name or title, and reading the number a field begins with.
 #include "common/base/Kwota.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <array>
+#include <vector>
+
+class QIODevice;
 
 namespace klient::wymiana {
 
@@ -27,5 +31,8 @@ Linie4 LinieVideoTel(const QString& tekst);
 // blanks skipped when `pominSpacje`): an optional sign, digits, an optional point and
 // decimals. 0 when the text does not begin with a number.
 Kwota LiczbaNaPoczatku(QString tekst, bool pominSpacje = false);
+
+// The lines of a text file from where it stands, each without its LF or CR LF.
+std::vector<QByteArray> LiniePliku(QIODevice& plik);
 
 } // namespace klient::wymiana

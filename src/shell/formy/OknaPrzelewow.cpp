@@ -11,6 +11,7 @@
 #include "counterparties/formy/Wybor.h"
 #include "db/EnvTQ.h"
 #include "db/Recordset.h"
+#include "exchange/formy/PlikiListy.h"
 #include "transfers/formy/OknaInnychCzesci.h"
 
 namespace klient::shell {
@@ -49,6 +50,7 @@ void oknaListy(przelewy::OknaListy& o, QWidget* rodzic) {
         db::EnvTQ& env = db::Env();
         autoryzacja::PodpiszPrzelewy(OknoWlasciciela(rodzic), env.dbBaza(), env.rsdatPrzelewy(), slot);
     };
+    wymiana::UstawPlikiListy(o);
 }
 
 } // namespace
