@@ -121,7 +121,7 @@ WynikImportu ZapiszImport(db::Polaczenie& p, const PlikWymiany& plik, StanImport
         wypelnij(p, rs, przelew);
         if (SprawdzPrzelew(p, rs, stan)) {
             const Kwota k = rs.kwota(QStringLiteral("Kwota"));
-            rs.UpdateBatch(db::adAffectCurrent);
+            rs.UpdateBatchWTransakcji(db::adAffectCurrent);
             ++w.wczytane;
             w.suma += k;
         } else {
