@@ -53,6 +53,11 @@ struct OknaListy {
     // The import pipeline's completion and check of a pending new transfer (SprawdzPrzelew):
     // true keeps the row. Unset: the completion of templates (UzupelnijPrzelewZWzorca).
     std::function<bool(db::Recordset& przelewy)> sprawdzPrzelew;
+    // The readers of transfer files ("&Wczytaj przelewy"), by the kind of file: "ELIXIR",
+    // "DBF", "SDF", "DELIMITED", "VIDEOTEL", "AUTOWYPLATA". Each runs a whole import.
+    std::function<void(const QString& rodzaj)> wczytajPrzelewy;
+    // The export of the list's transfers ("Za&pisz przelewy do pliku"): "SDF", "Delimited", "Elixir".
+    std::function<void(const QString& rodzaj)> zapiszPrzelewy;
 };
 
 // Calls `f` when it is set.

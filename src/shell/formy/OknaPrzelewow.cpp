@@ -11,9 +11,10 @@
 #include "counterparties/formy/Wybor.h"
 #include "db/EnvTQ.h"
 #include "db/Recordset.h"
+#include "exchange/formy/PlikiListy.h"
 #include "printing/DrukujPrzelew.h"
-#include "printing/WydrukiPrzelewow.h"
 #include "orders/formy/OknaZlecenStalych.h"
+#include "printing/WydrukiPrzelewow.h"
 #include "transfers/formy/OknaInnychCzesci.h"
 
 namespace klient::shell {
@@ -55,6 +56,7 @@ void oknaListy(przelewy::OknaListy& o, QWidget* rodzic) {
         db::EnvTQ& env = db::Env();
         autoryzacja::PodpiszPrzelewy(OknoWlasciciela(rodzic), env.dbBaza(), env.rsdatPrzelewy(), slot);
     };
+    wymiana::UstawPlikiListy(o);
 }
 
 } // namespace

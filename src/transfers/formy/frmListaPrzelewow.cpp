@@ -269,11 +269,39 @@ void frmListaPrzelewow::zbudujMenu() {
     if (kolejka) {
         QMenu* w = p->addMenu(QStringLiteral("&Wczytaj przelewy"));
         w->setObjectName(QStringLiteral("mnuWczytaj"));
-        w->setEnabled(false);   // the readers of transfer files come with the import subsystem
+        w->setEnabled(static_cast<bool>(okna_.wczytajPrzelewy));
+        // Each reader runs a whole import; the list refreshes afterwards, also when nothing was read.
+        auto wczytaj = [this](const char* rodzaj, bool wyplaty = false) -> std::function<void()> {
+            if (!okna_.wczytajPrzelewy) return {};
+            return [this, rodzaj, wyplaty] {
+                if (wyplaty && !G().Autowyplata) {
+                    MsgBox(QStringLiteral("Autowypłata nie jest uruchomiona!"), Przyciski::OK, Ikona::Stop);
+                    return;
+                }
+                okna_.wczytajPrzelewy(QLatin1String(rodzaj));
+                mnuRefresh_Click();
+            };
+        };
+        dodaj(w, "mnuElixir", QStringLiteral("Plik w standardzie &ELIXIR O"), wczytaj("ELIXIR"));
+        w->addSeparator();
+        dodaj(w, "mnuDBF_1", QStringLiteral("Plik &dBase III    *.dbf"), wczytaj("DBF"));
+        dodaj(w, "mnuSDF", QStringLiteral("Plik o &stałej długości wiersza  *.sdf"), wczytaj("SDF"));
+        dodaj(w, "mnuDELIMITED", QStringLiteral("P&lik z separatorem pól "), wczytaj("DELIMITED"));
+        w->addSeparator();
+        dodaj(w, "mnuImportVideotel", QStringLiteral("Plik w formacie VideoTel"), wczytaj("VIDEOTEL"));
+        dodaj(w, "mnuAutowyplataING", QStringLiteral("Polecenia autowypłat w formacie ING"), wczytaj("AUTOWYPLATA", true));
     }
     QMenu* z = p->addMenu(QStringLiteral("Za&pisz przelewy do pliku"));
     z->setObjectName(QStringLiteral("mnuZapiszPrzelewy"));
-    z->setEnabled(false);       // the writers come with the export subsystem
+    z->setEnabled(static_cast<bool>(okna_.zapiszPrzelewy));
+    auto zapisz = [this](const char* rodzaj) -> std::function<void()> {
+        if (!okna_.zapiszPrzelewy) return {};
+        return [this, rodzaj] { okna_.zapiszPrzelewy(QLatin1String(rodzaj)); };
+    };
+    dodaj(z, "mnuZapiszSDF", QStringLiteral("Plik o &stałej długości wiersza *.sdf"), zapisz("SDF"));
+    dodaj(z, "mnuZapiszDelimited", QStringLiteral("Plik z separatorem &pól"), zapisz("Delimited"));
+    z->addSeparator();
+    dodaj(z, "mnuExportElixir", QStringLiteral("Plik w formacie ELIXIR 0"), zapisz("Elixir"));
     std::function<void()> plikDlaBanku;
     if (okna_.podajPinKlucza || g.UproszczonePrzelewy)
         plikDlaBanku = [this] {
