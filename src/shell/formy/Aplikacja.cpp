@@ -14,6 +14,7 @@
 #include "shell/formy/OknaPrzelewow.h"
 #include "shell/formy/Splash.h"
 #include "shell/formy/Wersja.h"
+#include "statements/formy/ZapisWyciagu.h"
 #include "transfers/DodajPrzelew.h"
 #include "transmission/formy/UslugiSesji.h"
 
@@ -41,6 +42,7 @@ void UstawAplikacje() {
     rachunki::Uslugi().PotwierdzenieBiezacychPDF = [] { pdf::PotwierdzenieBiezacychPDF(db::Env().rsdatBiezace()); };
     ustawZmianeHasla(&autoryzacja::WymuszonaZmianaHasla);
     transmisja::UstawUslugiSesji();
+    wyciagi::UstawPlikiWyciagow();
 }
 
 } // namespace klient::shell
