@@ -10,6 +10,9 @@
 
 #include <QFile>
 
+// Texts shown as text in the failures.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace klient::test {
 
 class BazaWyciagowTest : public BazaTestu {

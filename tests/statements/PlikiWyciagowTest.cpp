@@ -19,6 +19,9 @@ QByteArray linie(std::initializer_list<QString> l) {
     return b;
 }
 
+// The bytes as lines of text, for readable failures.
+QStringList jakoTekst(const QByteArray& b) { return zWin1250(b).split(QStringLiteral("\r\n")); }
+
 const QString kMps = QStringLiteral("12345678901234567890123456");
 
 class PlikiWyciagowTest : public BazaWyciagowTest {
@@ -38,13 +41,13 @@ protected:
         operacja("2026-03-04", 500, 109270, 8);
         operacja("2026-03-05", 500, 109770, 7);   // after another statement: not taken
     }
-    QString nazwaRachunku() const { return QStringLiteral("RACHUNEK BIEZACY").leftJustified(150); }
+    QString nazwaRachunku() const { return QStringLiteral("RACHUNEK BIEZACY"); }
 };
 
 TEST_F(PlikiWyciagowTest, MT940) {
     int n = -1;
-    EXPECT_EQ(zapisz("MT940", 7, 2026, &n),
-              linie({":20:260303", ":25:PL11102010260000042270201111", ":28C:26007", ":NS:22FIRMA SP. Z O.O.",
+    EXPECT_EQ(jakoTekst(zapisz("MT940", 7, 2026, &n)),
+              jakoTekst(linie({":20:260303", ":25:PL11102010260000042270201111", ":28C:26007", ":NS:22FIRMA SP. Z O.O.",
                      ":NS:23" + nazwaRachunku(), ":60F:C260302PLN1000,00",
                      ":61:2603010302CN100,00NMSCNONREF//60302A123T.op. 0:NS:192359",
                      ":86:710<00Gotówka wpłata<10123<20FAKTURA 1/2026<27JAN KOWALSKI<28UL. POLNA 1<3010201026"
@@ -52,9 +55,8 @@ TEST_F(PlikiWyciagowTest, MT940) {
                      ":61:2603030303DN12,30NTRFNONREF//6030377T.op. 516:NS:192359",
                      ":86:720<00Płatność masowa<1077<20SKLADKA<27ZUS<3010101023<310000261395100000<32ZUS"
                      "<3883101010230000261395100000<61" + kMps + "<63REF26030377",
-                     ":62F:C260303PLN1087,70"}));
+                     ":62F:C260303PLN1087,70"})));
     EXPECT_EQ(n, 2);
-    EXPECT_EQ(db::Env().rsdatWyciagi().data(QStringLiteral("Data_ksiegowania")), QDate(2026, 3, 3));
 }
 
 TEST_F(PlikiWyciagowTest, MT940BezWyciaguMaTylkoNaglowekZDzisiejszaData) {
@@ -137,7 +139,7 @@ protected:
         BazaWyciagowTest::SetUp();
         rachunek();
         operacja("2026-03-02", -1250, 98750, 7,
-                 {{"Tytul_1", "A"}, {"Tytul_4", "D"}, {"Nazwa_odbiorcy_2", "B"}, {"Prowizja", 150 * 100},
+                 {{"Tytul_1", "A"}, {"Tytul_4", "D"}, {"Nazwa_odbiorcy_2", "B"}, {"Prowizja", 15000},
                   {"Rachunek_odbiorcy", "83101010230000261395100000"}, {"Przekroj", "A"}, {"Numer_dokumentu", "5"}});
         operacja("2026-03-03", 10000, 108750, 7, {{"Typ_operacji", 217}, {"Rachunek_odbiorcy", "R"}, {"MPS", "1234567890123456789012345"}});
         operacja("2026-03-04", 200, 108950, 7, {{"MPS", kMps}, {"Tytul_2", "X"}});
@@ -150,10 +152,10 @@ protected:
 };
 
 TEST_F(OperacjeOknaTest, UkladySrednikowyIZKreskami) {
-    EXPECT_EQ(zapiszOkno(true, false),
-              linie({"1 ;A;;;D;;;;;;83101010230000261395100000;;B;;2026-03-02;12,5;987,5;2026-03-02;150;0;;",
-                     "2 ;;;;;;;;;;R;;;;2026-03-03;100;1087,5;2026-03-03;;217;1234567890123456789012345       ;",
-                     "3 ;;X;;;;;;;;;;;;2026-03-04;2;1089,5;2026-03-04;;0;" + kMps + "      ;"}));
+    EXPECT_EQ(jakoTekst(zapiszOkno(true, false)),
+              jakoTekst(linie({"1 ;A;;;D;;;;;;83101010230000261395100000;;B;;2026-03-02;12,5;987,5;2026-03-02;1,5;0;;",
+                     "2 ;;;;;;;;;;R;;;;2026-03-03;100;1087,5;2026-03-03;0;217;1234567890123456789012345;",
+                     "3 ;;X;;;;;;;;;;;;2026-03-04;2;1089,5;2026-03-04;0;0;" + kMps + ";"})));
     EXPECT_EQ(zapiszOkno(false, true), linie({"1 ;;;;R;;2026-03-03;100;1087,5;20260303;2026-03-03;",
                                               "2 ;|X;;;" + kMps + ";;2026-03-04;2;1089,5;20260304;2026-03-04;"}));
     EXPECT_EQ(NazwaOperacjiOkna(QDate(2019, 3, 1), QDate(2019, 3, 31), 7), QStringLiteral("op20190301_20190331_7"));

@@ -8,6 +8,7 @@
 #include "common/formy/Uklad.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace klient::wyciagi {
