@@ -11,6 +11,8 @@
 #include "db/OtworzBaze.h"
 #include "db/PunktPrzerwania.h"
 
+#include <sqlite3.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -81,60 +83,64 @@ void eksportuj(const QString& zrodlo, const QString& cel) {
     utrwal(cel);
 }
 
-// The daily copy: the file as it is, page for page, while a read transaction keeps other
-// terminals from changing it. Its pages stay enciphered under the same key, so no page
-// is read through the engine, and the copy has the page size of the database. The copy
-// is checked before it counts: all its bytes written and flushed, and it opens with the
-// key holding as many pages and the same schema.
-void kopiujStrony(const QString& zrodlo, const QString& cel) {
-    if (!QFileInfo(zrodlo).isFile())
-        throw BladBazy(14, QStringLiteral("Brak pliku bazy danych: ") + zrodlo, QStringLiteral("SQLite"));
-    Polaczenie p;
-    p.otworz(zrodlo, KluczBazy());
+// The daily copy: the file as it is, page for page, read through the connection's own
+// file under its read transaction, so that other terminals cannot change it meanwhile
+// and no second descriptor of the file can drop the connection's locks. Its pages stay
+// enciphered under the same key (no page goes through the cipher) and the copy has the
+// page size of the database. The copy is checked before it counts: all its bytes
+// written and flushed, and it opens with the key (attached with the connection's own
+// derived key, which fits since the copy keeps the file's salt) holding as many pages
+// and the same schema.
+void kopiujStrony(Polaczenie& p, const QString& cel) {
+    sqlite3_file* plik = nullptr;
+    if (sqlite3_file_control(p.uchwyt(), "main", SQLITE_FCNTL_FILE_POINTER, &plik) != SQLITE_OK || !plik
+        || !plik->pMethods)
+        throw BladBazy(14, QStringLiteral("Brak pliku bazy danych: ") + p.sciezka(), QStringLiteral("SQLite"));
+    // A read transaction: the shared lock lets other terminals read, not write.
     p.wykonaj(QStringLiteral("BEGIN"));
+    struct Odczyt {
+        Polaczenie& p;
+        bool trwa = true;
+        void zakoncz() {
+            trwa = false;
+            p.wykonaj(QStringLiteral("COMMIT"));
+        }
+        ~Odczyt() {
+            if (!trwa) return;
+            try {
+                p.wykonaj(QStringLiteral("ROLLBACK"));
+            } catch (...) {
+            }
+        }
+    } odczyt{p};
     const qint64 strony = p.wartosc(QStringLiteral("PRAGMA page_count")).toLongLong();
     const qint64 schemat = p.wartosc(QStringLiteral("PRAGMA schema_version")).toLongLong();
-    const qint64 bajty = strony * p.rozmiarStrony();
+    const int rozmiar = p.rozmiarStrony();
+    const qint64 bajty = strony * rozmiar;
 
-    // The source's descriptor stays open until the connection has let go of its lock:
-    // closing another descriptor of the same file would drop the lock with it.
-    const int we = ::open(QFile::encodeName(zrodlo).constData(), O_RDONLY | O_CLOEXEC);
-    if (we < 0) throw bladSystemu(QStringLiteral("Nie można otworzyć"), zrodlo);
     const int wy = ::open(QFile::encodeName(cel).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (wy < 0) {
-        const BladPliku b = bladSystemu(QStringLiteral("Nie można utworzyć"), cel);
-        p.zamknij();
-        ::close(we);
-        throw b;
-    }
+    if (wy < 0) throw bladSystemu(QStringLiteral("Nie można utworzyć"), cel);
     ::fchmod(wy, 0600);
-    auto zamknijOba = [&] {
-        ::close(wy);
-        p.zamknij();
-        ::close(we);
-    };
     qint64 zapisane = 0;
     std::vector<char> bufor(1 << 20);
     bool polowa = false;
     while (zapisane < bajty) {
-        const auto ile = static_cast<size_t>(std::min<qint64>(static_cast<qint64>(bufor.size()), bajty - zapisane));
-        const ssize_t n = ::pread(we, bufor.data(), ile, zapisane);
-        if (n <= 0) {
-            if (n == 0) errno = EIO;
-            const BladPliku b = bladSystemu(QStringLiteral("Nie można odczytać"), zrodlo);
-            zamknijOba();
-            throw b;
+        const int ile = static_cast<int>(std::min<qint64>(static_cast<qint64>(bufor.size()), bajty - zapisane));
+        if (plik->pMethods->xRead(plik, bufor.data(), ile, zapisane) != SQLITE_OK) {
+            ::close(wy);
+            errno = EIO;
+            throw bladSystemu(QStringLiteral("Nie można odczytać"), p.sciezka());
         }
-        for (ssize_t z = 0; z < n;) {
-            const ssize_t m = ::write(wy, bufor.data() + z, static_cast<size_t>(n - z));
+        for (int z = 0; z < ile;) {
+            const ssize_t m = ::write(wy, bufor.data() + z, static_cast<size_t>(ile - z));
             if (m < 0) {
                 const BladPliku b = bladSystemu(QStringLiteral("Nie można zapisać"), cel);
-                zamknijOba();
+                ::close(wy);
                 throw b;
             }
-            z += m;
+            z += static_cast<int>(m);
         }
-        zapisane += n;
+        zapisane += ile;
         if (!polowa && zapisane * 2 >= bajty) {
             polowa = true;
             punktPrzerwania("kopia-w-polowie");
@@ -142,16 +148,35 @@ void kopiujStrony(const QString& zrodlo, const QString& cel) {
     }
     if (::fsync(wy) != 0) {
         const BladPliku b = bladSystemu(QStringLiteral("Nie można zapisać na dysk"), cel);
-        zamknijOba();
+        ::close(wy);
         throw b;
     }
-    zamknijOba();
+    ::close(wy);
+    odczyt.zakoncz();
 
-    Polaczenie k;
-    k.otworz(cel, KluczBazy());
-    if (QFileInfo(cel).size() != bajty || k.wartosc(QStringLiteral("PRAGMA page_count")).toLongLong() != strony
-        || k.wartosc(QStringLiteral("PRAGMA schema_version")).toLongLong() != schemat)
-        throw BladBazy(11, QStringLiteral("Kopia bazy niezgodna z bazą: ") + cel, QStringLiteral("SQLite"));
+    // No KEY: the attached file takes the main database's key as derived, with its salt;
+    // the attachment reads the copy's schema at once, so its page size is set before.
+    // The default is the engine's, for every connection: it is put back at once.
+    const QString domyslna = p.wartosc(QStringLiteral("PRAGMA cipher_default_page_size")).toString();
+    p.wykonaj(QStringLiteral("PRAGMA cipher_default_page_size = %1").arg(rozmiar));
+    bool zgodna = false;
+    try {
+        p.wykonaj(QStringLiteral("ATTACH DATABASE ? AS kopia"), {cel});
+    } catch (...) {
+        p.wykonaj(QStringLiteral("PRAGMA cipher_default_page_size = %1").arg(domyslna.toInt()));
+        throw;
+    }
+    p.wykonaj(QStringLiteral("PRAGMA cipher_default_page_size = %1").arg(domyslna.toInt()));
+    try {
+        zgodna = QFileInfo(cel).size() == bajty
+              && p.wartosc(QStringLiteral("PRAGMA kopia.page_count")).toLongLong() == strony
+              && p.wartosc(QStringLiteral("PRAGMA kopia.schema_version")).toLongLong() == schemat;
+    } catch (...) {
+        p.wykonaj(QStringLiteral("DETACH DATABASE kopia"));
+        throw;
+    }
+    p.wykonaj(QStringLiteral("DETACH DATABASE kopia"));
+    if (!zgodna) throw BladBazy(11, QStringLiteral("Kopia bazy niezgodna z bazą: ") + cel, QStringLiteral("SQLite"));
 }
 
 enum class Sposob { Kompaktowanie, KopiaStron };
@@ -163,7 +188,7 @@ void zabezpiecz(const QString& zrodlo, const QString& cel, Sposob sposob) {
     QFile::remove(robocza);
     try {
         if (sposob == Sposob::Kompaktowanie) eksportuj(zrodlo, robocza);
-        else kopiujStrony(zrodlo, robocza);
+        else kopiujStrony(Env().dbBaza(), robocza);
         punktPrzerwania("kopia-przed-zamiana");
         przemianuj(robocza, cel);
     } catch (...) {
@@ -230,7 +255,7 @@ bool wykonajZabezpieczenie(const QString& zrodlo, const QString& cel, Sposob spo
     PrzetworzZdarzenia();
     bool wynik = false;
     try {
-        if (Env().polaczona()) {
+        if (sposob == Sposob::Kompaktowanie && Env().polaczona()) {
             MsgBox(QStringLiteral("Uwaga masz jeszcze otwartą bazę danych"));
             wskaznik().ukryjKomunikat();
             KursorNormalny();
@@ -269,9 +294,9 @@ void KopiaBazy(const CzytajParametrFn& czytajParametr) {
     const QString kopia = sciezkaKopii(G().NumerKopii);
     try {
         if (QFileInfo(baza).lastModified().date() == Dzis()) return;
-        Env().zamknij();
+        // The copy is read through the shared connection, which stays open.
+        Env().ustawBaze(baza, KluczBazy());
         if (!wykonajZabezpieczenie(baza, kopia, Sposob::KopiaStron)) return;
-        Env().otworz();
         int numer = G().NumerKopii + 1;
         if (numer >= 10) numer = 1;
         G().NumerKopii = static_cast<qint16>(numer);

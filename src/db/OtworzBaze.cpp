@@ -59,19 +59,23 @@ bool zgodaNaNowaBaze(const QString& sciezka) {
 }
 
 // A file where the database should be that holds none: empty, or left by a creation
-// that did not finish (it opens with the key but has no tables). A file that does not
-// open with the key is not this: it goes to the failure path of the opening.
+// that did not finish (it opens with the key but has no tables). It is looked at through
+// the shared connection, which stays open for the start when the file is a database. A
+// file that does not open with the key is not this: it goes to the failure path of the
+// opening.
 bool niedokonczona(const QString& sciezka) {
     const QFileInfo fi(sciezka);
     if (!fi.isFile()) return false;
     if (fi.size() == 0) return true;
+    Env().ustawBaze(sciezka, KluczBazy());
+    bool pusta = false;
     try {
-        Polaczenie p;
-        p.otworz(sciezka, KluczBazy());
-        return !p.wartosc(QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 1")).isValid();
+        pusta = !Env().dbBaza().wartosc(QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 1")).isValid();
     } catch (...) {
         return false;
     }
+    if (pusta) Env().zamknij();
+    return pusta;
 }
 
 void usunZDziennikiem(const QString& sciezka) {

@@ -173,6 +173,12 @@ public:
     void AddNew();
     void Update();                                 // writes the current row at once
     void UpdateBatch(AffectEnum zasieg = adAffectAll);
+    // The same inside the caller's open transaction, without a savepoint of its own: the
+    // caller rolls its whole transaction back when this throws (outside a transaction it
+    // takes its own, as UpdateBatch). (A savepoint keeps a copy
+    // of every page the write touches, in memory, which on a large batch costs several
+    // times the write itself.)
+    void UpdateBatchWTransakcji(AffectEnum zasieg = adAffectAll);
     void CancelUpdate();                           // = CancelBatch(adAffectCurrent)
     // Drops pending changes: a pending new row goes away (the row current before
     // AddNew becomes current again), changed values and deletions are restored.
@@ -220,7 +226,7 @@ private:
     void ustawFiltrPoOtwarciu();
     std::vector<qint32> pasujaceDo(const Warunek& w) const;
     void zastosujFiltr(const QString& kryterium, const QVariantList& wartosci);
-    void zapisz(AffectEnum zasieg);
+    void zapisz(AffectEnum zasieg, bool wlasnaTransakcja = true);
     void porzuc(AffectEnum zasieg);
     void zmienioneWlasne();
 

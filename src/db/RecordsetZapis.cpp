@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 namespace klient::db {
 
@@ -124,6 +125,12 @@ void Recordset::UpdateBatch(AffectEnum zasieg) {
     zapisz(zasieg);
 }
 
+void Recordset::UpdateBatchWTransakcji(AffectEnum zasieg) {
+    wymagajOtwarty();
+    // Outside a transaction it takes its own, as UpdateBatch does.
+    zapisz(zasieg, !db_ || db_->poziomTransakcji() == 0);
+}
+
 void Recordset::CancelUpdate() { CancelBatch(adAffectCurrent); }
 
 void Recordset::CancelBatch(AffectEnum zasieg) {
@@ -165,7 +172,7 @@ void Recordset::porzuc(AffectEnum zasieg) {
     }
 }
 
-void Recordset::zapisz(AffectEnum zasieg) {
+void Recordset::zapisz(AffectEnum zasieg, bool wlasnaTransakcja) {
     std::vector<qint64> sloty;
     if (zasieg == adAffectCurrent) {
         if (miejsce_ == Miejsce::Wiersz && dane_->wiersze[static_cast<std::size_t>(biezacy_)].oczekuje())
@@ -194,7 +201,8 @@ void Recordset::zapisz(AffectEnum zasieg) {
     auto konflikt = [&]() { throw BladBazy(BladBazy::ZmienionyPrzezInnego, kZmienionyOpis, kZrodlo); };
 
     {
-        Transakcja transakcja(*db_);
+        std::optional<Transakcja> transakcja;
+        if (wlasnaTransakcja) transakcja.emplace(*db_);
         // The statements of this write by kind and columns named: rows that change the
         // same columns share one prepared UPDATE, reset and bound afresh for each row.
         enum Rodzaj { Zmiana, Usuniecie, Wstawienie, Odczyt };
@@ -297,7 +305,7 @@ void Recordset::zapisz(AffectEnum zasieg) {
             wyniki.push_back(std::move(wynik));
         }
         polecenia.clear();
-        transakcja.zatwierdz();
+        if (transakcja) transakcja->zatwierdz();
     }
 
     // Written: the snapshot now holds what the table holds.

@@ -12,7 +12,7 @@ void ZapiszZmiany(db::Polaczenie& p, db::Recordset& rs, const QString& wpis, db:
 void ZapiszZmiany(db::Polaczenie& p, db::Recordset& rs, const QStringList& wpisy, db::AffectEnum zasieg) {
     try {
         db::Transakcja t(p);
-        rs.UpdateBatch(zasieg);
+        rs.UpdateBatchWTransakcji(zasieg);
         for (const QString& w : wpisy) ZapiszWDzienniku(p, w);
         t.zatwierdz();
     } catch (...) {
