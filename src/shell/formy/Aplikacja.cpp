@@ -15,6 +15,7 @@
 #include "shell/formy/OknaPrzelewow.h"
 #include "shell/formy/Splash.h"
 #include "shell/formy/Wersja.h"
+#include "statements/formy/ZapisWyciagu.h"
 #include "transfers/DodajPrzelew.h"
 #include "transmission/formy/UslugiSesji.h"
 
@@ -43,6 +44,7 @@ void UstawAplikacje() {
     ustawZmianeHasla(&autoryzacja::WymuszonaZmianaHasla);
     transmisja::UstawUslugiSesji();
     wydruki::UstawWydruki();
+    wyciagi::UstawPlikiWyciagow();
 }
 
 } // namespace klient::shell
