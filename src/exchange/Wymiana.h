@@ -31,6 +31,19 @@ struct PrzelewWymiany {
     QDate data;                       // the date of execution; invalid: none in the file
     QChar rodzaj = QLatin1Char(' ');  // the kind, as column Zus holds it
     QString numerKontrahenta;         // the counterparty's number in the file, if any
+
+    // The rest of a transfer file's row; the defaults are those of a new imported transfer.
+    QString waluta = QStringLiteral("PLN");
+    bool maNadawce = false;           // the file names the sender (else the client's names)
+    std::array<QString, 4> nazwaNadawcy;
+    QString bank1;                    // bank names; empty: left to the bank directory
+    QString bank2;
+    int priorytet = 1;
+    QString modul2 = QStringLiteral("R");
+    QString strona = QStringLiteral("F");
+    QString wprowadzil;               // entered by, from the ELIXIR-O extra field
+    bool maProwizje = false;
+    double prowizja = 0;
 };
 
 // A counterparty as a file carries it.

@@ -1,4 +1,5 @@
 #include "transfers/EdycjaPrzelewu.h"
+#include "transfers/Podpisy.h"
 
 #include "authorization/KodujTekst.h"
 #include "common/Banki.h"
@@ -31,13 +32,6 @@ namespace {
 QString kol(const char* nazwa, int i) { return QLatin1String(nazwa) + QString::number(i); }
 
 const QString BrakRachunkow = QStringLiteral("Brak rachunków z których można robić przelewy");
-
-// A signature code as the editor shows it: the signer's two digits when the code is
-// theirs followed by the encoder's output, otherwise the whole code.
-QString podpisNaEkran(const QString& kod) {
-    if (kod.size() >= 3 && kod.at(2) == QChar(autoryzacja::kodowanie::Znacznik) && kod.left(2).toInt() > 0) return kod.left(2);
-    return kod;
-}
 
 // Sets a column when the value differs; an empty text does not replace a null.
 void ustaw(db::Recordset& rs, const QString& k, const QVariant& v) {
@@ -123,7 +117,7 @@ void EdycjaPrzelewu::PokazWiersz() {
     const Kwota k = rs.kwota(QStringLiteral("Kwota"));
     pola.kwota = rodzaj_ == RodzajEdytora::Split ? k.tekst(2) : KwotaNaEkran(k);
     for (int i = 0; i < 2; ++i)
-        pola.autoryzacja[static_cast<std::size_t>(i)] = podpisNaEkran(rs.tekst(kol("Podpis_", i + 1)));
+        pola.autoryzacja[static_cast<std::size_t>(i)] = PodpisNaEkran(rs.tekst(kol("Podpis_", i + 1)));
 }
 
 void EdycjaPrzelewu::RozbierzTytul() {

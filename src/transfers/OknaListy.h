@@ -7,6 +7,8 @@
 //
 // Each chooser answers as the program-wide values say (G()): TrybOkna, TekstDialogu,
 // TytulDialogu, DataOd, DataDo, WybranyRachunek, WybranyNrRach.
+#include "transfers/WydrukiListy.h"
+
 #include <QString>
 
 #include <functional>
@@ -42,6 +44,8 @@ struct OknaListy {
     std::function<void(const QString& formularz)> otworzEdytor;
     // The signing dialog for slot 1 or 2 over rsdatPrzelewy.
     std::function<void(int slot)> autoryzuj;
+    // The printouts of the "&Drukuj" items and of F2 (an unset one keeps its item disabled).
+    WydrukiListy wydruki;
     // The key-file PIN prompt of the file for the bank: the PIN in PinKlucza, empty when cancelled.
     std::function<void()> podajPinKlucza;
     // frmDomyslnyTytulPrzelewu over TytulPrzelewu1..4.
@@ -49,6 +53,11 @@ struct OknaListy {
     // The import pipeline's completion and check of a pending new transfer (SprawdzPrzelew):
     // true keeps the row. Unset: the completion of templates (UzupelnijPrzelewZWzorca).
     std::function<bool(db::Recordset& przelewy)> sprawdzPrzelew;
+    // The readers of transfer files ("&Wczytaj przelewy"), by the kind of file: "ELIXIR",
+    // "DBF", "SDF", "DELIMITED", "VIDEOTEL", "AUTOWYPLATA". Each runs a whole import.
+    std::function<void(const QString& rodzaj)> wczytajPrzelewy;
+    // The export of the list's transfers ("Za&pisz przelewy do pliku"): "SDF", "Delimited", "Elixir".
+    std::function<void(const QString& rodzaj)> zapiszPrzelewy;
 };
 
 // Calls `f` when it is set.

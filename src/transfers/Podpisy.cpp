@@ -9,6 +9,7 @@
 #include "transfers/AutoryzacjaPrzelewu.h"
 #include "transfers/Blokada.h"
 #include "transfers/Numeracja.h"
+#include "authorization/KodujTekst.h"
 #include "transfers/Przelew.h"
 #include "transfers/ZapisListy.h"
 
@@ -82,6 +83,11 @@ void ZweryfikujPodpisy(db::Recordset& rs) {
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
         if (rs.flaga(QStringLiteral("Wyslij")) && !AutoryzacjaOK(rs)) break;
     rs.MoveFirst();
+}
+
+QString PodpisNaEkran(const QString& kod) {
+    if (kod.size() >= 3 && kod.at(2) == QChar(autoryzacja::kodowanie::Znacznik) && kod.left(2).toInt() > 0) return kod.left(2);
+    return kod;
 }
 
 } // namespace klient::przelewy

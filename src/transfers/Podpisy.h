@@ -2,6 +2,8 @@
 // The signature commands of the transfer list's queue view: preparing the signing
 // dialog, removing the signatures of one transfer or of every transfer of the window
 // (rights 22 and 24), and checking the marked transfers' signatures.
+#include <QString>
+
 namespace klient::db { class Recordset; class Polaczenie; }
 
 namespace klient::przelewy {
@@ -21,5 +23,9 @@ void UsunWszystkiePodpisy(db::Polaczenie& p, db::Recordset& rs);
 // "Zweryfikuj": the signatures of the marked transfers, up to the first bad one (whose
 // message the check shows); the first row is current afterwards.
 void ZweryfikujPodpisy(db::Recordset& rs);
+
+// A signature code as the editors show it: the signer's two digits when the code is
+// theirs followed by the encoder's output, otherwise the whole code.
+QString PodpisNaEkran(const QString& kod);
 
 } // namespace klient::przelewy

@@ -216,8 +216,8 @@ bool PlikDlaBanku(const UslugiWysylkiPlikiem& uslugi) {
             ObslugaBledu(QStringLiteral("Przelewy mnuDyskietka "), std::current_exception());
         }
         g.PlikNaDyskietke = false;
+        JestTransmisja(false, true);   // only the holder gives the lock back
     }
-    JestTransmisja(false, true);
     g.PlikNaDyskietke = false;
     g.PinKlucza.clear();
     return proba;

@@ -33,9 +33,9 @@ void ZapiszPrzelewyDoPliku(const UslugiWysylkiPlikiem& uslugi);
 
 // "Dyskietka dla banku" of the transfer list: after the operator's Yes, and under the
 // transmission lock, ZapiszPrzelewyDoPliku with PlikNaDyskietke set. Every way out
-// releases the lock, clears PlikNaDyskietke and empties PinKlucza, unless another
-// terminal held the lock ("Uwaga opcja uruchomiona na innym komputerze"): then nothing
-// is taken and nothing released. Failures go to the error handler. True when the file
+// clears PlikNaDyskietke and empties PinKlucza; the lock is released only when this
+// command took it, so an answer other than Yes, or another terminal holding the lock
+// ("Uwaga opcja uruchomiona na innym komputerze"), leaves any lock as it was. Failures go to the error handler. True when the file
 // was prepared or attempted (the list then refreshes).
 bool PlikDlaBanku(const UslugiWysylkiPlikiem& uslugi);
 

@@ -8,6 +8,7 @@
 #include "common/base/Kursor.h"
 #include "common/base/ObslugaBledu.h"
 #include "common/base/StronyKodowe.h"
+#include "orders/ZlecenieDewizowePlik.h"
 #include "db/Polaczenie.h"
 #include "db/Recordset.h"
 #include "transfers/PlikPrzelewow.h"
@@ -179,8 +180,11 @@ bool PrzygotowanieDanych(db::Polaczenie& p, const UslugiPrzygotowania& u) {
 
         pokaz(u, QStringLiteral("Przygotowanie zleceń"));
         g.TrybPrzelewow = false;
-        if (u.przygotujZlecenia)
-            zObsluga(u.podpis + QStringLiteral(" PrzygotujZlecenia"), [&] { u.przygotujZlecenia(); });
+        zlecenia::LiczbaZlecenWPaczce() = 0;
+        zObsluga(u.podpis + QStringLiteral(" PrzygotujZlecenia"), [&] {
+            if (u.przygotujZlecenia) u.przygotujZlecenia();
+            else zlecenia::PrzygotujZleceniaDoPaczki();
+        });
 
         if (CzytajParametr(QStringLiteral("Wyslij kontra"), QStringLiteral("Nie")) == QLatin1String("Tak")) {
             pokaz(u, QStringLiteral("Kontrahenci"));

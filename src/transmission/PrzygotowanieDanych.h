@@ -11,7 +11,7 @@
 //   wy/ponaglen.txt   reminders of sent transfers whose answer never came,
 //   wy/wycofaj.txt    and those of them marked for withdrawal
 //   wy/PRZELEWY.DBF   the transfers file (transfers core)
-//   wy/zlecenia.DBF   the currency-orders file (given by the caller)
+//   wy/zlecenia.DBF   the currency-orders file
 //   wy/kontrah.txt    counterparties to renumber, when "Wyslij kontra" is "Tak"
 // Text files are Windows-1250 with CR LF line ends; each is made anew.
 #include <QString>
@@ -29,7 +29,7 @@ struct UslugiPrzygotowania {
     std::function<void(const QString&)> status;
     // Writes wy/PRZELEWY.DBF. Unset: przelewy::PrzygotujPrzelewy() on the shared connection.
     std::function<void()> przygotujPrzelewy;
-    // Writes wy/zlecenia.DBF. Unset: no orders file (the currency orders bring their own writer).
+    // Writes wy/zlecenia.DBF. Unset: zlecenia::PrzygotujZleceniaDoPaczki() on the shared connection.
     std::function<void()> przygotujZlecenia;
     // The file version written into update.lrq for a file of the program directory
     // ("lorq32.dll", "tqakt.exe"). Unset: WersjaPlikuProgramu.

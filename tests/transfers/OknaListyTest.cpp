@@ -106,8 +106,8 @@ TEST_F(OknaListy_, OperatorBezPrawa17WidziTylkoSwoje) {
     okno.akcja(QStringLiteral("mnuFiltrBrak"))->trigger();   // cannot be cleared
     okno.akcja(QStringLiteral("mnuFiltrPrzelewyOperatora"))->trigger();
     EXPECT_EQ(numery(), std::vector<int>{1});
-    // The printouts wait for the printing of transfers; the file for the bank, signing and
-    // the editor wait for the windows they open.
+    // The printouts, the file for the bank, signing and the editor wait for what they use:
+    // none is given here.
     for (const char* n : {"mnuDrukujJedenPrzelew", "mnuDyskietka", "mnuAutor1", "mnuEdit"})
         EXPECT_FALSE(okno.akcja(QLatin1String(n))->isEnabled()) << n;
     okno.reject();

@@ -1,6 +1,7 @@
 // Sending the marked transfers as a file: the recorded send, the saved files, and a send
 // that is cancelled or fails leaving nothing recorded.
 #include "transfers/AutoryzacjaPrzelewu.h"
+#include "transfers/Blokada.h"
 #include "transfers/PlikPrzelewow.h"
 #include "transfers/PrzelewyDoPliku.h"
 
@@ -156,3 +157,23 @@ TEST_F(PrzelewyDoPliku, BezPinuIBezPrzelewow) {
     EXPECT_EQ(dialogi.teksty(), QStringList{QStringLiteral("Brak poprawnych przelewów do wysłania")});
     EXPECT_EQ(dialogi.pokazane[0].ikona, Ikona::Informacja);
 }
+
+namespace {
+
+// A lock that this terminal already holds (a transmission under way) is given back only
+// by its holder: declining the file for the bank leaves it in place.
+TEST_F(PrzelewyDoPliku, OdmowaNieZwalniaCudzejBlokady) {
+    auto& d = test::zainstalujDialogi();
+    ASSERT_FALSE(JestTransmisja(false, false));   // taken by "the transmission"
+    G().PinKlucza = QStringLiteral("STARY");
+    d.odpowiedzi = {Odpowiedz::Nie};
+    EXPECT_FALSE(PlikDlaBanku(uslugi));
+    EXPECT_TRUE(QFile::exists(PlikBlokady()));
+    EXPECT_TRUE(JestTransmisja(false, false));     // still held
+    EXPECT_TRUE(G().PinKlucza.isEmpty());
+    EXPECT_FALSE(G().PlikNaDyskietke);
+    JestTransmisja(false, true);
+    EXPECT_FALSE(QFile::exists(PlikBlokady()));
+}
+
+} // namespace

@@ -39,6 +39,11 @@ WyborRachunku& wyborRachunku() {
     return w;
 }
 
+WydrukWzorcow& wydrukWzorcow() {
+    static WydrukWzorcow w;
+    return w;
+}
+
 QPushButton* przycisk(QWidget* d, const char* nazwa, const QString& tekst, QHBoxLayout* l) {
     auto* b = autoryzacja::przycisk(d, nazwa, tekst);
     b->setAutoDefault(false);
@@ -51,6 +56,7 @@ bool pytanie(const QString& tekst) { return MsgBox(tekst, Przyciski::TakNie, Iko
 } // namespace
 
 void ustawWyborRachunku(WyborRachunku wybor) { wyborRachunku() = std::move(wybor); }
+void ustawWydrukWzorcow(WydrukWzorcow wydruk) { wydrukWzorcow() = std::move(wydruk); }
 
 // --- The choice of the set ---------------------------------------------------------------
 
@@ -186,6 +192,7 @@ frmDostepneAutoryzacje::frmDostepneAutoryzacje(db::Polaczenie& p, qint64 nrRach,
                        {"cmdUsun", "&Usuń", &frmDostepneAutoryzacje::cmdUsun_Click, false},
                        {"cmdKopiuj", "&Kopiuj", &frmDostepneAutoryzacje::cmdKopiuj_Click, false},
                        {"cmdZmianaHasla", "Zmiana &hasła", &frmDostepneAutoryzacje::cmdZmianaHasla_Click, false},
+                       {"cmdDrukuj", "&Drukuj", &frmDostepneAutoryzacje::cmdDrukuj_Click, true},
                        {"cmdOK", "&OK", nullptr, true}};
     for (const P& b : lista) {
         auto* k = przycisk(this, b.nazwa, QString::fromUtf8(b.tekst), przyciski);
@@ -195,6 +202,7 @@ frmDostepneAutoryzacje::frmDostepneAutoryzacje(db::Polaczenie& p, qint64 nrRach,
         if (ogolny && qstrcmp(b.nazwa, "cmdPozyskaj") == 0) k->setDefault(true);
         if (!ogolny && !b.f) k->setDefault(true);
     }
+    findChild<QPushButton*>(QStringLiteral("cmdDrukuj"))->setEnabled(bool(wydrukWzorcow()));
     auto* uklad = new QVBoxLayout(this);
     uklad->addLayout(gora);
     uklad->addWidget(DataGrid1_, 1);
@@ -231,6 +239,13 @@ void frmDostepneAutoryzacje::DataGrid1_DblClick(int kolumna) {
         else if (kolumna == 22) zmiana = ZmienDrugiego(p_, nrRach_, numer, potwierdz);
         if (zmiana) OdswiezListe();
     });
+}
+
+void frmDostepneAutoryzacje::cmdDrukuj_Click() {
+    if (!wydrukWzorcow()) return;
+    if (!pytanie(QStringLiteral("Drukować tabelę autoryzacji ?"))) return;
+    const QString rachunek = findChild<QLineEdit*>(QStringLiteral("txtRachunek"))->text();
+    wydrukWzorcow()(p_, nrRach_, rachunek);
 }
 
 QString frmDostepneAutoryzacje::wybierzPlikPin(bool nowy) {

@@ -25,6 +25,11 @@ namespace klient::autoryzacja {
 using WyborRachunku = std::function<std::optional<std::pair<QString, qint64>>(QWidget* rodzic)>;
 void ustawWyborRachunku(WyborRachunku wybor);
 
+// The printout of a pattern set's table (the persons of `nrRach`, titled with the account
+// text); until one is installed "&Drukuj" stays disabled.
+using WydrukWzorcow = std::function<void(db::Polaczenie& p, qint64 nrRach, const QString& rachunek)>;
+void ustawWydrukWzorcow(WydrukWzorcow wydruk);
+
 class frmAutoryzacje : public QDialog {
     Q_OBJECT
 public:
@@ -57,6 +62,7 @@ public:
     void cmdZmianaHasla_Click();
     void cmdKopiuj_Click();
     void mnuWczytajWzorce_Click();
+    void cmdDrukuj_Click();
 
 private:
     int numerBiezacego() const;

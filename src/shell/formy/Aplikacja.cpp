@@ -10,11 +10,13 @@
 #include "common/formy/ZachowanieOkien.h"
 #include "db/EnvTQ.h"
 #include "pdf/Potwierdzenia.h"
+#include "printing/formy/UstawWydruki.h"
 #include "shell/formy/Logowanie.h"
 #include "shell/formy/OknaPrzelewow.h"
 #include "shell/formy/Splash.h"
 #include "shell/formy/Wersja.h"
 #include "statements/formy/WydrukPolecenia.h"
+#include "statements/formy/ZapisWyciagu.h"
 #include "transfers/DodajPrzelew.h"
 #include "transmission/formy/UslugiSesji.h"
 
@@ -42,6 +44,8 @@ void UstawAplikacje() {
     rachunki::Uslugi().PotwierdzenieBiezacychPDF = [] { pdf::PotwierdzenieBiezacychPDF(db::Env().rsdatBiezace()); };
     ustawZmianeHasla(&autoryzacja::WymuszonaZmianaHasla);
     transmisja::UstawUslugiSesji();
+    wydruki::UstawWydruki();
+    wyciagi::UstawPlikiWyciagow();
     wyciagi::UstawWydrukiHistorii();
 }
 

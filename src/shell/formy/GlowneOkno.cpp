@@ -13,6 +13,7 @@
 #include "db/Kopie.h"
 #include "db/formy/Polecenia.h"
 #include "mail/formy/Polecenia.h"
+#include "orders/formy/Polecenia.h"
 #include "shell/Aktualizacja.h"
 #include "shell/formy/Polecenia.h"
 #include "transfers/formy/Polecenia.h"
@@ -22,6 +23,7 @@
 #include "shell/formy/ZadaniaOkna.h"
 #include "common/formy/Modalne.h"
 #include "counterparties/formy/Polecenia.h"
+#include "orders/formy/Polecenia.h"
 #include "transmission/formy/Polecenia.h"
 
 #include <QAction>
@@ -75,11 +77,11 @@ const std::vector<PozycjaMenu>& MenuGlowne() {
         {"mnuKursy", "mnuSkrypt", "Tabela &kursów walut", nullptr, false, &mnuKursy},
         {"mnuPobierzBazeBankow", "mnuSkrypt", "Pobierz bazę &banków, rachunki kontrolowane", nullptr, false, &mnuPobierzBazeBankow},
         {"mnuGielda", "mnuSkrypt", "Notowania &giełdowe", nullptr, false, &mnuGielda},
-        {"mnuZlecenia", "mnuSkrypt", "&Zlecenia dewizowe", "F5", false, nullptr},
+        {"mnuZlecenia", "mnuSkrypt", "&Zlecenia dewizowe", "F5", false, &zlecenia::mnuZlecenia},
         {"mnuPliki", "mnuSkrypt", "&Dodatkowe pliki do wysłania", nullptr, false, &transmisja::mnuPliki},
         {"mnuAktualizujKontrahentow", "mnuSkrypt", "&Aktualizuj rachunki kontrahentów", nullptr, false, &wlasne<&M::mnuAktualizujKontrahentow_Click>},
         {"mnuAktualizujExe", "mnuSkrypt", "Aktualizuj wersję pro&gramu", nullptr, false, &wlasne<&M::mnuAktualizujExe_Click>},
-        {"mnuProwizja", "mnuDane", "&Podsumowanie prowizji", nullptr, false, nullptr},
+        {"mnuProwizja", "mnuDane", "&Podsumowanie prowizji", nullptr, false, &zlecenia::mnuProwizja},
         {nullptr, "mnuDane", nullptr, nullptr, false, nullptr},
         {"mnuFilePageSetup", "mnuDane", "Ustawienia &drukarki...", nullptr, false, &wlasne<&M::mnuFilePageSetup_Click>},
         {nullptr, "mnuDane", nullptr, nullptr, false, nullptr},
@@ -100,9 +102,9 @@ const std::vector<PozycjaMenu>& MenuGlowne() {
         {"mnuPrzelewyOdrzucone", "mnuPrzelewyArchiwalne", "Przelewy &odrzucone", nullptr, false, &przelewy::mnuPrzelewyOdrzucone},
         {"mnuPrzelewywRealizacji", "mnuPrzelewyArchiwalne", "Przelewy w &realizacji", nullptr, false, &przelewy::mnuPrzelewywRealizacji},
         {"mnuZleceniaArchiwum", "mnuArchiwum", "&Zlecenia", nullptr, false, nullptr},
-        {"mnuZleceniaWszystkie", "mnuZleceniaArchiwum", "Zlecenia &wszystkie", nullptr, false, nullptr},
-        {"mnuZleceniaZrealizowane", "mnuZleceniaArchiwum", "Zlecenia &zrealizowane", nullptr, false, nullptr},
-        {"mnuZleceniaOdrzucone", "mnuZleceniaArchiwum", "Zlecenia &odrzucone", nullptr, false, nullptr},
+        {"mnuZleceniaWszystkie", "mnuZleceniaArchiwum", "Zlecenia &wszystkie", nullptr, false, &zlecenia::mnuZleceniaWszystkie},
+        {"mnuZleceniaZrealizowane", "mnuZleceniaArchiwum", "Zlecenia &zrealizowane", nullptr, false, &zlecenia::mnuZleceniaZrealizowane},
+        {"mnuZleceniaOdrzucone", "mnuZleceniaArchiwum", "Zlecenia &odrzucone", nullptr, false, &zlecenia::mnuZleceniaOdrzucone},
         {"mnuKursyWalut", "mnuArchiwum", "Kursy &walut", nullptr, false, &poczta::mnuKursyWalut},
         {"mnuBiuletyn", "mnuArchiwum", "&Biuletyn", nullptr, false, &poczta::mnuBiuletyn},
 

@@ -11,6 +11,10 @@
 #include "counterparties/formy/Wybor.h"
 #include "db/EnvTQ.h"
 #include "db/Recordset.h"
+#include "exchange/formy/PlikiListy.h"
+#include "printing/DrukujPrzelew.h"
+#include "orders/formy/OknaZlecenStalych.h"
+#include "printing/WydrukiPrzelewow.h"
 #include "transfers/formy/OknaInnychCzesci.h"
 
 namespace klient::shell {
@@ -31,6 +35,8 @@ void wyboryEdytora(przelewy::WyboryEdytora& w, QWidget* rodzic) {
     w.wybierzKontrahenta = [rodzic] { return kontrahenci::kontrahentDoPrzelewu(OknoWlasciciela(rodzic)); };
     w.wybierzPlatnika = [rodzic] { return kontrahenci::platnikDoPrzelewu(OknoWlasciciela(rodzic)); };
     w.wybierzRachunek = [rodzic] { wybierzRachunekWN(OknoWlasciciela(rodzic)); };
+    w.drukuj = [] { wydruki::DrukujPrzelew(db::Env().rsdatPrzelewy(), QStringLiteral("AC")); };
+    zlecenia::UzupelnijWyboryEdytora(w, rodzic);
 }
 
 void oknaListy(przelewy::OknaListy& o, QWidget* rodzic) {
@@ -44,17 +50,20 @@ void oknaListy(przelewy::OknaListy& o, QWidget* rodzic) {
         if (!k) return std::nullopt;
         return std::pair{k->value(QStringLiteral("Nazwa_1")).toString(), k->value(QStringLiteral("Rachunek")).toString()};
     };
+    o.wydruki = wydruki::WydrukiListyPrzelewow();
     o.podajPinKlucza = [rodzic] { autoryzacja::PodajPinKlucza(OknoWlasciciela(rodzic)); };
     o.autoryzuj = [rodzic](int slot) {
         db::EnvTQ& env = db::Env();
         autoryzacja::PodpiszPrzelewy(OknoWlasciciela(rodzic), env.dbBaza(), env.rsdatPrzelewy(), slot);
     };
+    wymiana::UstawPlikiListy(o);
 }
 
 } // namespace
 
 void UstawOknaPrzelewow() {
     przelewy::ustawOknaInnychCzesci({&wyboryEdytora, &oknaListy});
+    zlecenia::UstawOknaZlecenStalych();
     autoryzacja::ustawWyborRachunku([](QWidget* rodzic) -> std::optional<std::pair<QString, qint64>> {
         const auto r = rachunki::wybierzRachunek(rodzic, 0);
         if (!r) return std::nullopt;

@@ -21,6 +21,7 @@
 #include "transfers/UsuwaniePrzelewow.h"
 #include "transfers/ZapisListy.h"
 #include "transfers/Zaznaczanie.h"
+#include "transfers/formy/frmIleDrukowacPrzelewow.h"
 #include "transfers/formy/frmListaPaczek.h"
 #include "transfers/formy/frmWykazWzorcow.h"
 
@@ -251,23 +252,56 @@ void frmListaPrzelewow::zbudujMenu() {
     }
     QMenu* d = p->addMenu(QStringLiteral("&Drukuj"));
     d->setObjectName(QStringLiteral("mnuDrukuj"));
-    // The printouts of transfers and lists belong to the printing of transfers and lists,
-    // which this program does not have yet; their items wait for it.
-    dodaj(d, "mnuDrukujJedenPrzelew", QStringLiteral("Drukuj &przelew"), {});
-    dodaj(d, "mnuDrukujWszystkiePrzelewy", QStringLiteral("Drukuj wsz&ystkie przelewy"), {});
-    dodaj(d, "mnuDrukujListePrzelewow", QStringLiteral("Drukuj &listę przelewów"), {});
-    dodaj(d, "mnuDrukujListePrzelewow2", QStringLiteral("Drukuj listę przelewów z &nazwą nadawcy"), {});
+    // The printouts come from the printing of transfers and lists through OknaListy::wydruki.
+    const WydrukiListy& wydruki = okna_.wydruki;
+    const bool przelewy = g.NowaFormatka ? wydruki.formatka && wydruki.dwieFormatki : bool(wydruki.przelew);
+    auto jezeli = [](bool jest, std::function<void()> f) { return jest ? std::move(f) : std::function<void()>(); };
+    dodaj(d, "mnuDrukujJedenPrzelew", QStringLiteral("Drukuj &przelew"), jezeli(przelewy, [this] { mnuDrukujJedenPrzelew_Click(); }));
+    dodaj(d, "mnuDrukujWszystkiePrzelewy", QStringLiteral("Drukuj wsz&ystkie przelewy"),
+          jezeli(przelewy, [this] { mnuDrukujWszystkiePrzelewy_Click(); }));
+    dodaj(d, "mnuDrukujListePrzelewow", QStringLiteral("Drukuj &listę przelewów"),
+          jezeli(bool(wydruki.lista), [this] { okna_.wydruki.lista(rs(), windowTitle(), false); }));
+    dodaj(d, "mnuDrukujListePrzelewow2", QStringLiteral("Drukuj listę przelewów z &nazwą nadawcy"),
+          jezeli(bool(wydruki.lista), [this] { okna_.wydruki.lista(rs(), windowTitle(), true); }));
     dodaj(d, "mnuPDF", QStringLiteral("Potwierdzenie PDF"), [this] {
         if (maBiezacy(rs())) pdf::PotwierdzeniePrzelewuPDF(rs(), baza());
     });
     if (kolejka) {
         QMenu* w = p->addMenu(QStringLiteral("&Wczytaj przelewy"));
         w->setObjectName(QStringLiteral("mnuWczytaj"));
-        w->setEnabled(false);   // the readers of transfer files come with the import subsystem
+        w->setEnabled(static_cast<bool>(okna_.wczytajPrzelewy));
+        // Each reader runs a whole import; the list refreshes afterwards, also when nothing was read.
+        auto wczytaj = [this](const char* rodzaj, bool wyplaty = false) -> std::function<void()> {
+            if (!okna_.wczytajPrzelewy) return {};
+            return [this, rodzaj, wyplaty] {
+                if (wyplaty && !G().Autowyplata) {
+                    MsgBox(QStringLiteral("Autowypłata nie jest uruchomiona!"), Przyciski::OK, Ikona::Stop);
+                    return;
+                }
+                okna_.wczytajPrzelewy(QLatin1String(rodzaj));
+                mnuRefresh_Click();
+            };
+        };
+        dodaj(w, "mnuElixir", QStringLiteral("Plik w standardzie &ELIXIR O"), wczytaj("ELIXIR"));
+        w->addSeparator();
+        dodaj(w, "mnuDBF_1", QStringLiteral("Plik &dBase III    *.dbf"), wczytaj("DBF"));
+        dodaj(w, "mnuSDF", QStringLiteral("Plik o &stałej długości wiersza  *.sdf"), wczytaj("SDF"));
+        dodaj(w, "mnuDELIMITED", QStringLiteral("P&lik z separatorem pól "), wczytaj("DELIMITED"));
+        w->addSeparator();
+        dodaj(w, "mnuImportVideotel", QStringLiteral("Plik w formacie VideoTel"), wczytaj("VIDEOTEL"));
+        dodaj(w, "mnuAutowyplataING", QStringLiteral("Polecenia autowypłat w formacie ING"), wczytaj("AUTOWYPLATA", true));
     }
     QMenu* z = p->addMenu(QStringLiteral("Za&pisz przelewy do pliku"));
     z->setObjectName(QStringLiteral("mnuZapiszPrzelewy"));
-    z->setEnabled(false);       // the writers come with the export subsystem
+    z->setEnabled(static_cast<bool>(okna_.zapiszPrzelewy));
+    auto zapisz = [this](const char* rodzaj) -> std::function<void()> {
+        if (!okna_.zapiszPrzelewy) return {};
+        return [this, rodzaj] { okna_.zapiszPrzelewy(QLatin1String(rodzaj)); };
+    };
+    dodaj(z, "mnuZapiszSDF", QStringLiteral("Plik o &stałej długości wiersza *.sdf"), zapisz("SDF"));
+    dodaj(z, "mnuZapiszDelimited", QStringLiteral("Plik z separatorem &pól"), zapisz("Delimited"));
+    z->addSeparator();
+    dodaj(z, "mnuExportElixir", QStringLiteral("Plik w formacie ELIXIR 0"), zapisz("Elixir"));
     std::function<void()> plikDlaBanku;
     if (okna_.podajPinKlucza || g.UproszczonePrzelewy)
         plikDlaBanku = [this] {
@@ -697,6 +731,9 @@ void frmListaPrzelewow::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Escape:
         reject();
         return;
+    case Qt::Key_F2:
+        if (okna_.wydruki.formularz && maBiezacy(rs())) polecenie("cmdFormularz", [this] { okna_.wydruki.formularz(rs()); });
+        return;
     case Qt::Key_Home:
     case Qt::Key_End:
     case Qt::Key_Up:
@@ -715,6 +752,30 @@ bool frmListaPrzelewow::eventFilter(QObject* o, QEvent* e) {
         return true;
     }
     return QDialog::eventFilter(o, e);
+}
+
+void frmListaPrzelewow::mnuDrukujJedenPrzelew_Click() {
+    IleMamDrukowac = 2;
+    if (!maBiezacy(rs())) return;
+    Klepsydra();
+    IleMamDrukowac = IleDrukowac(G().NowaFormatka, IleMamDrukowac, this);
+    if (IleMamDrukowac == 0) return;
+    DrukujJedenPrzelew(rs(), okna_.wydruki, IleMamDrukowac);
+}
+
+void frmListaPrzelewow::mnuDrukujWszystkiePrzelewy_Click() {
+    if (!maBiezacy(rs())) return;
+    int ile = 0;
+    if (!G().NowaFormatka) {
+        IleMamDrukowac = 2;
+        Klepsydra();
+        IleMamDrukowac = IleDrukowac(false, IleMamDrukowac, this);
+        ile = IleMamDrukowac;
+        if (ile != 2 && ile != 4) return;
+    }
+    DrukujWszystkiePrzelewy(rs(), okna_.wydruki, ile);
+    formy::PokazBiezacyWiersz(*grdDataGrid_, *model_);
+    wierszZmieniony();
 }
 
 void frmListaPrzelewow::done(int r) {

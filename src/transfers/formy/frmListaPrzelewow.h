@@ -10,7 +10,8 @@
 // failures at its boundary ("<caption> <command> "), and refreshes after a failure
 // the error handler explains (a row changed by another user). Windows of other parts of
 // the program come in through OknaListy; commands whose window is not given stay
-// disabled (the printouts, the file readers and writers, signing).
+// disabled (the printouts, the file readers and writers, signing). F2 draws the current
+// transfer as a bank form.
 #include "transfers/OknaListy.h"
 #include "transfers/Transze.h"
 #include "transfers/ZapytanieListy.h"
@@ -67,6 +68,8 @@ private:
     void nowy(int tryb, const QString& rodzaj);
     void mnuAddPrzelew_Click();
     void mnuEdit_Click();
+    void mnuDrukujJedenPrzelew_Click();
+    void mnuDrukujWszystkiePrzelewy_Click();
     void nawigacja(int klawisz, bool ctrl);
     void ustawTytul();
 

@@ -1,6 +1,7 @@
 #include "transmission/formy/PoleceniaPakietu.h"
 
 #include "common/base/Kursor.h"
+#include "orders/formy/frmListaZlecen.h"
 #include "shell/Zadania.h"
 #include "transfers/formy/Polecenia.h"
 #include "transfers/formy/frmListaPrzelewow.h"
@@ -14,6 +15,7 @@ formy::PoPoleceniu mnuEdycjaTransmisji(QWidget& okno) {
     OknaArchiwum okna;
     okna.listaPrzelewow = [&okno] { przelewy::PokazListePrzelewow(&okno, przelewy::OknaListyPrzelewow(&okno)); };
     okna.pliki = [&okno] { PokazPliki(&okno); };
+    okna.listaZlecen = [&okno] { zlecenia::PokazListeZlecen(&okno); };
     PokazTransmisjeArchiwalne(&okno, std::move(okna));
     return formy::PoPoleceniu::Nic;
 }

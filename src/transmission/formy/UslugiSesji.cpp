@@ -5,6 +5,7 @@
 #include "common/base/Globalne.h"
 #include "db/EnvTQ.h"
 #include "mail/formy/frmTekst.h"
+#include "orders/ZlecenieDewizowePlik.h"
 #include "transmission/DialUp.h"
 #include "transmission/PakowanieDanych.h"
 #include "transmission/PrzygotowanieDanych.h"
@@ -41,6 +42,7 @@ bool obrob(const KontekstObrobki& k) {
     p.numerTransmisji = k.numerTransmisji;
     p.pinKlucza = g.PinKlucza;
     p.przelewowWPaczce = g.LiczbaPrzelewowDoWyslania;
+    p.zlecenWPaczce = zlecenia::LiczbaZlecenWPaczce();
     p.czasPolaczenia = [ms = k.czasPolaczeniaMs] { return static_cast<int>(ms / 1000); };
     if (k.tcp) p.rozlacz = [] { RozlaczPolaczenie(); };
     p.wyczyscSkrypt = [&baza] { WyczyscSkrypt(baza); };

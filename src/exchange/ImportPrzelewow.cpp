@@ -1,0 +1,200 @@
+// The frame of every transfer-file import.
+#include "exchange/ImportPrzelewow.h"
+
+#include "exchange/FormatyPrzelewow.h"
+#include "exchange/ZnakiWymiany.h"
+#include "common/Dziennik.h"
+#include "common/base/Clock.h"
+#include "common/base/Dialogs.h"
+#include "common/base/Drukarka.h"
+#include "common/base/Funkcje.h"
+#include "common/base/Kursor.h"
+#include "common/base/Globalne.h"
+#include "common/base/ObslugaBledu.h"
+#include "common/base/StronyKodowe.h"
+#include "db/EnvTQ.h"
+#include "db/Polaczenie.h"
+#include "db/Recordset.h"
+#include "db/Transakcja.h"
+#include "transfers/Numeracja.h"
+#include "transfers/Przelew.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace klient::wymiana {
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+
+struct Czytnik {
+    QString rodzaj;   // the format's name
+    QString slowo;    // of the journal line
+    QString miejsce;  // of the error report
+};
+
+const Czytnik* czytnik(const QString& rodzaj) {
+    static const Czytnik czytniki[] = {
+        {format::Elixir, QStringLiteral(" ELIXIR plik: "), QStringLiteral("ImportPrzelewow WczytajElixir ")},
+        {format::DBF, QStringLiteral(" DBF plik: "), QStringLiteral("ImportPrzelewów WczytajDBF ")},
+        {format::SDF, QStringLiteral(" TXT plik: "), QStringLiteral("ImportPrzelewow WczytajTXT ")},
+        {format::Delimited, QStringLiteral(" TXT plik: "), QStringLiteral("ImportPrzelewow WczytajTXT ")},
+        {format::VideoTel, QStringLiteral(" VideoTel plik: "), QStringLiteral("ImportPrzelewow WczytajVideoTel ")},
+        {format::AutowyplataING, QStringLiteral(" AutowyplataING plik: "), QStringLiteral("ImportPrzelewow AutowyplataING ")},
+    };
+    for (const Czytnik& c : czytniki)
+        if (c.rodzaj == rodzaj) return &c;
+    return nullptr;
+}
+
+QString kolumna(const char* nazwa, int i) { return QLatin1String(nazwa) + QString::number(i); }
+
+void ustaw(db::Recordset& rs, const QString& pole, const QVariant& v) {
+    if (rs.indeksPola(pole) >= 0) rs.setValue(pole, v);
+}
+
+// The columns of a new imported transfer: what the file gives, then the fixed values.
+void wypelnij(db::Polaczenie& p, db::Recordset& rs, const PrzelewWymiany& w) {
+    const Globalne& g = G();
+    rs.setValue(QStringLiteral("Kwota"), w.kwota);
+    rs.setValue(QStringLiteral("Waluta"), w.waluta);
+    rs.setValue(QStringLiteral("Rachunek_nadawcy"), w.rachunekNadawcy);
+    rs.setValue(QStringLiteral("Rachunek_odbiorcy"), w.rachunekOdbiorcy);
+    const QString klient[4] = {g.NazwaKlienta1, g.NazwaKlienta2, g.NazwaKlienta3, g.NazwaKlienta4};
+    for (int i = 0; i < 4; ++i) {
+        const auto j = static_cast<size_t>(i);
+        rs.setValue(kolumna("Nazwa_nadawcy_", i + 1), w.maNadawce ? w.nazwaNadawcy[j] : klient[i]);
+        rs.setValue(kolumna("Nazwa_odbiorcy_", i + 1), w.nazwaOdbiorcy[j]);
+        rs.setValue(kolumna("Tytul_", i + 1), w.tytul[j]);
+    }
+    if (!w.bank1.isEmpty()) rs.setValue(QStringLiteral("Bank_1"), w.bank1);
+    if (!w.bank2.isEmpty()) rs.setValue(QStringLiteral("Bank_2"), w.bank2);
+    if (!w.wprowadzil.isEmpty()) ustaw(rs, QStringLiteral("Wprowadzil"), w.wprowadzil);
+    if (w.maProwizje) ustaw(rs, QStringLiteral("Prowizja"), w.prowizja);
+    const QDate dzis = Dzis();
+    rs.setValue(QStringLiteral("Data_wyslania"), w.data.isValid() ? w.data : dzis);
+    rs.setValue(QStringLiteral("Data_przygotowania"), dzis);
+    rs.setValue(QStringLiteral("Zus"), QString(w.rodzaj));
+    rs.setValue(QStringLiteral("Elixir"), true);
+    rs.setValue(QStringLiteral("Bank_nadawca"), g.NumerBanku.toLongLong());
+    rs.setValue(QStringLiteral("Bank_odbiorca"), 0);
+    rs.setValue(QStringLiteral("Strona"), w.strona);
+    rs.setValue(QStringLiteral("Priorytet"), w.priorytet);
+    rs.setValue(QStringLiteral("Operator"), static_cast<int>(g.NumerOperatora));
+    rs.setValue(QStringLiteral("Modul_2"), w.modul2);
+    rs.setValue(QStringLiteral("Wyslij"), false);
+    rs.setValue(QStringLiteral("Numer_transmisji"), 0);
+    rs.setValue(QStringLiteral("Numer_transmisji_2"), 0);
+    rs.setValue(QStringLiteral("Statut"), przelew::statut::Oczekujacy);
+    rs.setValue(QStringLiteral("Autoryzacje"), przelew::BrakPodpisow);
+    const int numer = przelewy::DajNumerPrzelewu(p);
+    if (numer < 1) throw Blad(0, QStringLiteral("Nie można nadać numeru przelewu"));
+    rs.setValue(QStringLiteral("Numer_przelewu"), numer);
+}
+
+// The amount as the summary writes it: no grouping, no trailing zeros, a decimal comma.
+QString kwotaPodsumowania(Kwota k) { return przelewy::KwotaNaTekst(k).replace(QLatin1Char('.'), QLatin1Char(',')); }
+
+void podsumowanie(const WynikImportu& w) {
+    MsgBox(QStringLiteral("Wczytano %1 na kwotę %2").arg(w.wczytane).arg(kwotaPodsumowania(w.suma)) + CRLF +
+               QStringLiteral("Niewczytano %1").arg(w.odrzucone),
+           Przyciski::OK, Ikona::Informacja);
+}
+
+} // namespace
+
+StanImportu& BiezacyImport() {
+    static StanImportu s;
+    return s;
+}
+
+WynikImportu ZapiszImport(db::Polaczenie& p, const PlikWymiany& plik, StanImportu& stan, const QString& slowo,
+                          const QString& sciezka) {
+    WynikImportu w;
+    db::Transakcja t(p);
+    db::Recordset rs(QStringLiteral("ImportPrzelewow"));
+    rs.Open(p, QStringLiteral("SELECT * FROM Przelewy WHERE 0 = 1"));
+    for (const PrzelewWymiany& przelew : plik.przelewy) {
+        PrzetworzZdarzenia();
+        rs.AddNew();
+        wypelnij(p, rs, przelew);
+        if (SprawdzPrzelew(p, rs, stan)) {
+            const Kwota k = rs.kwota(QStringLiteral("Kwota"));
+            rs.UpdateBatchWTransakcji(db::adAffectCurrent);
+            ++w.wczytane;
+            w.suma += k;
+        } else {
+            rs.CancelUpdate();
+            ++w.odrzucone;
+        }
+    }
+    if (w.wczytane > 0)
+        ZapiszWDzienniku(p, QStringLiteral("Wczytanie przelewów: ") + QString::number(w.wczytane) + slowo + sciezka);
+    t.zatwierdz();
+    return w;
+}
+
+void PotrzebaWydruku(StanImportu& stan) {
+    if (!stan.SaNiepoprawne) return;
+    try {
+        if (MsgBox(QStringLiteral("Drukować listę przelewów niepoprawnych ?"), Przyciski::TakNie, Ikona::Pytanie) ==
+            Odpowiedz::Tak) {
+            Drukarka& d = drukarka();
+            d.ustawCzcionke(G().DomyslnyFont);
+            for (const QString& l : stan.ListaNiepoprawnych.split(CRLF, Qt::SkipEmptyParts)) d.drukuj(l);
+            d.drukuj(QString());
+            d.zakonczDokument();
+        }
+    } catch (const std::exception& e) {
+        ObslugaBledu(QStringLiteral("ImportPrzelewow PotrzebaWydruku"), e);
+    }
+    try {
+        const QString raport = QDir(G().KatalogProgramu).filePath(QStringLiteral("raport.txt"));
+        QFile f(raport);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(doWin1250(stan.ListaNiepoprawnych)) < 0 ||
+            !f.flush())
+            throw BladPliku(0, QStringLiteral("Nie można zapisać pliku ") + raport);
+        f.close();
+        MsgBox(QStringLiteral("Przelewy niepoprawne zapisano do pliku: ") + QDir::toNativeSeparators(raport), Przyciski::OK,
+               Ikona::Informacja);
+    } catch (const std::exception& e) {
+        ObslugaBledu(QStringLiteral("ImportPrzelewow PotrzebaWydruku"), e);
+    }
+}
+
+void UsunImportowanyPlik(const QString& plik) {
+    if (!G().PytacOUsunImport) return;
+    if (MsgBox(QStringLiteral("Usunąć importowany plik ") + CRLF + plik, Przyciski::TakNie, Ikona::Pytanie) == Odpowiedz::Tak)
+        UsunPlik(plik);
+}
+
+void WczytajPrzelewy(const QString& rodzaj) {
+    const Czytnik* c = czytnik(rodzaj);
+    if (!c) return;
+    DodajFormatyPrzelewow();
+    const FormatWymiany* f = formatyWymiany().znajdz(c->rodzaj);
+    StanImportu& stan = BiezacyImport();
+    stan = StanImportu{};
+    const QString sciezka = dialogs().otworzPlik(QString(), G().PlikDoWczytania, f->filtr());
+    if (sciezka.isEmpty()) {
+        podsumowanie({});
+        return;
+    }
+    QDir::setCurrent(G().KatalogProgramu);
+    if (!JestPlik(sciezka, true)) return;
+    try {
+        QFile plik(sciezka);
+        if (!plik.open(QIODevice::ReadOnly)) throw BladPliku(0, QStringLiteral("Nie można otworzyć pliku ") + sciezka);
+        const PlikWymiany dane = f->czytaj(plik, StronaImportu());
+        plik.close();
+        const WynikImportu w = ZapiszImport(db::Env().dbBaza(), dane, stan, c->slowo, sciezka);
+        PotrzebaWydruku(stan);
+        UsunImportowanyPlik(sciezka);
+        podsumowanie(w);
+    } catch (const std::exception& e) {
+        ObslugaBledu(c->miejsce, e);
+    }
+}
+
+} // namespace klient::wymiana

@@ -1,0 +1,71 @@
+#pragma once
+// The import of transfer files into the queue: the frame every reader runs in (file
+// dialog, one new row of Przelewy per transfer with the fixed values of an imported
+// transfer, the check and completion of each row, the list of rejected transfers, the
+// journal line, the question whether to delete the file, the summary), the check itself
+// and the counterparty update.
+//
+// A file is read whole first and then written in one transaction: a file that cannot be
+// read, or any failure while its rows are written, leaves no row of it in the database.
+#include "exchange/Wymiana.h"
+
+#include <QString>
+
+namespace klient::db { class Polaczenie; class Recordset; }
+
+namespace klient::wymiana {
+
+// What one run keeps: the rejected list and the answer to "only valid transfers?"
+// (0 not asked yet, 1 No: invalid rows are saved too, 2 Yes: only valid ones).
+struct StanImportu {
+    bool SaNiepoprawne = false;
+    QString ListaNiepoprawnych;   // one line per rejected row, each followed by CR LF
+    int OdpowiedzTylkoPoprawne = 0;
+};
+
+// The state of the program's current import run (also used by the sending of templates).
+StanImportu& BiezacyImport();
+
+// The line of the rejected list for the current row of `przelewy`: the amount in 20
+// places, a blank, the recipient account to position 56, the recipient's first name line
+// to position 92, then the first title line.
+QString LiniaNiepoprawnego(const db::Recordset& przelewy);
+void DopiszNiepoprawny(const db::Recordset& przelewy, StanImportu& stan);
+
+// Checks and completes the pending new row of `przelewy`: the title tags, the cleaning of
+// the accounts, the package, the operator's debit account, both banks and the recipient's
+// account. A valid row updates the counterparties; an invalid one is listed and, after the
+// question asked once per run, kept or not. True: the caller saves the row.
+bool SprawdzPrzelew(db::Polaczenie& p, db::Recordset& przelewy, StanImportu& stan);
+
+// With "Aktualizuj kontrahentow" on, the recipient of the pending row (of an ordinary
+// kind) is added to the domestic counterparties, or the one with the same four name lines
+// gets its account, sort code and bank name. A failure is reported and undone; the
+// transfer goes on.
+void AktualizujBazeKontrahentow(db::Polaczenie& p, db::Recordset& przelewy);
+
+// The end step of the rejected list: when the run has rejected rows, asks whether to print
+// them, writes them to raport.txt in the program directory and says so.
+void PotrzebaWydruku(StanImportu& stan);
+
+// With "Pytac o usun import" on, offers to delete the imported file.
+void UsunImportowanyPlik(const QString& plik);
+
+struct WynikImportu {
+    int wczytane = 0;
+    int odrzucone = 0;
+    Kwota suma;
+};
+
+// Writes the transfers of `plik` as new prepared rows of Przelewy, each checked by
+// SprawdzPrzelew, and the journal line "Wczytanie przelewów: <n><slowo><sciezka>" when
+// any was saved, all in one transaction.
+WynikImportu ZapiszImport(db::Polaczenie& p, const PlikWymiany& plik, StanImportu& stan, const QString& slowo,
+                          const QString& sciezka);
+
+// One whole import of a file kind (a name of FormatyPrzelewow.h), on the shared
+// connection, from the file dialog to the summary. Failures go to the error handler with
+// the reader's place text.
+void WczytajPrzelewy(const QString& rodzaj);
+
+} // namespace klient::wymiana

@@ -1,0 +1,45 @@
+#pragma once
+// The order to open a term deposit: a row of `Przelewy` of kind "L" completed from the
+// bank's offer (`Typy_lokat`), the amount and the client number under which the bank
+// books the deposit (the numbers of `Alias`).
+#include "common/base/Kwota.h"
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <optional>
+
+namespace klient::db {
+class Polaczenie;
+class Recordset;
+} // namespace klient::db
+
+namespace klient::zlecenia {
+
+struct OfertaLokaty {
+    qint64 numer = 0;
+    QString opis;
+};
+
+// The client numbers of `Alias`, in their order.
+QStringList NumeryKlienta(db::Polaczenie& p);
+// The client's own number (NumerKlienta) as a plain whole number.
+QString WlasnyNumerKlienta();
+
+// The amount typed for the deposit; nullopt when it is no number or not above 0.
+std::optional<Kwota> KwotaLokaty(const QString& tekst);
+
+// The confirmation asked before the order is written.
+QString PytanieOLokate(const QString& opis, const QString& kwotaTekst, const QString& klient);
+
+// Writes the order into the current row of `przelewy` (the new row of kind "L") and saves
+// that row: amount, the title ("Założenie lokaty", the description in two lines of 35,
+// the offer's number), the client number as the receiving account, the chosen account
+// (WybranyRachunek) and its name lines, which also become the recipient's.
+void ZapiszLokate(db::Recordset& przelewy, const OfertaLokaty& oferta, Kwota kwota, const QString& klient);
+
+// The address of an offer's rules, when it is a web address (http or https).
+std::optional<QUrl> LinkRegulaminu(const QString& link);
+
+} // namespace klient::zlecenia

@@ -1,0 +1,31 @@
+#pragma once
+// The kind of a booked operation as the statement files for accounting programs name
+// it: a SWIFT transaction type, a three-digit operation code and a Polish description,
+// from the bank's operation type, the collective-order number (cash) and the virtual
+// account of a mass payment.
+#include "common/base/Kwota.h"
+
+#include <QString>
+#include <QVariant>
+
+namespace klient::db { class Recordset; }
+
+namespace klient::wyciagi {
+
+struct KodOperacji {
+    QString typSwift;
+    QString kod;
+    QString opis;
+    friend bool operator==(const KodOperacji&, const KodOperacji&) = default;
+};
+
+// `typ`, `numerZbiorowki` and `mps` may be Null. A Null collective-order number is a
+// failure (Blad) only where the cash rule has to read it.
+KodOperacji KodyOperacjiSwift(const QVariant& typ, Kwota kwota, const QVariant& numerZbiorowki, const QVariant& mps);
+// The same for the current row of a set over Wyciagi.
+KodOperacji KodyOperacjiSwift(db::Recordset& rs);
+
+// A mass payment's virtual account: MPS trimmed, when longer than 25 characters; else "".
+QString RachunekWirtualny(const QVariant& mps);
+
+} // namespace klient::wyciagi

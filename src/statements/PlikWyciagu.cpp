@@ -1,0 +1,105 @@
+#include "statements/PlikWyciagu.h"
+
+#include "common/base/Bledy.h"
+#include "common/base/StronyKodowe.h"
+
+#include <QIODevice>
+
+namespace klient::wyciagi {
+
+RachunekPliku RachunekPliku::z(db::Recordset& r) {
+    RachunekPliku k;
+    k.nrRach = r.liczba(QStringLiteral("NrRach"));
+    k.rachunek = r.tekst(QStringLiteral("Rachunek"));
+    k.waluta = r.tekst(QStringLiteral("Waluta"));
+    k.nazwa = r.tekst(QStringLiteral("Nazwa"));
+    k.nazwaNadawcy1 = r.tekst(QStringLiteral("Nazwa_nadawcy_1"));
+    return k;
+}
+
+void WyjscieWyciagu::linia(const QString& t) {
+    const QByteArray b = doWin1250(t) + "\r\n";
+    if (plik_.write(b) != b.size())
+        throw BladPliku(75, QStringLiteral("Nie można zapisać pliku: %1").arg(plik_.errorString()));
+}
+
+QString PlikWyciagu::proponowanaNazwa(int rok, int numer, qint64 nrRach) const {
+    const QString n = numerTrzyCyfrowy() ? QStringLiteral("%1").arg(numer, 3, 10, QLatin1Char('0')) : QString::number(numer);
+    return QStringLiteral("%1_%2_%3").arg(rok).arg(n).arg(nrRach);
+}
+
+const PlikWyciagu* plikWyciagu(const QString& nazwa) {
+    return dynamic_cast<const PlikWyciagu*>(formatyWyciagow().znajdz(nazwa));
+}
+
+QString tekst(db::Recordset& rs, const char* kolumna) { return rs.tekst(QLatin1String(kolumna)); }
+
+std::optional<Kwota> kwotaLubNull(db::Recordset& rs, const char* kolumna) {
+    if (rs.Fields(QLatin1String(kolumna)).isNull()) return std::nullopt;
+    return rs.kwota(QLatin1String(kolumna));
+}
+
+QDate dataWymagana(db::Recordset& rs, const char* kolumna) {
+    const QDate d = rs.data(QLatin1String(kolumna));
+    if (!d.isValid()) throw Blad(94, QStringLiteral("Brak daty %1 operacji").arg(QLatin1String(kolumna)));
+    return d;
+}
+
+QString data(db::Recordset& rs, const char* kolumna, const QString& wzor) {
+    const QDate d = rs.data(QLatin1String(kolumna));
+    return d.isValid() ? d.toString(wzor) : QString();
+}
+
+QString LiczbaOgolna(Kwota k) {
+    QString t = k.tekst(4);
+    while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+    if (t.endsWith(QLatin1Char(','))) t.chop(1);
+    if (t == QLatin1String("-0")) t = QStringLiteral("0");
+    return t;
+}
+
+QString KwotaWGroszach(Kwota k) {
+    const std::int64_t j = k.jednostki() < 0 ? -k.jednostki() : k.jednostki();
+    return LiczbaOgolna(Kwota::zJednostek(j * 100));
+}
+
+bool wWyciagu(const PrzebiegWyciagu& p) {
+    const auto n = p.rs.Fields(QStringLiteral("Numer_wyc"));
+    if (!n.isNull() && n.toLongLong() != p.numer) return false;
+    return dataWymagana(p.rs, "Data_ksiegowania").year() == p.rok;
+}
+
+bool naPoczatekWyciagu(PrzebiegWyciagu& p, bool zapamietuj) {
+    p.rs.MoveFirst();
+    p.rs.Find(QStringLiteral("numer_wyc = ?"), {p.numer});
+    while (!p.rs.Eof()) {
+        if (zapamietuj) p.zapamietaj();
+        const auto n = p.rs.Fields(QStringLiteral("Numer_wyc"));
+        if (!n.isNull() && n.toLongLong() == p.numer && dataWymagana(p.rs, "Data_ksiegowania").year() == p.rok)
+            return true;
+        p.rs.MoveNext();
+    }
+    return false;
+}
+
+} // namespace klient::wyciagi
+
+#include <QFile>
+
+namespace klient::wyciagi {
+
+void OtworzDoZapisu(QFile& plik) {
+    if (!plik.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw BladPliku(75, QStringLiteral("Nie można utworzyć pliku %1: %2").arg(plik.fileName(), plik.errorString()));
+}
+
+int ZapiszPlikWyciagu(const PlikWyciagu& f, const QString& sciezka, PrzebiegWyciagu& p) {
+    QFile plik(sciezka);
+    OtworzDoZapisu(plik);
+    WyjscieWyciagu out(plik);
+    f.zapiszOperacje(out, p);
+    plik.close();
+    return p.licznik;
+}
+
+} // namespace klient::wyciagi

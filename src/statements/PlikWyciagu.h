@@ -1,0 +1,111 @@
+#pragma once
+// The statement files written from the account history: one statement (by number and
+// year) or one month of the account the window shows, walked over the window's own
+// result set of Wyciagi in its order and under its filter. Each layout is one class
+// registered in formatyWyciagow() under its name; this header holds what they share:
+// the run (account, chosen statement, count, last row), the line output in the files'
+// code page and the walk that finds a statement's rows.
+#include "statements/Wyciagi.h"
+
+#include "db/Recordset.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+class QFile;
+class QIODevice;
+
+namespace klient::wyciagi {
+
+// The account of the file: the columns of a Rachunki row the writers read.
+struct RachunekPliku {
+    qint64 nrRach = 0;
+    QString rachunek;
+    QString waluta;
+    QString nazwa;
+    QString nazwaNadawcy1;
+    static RachunekPliku z(db::Recordset& rachunki);   // the current row
+};
+
+// Text lines into a file in Windows-1250, each ended by CR LF.
+class WyjscieWyciagu {
+public:
+    explicit WyjscieWyciagu(QIODevice& plik) : plik_(plik) {}
+    void linia(const QString& tekst);   // BladPliku when the file refuses the bytes
+private:
+    QIODevice& plik_;
+};
+
+// One run of a writer over the window's rows.
+struct PrzebiegWyciagu {
+    db::Recordset& rs;
+    RachunekPliku rachunek;
+    int numer = 0;   // the statement number, or the month
+    int rok = 0;
+    QDate dzis;
+    bool elixirNrDok = false;
+    int licznik = 0;                          // operations written
+    std::optional<db::Zakladka> zapamietany;  // the last row visited or written
+    void zapamietaj() { zapamietany = rs.Bookmark(); }
+};
+
+class PlikWyciagu : public FormatWyciagow {
+public:
+    QString filtr() const override { return QStringLiteral("Wszystkie (*.*)"); }
+    bool pisze() const override { return true; }
+    virtual QString rozszerzenie() const = 0;
+    // The statement is a month (number = month), read afresh for the window.
+    virtual bool miesieczny() const { return false; }
+    // The number in the proposed name has three digits.
+    virtual bool numerTrzyCyfrowy() const { return false; }
+    // Writes the records; `p.rs` holds at least one row and stands on one.
+    virtual void zapiszOperacje(WyjscieWyciagu& out, PrzebiegWyciagu& p) const = 0;
+
+    // year_number_account, without folder or extension.
+    QString proponowanaNazwa(int rok, int numer, qint64 nrRach) const;
+};
+
+// The writer of a statement file of that name, or nullptr.
+const PlikWyciagu* plikWyciagu(const QString& nazwa);
+// Adds the statement-file writers to formatyWyciagow() (once; later calls do nothing).
+void RejestrujPlikiWyciagow();
+
+// --- Reading a row ---------------------------------------------------------------
+QString tekst(db::Recordset& rs, const char* kolumna);            // Null as ""
+std::optional<Kwota> kwotaLubNull(db::Recordset& rs, const char* kolumna);
+// A date column that a walk needs; Null is a failure (Blad).
+QDate dataWymagana(db::Recordset& rs, const char* kolumna);
+QString data(db::Recordset& rs, const char* kolumna, const QString& wzor);   // Null as ""
+
+// --- Numbers ---------------------------------------------------------------------
+// The general text of a number: as many decimals as it needs, decimal comma, no
+// grouping ("1500,5", "200", "-12,34").
+QString LiczbaOgolna(Kwota k);
+// The amount without its sign in grosze, as a plain number ("12345").
+QString KwotaWGroszach(Kwota k);
+
+// --- The statement's rows -----------------------------------------------------------
+// Whether the current row belongs to the chosen statement: its number (a Null number
+// does not say no) and the year of its booking date.
+bool wWyciagu(const PrzebiegWyciagu& p);
+// Moves to the first row of the chosen number and year: the first row of that number,
+// then on past rows of other years. Remembers every row passed when `zapamietuj`.
+// False (the set after its last row) when there is none.
+bool naPoczatekWyciagu(PrzebiegWyciagu& p, bool zapamietuj);
+
+} // namespace klient::wyciagi
+
+namespace klient::wyciagi {
+
+// Creates (or replaces) the file at `sciezka` and writes the records of `f` for the run
+// into it. BladPliku when the file cannot be created; a failure while writing leaves the
+// lines written so far in the file. Returns the count of operations written.
+int ZapiszPlikWyciagu(const PlikWyciagu& f, const QString& sciezka, PrzebiegWyciagu& p);
+
+// Opens the file for writing, replacing what it held; BladPliku when it cannot.
+void OtworzDoZapisu(QFile& plik);
+
+} // namespace klient::wyciagi

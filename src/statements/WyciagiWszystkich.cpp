@@ -1,0 +1,114 @@
+#include "statements/WyciagiWszystkich.h"
+
+#include "common/Parametry.h"
+#include "common/base/Bledy.h"
+#include "common/base/Formatowanie.h"
+#include "db/EnvTQ.h"
+#include "statements/KodyOperacjiSwift.h"
+#include "statements/PlikMT940.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace klient::wyciagi {
+
+namespace {
+
+db::Recordset& czytajHistorie(qint64 nrRach, const QDate& od, const QDate& do_) {
+    auto& env = db::Env();
+    if (env.rsdatWyciagi().otwarty()) env.rsdatWyciagi().Close();
+    env.datWyciagi(nrRach, DataISO(od), DataISO(do_));
+    return env.rsdatWyciagi();
+}
+
+QString sciezka(const ZakresWsadu& z, const QString& nazwa) { return QDir(z.katalog).filePath(nazwa); }
+
+QString dzien(const QDate& d) { return d.toString(QStringLiteral("yyyyMMdd")); }
+
+// The date stored for the next run: `d`, or yesterday when `d` is today or later.
+QString dataNastepna(const QDate& d, const QDate& dzis) { return DataISO(d < dzis ? d : dzis.addDays(-1)); }
+
+} // namespace
+
+void PiszWyciagMT940(WyjscieWyciagu& out, const RachunekPliku& r, const QDate& ostatnia, const QDate& pierwsza, int numer,
+                     const ZakresWsadu& z) {
+    out.linia(QStringLiteral(":20:") + ostatnia.toString(QStringLiteral("yyMMdd")));
+    db::Recordset& rs = czytajHistorie(r.nrRach, pierwsza, ostatnia);
+    if (rs.RecordCount() == 0) {
+        out.linia(QString());
+        return;
+    }
+    rs.MoveFirst();
+    out.linia(QStringLiteral(":25:PL") + r.rachunek);
+    if (numer >= 1)
+        out.linia(QStringLiteral(":28C:%1%2").arg(ostatnia.year() - 2000, 2, 10, QLatin1Char('0')).arg(numer, 3, 10, QLatin1Char('0')));
+    else
+        out.linia(QStringLiteral(":28C:") + z.od.toString(QStringLiteral("yyMMdd")) + z.do_.toString(QStringLiteral("yyMMdd")));
+    out.linia(QStringLiteral(":NS:22") + r.nazwaNadawcy1);
+    out.linia(QStringLiteral(":NS:23") + r.nazwa);
+    out.linia(PlikMT940::linia60(rs, r));
+    QString zamkniecie;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const KodOperacji k = KodyOperacjiSwift(rs);
+        out.linia(PlikMT940::linia61(rs, r, k.typSwift));
+        out.linia(PlikMT940::linia86(rs, k.kod, k.opis, true));
+        zamkniecie = PlikMT940::linia62(rs, r);
+    }
+    out.linia(zamkniecie);
+    out.linia(QString());
+}
+
+void ZapiszMT940Wszystkie(db::Recordset& rachunki, const ZakresWsadu& z, const std::function<void(const QString&)>& pokaz) {
+    if (rachunki.RecordCount() > 0) {
+        for (rachunki.MoveFirst(); !rachunki.Eof(); rachunki.MoveNext()) {
+            const RachunekPliku r = RachunekPliku::z(rachunki);
+            QFile plik(sciezka(z, QStringLiteral("MT_%1_%2_%3.sta").arg(dzien(z.od), dzien(z.do_)).arg(r.nrRach)));
+            if (pokaz) pokaz(plik.fileName());
+            OtworzDoZapisu(plik);
+            WyjscieWyciagu out(plik);
+            db::Recordset& rs = czytajHistorie(r.nrRach, z.od, z.do_);
+            QDate ostatnia = z.dzis;
+            for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) ostatnia = dataWymagana(rs, "Data_ksiegowania");
+            PiszWyciagMT940(out, r, ostatnia, z.od, -1, z);
+        }
+        rachunki.MoveFirst();
+    }
+    ZapiszParametr(QStringLiteral("MT940 data od"), dataNastepna(z.od, z.dzis));
+    ZapiszParametr(QStringLiteral("MT940 ścieżka"), z.katalog);
+}
+
+void ZapiszMT940Pi(db::Recordset& rachunki, const ZakresWsadu& z, const std::function<bool(qint64)>& zaznaczony,
+                   const std::function<void(const QString&)>& pokaz) {
+    if (rachunki.RecordCount() > 0) {
+        QFile plik(sciezka(z, QStringLiteral("PI_%1_%2.sta").arg(dzien(z.od), dzien(z.do_))));
+        if (pokaz) pokaz(plik.fileName());
+        OtworzDoZapisu(plik);
+        WyjscieWyciagu out(plik);
+        for (rachunki.MoveFirst(); !rachunki.Eof(); rachunki.MoveNext()) {
+            const RachunekPliku r = RachunekPliku::z(rachunki);
+            if (!zaznaczony(r.nrRach)) continue;
+            // A copy keeps the rows while each block reads the history again.
+            const auto kopia = czytajHistorie(r.nrRach, z.od, z.do_).Clone();
+            kopia->MoveFirst();
+            while (!kopia->Eof()) {
+                const auto pole = kopia->Fields(QStringLiteral("Numer_wyc"));
+                if (pole.isNull()) throw Blad(94, QStringLiteral("Operacja bez numeru wyciągu"));
+                const qint64 numer = pole.toLongLong();
+                const QDate pierwsza = dataWymagana(*kopia, "Data_ksiegowania");
+                QDate ostatnia = pierwsza;
+                for (; !kopia->Eof(); kopia->MoveNext()) {
+                    const auto n = kopia->Fields(QStringLiteral("Numer_wyc"));
+                    if (n.isNull() || n.toLongLong() != numer) break;
+                    ostatnia = dataWymagana(*kopia, "Data_ksiegowania");
+                }
+                PiszWyciagMT940(out, r, ostatnia, pierwsza, static_cast<int>(numer), z);
+            }
+        }
+        plik.close();
+        rachunki.MoveFirst();
+    }
+    ZapiszParametr(QStringLiteral("MT940 Pi data od"), dataNastepna(z.do_, z.dzis));
+    ZapiszParametr(QStringLiteral("MT940 Pi ścieżka"), z.katalog);
+}
+
+} // namespace klient::wyciagi

@@ -1,0 +1,59 @@
+#include "statements/formy/frmNumerMiesiaca.h"
+
+#include "common/base/Clock.h"
+#include "common/base/Dialogs.h"
+#include "common/base/Formatowanie.h"
+#include "common/formy/Kontrolki.h"
+#include "common/formy/MaleDialogi.h"
+#include "common/formy/Uklad.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace klient::wyciagi {
+
+using namespace klient::formy;
+
+frmNumerMiesiaca::frmNumerMiesiaca(int& miesiac, int& rok, QWidget* rodzic)
+    : QDialog(rodzic), miesiac_(miesiac), rok_(rok) {
+    setObjectName(QStringLiteral("frmNumerMiesiaca"));
+    setWindowTitle(QStringLiteral("Wybrany miesiąc"));
+    txtNumer_ = pole(this, QStringLiteral("txtNumer"), 3, QString::number(miesiac));
+    txtRok_ = pole(this, QStringLiteral("txtRok"), 4, QString::number(rok));
+    auto* l = new QVBoxLayout(this);
+    l->addLayout(wierszZEtykieta(QStringLiteral("Miesiąc"), txtNumer_));
+    l->addLayout(wierszZEtykieta(QStringLiteral("Rok"), txtRok_));
+    const OkAnuluj przyciski = wierszOkAnuluj(this);
+    przyciski.ok->setObjectName(QStringLiteral("OKButton"));
+    przyciski.anuluj->setObjectName(QStringLiteral("CancelButton"));
+    l->addLayout(przyciski.wiersz);
+    UstawOknoStale(*this);
+    txtNumer_->setFocus();
+    txtNumer_->selectAll();
+}
+
+void frmNumerMiesiaca::accept() {
+    const int rok = static_cast<int>(Val(txtRok_->text()));
+    const int miesiac = static_cast<int>(Val(txtNumer_->text()));
+    const int biezacy = Dzis().year();
+    if (rok > biezacy || rok < biezacy - 15) {
+        MsgBox(QStringLiteral("Nieprawidłowy rok ") + txtRok_->text(), Przyciski::OK);
+        return;
+    }
+    if (miesiac < 1 || miesiac > 12) {
+        MsgBox(QStringLiteral("Nieprawidłowy numer miesiąca") + txtNumer_->text(), Przyciski::OK);
+        return;
+    }
+    rok_ = rok;
+    miesiac_ = miesiac;
+    QDialog::accept();
+}
+
+void frmNumerMiesiaca::reject() {
+    rok_ = 0;
+    miesiac_ = 0;
+    QDialog::reject();
+}
+
+} // namespace klient::wyciagi

@@ -1,0 +1,45 @@
+#pragma once
+// The batch statement files of all the operator's accounts: the range of booking dates,
+// the output folder and the options, kept per kind of file in the settings; OK starts
+// the writer of the kind and closes the dialog when it has finished.
+#include <QDialog>
+#include <QString>
+
+class QCheckBox;
+class QDateEdit;
+class QLineEdit;
+
+namespace klient::wyciagi {
+
+class frmSIMPAll : public QDialog {
+    Q_OBJECT
+public:
+    // `typPliku`: "MT940", "MT940PiFirma" (any text the dialog does not know: "MT940").
+    explicit frmSIMPAll(const QString& typPliku, QWidget* rodzic = nullptr);
+    void accept() override;
+
+    QString Sciezka;
+    QString NazwaInstancji;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    bool zapisz();   // false: the run did not end (the account choice closed without OK)
+
+    QString typ_;
+    QString kluczDaty_;
+    QString kluczSciezki_;
+    QDateEdit* DTPickerOd_;
+    QDateEdit* DTPickerDo_;
+    QLineEdit* Dir1_;
+    QLineEdit* txtPlik_;
+    QCheckBox* Check1_;
+    QCheckBox* chkKatalogi_;
+};
+
+// Shows the dialog for the kind chosen in the account list, owned by the active window.
+// The SIMP and ELIXIR-O kinds have no writer here and show nothing.
+void WyciagiWszystkich(const QString& typPliku);
+
+} // namespace klient::wyciagi

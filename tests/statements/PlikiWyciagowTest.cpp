@@ -1,0 +1,172 @@
+// The statement files written from the history: each layout's bytes for one small
+// statement, found among rows of other statements and of the same number a year before.
+#include "BazaWyciagow.h"
+#include "common/base/StronyKodowe.h"
+#include "statements/KodyOperacjiSwift.h"
+#include "statements/OperacjeOkna.h"
+
+#include <gtest/gtest.h>
+
+using namespace klient;
+using namespace klient::test;
+using namespace klient::wyciagi;
+
+namespace {
+
+QByteArray linie(std::initializer_list<QString> l) {
+    QByteArray b;
+    for (const auto& s : l) b += doWin1250(s) + "\r\n";
+    return b;
+}
+
+// The bytes as lines of text, for readable failures.
+QStringList jakoTekst(const QByteArray& b) { return zWin1250(b).split(QStringLiteral("\r\n")); }
+
+const QString kMps = QStringLiteral("12345678901234567890123456");
+
+class PlikiWyciagowTest : public BazaWyciagowTest {
+protected:
+    void SetUp() override {
+        BazaWyciagowTest::SetUp();
+        rachunek();
+        operacja("2025-12-30", 5000, 100000, 7);    // number 7 of the year before
+        operacja("2026-02-27", 1000, 100000, 6);
+        operacja("2026-03-02", 10000, 110000, 7,
+                 {{"Tytul_1", "FAKTURA 1/2026"}, {"Nazwa_nadawcy_1", "JAN KOWALSKI"}, {"Nazwa_nadawcy_2", "UL. POLNA 1"},
+                  {"Rachunek_nadawcy", "22102010260000042270209999"}, {"Numer_zbiorowki", "9001"}, {"Przekroj", "A"},
+                  {"Numer_dokumentu", "123"}, {"DataNadania", "2026-03-01"}});
+        operacja("2026-03-03", -1230, 108770, 7,
+                 {{"Tytul_1", "SKLADKA"}, {"Nazwa_odbiorcy_1", "ZUS"}, {"Rachunek_odbiorcy", "83101010230000261395100000"},
+                  {"Typ_operacji", 516}, {"Numer_dokumentu", "77"}, {"MPS", kMps}});
+        operacja("2026-03-04", 500, 109270, 8);
+        operacja("2026-03-05", 500, 109770, 7);   // after another statement: not taken
+    }
+    QString nazwaRachunku() const { return QStringLiteral("RACHUNEK BIEZACY"); }
+};
+
+TEST_F(PlikiWyciagowTest, MT940) {
+    int n = -1;
+    EXPECT_EQ(jakoTekst(zapisz("MT940", 7, 2026, &n)),
+              jakoTekst(linie({":20:260303", ":25:PL11102010260000042270201111", ":28C:26007", ":NS:22FIRMA SP. Z O.O.",
+                     ":NS:23" + nazwaRachunku(), ":60F:C260302PLN1000,00",
+                     ":61:2603010302CN100,00NMSCNONREF//60302A123T.op. 0:NS:192359",
+                     ":86:710<00Gotówka wpłata<10123<20FAKTURA 1/2026<27JAN KOWALSKI<28UL. POLNA 1<3010201026"
+                     "<310000042270209999<32JAN KOWALSKI<3822102010260000042270209999<63REF260302A123",
+                     ":61:2603030303DN12,30NTRFNONREF//6030377T.op. 516:NS:192359",
+                     ":86:720<00Płatność masowa<1077<20SKLADKA<27ZUS<3010101023<310000261395100000<32ZUS"
+                     "<3883101010230000261395100000<61" + kMps + "<63REF26030377",
+                     ":62F:C260303PLN1087,70"})));
+    EXPECT_EQ(n, 2);
+}
+
+TEST_F(PlikiWyciagowTest, MT940BezWyciaguMaTylkoNaglowekZDzisiejszaData) {
+    int n = -1;
+    const QByteArray b = zapisz("MT940", 9, 2026, &n);
+    EXPECT_TRUE(b.startsWith(":20:260315\r\n:25:PL11102010260000042270201111\r\n:28C:26009\r\n")) << b.constData();
+    EXPECT_EQ(b.count("\r\n"), 5);
+    EXPECT_EQ(n, 0);
+}
+
+TEST_F(PlikiWyciagowTest, CSV) {
+    EXPECT_EQ(zapisz("CSV", 7, 2026),
+              linie({"1 ;FAKTURA 1/2026;;;;22102010260000042270209999;JAN KOWALSKI;UL. POLNA 1;;;;;;;2026-03-02;100;1100",
+                     "2 ;SKLADKA;;;;;;;;;83101010230000261395100000;ZUS;;;2026-03-03;12,3;1087,7"}));
+    int n = -1;
+    EXPECT_EQ(zapisz("CSV", 9, 2026, &n), QByteArray());
+    EXPECT_EQ(n, 0);
+}
+
+TEST_F(PlikiWyciagowTest, ElixirWszystkieIMasowe) {
+    const QString a = "110,20260302,10000,0,0,\"22102010260000042270209999\",\"\",\"JAN KOWALSKI|UL. POLNA 1||\",\"|||\",0,0,"
+                      "\"FAKTURA 1/2026|||\",\"\",\"\",\"51\",\"11102010260000042270201111|20260301";
+    const QString b = "110,20260303,1230,0,0,\"\",\"" + kMps +
+                      "\",\"|||\",\"ZUS|||\",0,0,\"SKLADKA|||\",\"\",\"\",\"51\",\"11102010260000042270201111|20260303";
+    EXPECT_EQ(zapisz("ELIXIR", 7, 2026), linie({a + "\"", b + "\""}));
+    EXPECT_EQ(zapisz("ELIXIR_MPS", 7, 2026), linie({b + "\""}));
+    G().ElixirNrDok = true;
+    EXPECT_EQ(zapisz("ELIXIR", 7, 2026), linie({a + "|A123|7||\"", b + "|77|7||\""}));
+}
+
+TEST_F(PlikiWyciagowTest, ElixirPomijaOperacjeBezNumeruIRozpoznajeVat) {
+    operacja("2026-03-03", 29, 108799, 0, {{"Typ_operacji", 217}});
+    operacja("2026-03-03", 1, 108800, 7,
+             {{"Tytul_1", "/VAT/23,00/ID"}, {"Tytul_2", "C/123/INV/F1"}, {"Tytul_3", "/IDC/x"}, {"Typ_operacji", 217}});
+    const QByteArray b = zapisz("ELIXIR_MPS", 7, 2026);
+    const auto l = b.split('\n');
+    ASSERT_EQ(l.size(), 3) << b.constData();   // two lines and the empty rest
+    EXPECT_TRUE(l[1].startsWith("110,20260303,1,0,0,")) << l[1].constData();
+    EXPECT_TRUE(l[1].contains(",\"53\",")) << l[1].constData();
+}
+
+struct PrzypadekKodu {
+    QVariant typ;
+    qint64 groszy;
+    QVariant zbiorowka;
+    QVariant mps;
+    KodOperacji wynik;
+};
+
+TEST(KodyOperacjiSwiftTest, Tabela) {
+    const PrzypadekKodu przypadki[] = {
+        {151, -100, QVariant(), QVariant(), {"INT", "814", "Odsetki winien"}},
+        {9151, -100, "", QVariant(), {"MSC", "951", "Spłata odsetek"}},
+        {503, 0, "", QVariant(), {"FEX", "412", "Sprzedaż waluty"}},
+        {503, 1, "", QVariant(), {"FEX", "411", "Kupno waluty"}},
+        {516, -1, "", QVariant(), {"TRF", "030", "Płatność ZUS"}},
+        {217, 100, "", QVariant(), {"TRF", "720", "Płatność masowa"}},
+        {0, 100, "9001", QVariant(), {"MSC", "710", "Gotówka wpłata"}},
+        {0, 0, "9001", QVariant(), {"MSC", "711", "Gotówka wypłata"}},
+        {QVariant(), 100, "1901", QVariant(), {"TRF", "020", "Przelew"}},
+        {15, 100, "9001", QVariant(), {"STO", "008", "Zlecenie stałe"}},
+        {201, 100, "", "  12345678901234567890123456  ", {"MSC", "720", "Płatność masowa"}},
+        {201, 100, "", "1234567890123456789012345      ", {"MSC", "801", "Operacje kartą"}},
+        {0, 100, "", QString(32, QLatin1Char(' ')), {"TRF", "020", "Przelew"}},
+    };
+    for (const auto& p : przypadki)
+        EXPECT_EQ(KodyOperacjiSwift(p.typ, Kwota::zGroszy(p.groszy), p.zbiorowka, p.mps), p.wynik)
+            << p.typ.toString().toStdString() << " " << p.wynik.kod.toStdString();
+    // The cash rule reads the collective-order number: a Null one there is a failure.
+    EXPECT_THROW(KodyOperacjiSwift(0, Kwota(), QVariant(), QVariant()), Blad);
+}
+
+} // namespace
+
+namespace {
+
+class OperacjeOknaTest : public BazaWyciagowTest {
+protected:
+    void SetUp() override {
+        BazaWyciagowTest::SetUp();
+        rachunek();
+        operacja("2026-03-02", -1250, 98750, 7,
+                 {{"Tytul_1", "A"}, {"Tytul_4", "D"}, {"Nazwa_odbiorcy_2", "B"}, {"Prowizja", 15000},
+                  {"Rachunek_odbiorcy", "83101010230000261395100000"}, {"Przekroj", "A"}, {"Numer_dokumentu", "5"}});
+        operacja("2026-03-03", 10000, 108750, 7, {{"Typ_operacji", 217}, {"Rachunek_odbiorcy", "R"}, {"MPS", "1234567890123456789012345"}});
+        operacja("2026-03-04", 200, 108950, 7, {{"MPS", kMps}, {"Tytul_2", "X"}});
+    }
+    QByteArray zapiszOkno(bool wszystkie, bool zPalka) {
+        const QString sciezka = katalog() + QStringLiteral("/op.txt");
+        EXPECT_EQ(ZapiszOperacjeOkna(historia(), sciezka, wszystkie, zPalka), wszystkie ? 3 : 2);
+        return czytaj(sciezka);
+    }
+};
+
+TEST_F(OperacjeOknaTest, UkladySrednikowyIZKreskami) {
+    EXPECT_EQ(jakoTekst(zapiszOkno(true, false)),
+              jakoTekst(linie({"1 ;A;;;D;;;;;;83101010230000261395100000;;B;;2026-03-02;12,5;987,5;2026-03-02;1,5;0;;",
+                     "2 ;;;;;;;;;;R;;;;2026-03-03;100;1087,5;2026-03-03;0;217;1234567890123456789012345;",
+                     "3 ;;X;;;;;;;;;;;;2026-03-04;2;1089,5;2026-03-04;0;0;" + kMps + ";"})));
+    EXPECT_EQ(zapiszOkno(false, true), linie({"1 ;;;;R;;2026-03-03;100;1087,5;20260303;2026-03-03;",
+                                              "2 ;|X;;;" + kMps + ";;2026-03-04;2;1089,5;20260304;2026-03-04;"}));
+    EXPECT_EQ(NazwaOperacjiOkna(QDate(2019, 3, 1), QDate(2019, 3, 31), 7), QStringLiteral("op20190301_20190331_7"));
+}
+
+TEST_F(OperacjeOknaTest, FiltrOknaOgraniczaWiersze) {
+    db::Recordset& rs = historia();
+    rs.setFilter(QStringLiteral("Kwota < 0"));
+    const QString sciezka = katalog() + QStringLiteral("/op.txt");
+    EXPECT_EQ(ZapiszOperacjeOkna(rs, sciezka, true, true), 1);
+    EXPECT_EQ(czytaj(sciezka), linie({"1 ;A|D;;|B;83101010230000261395100000;;2026-03-02;12,5;987,5;20260302A5;2026-03-02;"}));
+}
+
+} // namespace
