@@ -27,6 +27,8 @@ protected:
         operatorZPrawami(2, {6});
         rachunek(RachunekKarty, 1, true, {2});
         rachunek(QStringLiteral("11102010260000042270202222"), 2, true, {2}, {{"Waluta", "EUR"}});
+        // Remembered choices go to this test's own folder: test programs run side by side.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, katalog());
         QSettings s(QStringLiteral("klient"), QStringLiteral("klient"));
         s.remove(QStringLiteral("Settings"));
     }
