@@ -1,12 +1,50 @@
 # Build helpers shared by every folder.
 
-# Precompiled headers: the Qt and standard headers that nearly every file includes.
-# Each target builds its own from cmake/pch.h (compile flags differ between targets).
+# Precompiled headers: three sets, each compiled once and reused by every target of its
+# kind (their compile flags are the same): logic targets take cmake/pch.h (Qt Core and the
+# standard library), window targets cmake/pch_formy.h (the widgets too), test programs
+# cmake/pch_testy.h (Qt Test and GoogleTest too). A target of a kind links what its host
+# links, so the Qt feature macros the headers look at are the same on both sides.
 option(KLIENT_PCH "Precompile the common Qt headers" ON)
+if(KLIENT_PCH)
+  set(KLIENT_PCH_ZRODLO ${CMAKE_CURRENT_LIST_DIR}/pch_zrodlo.cpp)
+  function(klient_pch_gospodarz kind naglowek)
+    add_library(klient_pch_${kind} STATIC ${KLIENT_PCH_ZRODLO})
+    target_link_libraries(klient_pch_${kind} PUBLIC ${ARGN})
+    target_precompile_headers(klient_pch_${kind} PRIVATE ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/${naglowek})
+    set_target_properties(klient_pch_${kind} PROPERTIES UNITY_BUILD OFF)
+  endfunction()
+endif()
+# The Qt modules a target of each kind sees (the host's, and every member's).
+set(KLIENT_QT_LOGIKA Qt6::Core)
+set(KLIENT_QT_FORMY Qt6::Core Qt6::Network Qt6::Gui Qt6::Widgets Qt6::PrintSupport)
+set(KLIENT_QT_TESTY ${KLIENT_QT_FORMY} Qt6::Test)
 function(klient_pch target)
-  if(KLIENT_PCH)
-    target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
+  if(NOT KLIENT_PCH)
+    return()
   endif()
+  if(target MATCHES "_testy$")
+    set(kind testy)
+  elseif(target MATCHES "_formy$")
+    set(kind formy)
+  else()
+    set(kind logika)
+  endif()
+  if(NOT TARGET klient_pch_${kind})
+    if(kind STREQUAL "testy")
+      klient_pch_gospodarz(testy pch_testy.h ${KLIENT_QT_TESTY} GTest::gtest GTest::gmock)
+    elseif(kind STREQUAL "formy")
+      klient_pch_gospodarz(formy pch_formy.h ${KLIENT_QT_FORMY})
+    else()
+      klient_pch_gospodarz(logika pch.h ${KLIENT_QT_LOGIKA})
+    endif()
+  endif()
+  if(kind STREQUAL "testy")
+    target_link_libraries(${target} PRIVATE ${KLIENT_QT_TESTY})
+  elseif(kind STREQUAL "formy")
+    target_link_libraries(${target} PRIVATE ${KLIENT_QT_FORMY})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM klient_pch_${kind})
 endfunction()
 
 # klient_library(<target> SOURCES ... LIBS ...)
@@ -54,9 +92,20 @@ function(klient_sprawdz_logike)
   endforeach()
 endfunction()
 
+# klient_gtest_suity(<target> [ENVIRONMENT ...]): every GoogleTest suite of the program
+# becomes one CTest test (cmake/SuityGtest.cmake), run in one process.
+function(klient_gtest_suity target)
+  cmake_parse_arguments(A "" "" "ENVIRONMENT" ${ARGN})
+  set(skrypt "${CMAKE_CURRENT_BINARY_DIR}/${target}_suity.cmake")
+  file(GENERATE OUTPUT "${skrypt}" CONTENT
+"include(\"${PROJECT_SOURCE_DIR}/cmake/SuityGtest.cmake\")
+klient_dodaj_suity(\"$<TARGET_FILE:${target}>\" \"${CMAKE_CURRENT_BINARY_DIR}\" \"${A_ENVIRONMENT}\" \"${CMAKE_CURRENT_BINARY_DIR}/${target}_suity.txt\")
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${skrypt}")
+endfunction()
+
 # klient_test(<name> SOURCES ... LIBS ...)
-# One GoogleTest executable; every test in it is registered with CTest.
-include(GoogleTest)
+# One GoogleTest executable; each of its suites is registered with CTest.
 function(klient_test name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
@@ -65,10 +114,7 @@ function(klient_test name)
     KLIENT_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
     KLIENT_BINARY_DIR="${PROJECT_BINARY_DIR}")
   klient_pch(${name})
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;TZ=Europe/Warsaw")
+  klient_gtest_suity(${name} ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;TZ=Europe/Warsaw")
 endfunction()
 
 # klient_tests_per_folder(LIBS ... [EXTRA ...]): one test program for the current

@@ -4,7 +4,7 @@
 # installed it only checks them and returns, without apt-get and without network.
 set -euo pipefail
 PKGS=(
-  build-essential cmake ninja-build ccache pkg-config
+  build-essential cmake ninja-build ccache pkg-config mold
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-translations-l10n libgl-dev
   libsqlcipher-dev sqlcipher libssl-dev libzip-dev zip unzip libshp-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev

@@ -3,6 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+source scripts/ccache-env.sh
 cmake --preset test >/dev/null
 cmake --build --preset test -j "$(nproc)"
 ctest --preset test -j "$(nproc)" "$@"

@@ -2,6 +2,7 @@
 // A database for the tests of the accounts: a fresh copy of the test program's new
 // database made the shared connection, with the client's accounts, their access rows,
 // booked and current operations put in by column name.
+#include "DrukQString.h"
 #include "BazaTestu.h"
 #include "common/base/Globalne.h"
 #include "db/EnvTQ.h"
@@ -12,7 +13,6 @@
 #include <QVariantMap>
 
 // Texts shown as text in the failures.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace klient::test {
 

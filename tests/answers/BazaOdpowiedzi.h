@@ -1,6 +1,7 @@
 #pragma once
 // A client's database and program folder for the tests of the answer processing, and
 // the bank's files of one answer written line by line in the bank's layouts.
+#include "DrukQString.h"
 #include "BazaWzorcowa.h"
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
@@ -16,7 +17,6 @@
 #include <QStringList>
 #include <QVariantMap>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace klient::test {
 

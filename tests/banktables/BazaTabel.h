@@ -3,6 +3,7 @@
 // the helpers these tests share:
 // writing a file of the bank in its code page, reading a table's rows as text, and a
 // failure planted in the database half-way through an import.
+#include "DrukQString.h"
 #include "banktables/Importery.h"
 #include "common/base/StronyKodowe.h"
 #include "db/Polaczenie.h"
@@ -16,7 +17,6 @@
 #include <ostream>
 
 // Texts shown as text when a check fails.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace klient::test {
 

@@ -2,6 +2,7 @@
 // Fixture of the shell's tests: the services' test database as the shared connection,
 // operator 1 logged in, the per-user window settings in the test's directory, and modal
 // forms driven by a queue of handlers instead of a person.
+#include "DrukQString.h"
 #include "../common/BazaUslug.h"
 #include "DaneTestowe.h"
 #include "ModalneSkrypt.h"
@@ -19,11 +20,6 @@
 #include <deque>
 #include <ostream>
 #include <functional>
-
-QT_BEGIN_NAMESPACE
-// Readable texts in the failure messages of the tests.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
 
 namespace klient::test {
 

@@ -2,6 +2,7 @@
 // A database for the statement files: one account (NrRach 12) with booked operations
 // put in by column name, its history read as the history window reads it, and a file
 // written by a statement writer read back as bytes.
+#include "DrukQString.h"
 #include "BazaTestu.h"
 #include "common/base/Clock.h"
 #include "db/EnvTQ.h"
@@ -11,7 +12,6 @@
 #include <QFile>
 
 // Texts shown as text in the failures.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace klient::test {
 

@@ -3,6 +3,7 @@
 // for, the debit account 11102010260000042270201111 (internal number 1), transfers added
 // by number, the queue view opened into rsdatPrzelewy, and a second connection to the
 // same file standing for another terminal.
+#include "DrukQString.h"
 #include "transfers/ZapytanieListy.h"
 
 #include "BazaPrzelewow.h"
@@ -22,9 +23,6 @@
 #include <memory>
 #include <vector>
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
 
 namespace klient::test {
 

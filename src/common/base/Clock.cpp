@@ -6,13 +6,13 @@ class SystemClock final : public Clock {
 public:
     QDateTime teraz() const override { return QDateTime::currentDateTime(); }
 };
-std::unique_ptr<Clock>& slot() {
+std::unique_ptr<Clock>& slotClock() {
     static std::unique_ptr<Clock> c = std::make_unique<SystemClock>();
     return c;
 }
 } // namespace
 
-Clock& clock() { return *slot(); }
-void installClock(std::unique_ptr<Clock> c) { slot() = c ? std::move(c) : std::make_unique<SystemClock>(); }
+Clock& clock() { return *slotClock(); }
+void installClock(std::unique_ptr<Clock> c) { slotClock() = c ? std::move(c) : std::make_unique<SystemClock>(); }
 
 } // namespace klient

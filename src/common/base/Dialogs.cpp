@@ -24,17 +24,17 @@ public:
     void beep() override {}
 };
 
-std::unique_ptr<Dialogs>& slot() {
+std::unique_ptr<Dialogs>& slotDialogs() {
     static std::unique_ptr<Dialogs> d = std::make_unique<CichyDialogs>();
     return d;
 }
 
 } // namespace
 
-Dialogs& dialogs() { return *slot(); }
+Dialogs& dialogs() { return *slotDialogs(); }
 
 void installDialogs(std::unique_ptr<Dialogs> d) {
-    slot() = d ? std::move(d) : std::make_unique<CichyDialogs>();
+    slotDialogs() = d ? std::move(d) : std::make_unique<CichyDialogs>();
 }
 
 Odpowiedz MsgBox(const QString& tekst, Przyciski p, Ikona i, const QString& tytul, int domyslny) {

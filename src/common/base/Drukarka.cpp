@@ -22,7 +22,7 @@ public:
     void przerwij() override {}
 };
 
-std::unique_ptr<Drukarka>& slot() {
+std::unique_ptr<Drukarka>& slotDrukarka() {
     static std::unique_ptr<Drukarka> d = std::make_unique<BrakDrukarki>();
     return d;
 }
@@ -35,8 +35,8 @@ QString liczby(std::initializer_list<double> l) {
 
 } // namespace
 
-Drukarka& drukarka() { return *slot(); }
-void installDrukarka(std::unique_ptr<Drukarka> d) { slot() = d ? std::move(d) : std::make_unique<BrakDrukarki>(); }
+Drukarka& drukarka() { return *slotDrukarka(); }
+void installDrukarka(std::unique_ptr<Drukarka> d) { slotDrukarka() = d ? std::move(d) : std::make_unique<BrakDrukarki>(); }
 
 void DrukarkaRejestrujaca::ustawCzcionke(const QString& nazwa) {
     czcionka = nazwa;

@@ -27,13 +27,13 @@ public:
         return u;
     }
 };
-std::unique_ptr<Host>& slot() {
+std::unique_ptr<Host>& slotHost() {
     static std::unique_ptr<Host> h = std::make_unique<SystemHost>();
     return h;
 }
 } // namespace
 
-Host& host() { return *slot(); }
-void installHost(std::unique_ptr<Host> h) { slot() = h ? std::move(h) : std::make_unique<SystemHost>(); }
+Host& host() { return *slotHost(); }
+void installHost(std::unique_ptr<Host> h) { slotHost() = h ? std::move(h) : std::make_unique<SystemHost>(); }
 
 } // namespace klient

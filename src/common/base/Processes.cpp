@@ -16,13 +16,13 @@ public:
         return QProcess::startDetached(program, args);
     }
 };
-std::unique_ptr<Processes>& slot() {
+std::unique_ptr<Processes>& slotProcesses() {
     static std::unique_ptr<Processes> p = std::make_unique<DesktopProcesses>();
     return p;
 }
 } // namespace
 
-Processes& processes() { return *slot(); }
-void installProcesses(std::unique_ptr<Processes> p) { slot() = p ? std::move(p) : std::make_unique<DesktopProcesses>(); }
+Processes& processes() { return *slotProcesses(); }
+void installProcesses(std::unique_ptr<Processes> p) { slotProcesses() = p ? std::move(p) : std::make_unique<DesktopProcesses>(); }
 
 } // namespace klient

@@ -20,7 +20,7 @@ public:
         }
     }
 };
-std::unique_ptr<Random>& slot() {
+std::unique_ptr<Random>& slotRandom() {
     static std::unique_ptr<Random> r = std::make_unique<OsRandom>();
     return r;
 }
@@ -46,7 +46,7 @@ void SeededRandom::wypelnij(std::uint8_t* buf, std::size_t n) {
     }
 }
 
-Random& random() { return *slot(); }
-void installRandom(std::unique_ptr<Random> r) { slot() = r ? std::move(r) : std::make_unique<OsRandom>(); }
+Random& random() { return *slotRandom(); }
+void installRandom(std::unique_ptr<Random> r) { slotRandom() = r ? std::move(r) : std::make_unique<OsRandom>(); }
 
 } // namespace klient

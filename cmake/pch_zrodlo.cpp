@@ -1,0 +1,1 @@
+// Empty: the precompiled-header hosts of Klient.cmake need one source each.
