@@ -8,6 +8,8 @@
 #include "common/formy/ZachowanieOkien.h"
 
 #include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 
 namespace klient::test {
 
@@ -36,6 +38,11 @@ void ustawZegar(const QDateTime& t) { installClock(std::make_unique<FixedClock>(
 
 QCoreApplication* utworzAplikacje(int& argc, char** argv) {
     auto* app = new QApplication(argc, argv);
+    // The user's settings (remembered choices, window placement) go to a folder of this
+    // process: test programs run side by side and would otherwise share one file.
+    static QTemporaryDir ustawienia;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, ustawienia.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, ustawienia.path());
     formy::zainstalujZachowanieOkien();
     return app;
 }
