@@ -5,7 +5,6 @@
 #include "common/base/Bledy.h"
 #include "common/base/Globalne.h"
 #include "transmission/DialUp.h"
-#include "transmission/StanTransmisji.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -131,7 +130,6 @@ protected:
         RozlaczPolaczenie();
         G().ProgramTcp = QStringLiteral("Bank");
         G().TcpWlaczone = true;
-        Stan().PolaczTcp = true;
     }
     void TearDown() override {
         installPolaczeniaDialUp(nullptr);
@@ -145,11 +143,10 @@ TEST_F(DialUpTest, NothingActsWithoutTcpOrEntry) {
     int okna = 0;
     for (int przypadek = 0; przypadek < 3; ++przypadek) {
         G().ProgramTcp = QStringLiteral("Bank");
-        G().TcpWlaczone = Stan().PolaczTcp = true;
+        G().TcpWlaczone = true;
         if (przypadek == 0) G().ProgramTcp.clear();
         if (przypadek == 1) G().TcpWlaczone = false;
-        if (przypadek == 2) Stan().PolaczTcp = false;
-        EXPECT_TRUE(ZapewnijPolaczenie([&] { ++okna; })) << przypadek;
+        EXPECT_TRUE(ZapewnijPolaczenie(przypadek != 2, [&] { ++okna; })) << przypadek;
     }
     EXPECT_EQ(okna, 0);
     EXPECT_TRUE(wywolania.isEmpty());
@@ -158,13 +155,13 @@ TEST_F(DialUpTest, NothingActsWithoutTcpOrEntry) {
 TEST_F(DialUpTest, HangsUpOnlyWhatItDialled) {
     // Already up (brought up by the operator): no dialler, no hang-up afterwards.
     aktywne << QStringLiteral("Inne") << QStringLiteral("Bank");
-    EXPECT_TRUE(ZapewnijPolaczenie([] { FAIL(); }));
+    EXPECT_TRUE(ZapewnijPolaczenie(true, [] { FAIL(); }));
     EXPECT_FALSE(RozlaczPolaczenie());
     EXPECT_TRUE(aktywne.contains(QStringLiteral("Bank")));
 
     // Dialled by the wait: hung up afterwards, the other connection listed first stays.
     aktywne = QStringList{QStringLiteral("Inne")};
-    EXPECT_TRUE(ZapewnijPolaczenie([&] { WywolajPolaczenie(); aktywne << QStringLiteral("Bank"); }));
+    EXPECT_TRUE(ZapewnijPolaczenie(true, [&] { WywolajPolaczenie(); aktywne << QStringLiteral("Bank"); }));
     EXPECT_EQ(WybranePolaczenie(), QStringLiteral("Bank"));
     EXPECT_TRUE(RozlaczPolaczenie());
     EXPECT_EQ(aktywne, QStringList{QStringLiteral("Inne")});
@@ -174,9 +171,9 @@ TEST_F(DialUpTest, HangsUpOnlyWhatItDialled) {
 
 TEST_F(DialUpTest, CancelledWaitAndUnreadableList) {
     auto& d = zainstalujDialogi();
-    EXPECT_FALSE(ZapewnijPolaczenie([] {}));
+    EXPECT_FALSE(ZapewnijPolaczenie(true, [] {}));
     // The connection that comes up just after the wait still counts.
-    EXPECT_TRUE(ZapewnijPolaczenie([&] { aktywne << QStringLiteral("Bank"); }));
+    EXPECT_TRUE(ZapewnijPolaczenie(true, [&] { aktywne << QStringLiteral("Bank"); }));
     polaczenia->blad = true;
     EXPECT_FALSE(JestPolaczenie());
     EXPECT_EQ(d.teksty(), QStringList{QStringLiteral("ERROR")});

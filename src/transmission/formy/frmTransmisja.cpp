@@ -1,6 +1,7 @@
 #include "transmission/formy/frmTransmisja.h"
 
 #include "common/Dziennik.h"
+#include "common/NumerTransmisji.h"
 #include "common/base/Dialogs.h"
 #include "common/base/Globalne.h"
 #include "common/base/ObslugaBledu.h"

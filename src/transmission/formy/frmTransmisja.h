@@ -1,6 +1,6 @@
 #pragma once
 // "Transmisja danych": one transmission with the bank. The window prepares the outgoing
-// package once per launch, runs the session and shows what it reports; it closes when
+// package once per transmission (a PIN asked again reuses it), runs the session and shows what it reports; it closes when
 // the answer is processed, when the operator cancels, or when the session cannot start.
 #include "transmission/Sesja.h"
 
