@@ -206,6 +206,7 @@ void Sesja::obrob() {
     k.status = widok.status;
     k.postep = widok.postep3;
     k.okno = oknoObrobki;
+    k.przedKrokiem = przedKrokiemObrobki;
     bool obrobiono = false;
     try {
         obrobiono = uslugi_.ObrobDaneZwrotne(k);

@@ -58,6 +58,7 @@ public:
 
     WidokSesji widok;
     QWidget* oknoObrobki = nullptr;   // owner of what the answer processing shows
+    std::function<void(int krok)> przedKrokiemObrobki;   // between the processing's steps
 
     // Activation: opens the modem port (false when it cannot, after its message) and
     // starts the first tick.

@@ -101,19 +101,25 @@ TEST_F(ObrobkaOdpowiedzi, TheSameAnswerProcessedAgainChangesNothing) {
 
 TEST_F(ObrobkaOdpowiedzi, AStoppedProcessingRunAgainEndsLikeOneCleanRun) {
     odpowiedz();
-    ASSERT_EQ(obrob().koniec, KoniecObrobki::Zakonczona);
+    spakujOdpowiedz();
+    QFile bank(katalog() + QStringLiteral("/$bank.lrq"));
+    ASSERT_TRUE(bank.open(QIODevice::ReadOnly));
+    const QByteArray paczka = bank.readAll();
+    bank.close();
+    ASSERT_EQ(ObrobDaneZwrotne(baza(), parametry(), postep).koniec, KoniecObrobki::Zakonczona);
     const QStringList czysta = stan();
 
     // Every step, the stamping of the package included: no transfer stays at -1.
     for (int krok : {3, 4, 1, 2, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 0, 15, 16, 17, 18, 19, 20}) {
         SCOPED_TRACE(krok);
         nowaBaza();
-        odpowiedz();
+        ASSERT_TRUE(bank.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        bank.write(paczka);
+        bank.close();
         ParametryObrobki p = parametry();
         p.przedKrokiem = [krok](int k) {
             if (k == krok) throw BladBazy(5, QStringLiteral("awaria"));
         };
-        spakujOdpowiedz();
         ASSERT_EQ(ObrobDaneZwrotne(baza(), p, postep).koniec, KoniecObrobki::Przerwana);
         if (krok != 0 && krok < 15) {
             EXPECT_EQ(tekst("SELECT Opis FROM Transmisje"), "Błąd obróbki danych");

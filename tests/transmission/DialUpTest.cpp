@@ -5,6 +5,10 @@
 #include "common/base/Bledy.h"
 #include "common/base/Globalne.h"
 #include "transmission/DialUp.h"
+#include "common/formy/Modalne.h"
+#include "transmission/UslugiTransmisji.h"
+#include "transmission/UstawieniaSesji.h"
+#include "transmission/formy/UslugiSesji.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -177,6 +181,27 @@ TEST_F(DialUpTest, CancelledWaitAndUnreadableList) {
     polaczenia->blad = true;
     EXPECT_FALSE(JestPolaczenie());
     EXPECT_EQ(d.teksty(), QStringList{QStringLiteral("ERROR")});
+}
+
+// TCP as the settings give it, with the medium choice off (the default): the session's
+// dial-up entry is dialled through the program's own services, the waiting window shown.
+TEST_F(DialUpTest, TcpFromTheSettingsDialsWithoutTheMediumChoice) {
+    UstawUslugiSesji();
+    G().WyborModemTcp = false;
+    int okien = 0;
+    formy::ustawObslugeModalna([&](QDialog&) {
+        ++okien;
+        WywolajPolaczenie();
+        aktywne << QStringLiteral("Bank");
+        return static_cast<int>(QDialog::Accepted);
+    });
+    const MediumSesji medium = MediumZUstawien();
+    EXPECT_TRUE(medium.tcp);
+    EXPECT_TRUE(uslugiTransmisji().ZapewnijPolaczenie(medium));
+    formy::ustawObslugeModalna({});
+    resetUslugTransmisji();
+    EXPECT_EQ(okien, 1);
+    EXPECT_EQ(wywolania, QStringList{QStringLiteral("up Bank")});
 }
 
 } // namespace

@@ -74,6 +74,7 @@ bool obrob(const KontekstObrobki& k) {
     p.zlecenWPaczce = zlecenia::LiczbaZlecenWPaczce();
     p.czasPolaczenia = [ms = k.czasPolaczeniaMs] { return static_cast<int>(ms / 1000); };
     if (k.tcp) p.rozlacz = [] { RozlaczPolaczenie(); };
+    p.przedKrokiem = k.przedKrokiem;
     PostepSesji postep(k);
     const zwrotne::WynikObrobki w = zwrotne::ObrobDaneZwrotne(baza, p, postep);
     zakonczonaObrobka(baza, k.numerTransmisji, w);

@@ -31,6 +31,7 @@ private:
     void zbuduj();
     void aktywuj();
     void koniecSesji(Sesja::Koniec k);
+    void przedKrokiemObrobki();
     void postep(QProgressBar* pasek, QLabel* procent, QLabel* licznik, int wartosc, int maks);
 
     UstawieniaSesji ustawienia_;
@@ -40,6 +41,8 @@ private:
     bool aktywowano_ = false;
     bool zamykane_ = false;
     bool zamkniete_ = false;
+    bool przerwacObrobke_ = false;    // Anuluj or Escape while the answer is processed
+    bool zamknijPoObrobce_ = false;   // the operator stopped the processing
 
     QLabel* Label3_ = nullptr;
     QProgressBar* ProgressBar1_ = nullptr;
