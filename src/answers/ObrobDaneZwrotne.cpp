@@ -7,6 +7,7 @@
 #include "answers/Potwierdzenia.h"
 #include "answers/SaldaIban.h"
 #include "answers/SkryptWE.h"
+#include "common/ArchiwumPakietow.h"
 #include "common/Parametry.h"
 #include "common/Szyfrowanie.h"
 #include "common/base/Dialogs.h"
@@ -75,6 +76,11 @@ private:
         return lorq32::ab_unzip(QFile::encodeName(archiwum).constData(), QFile::encodeName(katalog).constData());
     }
     QString plikWe(const QString& nazwa) const { return s_.sciezka(QStringLiteral("we/") + nazwa); }
+    // The unpacked answer is the user's alone while it waits in `we`.
+    void prywatneWe() {
+        const QDir we(s_.sciezka(QStringLiteral("we")));
+        for (const QString& plik : we.entryList(QDir::Files)) UstawPlikPrywatny(we.filePath(plik));
+    }
 
     // One step: its status, its target, its work in one transaction. A failure of the
     // work is reported with the procedure's name, its writes and counts are undone,
@@ -145,12 +151,12 @@ WynikObrobki Obrobka::deszyfrujIRozpakuj() {
             MsgBox(QStringLiteral("Dane do banku przesłane, błąd w czasie rozpakowania danych"));
             return wynik(KoniecObrobki::BladRozpakowania);
         }
-        // The deciphered answer is kept before anything of it is applied, so that a
-        // processing that stops can be run again from it.
-        const QString kopia = s_.sciezka(QStringLiteral("archiwum/b%1.zip").arg(s_.numerTransmisji));
-        QDir().mkpath(s_.sciezka(QStringLiteral("archiwum")));
-        QFile::remove(kopia);
-        QFile::copy(paczka, kopia);
+        prywatneWe();
+        // The deciphered answer is kept (enciphered, written beside and renamed) before
+        // anything of it is applied, so that a processing that stops can be run again
+        // from it; a copy that cannot be written stops the processing here.
+        UtworzKatalogPrywatny(s_.sciezka(QStringLiteral("archiwum")));
+        ZapiszWArchiwum(paczka, s_.sciezka(QStringLiteral("archiwum/b%1.zip").arg(s_.numerTransmisji)));
     }
     return przetworz();
 }
@@ -160,9 +166,14 @@ WynikObrobki Obrobka::rozpakujZapisana() {
     if (!JestPlik(archiwum, true)) return wynik(KoniecObrobki::BladRozpakowania);
     postep_.status(QStringLiteral("Rozpakowanie danych"));
     const QString we = s_.sciezka(QStringLiteral("we"));
-    QDir().mkpath(we);
+    UtworzKatalogPrywatny(we);
     UsunPliki(we);
-    if (rozpakuj(archiwum, we) < 1) {
+    const QString zip = s_.sciezka(QStringLiteral("archiwum/b%1.tmp").arg(s_.numerTransmisji));
+    OdczytajZArchiwum(archiwum, zip);
+    const int rozpakowano = rozpakuj(zip, we);
+    QFile::remove(zip);
+    prywatneWe();
+    if (rozpakowano < 1) {
         MsgBox(QStringLiteral("Błąd w czasie rozpakowania danych ") + archiwum);
         return wynik(KoniecObrobki::BladRozpakowania);
     }
@@ -185,25 +196,28 @@ WynikObrobki Obrobka::przetworz() {
             moznaZamknac_ = true;
             return wynik(KoniecObrobki::NiekompletneDane);
         }
-        db::wTransakcji(s_.baza, [&] { s_.baza.wykonaj(QStringLiteral("DELETE FROM Biezace")); });
+        db::wTransakcji(s_.baza, [&] {
+            // What the session sent goes into the row as soon as it is there: a run again
+            // of a stopped processing does not know it.
+            if (!ponownie_)
+                s_.baza.wykonaj(QStringLiteral("UPDATE Transmisje SET Przelewy = ?, Zlecenia = ?, Czas_polaczenia = ? "
+                                               "WHERE Numer_transmisji = ?"),
+                                {p_.przelewowWPaczce, p_.zlecenWPaczce, p_.czasPolaczenia ? std::abs(p_.czasPolaczenia()) : 0,
+                                 s_.numerTransmisji});
+            s_.baza.wykonaj(QStringLiteral("DELETE FROM Biezace"));
+        });
 
         // The items of the package just sent are delivered in this transmission: stamped
         // as soon as the answer is known to be this client's, before anything of it is
-        // applied, so that a processing that stops later leaves them stamped and a run
-        // again never has to. A stored answer processed again does not stamp: what is
-        // marked -1 then belongs to a package built after it.
+        // applied. A stored answer processed again stamps them only when the caller
+        // knows them to be this package (its processing stopped before this step);
+        // otherwise what is marked -1 belongs to a package built after it.
+        const bool stemplowac = !ponownie_ || p_.stemplujPonownie;
         krok(3, QStringLiteral("Przelewy wysłane"), 0, QStringLiteral("PrzelewyWyslane"), [&] {
-            if (ponownie_) return;
-            stempluj(QStringLiteral("Przelewy"), QStringLiteral("Data_dotarcia"));
-            // What the session sent goes into the row now, with the stamps: a run again
-            // of a stopped processing does not know it.
-            s_.baza.wykonaj(QStringLiteral("UPDATE Transmisje SET Przelewy = ?, Zlecenia = ?, Czas_polaczenia = ? "
-                                           "WHERE Numer_transmisji = ?"),
-                            {p_.przelewowWPaczce, p_.zlecenWPaczce, p_.czasPolaczenia ? std::abs(p_.czasPolaczenia()) : 0,
-                             s_.numerTransmisji});
+            if (stemplowac) stempluj(QStringLiteral("Przelewy"), QStringLiteral("Data_dotarcia"));
         }, false);
         krok(4, QStringLiteral("Zlecenia wysłane"), 0, QStringLiteral("ZleceniaWyslane"), [&] {
-            if (!ponownie_) stempluj(QStringLiteral("Zlecenia"), QStringLiteral("Data_wyslania"));
+            if (stemplowac) stempluj(QStringLiteral("Zlecenia"), QStringLiteral("Data_wyslania"));
         }, false);
         krok(1, QStringLiteral("Bieżące salda"), 5, QStringLiteral("AktualizujSaldaIban"),
              [&] { AktualizujSaldaIban(s_, plikWe(QStringLiteral("rachiban.lrq"))); });
@@ -343,9 +357,11 @@ void Obrobka::zakoncz() {
         CzytajParametr(QStringLiteral("Aktualizuj EXE"), QStringLiteral("Nie"), true);
         const QString cel = s_.sciezka(QStringLiteral("aktual/aktual.lrq"));
         UsunPlik(cel);
-        QDir().mkpath(s_.sciezka(QStringLiteral("aktual")));
+        UtworzKatalogPrywatny(s_.sciezka(QStringLiteral("aktual")));
         if (!QFile::exists(cel)) QFile::rename(nowa, cel);
     }
+    // The answer is applied: its files leave `we` (the archive copy keeps them).
+    UsunPliki(s_.sciezka(QStringLiteral("we")));
     moznaZamknac_ = true;
 }
 

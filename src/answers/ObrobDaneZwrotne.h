@@ -5,7 +5,8 @@
 // shown and the new mail offered.
 //
 // The session window calls ObrobDaneZwrotne once the link has left the bank's package
-// in place; the archive of transmissions calls ObrobPonownie to apply a stored answer
+// in place. The deciphered answer is kept, enciphered, as `archiwum/b<n>.zip` before
+// anything of it is applied, and what `we` held is removed once it is applied; the archive of transmissions calls ObrobPonownie to apply a stored answer
 // (`archiwum/b<n>.zip`) whose processing stopped part-way. Neither shows a window of
 // its own: the progress goes to a Postep, the mail viewer is a hook, message boxes go
 // through the Dialogs seam.
@@ -53,6 +54,11 @@ struct ParametryObrobki {
     std::function<void()> wyczyscSkrypt;                  // clears the request row (`Skrypt`); empty: nothing
     std::function<void(const QString& tytul, const QString& tekst)> pokazPoczte;   // the text viewer; empty: nothing
     ImporteryTabel importery;
+    // A stored answer processed again stamps the rows still marked -1 as delivered in
+    // this transmission: the caller sets it when those rows are known to be this
+    // transmission's package (its processing never finished, no package was built
+    // since). Otherwise they belong to a later package and are left alone.
+    bool stemplujPonownie = false;
     // Called before each step with its number (1..21; 0 the transmission row): a
     // failure thrown here stops the processing as an unexpected error does.
     std::function<void(int krok)> przedKrokiem;
@@ -79,9 +85,10 @@ struct WynikObrobki {
 WynikObrobki ObrobDaneZwrotne(db::Polaczenie& baza, const ParametryObrobki& p, Postep& postep);
 
 // Applies the stored answer `archiwum/b<numerTransmisji>.zip` again: `we` is emptied and
-// refilled from it, and the steps run as in a first processing. What the first run
-// stored is not stored twice; the transfers and orders of a later package are not
-// touched.
+// refilled from it, and the steps run as in a first processing, finishing what a
+// stopped one did not (the stamping of the package too, with stemplujPonownie). What
+// the first run stored is not stored twice; the transfers and orders of a later
+// package are not touched.
 WynikObrobki ObrobPonownie(db::Polaczenie& baza, const ParametryObrobki& p, Postep& postep);
 
 // The summary shown at the end.

@@ -1,6 +1,7 @@
 #include "answers/PlikiOdebrane.h"
 
 #include "answers/Pola.h"
+#include "common/ArchiwumPakietow.h"
 #include "common/base/Bledy.h"
 #include "common/base/Dialogs.h"
 #include "common/base/Funkcje.h"
@@ -21,7 +22,7 @@ QString tekstPliku(const QString& sciezka) {
 
 // Copies over an existing file of that name, then deletes the source (read-only too).
 void skopiujIUsun(const QString& z, const QString& doPliku) {
-    QDir().mkpath(QFileInfo(doPliku).absolutePath());
+    UtworzKatalogPrywatny(QFileInfo(doPliku).absolutePath());
     QFile::remove(doPliku);
     if (!QFile::copy(z, doPliku)) throw BladPliku(75, QStringLiteral("Nie można skopiować pliku ") + z + QStringLiteral(" do ") + doPliku);
     QFile::setPermissions(z, QFile::permissions(z) | QFile::WriteOwner);
@@ -46,7 +47,7 @@ void SprawdzPlikiOdebrane(StanObrobki& s, bool ponownie) {
     const QString jpk = s.sciezka(QStringLiteral("jpk"));
     int przeniesione = 0;
     for (const QString& plik : ListaPlikow(s.sciezka(QStringLiteral("we/JPK_*.xml")))) {
-        QDir().mkpath(jpk);
+        UtworzKatalogPrywatny(jpk);
         const QString cel = WolnaNazwa(jpk, QFileInfo(plik).fileName());
         if (!QFile::rename(plik, cel)) throw BladPliku(75, QStringLiteral("Nie można przenieść pliku ") + plik + QStringLiteral(" do ") + cel);
         ++przeniesione;
@@ -69,9 +70,16 @@ void SprawdzPlikiOdebrane(StanObrobki& s, bool ponownie) {
         // processing stop before the row is completed.
         s.baza.wykonaj(QStringLiteral("UPDATE Transmisje SET Pliki_wy = 1 WHERE Numer_transmisji = ?"), {s.numerTransmisji});
     }
+    // The answer's package: its enciphered copy was kept when it was unpacked.
     const QString bank = s.sciezka(QStringLiteral("$bank.lrq"));
-    if (JestPlik(bank, false))
-        skopiujIUsun(bank, s.sciezka(QStringLiteral("archiwum/b%1.zip").arg(s.numerTransmisji)));
+    if (JestPlik(bank, false)) {
+        const QString kopia = s.sciezka(QStringLiteral("archiwum/b%1.zip").arg(s.numerTransmisji));
+        if (!JestPlik(kopia, false)) {
+            UtworzKatalogPrywatny(s.sciezka(QStringLiteral("archiwum")));
+            ZapiszWArchiwum(bank, kopia);
+        }
+        UsunPlik(bank);
+    }
     const QString biuletyn = s.sciezka(QStringLiteral("we/procenty.mem"));
     if (JestPlik(biuletyn, false)) skopiujIUsun(biuletyn, s.sciezka(QStringLiteral("archiwum/biuletyn.dat")));
     if (!ponownie) UsunPlik(s.sciezka(QStringLiteral("$klient.lrq")));

@@ -154,6 +154,19 @@ void linia(StanObrobki& s, const LiniaRachunku& l) {
     if (!s.wyniki.rachunkiZPliku.contains(nrZapisany)) s.wyniki.rachunkiZPliku << nrZapisany;
 }
 
+// The stored accounts a damaged line names: a field that is a stored account's number.
+QList<qint64> rachunkiUszkodzonejLinii(db::Polaczenie& b, const QByteArray& l) {
+    QList<qint64> w;
+    for (const QByteArray& pole : l.split(',')) {
+        const QString t = QString::fromLatin1(pole).remove(QLatin1Char('"')).trimmed();
+        if (t.size() < 10) continue;
+        db::Zapytanie z = b.przygotuj(QStringLiteral("SELECT rowid FROM Rachunki WHERE Rachunek = ?"));
+        z.bind(1, t);
+        while (z.krok()) w << z.wartosc(0).toLongLong();
+    }
+    return w;
+}
+
 } // namespace
 
 int AktualizujSaldaIban(StanObrobki& s, const QString& sciezka) {
@@ -161,6 +174,11 @@ int AktualizujSaldaIban(StanObrobki& s, const QString& sciezka) {
     const QList<QByteArray> linie = LiniePliku(sciezka);
     if (s.czasTransmisji.isEmpty()) s.czasTransmisji = Czas().toString(QStringLiteral("HH:mm:ss"));
     int uszkodzone = 0;
+    // Accounts of damaged lines keep their stored values: the sweep of accounts the
+    // file no longer lists passes them over, and does not run when a damaged line
+    // names no stored account (any account may be the one it held).
+    QList<qint64> pominiete;
+    bool bezPrzegladu = false;
     qint64 n = 0;
     for (const QByteArray& l : linie) {
         s.linia(QStringLiteral("Rachunek "), ++n, linie.size(), start);
@@ -169,19 +187,27 @@ int AktualizujSaldaIban(StanObrobki& s, const QString& sciezka) {
             linia(s, potnij(l));
         } catch (const WierszUszkodzony&) {
             ++uszkodzone;
+            const QList<qint64> r = rachunkiUszkodzonejLinii(s.baza, l);
+            if (r.isEmpty()) bezPrzegladu = true;
+            pominiete += r;
         }
     }
-    if (n > 0) {
+    if (n > 0 && !bezPrzegladu) {
+        // The row numbers are the database's own whole numbers.
+        QStringList lista{QStringLiteral("-1")};
+        for (qint64 r : pominiete) lista << QString::number(r);
         s.baza.wykonaj(QStringLiteral("UPDATE Rachunki SET Saldo = 0, Srodki = 0, Odsetki_MA = 0, Odsetki_WN = 0, "
-                                      "Prowizja = 0, Rata = 0, Aktywne = 0 WHERE Data_transmisji IS NULL OR Czas IS NULL "
-                                      "OR Data_transmisji <> ? OR Czas <> ?"),
+                                      "Prowizja = 0, Rata = 0, Aktywne = 0 WHERE (Data_transmisji IS NULL OR Czas IS NULL "
+                                      "OR Data_transmisji <> ? OR Czas <> ?) AND rowid NOT IN (%1)")
+                           .arg(lista.join(QLatin1Char(','))),
                        {DataISO(s.dataTransmisji), s.czasTransmisji});
     }
     if (G().DniUsunieciaRachunku > 0)
         s.baza.wykonaj(QStringLiteral("DELETE FROM Rachunki WHERE Modul = 'L' AND Saldo = 0 AND Data_ksiegowania < ?"),
                        {Dzis().addDays(-G().DniUsunieciaRachunku)});
     if (uszkodzone > 0)
-        s.dopiszKomunikat(QStringLiteral("Bieżące salda: pominięto uszkodzone wiersze pliku rachiban.lrq: %1").arg(uszkodzone));
+        s.dopiszKomunikat(QStringLiteral("Bieżące salda: pominięto uszkodzone wiersze pliku rachiban.lrq: %1; ich rachunki "
+                                         "zachowały dotychczasowe salda").arg(uszkodzone));
     return uszkodzone;
 }
 

@@ -1,6 +1,8 @@
 #include "transfers/PrzelewyDoPliku.h"
 
+#include "common/ArchiwumPakietow.h"
 #include "common/Dziennik.h"
+#include "common/NumerTransmisji.h"
 #include "common/Szyfrowanie.h"
 #include "common/base/Bledy.h"
 #include "common/base/Clock.h"
@@ -59,10 +61,7 @@ QString obokPaczki(const QString& wybrana, const QString& sugerowanaNazwa) {
 
 } // namespace
 
-void DajNumerTransmisji() {
-    const QVariant ostatni = db::Env().dbBaza().wartosc(QStringLiteral("SELECT MAX(Numer_transmisji) FROM Transmisje"));
-    G().NumerBiezacejTransmisji = ostatni.isNull() ? 1 : std::round(ostatni.toDouble()) + 1;
-}
+void DajNumerTransmisji() { NowyNumerTransmisji(db::Env().dbBaza()); }
 
 void ZapiszWersje() {
     QFile f(wProgramie(QStringLiteral("wy/wersja.txt")));
@@ -135,7 +134,8 @@ void ZapiszPrzelewyDoPliku(const UslugiWysylkiPlikiem& uslugi) {
             const QString archiwum =
                 wProgramie(QStringLiteral("archiwum/k") + liczbaTekst(g.NumerBiezacejTransmisji) + QStringLiteral(".zip"));
             zapisane << archiwum;
-            kopiuj(plikWysylki, archiwum);
+            UtworzKatalogPrywatny(wProgramie(QStringLiteral("archiwum")));
+            ZapiszWArchiwum(plikWysylki, archiwum);
         }
         if (paczka && !(uslugi.zaszyfruj ? uslugi.zaszyfruj(g.PinKlucza) : SzyfrujDaneKlienta(g.PinKlucza))) {
             g.PinKlucza.clear();

@@ -39,8 +39,8 @@ void ZapiszPrzelewyDoPliku(const UslugiWysylkiPlikiem& uslugi);
 // was prepared or attempted (the list then refreshes).
 bool PlikDlaBanku(const UslugiWysylkiPlikiem& uslugi);
 
-// The number of the next transmission: the highest in `Transmisje` plus one (1 for an
-// empty table), into NumerBiezacejTransmisji.
+// The number of the next transmission, reserved in the one numbering of the session
+// (NowyNumerTransmisji), into NumerBiezacejTransmisji.
 void DajNumerTransmisji();
 
 // Writes the program version ("1.19.0") as one line of `wy/wersja.txt`.

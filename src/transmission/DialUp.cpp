@@ -4,7 +4,6 @@
 #include "common/base/Dialogs.h"
 #include "common/base/Globalne.h"
 #include "common/base/Kursor.h"
-#include "transmission/StanTransmisji.h"
 
 #include <QProcess>
 
@@ -102,9 +101,9 @@ bool JestPolaczenie() {
     }
 }
 
-bool ZapewnijPolaczenie(const std::function<void()>& czekaj) {
+bool ZapewnijPolaczenie(bool tcp, const std::function<void()>& czekaj) {
     const Globalne& g = G();
-    if (g.ProgramTcp.isEmpty() || !g.TcpWlaczone || !Stan().PolaczTcp) return true;
+    if (g.ProgramTcp.isEmpty() || !g.TcpWlaczone || !tcp) return true;
     if (!JestPolaczenie() && czekaj) czekaj();
     return JestPolaczenie();
 }

@@ -54,10 +54,11 @@ void WywolajPolaczenie();
 // True when the connection of ProgramTcp is up. A list that cannot be read shows
 // "ERROR" and counts as not connected.
 bool JestPolaczenie();
-// Before a TCP session: true at once when ProgramTcp is empty, TCP is off or the modem
-// was chosen (Stan().PolaczTcp false); otherwise, when the connection is down, `czekaj`
+// Before a session over `tcp` (the medium of this transmission, whether the operator
+// chose it or the settings gave it): true at once when ProgramTcp is empty, TCP is off
+// or the session goes over the modem; otherwise, when the connection is down, `czekaj`
 // shows the waiting window (which dials and polls); the answer is asked again after it.
-bool ZapewnijPolaczenie(const std::function<void()>& czekaj);
+bool ZapewnijPolaczenie(bool tcp, const std::function<void()>& czekaj);
 // Hangs up the connection this program dialled (and forgets it); true when it went
 // down. False when the program dialled nothing, the connection is already down, or the
 // hang-up failed. Never throws.

@@ -12,7 +12,7 @@
 #include "common/base/StronyKodowe.h"
 #include "db/Polaczenie.h"
 #include "db/Transakcja.h"
-#include "transmission/ArchiwumPakietow.h"
+#include "common/ArchiwumPakietow.h"
 #include "transmission/PrzygotowanieDanych.h"
 
 #include <QDir>
@@ -41,18 +41,6 @@ int abZip(const QString& archiwum, const QString& maska) {
         lorq32::ab_zip(QFile::encodeName(archiwum).constData(), QFile::encodeName(maska).constData()));
 }
 
-// The highest n of archiwum/k<n>.zip and archiwum/b<n>.zip.
-double najwyzszyWArchiwum() {
-    static const QRegularExpression wzor(QStringLiteral("^[kb](\\d+)\\.zip$"), QRegularExpression::CaseInsensitiveOption);
-    double n = 0;
-    const QStringList pliki = QDir(WKatalogu(QStringLiteral("archiwum"))).entryList(QDir::Files);
-    for (const QString& plik : pliki) {
-        const auto m = wzor.match(plik);
-        if (m.hasMatch()) n = std::max(n, m.captured(1).toDouble());
-    }
-    return n;
-}
-
 } // namespace
 
 QString PlikArchiwum(QChar litera, double numer) {
@@ -65,23 +53,9 @@ void ZapiszPlikPomocniczy(int nrProby) {
     const QByteArray tresc = doWin1250(linia + linia + linia + linia);
     const QString sciezka = WWy(QStringLiteral("pom%1.dbf").arg(nrProby));
     QSaveFile f(sciezka);
-    if (!f.open(QIODevice::WriteOnly) || f.write(tresc) != tresc.size() || !f.commit())
+    if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        f.write(tresc) != tresc.size() || !f.commit())
         throw BladPliku(75, QStringLiteral("Nie można zapisać pliku ") + sciezka, QStringLiteral("Transmisja"));
-}
-
-double ZarezerwujNumerTransmisji(db::Polaczenie& p) {
-    db::Transakcja t(p);
-    double n = 0;
-    for (const char* sql : {"SELECT MAX(Numer_transmisji) FROM Transmisje", "SELECT MAX(Numer_transmisji) FROM Przelewy",
-                            "SELECT MAX(Numer_transmisji) FROM Zlecenia"})
-        n = std::max(n, p.wartosc(QString::fromLatin1(sql)).toDouble());
-    n = std::max(n, CzytajParametr(QStringLiteral("Ostatnia transmisja"), QStringLiteral("0")).toDouble());
-    n = std::max(n, najwyzszyWArchiwum());
-    n = std::round(n) + 1;
-    ZapiszParametr(QStringLiteral("Ostatnia transmisja"), liczba(n));
-    t.zatwierdz();
-    G().NumerBiezacejTransmisji = n;
-    return n;
 }
 
 bool PakujAndSzyfruj(int nrProby, const UslugiPakowania& u) {
@@ -113,6 +87,7 @@ bool PakujAndSzyfruj(int nrProby, const UslugiPakowania& u) {
             zamknij(u);
             return false;
         }
+        UstawPlikPrywatny(paczka);
 
         const QString kopia = PlikArchiwum(QLatin1Char('k'), g.NumerBiezacejTransmisji);
         if (nrProby <= 1 && QFile::exists(kopia)) {
@@ -122,8 +97,16 @@ bool PakujAndSzyfruj(int nrProby, const UslugiPakowania& u) {
             zamknij(u);
             return false;
         }
-        QDir().mkpath(WKatalogu(QStringLiteral("archiwum")));
-        ZapiszWArchiwum(paczka, kopia);
+        // The copy is written once the package is enciphered: a PIN that did not fit
+        // leaves no copy behind, and the same transmission tried again with the right
+        // PIN is not refused.
+        QByteArray zip;
+        {
+            QFile f(paczka);
+            if (!f.open(QIODevice::ReadOnly))
+                throw BladPliku(75, QStringLiteral("Nie można odczytać pliku ") + paczka, QStringLiteral("Transmisja"));
+            zip = f.readAll();
+        }
 
         pokaz(u, QStringLiteral("Szyfrowanie danych"));
         Klepsydra();
@@ -139,6 +122,8 @@ bool PakujAndSzyfruj(int nrProby, const UslugiPakowania& u) {
             zamknij(u);
             return false;
         }
+        UtworzKatalogPrywatny(WKatalogu(QStringLiteral("archiwum")));
+        ZapiszDaneWArchiwum(zip, kopia);
         return true;
     } catch (...) {
         KursorNormalny();

@@ -4,10 +4,6 @@
 // package enciphered and signed in place under the key-file PIN of this transmission.
 // From the second attempt on a filler file `pom<n>.dbf` joins `wy` first, so that no two
 // attempts send the same bytes.
-//
-// Transmission numbers are reserved, never reused: a number once handed to a session
-// stays taken even when the session fails before the bank's answer is recorded, so that
-// the archive copy and the transfers of a failed session never meet another's number.
 #include <QString>
 #include <functional>
 
@@ -44,19 +40,13 @@ struct UslugiPakowania {
 //   archive copy of another session there:  "Kopia pakietu transmisji ... już jest w archiwum: ..."
 //   enciphering refused (PIN, key file):    its message; PinKlucza is cleared
 //   no package after enciphering:           "Brak pliku <path>"
-// The archive copy of the first attempt never replaces an existing file; later attempts
-// of the same session replace their own copy, so it holds what was sent last.
+// The archive copy is written once the package is enciphered (a refused PIN leaves
+// none). The first attempt never replaces an existing copy; later attempts of the same
+// session replace their own copy, so it holds what was sent last.
 bool PakujAndSzyfruj(int nrProby, const UslugiPakowania& u = {});
 
 // Writes the filler file of attempt `nrProby` (2 or more) into `wy`.
 void ZapiszPlikPomocniczy(int nrProby);
-
-// Reserves the number of a new transmission and puts it into NumerBiezacejTransmisji:
-// one above every number already used (rows of `Transmisje`, transfers and orders
-// carrying a transmission's number, archive copies k<n>.zip and b<n>.zip, and the last
-// number reserved, kept in the setting "Ostatnia transmisja"). `p` is the shared
-// connection. Errors are thrown.
-double ZarezerwujNumerTransmisji(db::Polaczenie& p);
 
 // archiwum/<litera><n>.zip in the program directory.
 QString PlikArchiwum(QChar litera, double numer);

@@ -6,7 +6,7 @@
 #include "db/Polaczenie.h"
 #include "db/Recordset.h"
 #include "db/Transakcja.h"
-#include "transmission/ArchiwumPakietow.h"
+#include "common/ArchiwumPakietow.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,7 +51,7 @@ void ZbudujArchiwumPlikow(db::Polaczenie& p, const QString& archiwum, const Spak
 WynikPodgladu PrzygotujPodglad(db::Polaczenie& p, const QString& archiwum, bool odebrane, const QString& katalogRoboczy,
                                const Rozpakuj& rozpakuj) {
     WynikPodgladu w;
-    QDir().mkpath(katalogRoboczy);
+    UtworzKatalogPrywatny(katalogRoboczy);
     UsunPliki(katalogRoboczy);
     const QString zip = QDir(katalogRoboczy).filePath(QStringLiteral("kopia.zip"));
     OdczytajZArchiwum(archiwum, zip);
@@ -60,7 +60,7 @@ WynikPodgladu PrzygotujPodglad(db::Polaczenie& p, const QString& archiwum, bool 
     if (wynik < 1) return w;
     w.archiwumWewnetrzne = QDir(katalogRoboczy).filePath(odebrane ? QStringLiteral("bpliki.$$$") : QStringLiteral("pliki.$$$"));
     const QString podkatalog = QDir(katalogRoboczy).filePath(QStringLiteral("1"));
-    QDir().mkpath(podkatalog);
+    UtworzKatalogPrywatny(podkatalog);
     UsunPliki(podkatalog);
     if (!QFile::exists(w.archiwumWewnetrzne) || rozpakuj(w.archiwumWewnetrzne, podkatalog) < 1) {
         w.stan = Podglad::BrakDanych;

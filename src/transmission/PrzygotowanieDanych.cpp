@@ -13,7 +13,6 @@
 #include "db/Recordset.h"
 #include "transfers/PlikPrzelewow.h"
 #include "transmission/RenumeracjaKontrahentow.h"
-#include "transmission/StanTransmisji.h"
 
 #include <QDir>
 #include <QFile>
@@ -162,7 +161,6 @@ void WyczyscSkrypt(db::Polaczenie& p) {
 
 bool PrzygotowanieDanych(db::Polaczenie& p, const UslugiPrzygotowania& u) {
     Globalne& g = G();
-    if (Stan().DanePrzygotowane) return true;
     try {
         UsunPliki(WKatalogu(QStringLiteral("we")));
         UsunPliki(WKatalogu(QStringLiteral("wy")));
@@ -190,7 +188,9 @@ bool PrzygotowanieDanych(db::Polaczenie& p, const UslugiPrzygotowania& u) {
             pokaz(u, QStringLiteral("Kontrahenci"));
             ZapiszKontrahentow(p, WWy(QStringLiteral("kontrah.txt")));
         }
-        Stan().DanePrzygotowane = true;
+        // Whoever wrote them, the package's files are the user's alone.
+        const QDir wy(WKatalogu(QStringLiteral("wy")));
+        for (const QString& plik : wy.entryList(QDir::Files)) UstawPlikPrywatny(wy.filePath(plik));
         return true;
     } catch (...) {
         ObslugaBledu(u.podpis + QStringLiteral(" PrzygotowanieDanych"), std::current_exception());

@@ -1,6 +1,6 @@
 #pragma once
 // The outgoing folder `wy` of one transmission: every file that goes to the bank, written
-// once per launch of the transmission command before the first attempt.
+// anew for every transmission, before its first attempt.
 //
 // Files, in the order they are written (paths under KatalogProgramu):
 //   wy/pliki.$$$      copy of the free-file archive pliki.$$$, when there is one
@@ -36,8 +36,9 @@ struct UslugiPrzygotowania {
     std::function<QString(const QString& plik)> wersjaPliku;
 };
 
-// Fills `wy` once per launch (Stan().DanePrzygotowane). True when the folder is ready, now
-// or from an earlier call of the same launch; false when the preparation stopped (a
+// Fills `wy` anew for a new transmission (the session window calls it once per
+// transmission; the retries of that transmission reuse the folder). True when the
+// folder is ready; false when the preparation stopped (a
 // refused mail signature, an error of the script or the counterparty file, all
 // reported): the session window then clears PinKlucza and closes. Empties `we` and `wy`
 // first. Errors of the statement requests, reminders, transfers and orders are reported

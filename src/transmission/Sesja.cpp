@@ -3,6 +3,8 @@
 #include "common/base/Bledy.h"
 #include "common/base/Dialogs.h"
 #include "common/base/ObslugaBledu.h"
+#include "db/EnvTQ.h"
+#include "transmission/StanWysylki.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -10,6 +12,16 @@
 #include <QTcpSocket>
 
 namespace klient::transmisja {
+
+void Sesja::paczkaWychodzi() {
+    if (wToku_ || przebieg_.numer <= 0) return;
+    wToku_ = true;
+    try {
+        UstawTransmisjeWToku(db::Env().dbBaza(), przebieg_.numer);
+    } catch (const std::exception& e) {
+        ObslugaBledu(QStringLiteral("Transmisja danych UstawTransmisjeWToku"), e);
+    }
+}
 
 Sesja::Sesja(UstawieniaSesji u, UslugiTransmisji uslugi, PrzebiegTransmisji& przebieg, QObject* rodzic)
     : QObject(rodzic), u_(std::move(u)), uslugi_(std::move(uslugi)), przebieg_(przebieg) {
@@ -194,6 +206,7 @@ void Sesja::obrob() {
     k.status = widok.status;
     k.postep = widok.postep3;
     k.okno = oknoObrobki;
+    k.przedKrokiem = przedKrokiemObrobki;
     bool obrobiono = false;
     try {
         obrobiono = uslugi_.ObrobDaneZwrotne(k);

@@ -58,6 +58,7 @@ public:
 
     WidokSesji widok;
     QWidget* oknoObrobki = nullptr;   // owner of what the answer processing shows
+    std::function<void(int krok)> przedKrokiemObrobki;   // between the processing's steps
 
     // Activation: opens the modem port (false when it cannot, after its message) and
     // starts the first tick.
@@ -97,6 +98,9 @@ private:
     void polecenie(const QString& tekst);
     void wyslij(const QByteArray& b);
     void wyslijBlok();
+    // Before the first byte of the package goes out: the database keeps that this
+    // transmission's package may reach the bank (it outlives a killed program).
+    void paczkaWychodzi();
     void rozlacz();
     void bladPortu(int blad);
     void nosna();
@@ -127,6 +131,7 @@ private:
     int licznikBledow_ = 0;
     bool anulowano_ = false;
     bool mozeZamknac_ = true;
+    bool wToku_ = false;
     bool trwa_ = false;
     bool zakonczona_ = false;
     QByteArray bufor_;

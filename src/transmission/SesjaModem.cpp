@@ -34,6 +34,7 @@ void Sesja::wyslijBlok() {
     const QByteArray dane = plik_.read(n);
     pozostalo_ -= n;
     ostatnio_ = XmoBlock(dane, nrBloku_);
+    paczkaWychodzi();
     wyslij(ostatnio_);
     // From here on the bank may hold the whole package, whether its ACK comes or not.
     if (pozostalo_ <= 0) przebieg_.pakietMogDotrzec = true;
@@ -313,6 +314,7 @@ void Sesja::odbiorModemu() {
             stan_ = -1;
             return;
         }
+        plik_.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         stanPliku_ = 2;
         bufor_.remove(0, n.koniec);
         odbiorBlokow_.zacznij(n.rozmiar);

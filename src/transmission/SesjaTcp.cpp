@@ -53,6 +53,7 @@ void Sesja::polaczonoTcp() {
     wysylka_ = std::make_unique<WysylkaTcp>(paczka.readAll());
     maks1_ = 100;
     if (widok.postep1) widok.postep1(1, maks1_);
+    paczkaWychodzi();
     gniazdo_->write(ZapowiedzTcp(wysylka_->rozmiar()));
     wyslijPaczkeTcp();
 }
@@ -98,6 +99,7 @@ void Sesja::odebranoTcp() {
             probaTcpNieudana(QStringLiteral("Nie można zapisać pliku ") + plik_.fileName());
             return;
         }
+        plik_.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         stanPliku_ = 2;
     }
     if (!dane.isEmpty()) {

@@ -1,39 +1,54 @@
 #include "transmission/StanWysylki.h"
 
-#include "common/base/Globalne.h"
+#include "common/base/Dialogs.h"
 #include "db/Polaczenie.h"
 #include "db/Transakcja.h"
 
-#include <algorithm>
 
 namespace klient::transmisja {
 
 namespace {
 
-const QString KluczNumeru = QStringLiteral("Ostatni numer transmisji");
-
-qint64 liczba(db::Polaczenie& p, const QString& sql, const QVariantList& parametry = {}) {
-    const QVariant v = p.wartosc(sql, parametry);
+qint64 liczba(db::Polaczenie& p, const QString& sql) {
+    const QVariant v = p.wartosc(sql);
     return v.isNull() ? 0 : static_cast<qint64>(v.toDouble());
 }
 
 } // namespace
 
-qint64 NowyNumerTransmisji(db::Polaczenie& p) {
+namespace {
+const QString KluczWToku = QStringLiteral("Transmisja w toku");
+} // namespace
+
+qint64 TransmisjaWToku(db::Polaczenie& p) {
+    return p.wartosc(QStringLiteral("SELECT Wartosc FROM Parametry WHERE Parametr = ?"), {KluczWToku})
+        .toString().trimmed().toLongLong();
+}
+
+void UstawTransmisjeWToku(db::Polaczenie& p, qint64 numer) {
     db::Transakcja t(p);
-    qint64 n = std::max({liczba(p, QStringLiteral("SELECT MAX(Numer_transmisji) FROM Transmisje")),
-                         liczba(p, QStringLiteral("SELECT MAX(Numer_transmisji) FROM Przelewy")),
-                         liczba(p, QStringLiteral("SELECT MAX(Numer_transmisji_2) FROM Przelewy")),
-                         liczba(p, QStringLiteral("SELECT MAX(Numer_transmisji) FROM Zlecenia"))});
-    const QVariant zapisany = p.wartosc(QStringLiteral("SELECT Wartosc FROM Parametry WHERE Parametr = ?"), {KluczNumeru});
-    n = std::max(n, static_cast<qint64>(zapisany.toString().trimmed().toLongLong())) + 1;
-    if (zapisany.isNull())
-        p.wykonaj(QStringLiteral("INSERT INTO Parametry (Parametr, Wartosc) VALUES (?, ?)"), {KluczNumeru, QString::number(n)});
-    else
-        p.wykonaj(QStringLiteral("UPDATE Parametry SET Wartosc = ? WHERE Parametr = ?"), {QString::number(n), KluczNumeru});
+    p.wykonaj(QStringLiteral("DELETE FROM Parametry WHERE Parametr = ?"), {KluczWToku});
+    if (numer > 0)
+        p.wykonaj(QStringLiteral("INSERT INTO Parametry (Parametr, Wartosc) VALUES (?, ?)"), {KluczWToku, QString::number(numer)});
     t.zatwierdz();
-    G().NumerBiezacejTransmisji = static_cast<double>(n);
+}
+
+int RozliczWyslane(db::Polaczenie& p, qint64 numer) {
+    int n = 0;
+    for (const char* tabela : {"Przelewy", "Zlecenia"})
+        n += p.wykonaj(QStringLiteral("UPDATE %1 SET Numer_transmisji = ?, Statut = 1 WHERE Numer_transmisji = -1 AND Wyslij = 1")
+                           .arg(QLatin1String(tabela)),
+                       {numer});
     return n;
+}
+
+void PaczkaBezOdpowiedzi(qint64 numer, int ile) {
+    MsgBox(QStringLiteral("Paczka transmisji nr %1 mogła dotrzeć do banku bez jego odpowiedzi.\r\n"
+                          "Wysłane w niej przelewy i zlecenia (%2) pozostają w realizacji; następna "
+                          "transmisja potwierdzi je albo zwróci do kolejki.")
+               .arg(numer)
+               .arg(ile),
+           Przyciski::OK, Ikona::Informacja);
 }
 
 void PoliczWysylane(db::Polaczenie& p, PrzebiegTransmisji& przebieg) {
@@ -44,13 +59,8 @@ void PoliczWysylane(db::Polaczenie& p, PrzebiegTransmisji& przebieg) {
 WynikWysylki ZakonczWysylke(db::Polaczenie& p, const PrzebiegTransmisji& przebieg) {
     WynikWysylki w;
     db::Transakcja t(p);
-    if (przebieg.pakietMogDotrzec && !przebieg.odpowiedzObrobiona && przebieg.numer > 0) {
-        for (const char* tabela : {"Przelewy", "Zlecenia"})
-            w.wRealizacji += p.wykonaj(QStringLiteral("UPDATE %1 SET Numer_transmisji = ?, Statut = 1 "
-                                                      "WHERE Numer_transmisji = -1 AND Wyslij = 1")
-                                           .arg(QLatin1String(tabela)),
-                                       {przebieg.numer});
-    }
+    if (przebieg.pakietMogDotrzec && !przebieg.odpowiedzObrobiona && przebieg.numer > 0)
+        w.wRealizacji = RozliczWyslane(p, przebieg.numer);
     for (const char* tabela : {"Przelewy", "Zlecenia"})
         w.doKolejki += p.wykonaj(
             QStringLiteral("UPDATE %1 SET Numer_transmisji = 0 WHERE Numer_transmisji = -1").arg(QLatin1String(tabela)), {});

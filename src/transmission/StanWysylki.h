@@ -18,11 +18,22 @@ struct PrzebiegTransmisji {
     int zlecen = 0;
 };
 
-// A new transmission number: one above every number the database has seen (the
-// transmissions, the numbers transfers and orders carry, and the last number handed
-// out, kept in the setting "Ostatni numer transmisji"), so a number given to a session
-// that failed is never given again. Also put into NumerBiezacejTransmisji.
-qint64 NowyNumerTransmisji(db::Polaczenie& p);
+// The transmission whose package went out whole and whose answer is not applied yet,
+// kept in the database (setting "Transmisja w toku") so that it outlives a killed
+// program: 0 when none. Set when the last block or chunk of the package went out;
+// cleared when the answer is applied, or when the launch ends without an answer.
+// While it names a transmission, the rows still marked -1 belong to its package.
+qint64 TransmisjaWToku(db::Polaczenie& p);
+void UstawTransmisjeWToku(db::Polaczenie& p, qint64 numer);   // 0 clears
+
+// What the rows marked -1 of a package that may have reached the bank become when its
+// answer is not applied: its number and realization (Statut 1), so that no later
+// package carries them again. The number of rows settled.
+int RozliczWyslane(db::Polaczenie& p, qint64 numer);
+
+// Tells the operator that `ile` transfers and orders of package `numer`, which may have
+// reached the bank without its answer, stay in realization.
+void PaczkaBezOdpowiedzi(qint64 numer, int ile);
 
 // Counts the transfers and orders marked -1 (in the package being prepared).
 void PoliczWysylane(db::Polaczenie& p, PrzebiegTransmisji& przebieg);

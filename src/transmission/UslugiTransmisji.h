@@ -29,6 +29,9 @@ struct KontekstObrobki {
     std::function<void(const QString&)> status;   // the "Status" panel
     std::function<void(int)> postep;              // the processing bar, 0 to 100
     QWidget* okno = nullptr;                      // owner of what the processing shows
+    // Called between the processing's steps, outside any transaction: the operator's
+    // wish to stop is asked about there, and a stop is thrown from it.
+    std::function<void(int krok)> przedKrokiem;
 };
 
 struct UslugiTransmisji {

@@ -101,24 +101,59 @@ TEST_F(ObrobkaOdpowiedzi, TheSameAnswerProcessedAgainChangesNothing) {
 
 TEST_F(ObrobkaOdpowiedzi, AStoppedProcessingRunAgainEndsLikeOneCleanRun) {
     odpowiedz();
-    ASSERT_EQ(obrob().koniec, KoniecObrobki::Zakonczona);
+    spakujOdpowiedz();
+    QFile bank(katalog() + QStringLiteral("/$bank.lrq"));
+    ASSERT_TRUE(bank.open(QIODevice::ReadOnly));
+    const QByteArray paczka = bank.readAll();
+    bank.close();
+    ASSERT_EQ(ObrobDaneZwrotne(baza(), parametry(), postep).koniec, KoniecObrobki::Zakonczona);
     const QStringList czysta = stan();
 
-    for (int krok : {2, 8, 13, 0, 19}) {
+    // Every step, the stamping of the package included: no transfer stays at -1.
+    for (int krok : {3, 4, 1, 2, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 0, 15, 16, 17, 18, 19, 20}) {
         SCOPED_TRACE(krok);
         nowaBaza();
-        odpowiedz();
+        ASSERT_TRUE(bank.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        bank.write(paczka);
+        bank.close();
         ParametryObrobki p = parametry();
         p.przedKrokiem = [krok](int k) {
             if (k == krok) throw BladBazy(5, QStringLiteral("awaria"));
         };
-        spakujOdpowiedz();
         ASSERT_EQ(ObrobDaneZwrotne(baza(), p, postep).koniec, KoniecObrobki::Przerwana);
-        if (krok != 19) {
+        if (krok != 0 && krok < 15) {
             EXPECT_EQ(tekst("SELECT Opis FROM Transmisje"), "Błąd obróbki danych");
         }
-        ASSERT_EQ(ObrobPonownie(baza(), parametry(), postep).koniec, KoniecObrobki::Zakonczona);
+        ParametryObrobki ponownie = parametry();
+        ponownie.stemplujPonownie = true;
+        ASSERT_EQ(ObrobPonownie(baza(), ponownie, postep).koniec, KoniecObrobki::Zakonczona);
         EXPECT_EQ(stan(), czysta);
+        EXPECT_EQ(liczba("SELECT COUNT(*) FROM Przelewy WHERE Numer_transmisji = -1"), 0);
+        EXPECT_EQ(liczba("SELECT COUNT(*) FROM Zlecenia WHERE Numer_transmisji = -1"), 0);
+    }
+}
+
+// A damaged line of the balances file never zeroes an account: the account it names
+// keeps its balance and activity, and a line that names no account stops the sweep of
+// unlisted accounts altogether. The operator is told.
+TEST_F(ObrobkaOdpowiedzi, ADamagedBalancesLineKeepsItsAccount) {
+    struct Przypadek { const char* uszkodzona; };
+    const Przypadek przypadki[] = {{"C"}, {"1,2,3"}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.uszkodzona);
+        nowaBaza();
+        odpowiedz();
+        QByteArray r;
+        for (const QString& l : {linia30(QLatin1String(A), 1, QStringLiteral("1500.50"), QStringLiteral("1400.00")),
+                                 qstrcmp(p.uszkodzona, "C") == 0
+                                     ? linia30(QLatin1String(C), 3, QStringLiteral("1O0.00"), QStringLiteral("0.00"))
+                                     : QString::fromLatin1(p.uszkodzona)})
+            r += doWin1250(l) + "\r\n";
+        plik(QStringLiteral("rachiban.lrq"), r);
+        ASSERT_EQ(obrob().koniec, KoniecObrobki::Zakonczona);
+        EXPECT_EQ(liczba("SELECT Saldo FROM Rachunki WHERE NrRach = 3"), 5000000);
+        EXPECT_EQ(liczba("SELECT Aktywne FROM Rachunki WHERE NrRach = 3"), 1);
+        EXPECT_TRUE(tekst("SELECT Poczta_z_banku FROM Transmisje").contains("rachiban.lrq: 1"));
     }
 }
 

@@ -49,4 +49,21 @@ TEST_F(InstalacjaTest, StoredValuesWinAndMissingKeysAreAdded) {
     EXPECT_EQ(tryb(Instalacja::sciezka()), 0600u);
 }
 
+// A new installation gets a database key of its own, never the default one; a file that
+// names a key keeps it.
+TEST_F(InstalacjaTest, ANewInstallationGetsADatabaseKeyOfItsOwn) {
+    Instalacja::nowaInstalacja();
+    const QString klucz = Instalacja::wartosc(QLatin1String(HasloBazy));
+    EXPECT_NE(klucz, QStringLiteral("QW7351"));
+    EXPECT_GE(klucz.size(), 24);
+    EXPECT_EQ(Instalacja::wartosc(QLatin1String(KluczHasel)), QStringLiteral("MOX7395K"));
+    EXPECT_EQ(tryb(Instalacja::sciezka()), 0600u);
+    Instalacja::nowaInstalacja();
+    EXPECT_EQ(Instalacja::wartosc(QLatin1String(HasloBazy)), klucz);
+
+    QFile::remove(Instalacja::sciezka());
+    Instalacja::nowaInstalacja();
+    EXPECT_NE(Instalacja::wartosc(QLatin1String(HasloBazy)), klucz);
+}
+
 } // namespace

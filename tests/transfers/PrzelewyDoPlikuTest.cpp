@@ -7,6 +7,7 @@
 
 #include "BazaPrzelewow.h"
 #include "ScriptedDialogs.h"
+#include "common/ArchiwumPakietow.h"
 #include "common/base/ObslugaBledu.h"
 #include "db/Recordset.h"
 
@@ -87,7 +88,9 @@ TEST_F(PrzelewyDoPliku, UproszczonyZapisRejestrujeWysylke) {
     const QByteArray tekst = czytaj(cel + QStringLiteral("/przelewy.txt"));
     EXPECT_EQ(tekst.count("\r\n"), 2);
     EXPECT_TRUE(tekst.startsWith("110,20260316,10000,"));
-    EXPECT_EQ(czytaj(katalog() + QStringLiteral("/archiwum/k1.zip")), tekst);
+    // The archive copy is kept enciphered, and opens to the file sent.
+    OdczytajZArchiwum(katalog() + QStringLiteral("/archiwum/k1.zip"), katalog() + QStringLiteral("/kopia"));
+    EXPECT_EQ(czytaj(katalog() + QStringLiteral("/kopia")), tekst);
     EXPECT_EQ(wPaczce(1), 1);
     EXPECT_EQ(wPaczce(2), 1);
     EXPECT_EQ(wPaczce(3), 0);
@@ -121,8 +124,9 @@ TEST_F(PrzelewyDoPliku, PaczkaITekstObokNiej) {
     }
     EXPECT_EQ(pinSzyfrowania, QStringLiteral("ABC"));
     EXPECT_EQ(specyfikacja, katalog() + QStringLiteral("/wy/*.*"));
-    // The archive copy is the package before encipherment.
-    EXPECT_TRUE(czytaj(katalog() + QStringLiteral("/archiwum/k1.zip")).startsWith("ZIP:"));
+    // The archive copy is the package before encipherment, kept enciphered.
+    OdczytajZArchiwum(katalog() + QStringLiteral("/archiwum/k1.zip"), katalog() + QStringLiteral("/kopia"));
+    EXPECT_TRUE(czytaj(katalog() + QStringLiteral("/kopia")).startsWith("ZIP:"));
     EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Transmisje")), 3);
 }
 

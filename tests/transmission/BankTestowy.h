@@ -44,6 +44,8 @@ public:
     QTcpServer serwer;
     int polaczen = 0;
     QByteArray paczka;           // the package of the last connection that sent it whole
+    QList<QByteArray> paczki;    // every package received whole, in order
+    void ustawOdpowiedz(QByteArray o) { odpowiedz_ = std::move(o); }
     QByteArray poKoncu;          // what came after the answer
 
 private:
@@ -64,6 +66,7 @@ private:
         const qsizetype slowo = surowe_.indexOf("KONIEC", koniecPaczki);
         if (slowo < 0) return;
         paczka = surowe_.mid(transmisja::DlugoscZapowiedzi, rozmiar);
+        paczki << paczka;
         odpowiedziano_ = true;
         koniecSlowa_ = slowo + 6;
         poKoncu = surowe_.mid(koniecSlowa_);

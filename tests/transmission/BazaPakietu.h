@@ -5,7 +5,6 @@
 // the outgoing folder.
 #include "../transfers/BazaPrzelewow.h"
 #include "WstawWiersz.h"
-#include "transmission/StanTransmisji.h"
 
 #include <QFile>
 
@@ -20,7 +19,6 @@ protected:
                      {"SaPrzelewy", false}, {"SaPliki", false}, {"SaWyciagi", false}});
         G().NumerKlienta = 13;
         G().ZIluTransmisji = 800;
-        transmisja::resetStanuTransmisji();
     }
     QString plik(const QString& nazwa) const { return QDir(katalog()).filePath(nazwa); }
     QByteArray zawartosc(const QString& nazwa) const {

@@ -5,7 +5,10 @@
 #include "common/base/Bledy.h"
 #include "common/base/Globalne.h"
 #include "transmission/DialUp.h"
-#include "transmission/StanTransmisji.h"
+#include "common/formy/Modalne.h"
+#include "transmission/UslugiTransmisji.h"
+#include "transmission/UstawieniaSesji.h"
+#include "transmission/formy/UslugiSesji.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -131,7 +134,6 @@ protected:
         RozlaczPolaczenie();
         G().ProgramTcp = QStringLiteral("Bank");
         G().TcpWlaczone = true;
-        Stan().PolaczTcp = true;
     }
     void TearDown() override {
         installPolaczeniaDialUp(nullptr);
@@ -145,11 +147,10 @@ TEST_F(DialUpTest, NothingActsWithoutTcpOrEntry) {
     int okna = 0;
     for (int przypadek = 0; przypadek < 3; ++przypadek) {
         G().ProgramTcp = QStringLiteral("Bank");
-        G().TcpWlaczone = Stan().PolaczTcp = true;
+        G().TcpWlaczone = true;
         if (przypadek == 0) G().ProgramTcp.clear();
         if (przypadek == 1) G().TcpWlaczone = false;
-        if (przypadek == 2) Stan().PolaczTcp = false;
-        EXPECT_TRUE(ZapewnijPolaczenie([&] { ++okna; })) << przypadek;
+        EXPECT_TRUE(ZapewnijPolaczenie(przypadek != 2, [&] { ++okna; })) << przypadek;
     }
     EXPECT_EQ(okna, 0);
     EXPECT_TRUE(wywolania.isEmpty());
@@ -158,13 +159,13 @@ TEST_F(DialUpTest, NothingActsWithoutTcpOrEntry) {
 TEST_F(DialUpTest, HangsUpOnlyWhatItDialled) {
     // Already up (brought up by the operator): no dialler, no hang-up afterwards.
     aktywne << QStringLiteral("Inne") << QStringLiteral("Bank");
-    EXPECT_TRUE(ZapewnijPolaczenie([] { FAIL(); }));
+    EXPECT_TRUE(ZapewnijPolaczenie(true, [] { FAIL(); }));
     EXPECT_FALSE(RozlaczPolaczenie());
     EXPECT_TRUE(aktywne.contains(QStringLiteral("Bank")));
 
     // Dialled by the wait: hung up afterwards, the other connection listed first stays.
     aktywne = QStringList{QStringLiteral("Inne")};
-    EXPECT_TRUE(ZapewnijPolaczenie([&] { WywolajPolaczenie(); aktywne << QStringLiteral("Bank"); }));
+    EXPECT_TRUE(ZapewnijPolaczenie(true, [&] { WywolajPolaczenie(); aktywne << QStringLiteral("Bank"); }));
     EXPECT_EQ(WybranePolaczenie(), QStringLiteral("Bank"));
     EXPECT_TRUE(RozlaczPolaczenie());
     EXPECT_EQ(aktywne, QStringList{QStringLiteral("Inne")});
@@ -174,12 +175,33 @@ TEST_F(DialUpTest, HangsUpOnlyWhatItDialled) {
 
 TEST_F(DialUpTest, CancelledWaitAndUnreadableList) {
     auto& d = zainstalujDialogi();
-    EXPECT_FALSE(ZapewnijPolaczenie([] {}));
+    EXPECT_FALSE(ZapewnijPolaczenie(true, [] {}));
     // The connection that comes up just after the wait still counts.
-    EXPECT_TRUE(ZapewnijPolaczenie([&] { aktywne << QStringLiteral("Bank"); }));
+    EXPECT_TRUE(ZapewnijPolaczenie(true, [&] { aktywne << QStringLiteral("Bank"); }));
     polaczenia->blad = true;
     EXPECT_FALSE(JestPolaczenie());
     EXPECT_EQ(d.teksty(), QStringList{QStringLiteral("ERROR")});
+}
+
+// TCP as the settings give it, with the medium choice off (the default): the session's
+// dial-up entry is dialled through the program's own services, the waiting window shown.
+TEST_F(DialUpTest, TcpFromTheSettingsDialsWithoutTheMediumChoice) {
+    UstawUslugiSesji();
+    G().WyborModemTcp = false;
+    int okien = 0;
+    formy::ustawObslugeModalna([&](QDialog&) {
+        ++okien;
+        WywolajPolaczenie();
+        aktywne << QStringLiteral("Bank");
+        return static_cast<int>(QDialog::Accepted);
+    });
+    const MediumSesji medium = MediumZUstawien();
+    EXPECT_TRUE(medium.tcp);
+    EXPECT_TRUE(uslugiTransmisji().ZapewnijPolaczenie(medium));
+    formy::ustawObslugeModalna({});
+    resetUslugTransmisji();
+    EXPECT_EQ(okien, 1);
+    EXPECT_EQ(wywolania, QStringList{QStringLiteral("up Bank")});
 }
 
 } // namespace

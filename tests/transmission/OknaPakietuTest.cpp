@@ -7,7 +7,6 @@
 #include "common/formy/Kontrolki.h"
 #include "common/formy/Modalne.h"
 #include "transmission/DialUp.h"
-#include "transmission/StanTransmisji.h"
 #include "transmission/formy/frmCzekajNaTcp.h"
 #include "transmission/formy/frmModemy.h"
 #include "transmission/formy/frmTransmisjeArchiwalne.h"
@@ -75,7 +74,6 @@ TEST_F(OknaPakietuTest, MediumChoiceByKeyboard) {
         {[](QDialog& d) { w(d, "CancelButton")->setFocus(); nacisnij(d, Qt::Key_Return); }, Medium::Anulowano, "10.0.0.1"},
     };
     for (const auto& p : przypadki) {
-        Stan().PolaczTcp = true;
         obsluga = [&](QDialog& d) {
             EXPECT_EQ(d.windowTitle(), QStringLiteral("Wybierz typ połączenia"));
             EXPECT_TRUE(w(d, "cmdTCP2")->hasFocus());
@@ -83,7 +81,6 @@ TEST_F(OknaPakietuTest, MediumChoiceByKeyboard) {
         };
         EXPECT_EQ(WybierzMedium(nullptr), p.wynik);
         EXPECT_EQ(G().AdresTcp, QString::fromLatin1(p.adres));
-        EXPECT_EQ(Stan().PolaczTcp, p.wynik != Medium::Modem);
         EXPECT_EQ(G().TrybOkna, p.wynik == Medium::Anulowano ? 0 : 1);
     }
     EXPECT_EQ(G().ProgramTcp, QString());   // reloaded when the dialog opened last

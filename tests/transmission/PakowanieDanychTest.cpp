@@ -5,7 +5,9 @@
 #include "BazaPakietu.h"
 #include "ScriptedDialogs.h"
 #include "common/Parametry.h"
-#include "transmission/ArchiwumPakietow.h"
+#include "common/ArchiwumPakietow.h"
+#include "common/NumerTransmisji.h"
+#include "transfers/PrzelewyDoPliku.h"
 #include "transmission/PakowanieDanych.h"
 #include "transmission/PlikiDodatkowe.h"
 
@@ -106,12 +108,28 @@ TEST_F(PakowanieDanychTest, FillerFilesFromTheSecondAttempt) {
     EXPECT_EQ(zamkniecia, 0);
 }
 
-TEST_F(PakowanieDanychTest, RefusedEncipheringClearsThePinAndKeepsTheCopy) {
+// A mistyped PIN, then the right one: the same transmission goes, with its copy.
+TEST_F(PakowanieDanychTest, RefusedPinLeavesNoCopyAndTheRetryGoes) {
+    auto& d = zainstalujDialogi();
     szyfrowanie = false;
     EXPECT_FALSE(PakujAndSzyfruj(1, uslugi()));
     EXPECT_TRUE(G().PinKlucza.isEmpty());
     EXPECT_EQ(zamkniecia, 1);
-    EXPECT_TRUE(QFile::exists(plik(QStringLiteral("archiwum/k12.zip"))));
+    EXPECT_FALSE(QFile::exists(plik(QStringLiteral("archiwum/k12.zip"))));
+
+    szyfrowanie = true;
+    G().PinKlucza = QString::fromLatin1(kPin);
+    EXPECT_TRUE(PakujAndSzyfruj(1, uslugi()));
+    EXPECT_EQ(zamkniecia, 1);
+    EXPECT_TRUE(d.teksty().isEmpty());
+    OdczytajZArchiwum(plik(QStringLiteral("archiwum/k12.zip")), plik(QStringLiteral("kopia.zip")));
+    EXPECT_EQ(zawartosc(QStringLiteral("kopia.zip")), QByteArray("PK-zip"));
+    EXPECT_FALSE(QFile::permissions(plik(QStringLiteral("archiwum/k12.zip"))) &
+                 (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
+
+    // A copy put in place of another transmission's copy does not open.
+    QFile::copy(plik(QStringLiteral("archiwum/k12.zip")), plik(QStringLiteral("archiwum/k13.zip")));
+    EXPECT_THROW(OdczytajZArchiwum(plik(QStringLiteral("archiwum/k13.zip")), plik(QStringLiteral("inna.zip"))), BladPliku);
 }
 
 TEST_F(PakowanieDanychTest, AnotherSessionsArchiveCopyIsNeverOverwritten) {
@@ -138,14 +156,18 @@ TEST_F(PakowanieDanychTest, ZipFailures) {
 
 TEST_F(PakowanieDanychTest, TransmissionNumbersAreNeverReused) {
     WstawWiersz(baza(), QStringLiteral("Transmisje"), {{"Numer_transmisji", 4}});
-    EXPECT_EQ(ZarezerwujNumerTransmisji(baza()), 5);
+    EXPECT_EQ(NowyNumerTransmisji(baza()), 5);
     // A failed session left no row, but its number stays taken.
-    EXPECT_EQ(ZarezerwujNumerTransmisji(baza()), 6);
+    EXPECT_EQ(NowyNumerTransmisji(baza()), 6);
     wstaw(QStringLiteral("Przelewy"), przelew({{"Numer_transmisji", 9}}));
-    EXPECT_EQ(ZarezerwujNumerTransmisji(baza()), 10);
+    EXPECT_EQ(NowyNumerTransmisji(baza()), 10);
     zapisz(QStringLiteral("archiwum/b14.zip"), "x");
-    EXPECT_EQ(ZarezerwujNumerTransmisji(baza()), 15);
+    EXPECT_EQ(NowyNumerTransmisji(baza()), 15);
     EXPECT_EQ(G().NumerBiezacejTransmisji, 15);
+    // The transfers' file for the bank takes its number from the same numbering: the
+    // session 15 that failed keeps its number and its copy.
+    przelewy::DajNumerTransmisji();
+    EXPECT_EQ(G().NumerBiezacejTransmisji, 16);
 }
 
 TEST(ArchiwumPakietow, WrongKeyOrDamageIsRefused) {

@@ -5,7 +5,7 @@
 #include "ScriptedDialogs.h"
 #include "common/base/Lorq32.h"
 #include "common/formy/Modalne.h"
-#include "transmission/ArchiwumPakietow.h"
+#include "common/ArchiwumPakietow.h"
 #include "transmission/PakowanieDanych.h"
 #include "transmission/PlikiDodatkowe.h"
 #include "transmission/ZakresyWyciagow.h"

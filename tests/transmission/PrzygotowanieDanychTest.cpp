@@ -6,7 +6,6 @@
 #include "common/base/ObslugaBledu.h"
 #include "transmission/PrzygotowanieDanych.h"
 #include "transmission/RenumeracjaKontrahentow.h"
-#include "transmission/StanTransmisji.h"
 
 using namespace klient;
 using namespace klient::test;
@@ -30,12 +29,14 @@ TEST_F(PrzygotowanieDanychTest, WithoutRequestsOnlyTheScriptGoes) {
     EXPECT_EQ(wy(), QStringList{QStringLiteral("skrypt.mem")});
     EXPECT_EQ(zawartosc(QStringLiteral("wy/skrypt.mem")), skrypt(""));
     EXPECT_FALSE(QFile::exists(plik(QStringLiteral("we/stary.txt"))));
-    EXPECT_TRUE(Stan().DanePrzygotowane);
 
-    // A second call of the same launch leaves the folder alone.
+    // The next transmission of the same run of the program gets a folder of its own:
+    // nothing of the last package or the last answer goes again.
     zapisz(QStringLiteral("wy/inny.txt"), "y");
+    zapisz(QStringLiteral("we/rachiban.lrq"), "y");
     ASSERT_TRUE(przygotuj());
-    EXPECT_EQ(wy(), (QStringList{QStringLiteral("inny.txt"), QStringLiteral("skrypt.mem")}));
+    EXPECT_EQ(wy(), QStringList{QStringLiteral("skrypt.mem")});
+    EXPECT_FALSE(QFile::exists(plik(QStringLiteral("we/rachiban.lrq"))));
 }
 
 TEST_F(PrzygotowanieDanychTest, RequestLettersAndCertificate) {
@@ -66,7 +67,6 @@ TEST_F(PrzygotowanieDanychTest, MailGoesInMazoviaAndUpdateRequestListsTheFiles) 
               "klient.exe," + wersja + "\r\nlorq32.dll," + wersja + ".0\r\n");
 
     // With the updater present it is listed third.
-    Stan().DanePrzygotowane = false;
     zapisz(QStringLiteral("tqakt.exe"), "x");
     ASSERT_TRUE(przygotuj());
     EXPECT_EQ(zawartosc(QStringLiteral("wy/update.lrq")),
@@ -82,7 +82,6 @@ TEST_F(PrzygotowanieDanychTest, RefusedMailSignatureStopsThePreparation) {
     EXPECT_FALSE(przygotuj());
     EXPECT_FALSE(d.pokazane.empty());
     EXPECT_TRUE(wy().isEmpty());
-    EXPECT_FALSE(Stan().DanePrzygotowane);
 }
 
 TEST_F(PrzygotowanieDanychTest, StatementRequestsOfAccountsWithBothDates) {
@@ -132,7 +131,6 @@ TEST_F(PrzygotowanieDanychTest, CounterpartiesToRenumberGoWhenAsked) {
     ASSERT_TRUE(przygotuj());
     EXPECT_FALSE(wy().contains(QStringLiteral("kontrah.txt")));
 
-    Stan().DanePrzygotowane = false;
     CzytajParametr(QStringLiteral("Wyslij kontra"), QStringLiteral("Tak"), true);
     ASSERT_TRUE(przygotuj());
     EXPECT_EQ(zawartosc(QStringLiteral("wy/kontrah.txt")), QByteArray("12-3456-789\r\n12-3456-789\r\n"));

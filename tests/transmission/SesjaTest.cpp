@@ -4,6 +4,7 @@
 #include "BankTestowy.h"
 #include "BazaTransmisji.h"
 
+#include "common/NumerTransmisji.h"
 #include "transmission/StanWysylki.h"
 
 #include <QElapsedTimer>
@@ -45,7 +46,7 @@ protected:
     }
     transmisja::PrzebiegTransmisji przebieg() {
         transmisja::PrzebiegTransmisji p;
-        p.numer = transmisja::NowyNumerTransmisji(baza());
+        p.numer = NowyNumerTransmisji(baza());
         uslugi.PrzygotowanieDanych();
         p.danePrzygotowane = true;
         transmisja::PoliczWysylane(baza(), p);

@@ -2,6 +2,7 @@
 #include "BazaTransmisji.h"
 
 #include "common/base/Globalne.h"
+#include "common/NumerTransmisji.h"
 #include "transmission/StanWysylki.h"
 
 #include <gtest/gtest.h>

@@ -6,6 +6,8 @@
 
 #include "common/base/Globalne.h"
 #include "common/formy/Kontrolki.h"
+#include "common/Szyfrowanie.h"
+#include "transmission/PakowanieDanych.h"
 #include "transmission/formy/frmTransmisja.h"
 
 #include <QLabel>
@@ -61,27 +63,38 @@ TEST_F(frmTransmisjaTest, EscapePoWyslaniuPaczkiOstrzega) {
               1);
 }
 
-// The PIN did not fit: the launch shows the window again with what the first one learned.
+// Enciphering that refuses any PIN but "DOBRY", as the library does with "Zły PIN.".
+class SzyfrowanieZPinem final : public BibliotekaPaczek {
+public:
+    int VBSzyfruj(const QString&, const QString&, const QString& pin) override { return pin == QLatin1String("DOBRY") ? 1 : -13; }
+    int VBDeSzyfruj(const QString&, const QString&, const QString&) override { return 0; }
+};
+
+// The PIN did not fit: the launch shows the window again with what the first one learned,
+// and the same transmission, packed for real, goes with the right PIN.
 TEST_F(frmTransmisjaTest, PonowneOtwarcieZachowujePrzebieg) {
     BankTcp bank(Zachowanie::Milczy, odpowiedz);
     auto u = ustawienia(true);
     u.medium.portTcp = bank.port();
     u.limitCiszyTcp = 60000;
+    installBibliotekaPaczek(std::make_unique<SzyfrowanieZPinem>());
+    QDir(katalog()).mkpath(QStringLiteral("wy"));
+    QFile klucz(QDir(katalog()).filePath(QStringLiteral("klucz.dat")));
+    ASSERT_TRUE(klucz.open(QIODevice::WriteOnly));
+    klucz.write("klucz");
+    klucz.close();
+    G().PlikRSA = klucz.fileName();
     int przygotowan = 0;
     const auto przygotuj = uslugi.PrzygotowanieDanych;
     uslugi.PrzygotowanieDanych = [&] {
         ++przygotowan;
+        QFile s(QDir(katalog()).filePath(QStringLiteral("wy/skrypt.mem")));
+        if (!s.open(QIODevice::WriteOnly) || s.write("\"PROGRESS\",13,\r\n") <= 0) return false;
         return przygotuj();
     };
-    const auto pakuj = uslugi.PakujAndSzyfruj;
-    bool zlyPin = true;
-    uslugi.PakujAndSzyfruj = [&](int proba) {
-        if (!zlyPin) return pakuj(proba);
-        zlyPin = false;
-        G().PinKlucza.clear();
-        return false;
-    };
+    uslugi.PakujAndSzyfruj = [](int proba) { return PakujAndSzyfruj(proba, {}); };
     PrzebiegTransmisji p;
+    G().PinKlucza = QStringLiteral("ZLY");
     {
         frmTransmisja f(u, uslugi, p);
         QSignalSpy zamkniete(&f, &QDialog::finished);
@@ -90,6 +103,8 @@ TEST_F(frmTransmisjaTest, PonowneOtwarcieZachowujePrzebieg) {
         EXPECT_EQ(bank.polaczen, 0);
     }
     const qint64 numer = p.numer;
+    EXPECT_TRUE(G().PinKlucza.isEmpty());
+    G().PinKlucza = QStringLiteral("DOBRY");
     {
         frmTransmisja f(u, uslugi, p);
         QSignalSpy zamkniete(&f, &QDialog::finished);
@@ -98,11 +113,56 @@ TEST_F(frmTransmisjaTest, PonowneOtwarcieZachowujePrzebieg) {
         nacisnij(f, Qt::Key_Escape);
         ASSERT_EQ(zamkniete.size(), 1);
     }
+    installBibliotekaPaczek(nullptr);
     EXPECT_EQ(p.numer, numer);
     EXPECT_EQ(przygotowan, 1);
     EXPECT_EQ(p.przelewow, 2);
+    EXPECT_EQ(bank.polaczen, 1);
+    EXPECT_TRUE(QFile::exists(QDir(katalog()).filePath(QStringLiteral("archiwum/k%1.zip").arg(numer))));
     EXPECT_TRUE(dialogi->teksty().last().startsWith(QStringLiteral("Pamiętaj, że przelewy")));
 }
+
+// Escape while the answer is processed: the question comes at the next step's boundary,
+// never inside a step; Anuluj lets the processing finish, OK stops it there and closes
+// the window.
+class EscapeWTrakcieObrobki : public frmTransmisjaTest {
+protected:
+    void przebieg(Odpowiedz odpowiedzOperatora) {
+        const QString pytanie = QStringLiteral("Uwaga trwa obróbka danych.\rJeżeli przerwiesz obróbkę w tej chwili to "
+                                               "możesz mieć\rprzelew już w banku a w swojej bazie danych zaznaczony "
+                                               "jako niewysłany");
+        BankTcp bank(Zachowanie::Wzorowe, odpowiedz);
+        auto u = ustawienia(true);
+        u.medium.portTcp = bank.port();
+        PrzebiegTransmisji p;
+        frmTransmisja* okno = nullptr;
+        int krokow = 0;
+        uslugi.ObrobDaneZwrotne = [&](const KontekstObrobki& k) {
+            nacisnij(*okno, Qt::Key_Escape);
+            EXPECT_FALSE(dialogi->teksty().contains(pytanie));
+            dialogi->odpowiedzi.push_back(odpowiedzOperatora);
+            try {
+                for (int krok = 1; krok <= 3; ++krok, ++krokow) k.przedKrokiem(krok);
+            } catch (const std::exception&) {
+                return false;
+            }
+            return true;
+        };
+        frmTransmisja f(u, uslugi, p);
+        okno = &f;
+        QSignalSpy zamkniete(&f, &QDialog::finished);
+        f.show();
+        ASSERT_TRUE(zamkniete.wait(10000));
+        const bool stop = odpowiedzOperatora == Odpowiedz::OK;
+        EXPECT_EQ(dialogi->teksty().count(pytanie), 1);
+        EXPECT_EQ(krokow, stop ? 0 : 3);
+        EXPECT_EQ(zamkniete.first().first().toInt(), stop ? QDialog::Rejected : QDialog::Accepted);
+        EXPECT_EQ(p.odpowiedzObrobiona, !stop);
+    }
+};
+
+TEST_F(EscapeWTrakcieObrobki, AnulujDajeDokonczyc) { przebieg(Odpowiedz::Anuluj); }
+TEST_F(EscapeWTrakcieObrobki, OKPrzerywaNaGranicyKroku) { przebieg(Odpowiedz::OK); }
 
 TEST_F(frmTransmisjaTest, AnulujPrzedPolaczeniemNieOstrzega) {
     auto u = ustawienia(true);

@@ -2,6 +2,7 @@
 
 #include "common/base/Bledy.h"
 #include "common/base/Globalne.h"
+#include "common/base/Random.h"
 
 #include <QDir>
 #include <QFile>
@@ -98,6 +99,14 @@ QStringList Instalacja::klucze() {
     QStringList k;
     for (const auto& u : Ustawienia) k << QLatin1String(u.klucz);
     return k;
+}
+
+void Instalacja::nowaInstalacja() {
+    const QString plik = sciezka();
+    if (plik.isEmpty() || QFileInfo::exists(plik)) return;
+    QHash<QString, QString> wartosci;
+    wartosci.insert(QLatin1String(HasloBazy), QString::fromLatin1(random().bajty(24).toBase64()));
+    zapisz(plik, wartosci);
 }
 
 QString Instalacja::wartosc(const QString& klucz) {

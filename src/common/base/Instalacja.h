@@ -16,6 +16,12 @@ public:
     // program does not know is a programming error: it throws Blad.
     static QString wartosc(const QString& klucz);
 
+    // A new installation (no file yet, no database yet): the file is made with a random
+    // database key of the installation's own. A file that exists is left as it is, so an
+    // installation whose file names a key keeps it. Every terminal of one database needs
+    // the same file.
+    static void nowaInstalacja();
+
     // The path of the file: KatalogProgramu/instalacja.ini.
     static QString sciezka();
 

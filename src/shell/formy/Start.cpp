@@ -17,11 +17,15 @@
 #include "shell/formy/GlowneOkno.h"
 #include "shell/formy/Logowanie.h"
 #include "shell/formy/Wersja.h"
+#include "transmission/formy/UslugiSesji.h"
 #include "common/formy/Modalne.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 #include <QStandardPaths>
+
+#include <sys/stat.h>
 
 namespace klient::shell {
 
@@ -89,10 +93,11 @@ bool Main(const QString& argument) {
     g.TrwaAutoryzacja = false;
 
     // 2. The program directory, the workstation, the database directory.
+    // Everything the program writes is its user's alone, whatever the umask it got.
+    ::umask(S_IRWXG | S_IRWXO);
     g.KatalogProgramu = KatalogDanych();
     UtworzKatalogPrywatny(g.KatalogProgramu);
     g.KatalogBazy = g.KatalogProgramu;
-    g.KluczHasel = Instalacja::wartosc(QLatin1String(KluczHasel));
     g.PortLokalnyLosowy = true;
     g.PDFKto = false;
     g.IPStanowiska = AdresIP();
@@ -100,6 +105,9 @@ bool Main(const QString& argument) {
     g.KontrolaHasla = false;
     const bool zLiniiPolecen = !argument.isEmpty();
     if (zLiniiPolecen) g.KatalogBazy = RegulaKorzenia(QDir(argument).absolutePath());
+    // A new installation, before its database exists, gets a database key of its own.
+    if (!QFileInfo::exists(db::SciezkaBazy())) Instalacja::nowaInstalacja();
+    g.KluczHasel = Instalacja::wartosc(QLatin1String(KluczHasel));
 
     // 3. Open, create or migrate the database with its work folders.
     if (db::OtworzBaze(DoDziennikaFn(), zLiniiPolecen) != db::WynikOtwarcia::Gotowa) {
@@ -143,6 +151,8 @@ bool Main(const QString& argument) {
     Klepsydra();
     glowne()->show();
     KursorNormalny();
+    // An answer whose processing did not finish (the program was stopped) is offered.
+    transmisja::DokonczPrzerwanaPrzyStarcie(glowne());
     return true;
 }
 

@@ -11,10 +11,13 @@
 #include "db/EnvTQ.h"
 #include "db/Polaczenie.h"
 #include "transfers/Blokada.h"
+#include "transmission/PakowanieDanych.h"
 #include "transmission/StanWysylki.h"
+#include "transmission/formy/UslugiSesji.h"
 #include "transmission/formy/frmTransmisja.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QWidget>
 
 namespace klient::transmisja {
@@ -75,6 +78,9 @@ formy::PoPoleceniu mnuTransmisja(QWidget& okno) {
             return formy::PoPoleceniu::Nic;
         }
         mamBlokade = true;
+        // A transmission whose answer was never applied is finished (or settled) first,
+        // under the lock, so that nothing of its package goes again.
+        DokonczPrzerwanaTransmisje(&okno);
         if (medium.tcp && g.WyborModemTcp && !uslugi.WybierzMedium(&okno, medium)) {
             zamkniecie();
             return formy::PoPoleceniu::Nic;
@@ -101,14 +107,14 @@ formy::PoPoleceniu mnuTransmisja(QWidget& okno) {
     // What the package carried is settled however the launch ended.
     if (sesjaRuszyla) {
         try {
-            const WynikWysylki w = ZakonczWysylke(db::Env().dbBaza(), przebieg);
-            if (w.wRealizacji > 0)
-                MsgBox(QStringLiteral("Paczka transmisji nr %1 mogła dotrzeć do banku bez jego odpowiedzi.\r\n"
-                                      "Wysłane w niej przelewy i zlecenia (%2) pozostają w realizacji; następna "
-                                      "transmisja potwierdzi je albo zwróci do kolejki.")
-                           .arg(przebieg.numer)
-                           .arg(w.wRealizacji),
-                       Przyciski::OK, Ikona::Informacja);
+            auto& baza = db::Env().dbBaza();
+            const WynikWysylki w = ZakonczWysylke(baza, przebieg);
+            // An answer that came but was not applied stays offered (its stored copy);
+            // without one, nothing of this transmission is in progress any more.
+            if (przebieg.numer > 0 && TransmisjaWToku(baza) == przebieg.numer &&
+                !QFile::exists(PlikArchiwum(QLatin1Char('b'), static_cast<double>(przebieg.numer))))
+                UstawTransmisjeWToku(baza, 0);
+            if (w.wRealizacji > 0) PaczkaBezOdpowiedzi(przebieg.numer, w.wRealizacji);
         } catch (const std::exception& e) {
             ObslugaBledu(okno.windowTitle() + QStringLiteral(" mnuTransmisja_Click"), e);
         }

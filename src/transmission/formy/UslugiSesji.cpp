@@ -2,7 +2,12 @@
 
 #include "answers/ImporteryBanku.h"
 #include "answers/ObrobDaneZwrotne.h"
+#include "common/Uprawnienia.h"
+#include "common/base/Dialogs.h"
 #include "common/base/Globalne.h"
+#include "common/base/ObslugaBledu.h"
+#include "db/Transakcja.h"
+#include "transfers/Blokada.h"
 #include "db/EnvTQ.h"
 #include "mail/formy/frmTekst.h"
 #include "orders/ZlecenieDewizowePlik.h"
@@ -10,13 +15,16 @@
 #include "transmission/PakowanieDanych.h"
 #include "transmission/PrzygotowanieDanych.h"
 #include "transmission/RenumeracjaKontrahentow.h"
+#include "transmission/StanWysylki.h"
 #include "transmission/UslugiTransmisji.h"
+#include "transmission/UstawieniaSesji.h"
 #include "transmission/ZakresyWyciagow.h"
 #include "transmission/formy/frmCzekajNaTcp.h"
 #include "transmission/formy/frmModemy.h"
 #include "transmission/formy/frmWybormedium.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace klient::transmisja {
 
@@ -34,29 +42,91 @@ private:
     const KontekstObrobki& k_;
 };
 
-bool obrob(const KontekstObrobki& k) {
-    db::Polaczenie& baza = db::Env().dbBaza();
+// What every processing of an answer of transmission `numer` takes from the program.
+zwrotne::ParametryObrobki parametryObrobki(db::Polaczenie& baza, qint64 numer, QWidget* okno) {
     const Globalne& g = G();
     zwrotne::ParametryObrobki p;
     p.katalogProgramu = g.KatalogProgramu;
-    p.numerTransmisji = k.numerTransmisji;
+    p.numerTransmisji = numer;
     p.pinKlucza = g.PinKlucza;
-    p.przelewowWPaczce = g.LiczbaPrzelewowDoWyslania;
-    p.zlecenWPaczce = zlecenia::LiczbaZlecenWPaczce();
-    p.czasPolaczenia = [ms = k.czasPolaczeniaMs] { return static_cast<int>(ms / 1000); };
-    if (k.tcp) p.rozlacz = [] { RozlaczPolaczenie(); };
     p.wyczyscSkrypt = [&baza] { WyczyscSkrypt(baza); };
-    p.pokazPoczte = [okno = k.okno, &baza](const QString& tytul, const QString& tekst) {
+    p.pokazPoczte = [okno, &baza](const QString& tytul, const QString& tekst) {
         poczta::PokazTekst(okno, baza, {tekst, tytul, 0, false});
     };
     p.importery = zwrotne::ImporteryBanku();
     p.importery[QStringLiteral("kontrah.txt")] = [](const zwrotne::WywolanieImportera& w) {
         AktualizujKontrahentow(w.baza, w.sciezka);
     };
+    return p;
+}
+
+// The answer of `numer` is in the database: no transmission is in progress any more.
+void zakonczonaObrobka(db::Polaczenie& baza, qint64 numer, const zwrotne::WynikObrobki& w) {
+    if (!w.bazaZgodna) return;
+    if (TransmisjaWToku(baza) == numer) UstawTransmisjeWToku(baza, 0);
+}
+
+bool obrob(const KontekstObrobki& k) {
+    db::Polaczenie& baza = db::Env().dbBaza();
+    const Globalne& g = G();
+    zwrotne::ParametryObrobki p = parametryObrobki(baza, k.numerTransmisji, k.okno);
+    p.przelewowWPaczce = g.LiczbaPrzelewowDoWyslania;
+    p.zlecenWPaczce = zlecenia::LiczbaZlecenWPaczce();
+    p.czasPolaczenia = [ms = k.czasPolaczeniaMs] { return static_cast<int>(ms / 1000); };
+    if (k.tcp) p.rozlacz = [] { RozlaczPolaczenie(); };
+    p.przedKrokiem = k.przedKrokiem;
     PostepSesji postep(k);
     const zwrotne::WynikObrobki w = zwrotne::ObrobDaneZwrotne(baza, p, postep);
+    zakonczonaObrobka(baza, k.numerTransmisji, w);
     return w.bazaZgodna;
 }
+
+} // namespace
+
+bool ObrobPonownieTransmisje(QWidget* okno, qint64 numer) {
+    db::Polaczenie& baza = db::Env().dbBaza();
+    zwrotne::ParametryObrobki p = parametryObrobki(baza, numer, okno);
+    p.stemplujPonownie = TransmisjaWToku(baza) == numer;
+    zwrotne::Postep postep;
+    const zwrotne::WynikObrobki w = zwrotne::ObrobPonownie(baza, p, postep);
+    zakonczonaObrobka(baza, numer, w);
+    return w.bazaZgodna;
+}
+
+void DokonczPrzerwanaTransmisje(QWidget* okno) {
+    db::Polaczenie& baza = db::Env().dbBaza();
+    const qint64 numer = TransmisjaWToku(baza);
+    if (numer <= 0) return;
+    if (QFile::exists(PlikArchiwum(QLatin1Char('b'), static_cast<double>(numer)))) {
+        if (MsgBox(QStringLiteral("Obróbka danych otrzymanych z banku w transmisji nr %1 nie została dokończona.\r"
+                                  "Czy dokończyć ją teraz ?").arg(numer),
+                   Przyciski::TakNie, Ikona::Pytanie, QStringLiteral("Uwaga")) == Odpowiedz::Tak &&
+            Mamprawo(9, true))
+            ObrobPonownieTransmisje(okno, numer);
+        // Not finished now: it stays offered, and nothing of its package goes again.
+        if (TransmisjaWToku(baza) == numer) db::wTransakcji(baza, [&] { RozliczWyslane(baza, numer); });
+        return;
+    }
+    int rozliczone = 0;
+    db::wTransakcji(baza, [&] {
+        rozliczone = RozliczWyslane(baza, numer);
+        UstawTransmisjeWToku(baza, 0);
+    });
+    if (rozliczone > 0) PaczkaBezOdpowiedzi(numer, rozliczone);
+}
+
+void DokonczPrzerwanaPrzyStarcie(QWidget* okno) {
+    try {
+        if (TransmisjaWToku(db::Env().dbBaza()) <= 0 || przelewy::JestTransmisja(false, false)) return;
+    } catch (const std::exception& e) {
+        ObslugaBledu(QStringLiteral("Start DokonczPrzerwanaTransmisje"), e);
+        return;
+    }
+    zObsluga(QStringLiteral("Start DokonczPrzerwanaTransmisje"), [&] { DokonczPrzerwanaTransmisje(okno); });
+    przelewy::JestTransmisja(false, true);
+}
+
+namespace {
 
 } // namespace
 
@@ -75,11 +145,13 @@ void UstawUslugiSesji() {
     u.WybierzMedium = [](QWidget* okno, MediumSesji& medium) {
         const Medium m = transmisja::WybierzMedium(okno);
         if (m == Medium::Anulowano) return false;
+        // The backup link, when chosen, now stands in the settings of the main one.
+        medium = MediumZUstawien();
         medium.tcp = m == Medium::Tcp;
         return true;
     };
     u.WybierzModem = [](QWidget* okno) { WybierzModemZOknem(okno); };
-    u.ZapewnijPolaczenie = [](const MediumSesji&) { return ZapewnijPolaczenieZOknem(nullptr); };
+    u.ZapewnijPolaczenie = [](const MediumSesji& m) { return ZapewnijPolaczenieZOknem(nullptr, m.tcp); };
     u.RozlaczPolaczenie = [](const MediumSesji&) { RozlaczPolaczenie(); };
     u.ObrobDaneZwrotne = &obrob;
     u.WypelnijWyciagi = [] { WypelnijWyciagi(db::Env().dbBaza()); };

@@ -60,8 +60,8 @@ void frmCzekajNaTcp::Timer1_Timer() {
     Timer1_->start();
 }
 
-bool ZapewnijPolaczenieZOknem(QWidget* rodzic) {
-    return ZapewnijPolaczenie([rodzic] {
+bool ZapewnijPolaczenieZOknem(QWidget* rodzic, bool tcp) {
+    return ZapewnijPolaczenie(tcp, [rodzic] {
         frmCzekajNaTcp okno(rodzic);
         formy::PokazModalnie(okno);
     });

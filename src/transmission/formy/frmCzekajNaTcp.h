@@ -23,6 +23,6 @@ private:
 };
 
 // ZapewnijPolaczenie with this window as the wait, owned by `rodzic`.
-bool ZapewnijPolaczenieZOknem(QWidget* rodzic);
+bool ZapewnijPolaczenieZOknem(QWidget* rodzic, bool tcp);
 
 } // namespace klient::transmisja

@@ -1,6 +1,8 @@
 #include "transmission/formy/frmTransmisja.h"
 
 #include "common/Dziennik.h"
+#include "common/NumerTransmisji.h"
+#include "common/base/Bledy.h"
 #include "common/base/Dialogs.h"
 #include "common/base/Globalne.h"
 #include "common/base/ObslugaBledu.h"
@@ -39,6 +41,7 @@ frmTransmisja::frmTransmisja(UstawieniaSesji ustawienia, UslugiTransmisji uslugi
     w.ponowienie = [this](bool b) { cmdRetry_->setEnabled(b); };
     w.oczekiwanie = [this](bool b) { Animation1_->setVisible(b); };
     w.zegar = [this](qint64 ms) { panelConnectTime_->setText(ms < 0 ? QString() : TekstZegara(ms)); };
+    sesja_->przedKrokiemObrobki = [this](int) { przedKrokiemObrobki(); };
     connect(sesja_, &Sesja::zakonczona, this, &frmTransmisja::koniecSesji);
     connect(cmdCancel_, &QPushButton::clicked, this, &frmTransmisja::reject);
     connect(cmdRetry_, &QPushButton::clicked, sesja_, &Sesja::ponow);
@@ -171,8 +174,15 @@ void frmTransmisja::koniecSesji(Sesja::Koniec k) {
         zamykane_ = true;
         done(Rejected);
         break;
-    case Sesja::Koniec::Nieudana:
     case Sesja::Koniec::ObrobkaNieudana:
+        if (zamknijPoObrobce_) {
+            zamykane_ = true;
+            done(Rejected);
+            break;
+        }
+        cmdRetry_->setEnabled(false);
+        break;
+    case Sesja::Koniec::Nieudana:
     case Sesja::Koniec::Anulowana:
         cmdRetry_->setEnabled(false);
         break;
@@ -180,15 +190,26 @@ void frmTransmisja::koniecSesji(Sesja::Koniec k) {
 }
 
 void frmTransmisja::reject() {
+    // While the answer is processed a step may hold a transaction open: the question
+    // waits for the boundary of the next step.
     if (!zamykane_ && !sesja_->mozeZamknac()) {
-        const Odpowiedz o = MsgBox(QStringLiteral("Uwaga trwa obróbka danych.\rJeżeli przerwiesz obróbkę w tej chwili to "
-                                                  "możesz mieć\rprzelew już w banku a w swojej bazie danych zaznaczony "
-                                                  "jako niewysłany"),
-                                   Przyciski::OKAnuluj, Ikona::Stop, QString(), 1);
-        if (o != Odpowiedz::OK) return;
+        przerwacObrobke_ = true;
+        return;
     }
     zamykane_ = true;
     done(Rejected);
+}
+
+void frmTransmisja::przedKrokiemObrobki() {
+    if (!przerwacObrobke_) return;
+    przerwacObrobke_ = false;
+    const Odpowiedz o = MsgBox(QStringLiteral("Uwaga trwa obróbka danych.\rJeżeli przerwiesz obróbkę w tej chwili to "
+                                              "możesz mieć\rprzelew już w banku a w swojej bazie danych zaznaczony "
+                                              "jako niewysłany"),
+                               Przyciski::OKAnuluj, Ikona::Stop, QString(), 1);
+    if (o != Odpowiedz::OK) return;
+    zamknijPoObrobce_ = true;
+    throw Blad(0, QStringLiteral("Obróbka danych przerwana przez operatora"), QStringLiteral("Transmisja"));
 }
 
 void frmTransmisja::done(int wynik) {

@@ -1,6 +1,6 @@
 #pragma once
 // "Transmisja danych": one transmission with the bank. The window prepares the outgoing
-// package once per launch, runs the session and shows what it reports; it closes when
+// package once per transmission (a PIN asked again reuses it), runs the session and shows what it reports; it closes when
 // the answer is processed, when the operator cancels, or when the session cannot start.
 #include "transmission/Sesja.h"
 
@@ -31,6 +31,7 @@ private:
     void zbuduj();
     void aktywuj();
     void koniecSesji(Sesja::Koniec k);
+    void przedKrokiemObrobki();
     void postep(QProgressBar* pasek, QLabel* procent, QLabel* licznik, int wartosc, int maks);
 
     UstawieniaSesji ustawienia_;
@@ -40,6 +41,8 @@ private:
     bool aktywowano_ = false;
     bool zamykane_ = false;
     bool zamkniete_ = false;
+    bool przerwacObrobke_ = false;    // Anuluj or Escape while the answer is processed
+    bool zamknijPoObrobce_ = false;   // the operator stopped the processing
 
     QLabel* Label3_ = nullptr;
     QProgressBar* ProgressBar1_ = nullptr;

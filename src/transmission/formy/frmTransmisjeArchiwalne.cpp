@@ -14,8 +14,11 @@
 #include "transfers/WidokiList.h"
 #include "transmission/ArchiwumTransmisji.h"
 #include "transmission/PakowanieDanych.h"
+#include "transmission/formy/UslugiSesji.h"
+#include "transfers/Blokada.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -38,6 +41,11 @@ frmTransmisjeArchiwalne::frmTransmisjeArchiwalne(OknaArchiwum okna, QWidget* rod
     QAction* zamknij = menu->addAction(QStringLiteral("&Zamknij"));
     zamknij->setObjectName(QStringLiteral("mnuZamknij"));
     connect(zamknij, &QAction::triggered, this, &QDialog::reject);
+    // The stored answer of a transmission whose processing stopped, applied again.
+    mnuObrobkaPonowna_ = menu->addAction(QStringLiteral("&Obróbka ponowna"));
+    mnuObrobkaPonowna_->setObjectName(QStringLiteral("mnuObrobkaPonowna"));
+    mnuObrobkaPonowna_->setEnabled(false);
+    connect(mnuObrobkaPonowna_, &QAction::triggered, this, &frmTransmisjeArchiwalne::obrobPonownie);
 
     model_ = new db::RecordsetModel(transmisje(), this);
     std::vector<db::RecordsetModel::Kolumna> kolumny;
@@ -100,6 +108,26 @@ void frmTransmisjeArchiwalne::pokazOpis() {
     txtCzas_->setText(jest ? TekstWartosci(rs.value(QStringLiteral("Czas_polaczenia"))) : QString());
     txtOpis_->setText(jest ? rs.tekst(QStringLiteral("Opis")) : QString());
     chkBazaBankow_->setChecked(jest && rs.flaga(QStringLiteral("Baza_bankow")));
+    mnuObrobkaPonowna_->setEnabled(
+        jest && rs.tekst(QStringLiteral("Opis")) == QLatin1String("Błąd obróbki danych") &&
+        QFile::exists(PlikArchiwum(QLatin1Char('b'), rs.rzeczywista(QStringLiteral("Numer_transmisji")))));
+}
+
+void frmTransmisjeArchiwalne::obrobPonownie() {
+    zObsluga(windowTitle() + QStringLiteral(" mnuObrobkaPonowna_Click"), [&] {
+        const db::Recordset& rs = transmisje();
+        if (!rs.otwarty() || rs.Bof() || rs.Eof() || !Mamprawo(9, true)) return;
+        const qint64 numer = static_cast<qint64>(rs.rzeczywista(QStringLiteral("Numer_transmisji")));
+        if (przelewy::JestTransmisja(false, false)) {
+            MsgBox(QStringLiteral("Uwaga opcja uruchomiona na innym komputerze"), Przyciski::OK, Ikona::Stop,
+                   QStringLiteral("Uwaga"));
+            return;
+        }
+        zObsluga(windowTitle() + QStringLiteral(" ObrobPonownie"), [&] { ObrobPonownieTransmisje(this, numer); });
+        przelewy::JestTransmisja(false, true);
+        model_->odswiez();
+        pokazOpis();
+    });
 }
 
 void frmTransmisjeArchiwalne::Szczegoly(int kolumna) {

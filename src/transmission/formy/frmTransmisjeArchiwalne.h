@@ -36,6 +36,8 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 private:
     void pokazOpis();
+    void obrobPonownie();
+    QAction* mnuObrobkaPonowna_ = nullptr;
     db::Recordset& transmisje() const;
     OknaArchiwum okna_;
     db::RecordsetModel* model_;

@@ -4,7 +4,6 @@
 #include "common/base/Globalne.h"
 #include "common/formy/Kontrolki.h"
 #include "common/formy/Modalne.h"
-#include "transmission/StanTransmisji.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,7 +45,7 @@ frmWybormedium::frmWybormedium(QWidget* rodzic) : QDialog(rodzic) {
 }
 
 void frmWybormedium::wybierz(bool tcp) {
-    Stan().PolaczTcp = tcp;
+    tcp_ = tcp;
     G().TrybOkna = 1;
     accept();
 }
@@ -64,7 +63,7 @@ Medium WybierzMedium(QWidget* rodzic) {
     frmWybormedium okno(rodzic);
     formy::PokazModalnie(okno);
     if (G().TrybOkna == 0) return Medium::Anulowano;
-    return Stan().PolaczTcp ? Medium::Tcp : Medium::Modem;
+    return okno.tcp() ? Medium::Tcp : Medium::Modem;
 }
 
 } // namespace klient::transmisja

@@ -4,26 +4,32 @@
 // enciphered with AES-256-GCM under a key drawn (PBKDF2-HMAC-SHA256, a salt of its own)
 // from the installation's database password, so it is as well kept as the database
 // itself and the program alone can open it again to show what a transmission carried.
+// The copy's own name ("k12.zip") is bound into the authenticated data, so a copy put
+// in place of another transmission's copy does not open.
 //
-// Layout: "KLARCH01" (8 bytes), salt (16), nonce (12), enciphered zip, tag (16).
+// Layout: "KLARCH02" (8 bytes), salt (16), nonce (12), enciphered zip, tag (16). Copies
+// written before names were bound ("KLARCH01") still open. Copies are owner-only.
 #include <QByteArray>
 #include <QString>
 
-namespace klient::transmisja {
+namespace klient {
 
 // Enciphers the zip `zrodlo` into `cel`, written whole beside it and renamed over it.
 // Throws BladPliku when either file cannot be read or written.
 void ZapiszWArchiwum(const QString& zrodlo, const QString& cel);
+// The same for a zip held in memory.
+void ZapiszDaneWArchiwum(const QByteArray& zip, const QString& cel);
 
 // The plain zip of an archive copy, written to `zip`. An older copy that is a plain zip
 // (from before copies were enciphered) is copied as it stands. Throws BladPliku when the
 // copy cannot be read, is damaged or was enciphered under another installation's key.
 void OdczytajZArchiwum(const QString& archiwum, const QString& zip);
 
-// In memory; `haslo` is the secret the key is drawn from.
-QByteArray ZaszyfrujArchiwum(const QByteArray& zip, const QString& haslo);
-// Throws BladPliku on a damaged copy or a wrong secret.
-QByteArray OdszyfrujArchiwum(const QByteArray& kopia, const QString& haslo);
+// In memory; `haslo` is the secret the key is drawn from, `nazwa` the copy's file name
+// bound into it.
+QByteArray ZaszyfrujArchiwum(const QByteArray& zip, const QString& haslo, const QString& nazwa = {});
+// Throws BladPliku on a damaged copy, a wrong secret or another name.
+QByteArray OdszyfrujArchiwum(const QByteArray& kopia, const QString& haslo, const QString& nazwa = {});
 bool JestZaszyfrowanaKopia(const QByteArray& poczatek);
 
-} // namespace klient::transmisja
+} // namespace klient
