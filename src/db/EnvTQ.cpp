@@ -62,7 +62,7 @@ const Opis kKatalog[] = {
     {"datFormatka", "SELECT * FROM Formatka ORDER BY Numer", 0, false, false, false},
     {"datUS",
      "SELECT Bank_1, Bank_otrzymujacy, Data, Nazwa_1, Nazwa_2, PESEL, NIP, Numer_kontrahenta, Rachunek, Typ, "
-     "Typ_2_dokumentu, Kraj, Nazwa_3, Nazwa_4, Adres_US, Bank_2 FROM Kontrahenci WHERE (Typ = 4) "
+     "Typ_2_dokumentu, Kraj, Nazwa_3, Nazwa_4, Adres_US, Bank_2, Zus FROM Kontrahenci WHERE (Typ = 4) "
      "ORDER BY Nazwa_1, Nazwa_2, Numer_kontrahenta",
      0, false, false, false},
     {"datModemy", "SELECT Modemy.* FROM Modemy ORDER BY Numer", 0, false, false, false},

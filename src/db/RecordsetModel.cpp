@@ -85,6 +85,33 @@ QVariant RecordsetModel::data(const QModelIndex& index, int role) const {
     return {};
 }
 
+QString RecordsetModel::poleKolumny(int kolumna) const {
+    if (kolumna < 0 || kolumna >= static_cast<int>(pokazane_.size())) return {};
+    return pokazane_[static_cast<std::size_t>(kolumna)].pole;
+}
+
+QString RecordsetModel::najszerszyTekst(int kolumna) const {
+    if (kolumna < 0 || kolumna >= static_cast<int>(pola_.size())) return {};
+    const auto& maska = pokazane_[static_cast<std::size_t>(kolumna)].maska;
+    if (maska) return maska(QString(26, QLatin1Char('0')));   // a full account number
+    const int pole = pola_[static_cast<std::size_t>(kolumna)];
+    if (pole < 0 || !rs_.otwarty()) return {};
+    const OpisPola& opis = rs_.opisPola(pole);
+    constexpr int NajdluzszaNazwa = 35;   // a name line, a title line
+    switch (opis.typ) {
+    case TypPola::Tekst:
+    case TypPola::Znaki:
+        return QString(qMin(opis.rozmiar > 0 ? opis.rozmiar : NajdluzszaNazwa, NajdluzszaNazwa), QLatin1Char('N'));
+    case TypPola::DlugiTekst: return QString(NajdluzszaNazwa, QLatin1Char('N'));
+    case TypPola::Kwota: return QStringLiteral("-999 999 999,99");
+    case TypPola::Data: return QStringLiteral("0000-00-00");
+    case TypPola::Calkowita: return QStringLiteral("00000000");
+    case TypPola::Rzeczywista: return QStringLiteral("000000000,00");
+    case TypPola::TakNie: return QStringLiteral("Tak");
+    default: return {};
+    }
+}
+
 QVariant RecordsetModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole) return {};
     if (orientation == Qt::Vertical) return section + 1;

@@ -43,6 +43,13 @@ public:
     // The display text of a value of a column of the given declared type.
     static QString tekstWartosci(const QVariant& v, const OpisPola& opis);
 
+    // The field a shown column reads ("" past the columns).
+    QString poleKolumny(int kolumna) const;
+    // A text as wide as the widest the column shows, for sizing the column: an account
+    // through its mask, a name of its declared length (at most 35 characters), a date, an
+    // amount; empty when the column is not known yet (the set is closed).
+    QString najszerszyTekst(int kolumna) const;
+
     // The row of the set's current row, or -1 when it stands before or after the rows.
     int biezacyWiersz() const;
     // Moves the set's cursor to the given row.

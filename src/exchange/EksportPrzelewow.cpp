@@ -1,5 +1,6 @@
 #include "exchange/EksportPrzelewow.h"
 
+#include "exchange/ImportPrzelewow.h"
 #include "exchange/ZnakiWymiany.h"
 #include "common/base/Bledy.h"
 #include "common/base/Dialogs.h"
@@ -112,16 +113,20 @@ QByteArray LiniaEksportu(const db::Recordset& rs, const QString& rodzaj) {
     return doWin1250(przelewy::DajRekordElixir(rs));
 }
 
-void ZapiszPrzelewy(db::Recordset& rs, const QString& rodzaj, const QString& sciezka) {
+WynikEksportu ZapiszPrzelewy(db::Recordset& rs, const QString& rodzaj, const QString& sciezka) {
     QFile f(sciezka);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw BladPliku(0, QStringLiteral("Nie można utworzyć pliku ") + sciezka);
+    WynikEksportu w;
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
         const QByteArray l = LiniaEksportu(rs, rodzaj) + "\r\n";
         if (f.write(l) != l.size()) throw BladPliku(0, QStringLiteral("Nie można zapisać pliku ") + sciezka);
+        ++w.zapisane;
+        if (!rs.jestNull(QStringLiteral("Kwota"))) w.suma = w.suma + rs.kwota(QStringLiteral("Kwota"));
         PrzetworzZdarzenia();
     }
     f.close();
     rs.MoveFirst();
+    return w;
 }
 
 void ZapiszPrzelew(const QString& rodzaj) {
@@ -136,7 +141,11 @@ void ZapiszPrzelew(const QString& rodzaj) {
     if (QFileInfo(sciezka).suffix().isEmpty())
         sciezka += rodzaj == eksport::SDF ? QStringLiteral(".sdf") : rodzaj == eksport::Delimited ? QStringLiteral(".txt") : QStringLiteral(".elx");
     try {
-        ZapiszPrzelewy(rs, rodzaj, sciezka);
+        const WynikEksportu w = ZapiszPrzelewy(rs, rodzaj, sciezka);
+        // Said as the import says what it read: how many, for how much, and where.
+        MsgBox(QStringLiteral("Zapisano %1 na kwotę %2").arg(w.zapisane).arg(KwotaPodsumowania(w.suma))
+                   + QStringLiteral("\r\ndo pliku ") + QDir::toNativeSeparators(sciezka),
+               Przyciski::OK, Ikona::Informacja);
     } catch (const std::exception& e) {
         ObslugaBledu(QStringLiteral("ExportPrzelewów ZapiszPrzelew"), e);
     }

@@ -2,6 +2,8 @@
 // The export of the transfers a list shows: every row of its result set, in its order and
 // under its filter, one line each ending in CR LF, as fixed-width (SDF), comma-separated
 // (Delimited) or ELIXIR-O lines.
+#include "common/base/Kwota.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -26,13 +28,19 @@ QString xFormDEL(const db::Recordset& rs, const QString& pole);
 // an execution date or amount cannot be written (BladFormatu).
 QByteArray LiniaEksportu(const db::Recordset& rs, const QString& rodzaj);
 
+struct WynikEksportu {
+    int zapisane = 0;   // lines written
+    Kwota suma;         // their amounts
+};
+
 // Writes every row of `rs` to `sciezka` (replacing the file); `rs` ends on its first row.
 // The lines written before a failure stay in the file.
-void ZapiszPrzelewy(db::Recordset& rs, const QString& rodzaj, const QString& sciezka);
+WynikEksportu ZapiszPrzelewy(db::Recordset& rs, const QString& rodzaj, const QString& sciezka);
 
 // "Za&pisz przelewy do pliku": the save dialog, then ZapiszPrzelewy over the list's
-// rsdatPrzelewy; nothing happens when the list shows no transfer. Failures go to the
-// error handler ("ExportPrzelewów ZapiszPrzelew").
+// rsdatPrzelewy, then "Zapisano <n> na kwotę <suma>" and the file's path; nothing happens
+// when the list shows no transfer. Failures go to the error handler ("ExportPrzelewów
+// ZapiszPrzelew").
 void ZapiszPrzelew(const QString& rodzaj);
 
 } // namespace klient::wymiana

@@ -93,16 +93,15 @@ void wypelnij(db::Polaczenie& p, db::Recordset& rs, const PrzelewWymiany& w) {
     rs.setValue(QStringLiteral("Numer_przelewu"), numer);
 }
 
-// The amount as the summary writes it: no grouping, no trailing zeros, a decimal comma.
-QString kwotaPodsumowania(Kwota k) { return przelewy::KwotaNaTekst(k).replace(QLatin1Char('.'), QLatin1Char(',')); }
-
 void podsumowanie(const WynikImportu& w) {
-    MsgBox(QStringLiteral("Wczytano %1 na kwotę %2").arg(w.wczytane).arg(kwotaPodsumowania(w.suma)) + CRLF +
+    MsgBox(QStringLiteral("Wczytano %1 na kwotę %2").arg(w.wczytane).arg(KwotaPodsumowania(w.suma)) + CRLF +
                QStringLiteral("Niewczytano %1").arg(w.odrzucone),
            Przyciski::OK, Ikona::Informacja);
 }
 
 } // namespace
+
+QString KwotaPodsumowania(Kwota k) { return przelewy::KwotaNaTekst(k).replace(QLatin1Char('.'), QLatin1Char(',')); }
 
 StanImportu& BiezacyImport() {
     static StanImportu s;

@@ -81,6 +81,11 @@ QString SprawdzRachunekKontrolowany(db::Polaczenie& p, QString& rachunek, const 
     return odpowiedz;
 }
 
+QString BrakListyFormularzy() {
+    return QStringLiteral("Lista formularzy Urzędów Skarbowych jest pusta. Przychodzi z bankiem razem z tabelami "
+                          "banku (bazą banków, rachunkami kontrolowanymi) przy pierwszej transmisji.");
+}
+
 bool SprawdzSymbolFormularza(const QString& symbol, const QString& numerPrzelewu) {
     return SprawdzSymbolFormularza(db::Env().dbBaza(), symbol, numerPrzelewu);
 }
@@ -88,7 +93,9 @@ bool SprawdzSymbolFormularza(const QString& symbol, const QString& numerPrzelewu
 bool SprawdzSymbolFormularza(db::Polaczenie& p, const QString& symbol, const QString& numerPrzelewu) {
     const QString przedrostek = QLatin1Char('(') + numerPrzelewu + QStringLiteral(") ");
     if (p.wartosc(QStringLiteral("SELECT 1 FROM FormularzeUS LIMIT 1")).isNull()) {
-        MsgBox(przedrostek + QStringLiteral("Nieprawidłowy symbol formularza US."));
+        // The list is not the operator's doing: it arrives with the bank's tables.
+        MsgBox(przedrostek + QStringLiteral("Nieprawidłowy symbol formularza US.") + QLatin1Char('\n')
+               + BrakListyFormularzy());
         return false;
     }
     const auto formularz = znajdzFormularz(p, symbol);

@@ -16,6 +16,8 @@ namespace klient::przelewy {
 QString SprawdzRachunekKontrolowany(QString& rachunek, const QString& rodzaj);
 QString SprawdzRachunekKontrolowany(db::Polaczenie& p, QString& rachunek, const QString& rodzaj);
 
+// What the refusal adds when the tax-form list is empty: where the list comes from.
+QString BrakListyFormularzy();
 // Is the tax-form symbol on the form list and valid today? Shows why not in a plain box
 // that names the transfer ("(" + number + ") ...") and answers false.
 bool SprawdzSymbolFormularza(const QString& symbol, const QString& numerPrzelewu);

@@ -124,6 +124,66 @@ TEST_F(FormyTest, ADialogOpensCentredOnItsOwner) {
     EXPECT_LE((samo.frameGeometry().center() - ekran.center()).manhattanLength(), 2);
 }
 
+// An owner near the screen's top-left corner and smaller than the dialog: centred on
+// the owner the dialog would begin above and left of the screen.
+TEST_F(FormyTest, ADialogLargerThanItsOwnerOpensWhollyOnTheScreen) {
+    QWidget glowne;
+    glowne.setGeometry(0, 0, 300, 120);
+    glowne.show();
+    const QRect ekran = glowne.screen()->availableGeometry();
+    struct Przypadek {
+        QSize rozmiar;
+        QPoint wlasciciel;
+    };
+    for (const Przypadek& p : {Przypadek{{600, 500}, {0, 0}},
+                               Przypadek{{600, 500}, {ekran.right() - 200, ekran.bottom() - 60}},
+                               Przypadek{{ekran.width() + 100, ekran.height() + 100}, {0, 0}}}) {
+        glowne.move(p.wlasciciel);
+        QDialog okno(&glowne);
+        okno.resize(p.rozmiar);
+        okno.show();
+        const QRect r = okno.frameGeometry();
+        if (p.rozmiar.width() <= ekran.width()) {
+            EXPECT_TRUE(ekran.contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+        } else {
+            EXPECT_EQ(r.topLeft(), ekran.topLeft());   // the caption stays within reach
+        }
+    }
+}
+
+// The owner, a window opened over it, and a question that closes that window: after it
+// the owner has the focus again, so that its keys work at once.
+TEST_F(FormyTest, AWindowClosedThroughItsQuestionGivesTheFocusBackToItsOwner) {
+    QWidget glowne;
+    glowne.setObjectName(QStringLiteral("frmMain"));
+    auto* pole = formy::pole(&glowne, QStringLiteral("txtGlowne"));
+    (new QVBoxLayout(&glowne))->addWidget(pole);
+    glowne.show();
+    glowne.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&glowne));
+    pole->setFocus();
+    for (int i = 0; i < 2; ++i) {   // twice: nothing of the first closing stays behind
+        QDialog okno(&glowne);
+        auto* tekst = formy::pole(&okno, QStringLiteral("txtTekst"));
+        (new QVBoxLayout(&okno))->addWidget(tekst);
+        okno.show();
+        okno.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&okno));
+        {
+            QDialog pytanie(&okno);   // "Zapisać dane ?" over the closing window
+            pytanie.show();
+            pytanie.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&pytanie));
+            pytanie.accept();
+        }
+        okno.reject();
+        QTest::qWait(0);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&glowne));
+        EXPECT_EQ(QApplication::activeWindow(), &glowne);
+        EXPECT_EQ(QApplication::focusWidget(), pole);
+    }
+}
+
 TEST_F(FormyTest, TheToolkitsTextsArePolishWhenTheTranslationIsInstalled) {
     QTranslator* t = formy::wczytajTlumaczenia();
     if (!t) GTEST_SKIP() << "qtbase_pl is not installed";

@@ -7,6 +7,7 @@
 #include "WstawWiersz.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -80,6 +81,41 @@ TEST_F(OknaTest, ANewCounterpartyIsTypedThroughTheEnterChainAndSaved) {
     EXPECT_EQ(wiersze(0, "Bank_2, Rachunek, Bank_otrzymujacy, Bank_1, NIP, Nazwa_1, Tytul_1, Kraj, Uzytkownik, zrodlo"),
               QStringList{"IB-7|" + konto + "|" + kBankA + "|PKO BP O/1 Warszawa|1234563218|ZAKLAD 7|za uslugi|POLSKA|Jan Kowalski|dane z faktury"});
     EXPECT_FALSE(db::Env().rsdatKontrahenci().otwarty());
+}
+
+// A whole account typed or pasted into the first of the three boxes fills all three,
+// and the bank's name comes as when the sort-code box is left by hand.
+TEST_F(OknaTest, AnAccountTypedOrPastedIntoTheFirstBoxFillsAllThree) {
+    const QString zOdstepami = konto.left(2) + " " + konto.mid(2, 4) + " " + konto.mid(6, 4) + " " + konto.mid(10, 4)
+                               + " " + konto.mid(14, 4) + " " + konto.mid(18, 4) + " " + konto.mid(22, 4);
+    for (const bool wklej : {false, true}) {
+        SCOPED_TRACE(wklej ? "pasted" : "typed");
+        dialogi->pokazane.clear();
+        modalne.potem([&](QDialog& d) {
+            aktywuj(d);
+            klawisz(Qt::Key_Insert);
+            klawisz(Qt::Key_Return);
+            ASSERT_EQ(fokus()->objectName(), "txtLk");
+            if (wklej) {
+                QApplication::clipboard()->setText(zOdstepami);
+                klawisz(Qt::Key_V, Qt::ControlModifier);
+            } else {   // key by key to the box that has the focus, as the operator types
+                for (const QChar c : konto) QTest::keyClick(fokus(), c.toLatin1());
+            }
+            EXPECT_EQ(pole(d, "txtLk"), konto.left(2));
+            EXPECT_EQ(pole(d, "txtNumerBanku"), kBankA);
+            EXPECT_EQ(pole(d, "txtRachunek"), konto.mid(10));
+            EXPECT_EQ(pole(d, "txtBank_1"), "PKO BP O/1 Warszawa");
+            EXPECT_EQ(fokus()->objectName(), "txtRachunek");
+            d.findChild<QLineEdit*>("txtNazwa1")->setText("ZAKLAD 7");
+            d.findChild<QPushButton*>("cmdUpdate")->click();
+            klawisz(Qt::Key_Escape);
+        });
+        mnuKontrahenci(okno);
+        EXPECT_EQ(dialogi->teksty(), QStringList{});
+        EXPECT_EQ(tekst("SELECT Rachunek FROM Kontrahenci"), konto);
+        sql("DELETE FROM Kontrahenci");
+    }
 }
 
 TEST_F(OknaTest, ARefusedSaveKeepsTheEditOpenAndEscCancelsIt) {

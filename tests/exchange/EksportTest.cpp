@@ -6,6 +6,7 @@
 #include "db/Recordset.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -57,6 +58,9 @@ TEST_F(Eksport, StalaSzerokosc) {
     EXPECT_EQ(b.mid(568, 3), QByteArray("   "));
     EXPECT_EQ(b.right(1), QByteArray("Z"));
     EXPECT_EQ(rs().liczba(QStringLiteral("Numer_przelewu")), 1);   // back on the first row
+    // Said as the import says it: how many, for how much, and where.
+    EXPECT_EQ(teksty().last(), QStringLiteral("Zapisano 2 na kwotę 1234,55\r\ndo pliku ")
+                                   + QDir::toNativeSeparators(katalog() + QStringLiteral("/wynik.sdf")));
 }
 
 TEST_F(Eksport, ZSeparatorem) {

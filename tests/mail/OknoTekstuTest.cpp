@@ -138,7 +138,7 @@ TEST_F(OknoTekstuTest, ZmianaPoPodpisieIUsuniecieAutoryzacji) {
         EXPECT_EQ(G().TekstOkna, tekst);
     }
 
-    // Signing not allowed: F8 does nothing at all.
+    // Signing not allowed: F8 signs nothing and says why.
     G().TypAutoryzacji = 0;
     dialogi->pokazane.clear();
     edytor(QStringLiteral("abc\r\n"));
@@ -146,8 +146,9 @@ TEST_F(OknoTekstuTest, ZmianaPoPodpisieIUsuniecieAutoryzacji) {
     otworz(okno);
     klawisz(okno, Qt::Key_F8);
     EXPECT_TRUE(modalne.pokazane.isEmpty());
+    EXPECT_EQ(dialogi->teksty(), QStringList{QStringLiteral("Program ma zapisany w nagłówku parametr\nBRAK AUTORYZACJI")});
     klawisz(okno, Qt::Key_Escape);
-    EXPECT_TRUE(dialogi->teksty().isEmpty());   // unchanged: nothing asked
+    EXPECT_EQ(dialogi->teksty().size(), 1);   // unchanged: nothing asked at closing
 }
 
 TEST_F(OknoTekstuTest, OsobaBezPinuNieJestWybierana) {

@@ -289,8 +289,18 @@ TEST_F(GlowneOknoTest, InstrukcjaZPlikuAlboKomunikatBrakuPomocy) {
     okno.wykonaj(QStringLiteral("mnuHelpContents"));
     EXPECT_EQ(procesy.dokumenty, QStringList{pdf.fileName()});
     EXPECT_EQ(dialogi->pokazane.size(), 2u);
+    // No list of changes: said so, as the help commands do, and nothing is opened.
     okno.wykonaj(QStringLiteral("mnuWersje"));
-    EXPECT_EQ(procesy.dokumenty.last(), QCoreApplication::applicationDirPath() + QStringLiteral("/wersje.txt"));
+    EXPECT_EQ(procesy.dokumenty.size(), 1);
+    ASSERT_EQ(dialogi->pokazane.size(), 3u);
+    EXPECT_TRUE(dialogi->teksty().last().startsWith(QStringLiteral("Brak pliku "))) << dialogi->teksty().last().toStdString();
+    EXPECT_TRUE(dialogi->teksty().last().contains(QStringLiteral("wersje.txt")));
+    QFile wersje(katalog() + QStringLiteral("/program/wersje.txt"));
+    ASSERT_TRUE(wersje.open(QIODevice::WriteOnly));
+    wersje.close();
+    okno.wykonaj(QStringLiteral("mnuWersje"));
+    EXPECT_EQ(procesy.dokumenty.last(), wersje.fileName());
+    EXPECT_EQ(dialogi->pokazane.size(), 3u);
     G().KatalogPlikowProgramu.clear();
 }
 

@@ -5,6 +5,7 @@
 #include "shell/formy/OProgramie.h"
 
 #include <QLabel>
+#include <QTest>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <gtest/gtest.h>
@@ -53,6 +54,32 @@ TEST_F(OProgramieTest, WejscieDoKonsoliPoKodzieDniaIKliknieciu) {
         }
         o.picIcon_Click();
         EXPECT_EQ(modalne.pokazane, p.otwiera ? QStringList{QStringLiteral("frmAdmin")} : QStringList{});
+    }
+}
+
+// The icon collects the keys of the console's code, but the window's own keys pass:
+// Esc closes, Enter presses OK, Tab moves on to the buttons.
+TEST_F(OProgramieTest, KlawiszeOknaDzialajaNaIkonie) {
+    struct Przypadek {
+        Qt::Key klawisz;
+        bool zamkniete;
+        int wynik;
+    };
+    for (const Przypadek& p : {Przypadek{Qt::Key_Escape, true, QDialog::Rejected},
+                               Przypadek{Qt::Key_Return, true, QDialog::Accepted},
+                               Przypadek{Qt::Key_Tab, false, 0}}) {
+        SCOPED_TRACE(p.klawisz);
+        frmAbout o;
+        o.show();
+        o.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&o));
+        auto* ikona = o.findChild<QLabel*>(QStringLiteral("picIcon"));
+        ikona->setFocus();
+        ASSERT_TRUE(ikona->hasFocus());
+        QTest::keyClick(ikona, p.klawisz);
+        EXPECT_EQ(!o.isVisible(), p.zamkniete);
+        EXPECT_EQ(o.result(), p.wynik);
+        if (!p.zamkniete) EXPECT_FALSE(ikona->hasFocus());
     }
 }
 

@@ -83,7 +83,7 @@ TEST_F(Kontrole, SymbolFormularza) {
     EXPECT_FALSE(SprawdzSymbolFormularza(QStringLiteral("VAT7"), QStringLiteral("12")));
     EXPECT_EQ(dialogi.teksty(), QStringList({QStringLiteral("(12) Symbol formularza płatności US ważny do 2026-03-14"),
                                              QStringLiteral("(12) Brak symbolu płatności US na liście."),
-                                             QStringLiteral("(12) Nieprawidłowy symbol formularza US.")}));
+                                             QStringLiteral("(12) Nieprawidłowy symbol formularza US.\n") + BrakListyFormularzy()}));
 }
 
 TEST_F(Kontrole, FormularzPlatnosci) {

@@ -1,4 +1,6 @@
 #include "authorization/formy/frmAutoryzacje.h"
+
+#include "authorization/BrakAutoryzacji.h"
 #include "authorization/formy/Polecenia.h"
 
 #include "authorization/PinAutoryzacji.h"
@@ -359,10 +361,7 @@ void frmDostepneAutoryzacje::mnuWczytajWzorce_Click() {
 
 formy::PoPoleceniu mnuAutoryzacje(QWidget& okno) {
     QWidget* rodzic = &okno;
-    if (G().TypAutoryzacji <= 0) {
-        MsgBox(QStringLiteral("Program ma zapisany w nagłówku parametr\nBRAK AUTORYZACJI"), Przyciski::OK, Ikona::Informacja);
-        return formy::PoPoleceniu::Nic;
-    }
+    if (!AutoryzacjaWlaczona()) return formy::PoPoleceniu::Nic;
     if (MsgBox(QStringLiteral("Uwaga po każdej zmianie musisz aktualną tabelę autoryzacji\nskopiować i przekazać do banku.\n\nKontynuować ?"),
                Przyciski::OKAnuluj, Ikona::Brak, QStringLiteral("Uwaga")) != Odpowiedz::OK)
         return formy::PoPoleceniu::Odnow;

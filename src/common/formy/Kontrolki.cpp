@@ -15,6 +15,11 @@ BrakKontrolki::BrakKontrolki(const QObject& okno, const QString& nazwa, const ch
                            .arg(okno.objectName(), QString::fromLatin1(typ), nazwa)
                            .toStdString()) {}
 
+void szerokoscRachunku(QLineEdit& pole) {
+    constexpr int Margines = 12;   // the frame and the text's margins
+    pole.setMinimumWidth(pole.fontMetrics().horizontalAdvance(QString(26, QLatin1Char('0'))) + Margines);
+}
+
 QLineEdit* pole(QWidget* rodzic, const QString& nazwa, int maks, const QString& tekst) {
     auto* p = new QLineEdit(tekst, rodzic);
     p->setObjectName(nazwa);

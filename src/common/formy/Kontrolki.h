@@ -35,6 +35,8 @@ T& kontrolka(const QObject& okno, const QString& nazwa) {
 
 // A text box named `nazwa` holding `tekst`, at most `maks` characters (0: no limit).
 QLineEdit* pole(QWidget* rodzic, const QString& nazwa, int maks = 0, const QString& tekst = QString());
+// Makes the box at least wide enough to show an account number of 26 digits whole.
+void szerokoscRachunku(QLineEdit& pole);
 // A command button named `nazwa`. Enter presses it when it has the focus; it is not
 // the dialog's default button unless the caller makes it so.
 QPushButton* przycisk(QWidget* rodzic, const QString& nazwa, const QString& tekst);

@@ -3,8 +3,78 @@
 #include "db/RecordsetModel.h"
 
 #include <QHeaderView>
+#include <QPointer>
+#include <QSettings>
 
 namespace klient::formy {
+
+namespace {
+
+// Sizes the grid's columns and keeps the widths the operator gives them. It lives as a
+// child of the grid for one binding to a model; binding again replaces it.
+class SzerokosciKolumn final : public QObject {
+public:
+    SzerokosciKolumn(QTableView& siatka, db::RecordsetModel& model) : QObject(&siatka), siatka_(siatka), model_(&model) {
+        setObjectName(QLatin1String(Nazwa));
+        // A reset of the model gives the header its default sizes again.
+        connect(&model, &QAbstractItemModel::modelReset, this, &SzerokosciKolumn::ustaw);
+        connect(siatka.horizontalHeader(), &QHeaderView::sectionResized, this, &SzerokosciKolumn::zapamietaj);
+        // The window's and the grid's names, which the remembered widths go under, are
+        // often given after the grid is made: the widths are set again when it is shown.
+        siatka.installEventFilter(this);
+        ustaw();
+    }
+
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == &siatka_ && e->type() == QEvent::Show) ustaw();
+        return false;
+    }
+
+    static constexpr const char* Nazwa = "klient_szerokosci_kolumn";
+
+private:
+    QString klucz(int kolumna) const {
+        const QString okno = siatka_.window() ? siatka_.window()->objectName() : QString();
+        return QStringLiteral("Siatki/%1/%2/%3").arg(okno, siatka_.objectName(), model_->poleKolumny(kolumna));
+    }
+    static QSettings ustawienia() { return QSettings(QStringLiteral("klient"), QStringLiteral("klient")); }
+
+    // The width that shows the header and the column's widest value whole.
+    int naturalna(int kolumna) const {
+        const QFontMetrics tekst = siatka_.fontMetrics();
+        const QFontMetrics naglowek = siatka_.horizontalHeader()->fontMetrics();
+        constexpr int Margines = 16;
+        const int wartosc = tekst.horizontalAdvance(model_->najszerszyTekst(kolumna));
+        const int tytul = naglowek.horizontalAdvance(model_->headerData(kolumna, Qt::Horizontal).toString());
+        return qMax(wartosc, tytul) + Margines;
+    }
+
+    void ustaw() {
+        if (!model_) return;
+        const QSettings s = ustawienia();
+        ustawiam_ = true;
+        for (int k = 0; k < model_->columnCount(); ++k) {
+            const int zapamietana = s.value(klucz(k)).toInt();
+            siatka_.horizontalHeader()->resizeSection(k, zapamietana > 0 ? zapamietana : naturalna(k));
+        }
+        ustawiam_ = false;
+    }
+
+    void zapamietaj(int kolumna, int, int nowa) {
+        if (ustawiam_ || !model_ || siatka_.model() != model_ || nowa <= 0) return;
+        if (model_->poleKolumny(kolumna).isEmpty()) return;
+        const QHeaderView* h = siatka_.horizontalHeader();
+        if (h->stretchLastSection() && kolumna == h->count() - 1) return;   // follows the window's width
+        QSettings s = ustawienia();
+        s.setValue(klucz(kolumna), nowa);
+    }
+
+    QTableView& siatka_;
+    QPointer<db::RecordsetModel> model_;
+    bool ustawiam_ = false;
+};
+
+} // namespace
 
 QTableView* UtworzSiatke(QWidget* rodzic, db::RecordsetModel& model) {
     auto* s = new QTableView(rodzic);
@@ -13,6 +83,7 @@ QTableView* UtworzSiatke(QWidget* rodzic, db::RecordsetModel& model) {
     s->setSelectionMode(QAbstractItemView::SingleSelection);
     s->setEditTriggers(QAbstractItemView::NoEditTriggers);
     s->verticalHeader()->setDefaultSectionSize(s->fontMetrics().height() + 6);
+    s->horizontalHeader()->setStretchLastSection(true);   // a long last column (a path) takes the room left
     PowiazSiatke(*s, model);
     return s;
 }
@@ -23,6 +94,8 @@ void PowiazSiatke(QTableView& siatka, db::RecordsetModel& model) {
                      [&model](const QModelIndex& i) {
                          if (i.isValid() && i.row() != model.biezacyWiersz()) model.ustawBiezacyWiersz(i.row());
                      });
+    delete siatka.findChild<QObject*>(QLatin1String(SzerokosciKolumn::Nazwa), Qt::FindDirectChildrenOnly);
+    new SzerokosciKolumn(siatka, model);
 }
 
 void PokazBiezacyWiersz(QTableView& siatka, db::RecordsetModel& model) {

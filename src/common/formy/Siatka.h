@@ -1,6 +1,9 @@
 #pragma once
 // The grid of a list window over a shared result set: read-only rows, one selected
-// row that follows the set's cursor and moves it when the operator picks a row.
+// row that follows the set's cursor and moves it when the operator picks a row. Its
+// columns are wide enough for the header and the widest value (a 26-digit account in its
+// mask, a 35-character name), and the widths the operator drags are remembered per
+// window, grid and field ("Siatki/<window>/<grid>/<field>" in the user's settings).
 #include <QTableView>
 
 namespace klient::db { class RecordsetModel; }

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 namespace klient::formy {
 
@@ -17,6 +18,37 @@ constexpr const char* Wysrodkowane = "klient_wysrodkowane";
 bool toEnter(const QKeyEvent& k) {
     const auto m = k.modifiers() & ~Qt::KeypadModifier;
     return (k.key() == Qt::Key_Return || k.key() == Qt::Key_Enter) && m == Qt::NoModifier;
+}
+
+// A window that closes hands the focus back to the window it belongs to, when the
+// focus was in it (or nowhere): a window manager may otherwise leave no window active,
+// and the keyboard does nothing until the operator activates a window by hand.
+QWidget* wlascicielOkna(QWidget& okno) {
+    const Qt::WindowType typ = okno.windowType();
+    if (typ != Qt::Dialog && typ != Qt::Window && typ != Qt::Sheet) return nullptr;
+    QWidget* rodzic = okno.parentWidget();
+    if (!rodzic) return nullptr;
+    QWidget* wlasciciel = rodzic->window();
+    return wlasciciel->isVisible() && !wlasciciel->isMinimized() ? wlasciciel : nullptr;
+}
+
+// The owner is activated unless another shown window is active.
+void aktywujWlasciciela(QWidget* wlasciciel, const QWidget* zamkniete) {
+    QWidget* aktywne = QApplication::activeWindow();
+    if (aktywne && aktywne != zamkniete && aktywne->isVisible()) return;
+    wlasciciel->activateWindow();
+    wlasciciel->raise();
+}
+
+void oddajFokusWlascicielowi(QWidget& okno) {
+    QWidget* wlasciciel = wlascicielOkna(okno);
+    if (!wlasciciel) return;
+    aktywujWlasciciela(wlasciciel, &okno);
+    // Once more when the activations the system had queued have come in: one of them
+    // may still name the window that has just closed.
+    QTimer::singleShot(0, wlasciciel, [w = QPointer<QWidget>(wlasciciel), z = QPointer<QWidget>(&okno)] {
+        if (w && w->isVisible()) aktywujWlasciciela(w, z);
+    });
 }
 
 class FiltrOkien final : public QObject {
@@ -39,6 +71,14 @@ public:
                 b->window()->setAttribute(Qt::WA_KeyboardFocusChange);
                 b->update();
             }
+            break;
+        case QEvent::Hide:
+            if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow()) oddajFokusWlascicielowi(*w);
+            break;
+        case QEvent::WindowActivate:
+            // An activation that comes late, to a window no longer shown, goes to its owner.
+            if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow() && !w->isVisible())
+                if (QWidget* wlasciciel = wlascicielOkna(*w)) aktywujWlasciciela(wlasciciel, w);
             break;
         case QEvent::Show:
             if (auto* d = qobject_cast<QDialog*>(o);
@@ -75,6 +115,15 @@ void wysrodkuj(QWidget& okno) {
     if (!wlasciciel.isValid()) return;
     QRect r = okno.frameGeometry();
     r.moveCenter(wlasciciel.center());
+    // Wholly on the screen it opens on: an owner smaller than the dialog, or near an
+    // edge, would put a part of it (its caption first) out of reach.
+    QScreen* s = QGuiApplication::screenAt(wlasciciel.center());
+    if (!s) s = okno.screen() ? okno.screen() : QGuiApplication::primaryScreen();
+    if (s) {
+        const QRect ekran = s->availableGeometry();
+        r.moveLeft(qMax(ekran.left(), qMin(r.left(), ekran.right() - r.width() + 1)));
+        r.moveTop(qMax(ekran.top(), qMin(r.top(), ekran.bottom() - r.height() + 1)));
+    }
     okno.move(r.topLeft());
 }
 

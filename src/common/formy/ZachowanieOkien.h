@@ -4,7 +4,9 @@
 // dialog and window, whether or not it is the default button; a button that gets the
 // focus shows it; a dialog opens centred on its owner (the window it belongs to, else
 // the active window, else the screen), so it is placed even where no window manager
-// places it.
+// places it, and always wholly on its screen (its top-left corner on the screen when
+// it is larger than the screen); a window that closes while it has the focus gives the
+// focus back to its owner.
 class QWidget;
 
 namespace klient::formy {
@@ -13,7 +15,8 @@ namespace klient::formy {
 void zainstalujZachowanieOkien();
 
 // Centres `okno` on its owner: its parent's window, else the active window (when that
-// is another window), else the available part of its screen.
+// is another window), else the available part of its screen; then moved as little as
+// needed to lie wholly on the available part of the screen.
 void wysrodkuj(QWidget& okno);
 
 } // namespace klient::formy

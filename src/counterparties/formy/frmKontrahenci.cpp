@@ -18,6 +18,7 @@
 #include "db/EnvTQ.h"
 #include "db/Recordset.h"
 #include "db/RecordsetModel.h"
+#include "common/formy/PolaKolejne.h"
 #include "common/formy/Siatka.h"
 #include "common/formy/MaleDialogi.h"
 #include "common/formy/Modalne.h"
@@ -122,6 +123,7 @@ void frmKontrahenci::zbuduj() {
     auto* rachunek = new QGroupBox(QStringLiteral("Rachunek"), this);
     auto* ur = new QHBoxLayout(rachunek);
     for (const char* n : {"txtCalyRachunek", "txtLk", "txtNumerBanku", "txtRachunek"}) ur->addWidget(txt(n));
+    formy::polaczPolaKolejno({txt("txtLk"), txt("txtNumerBanku"), txt("txtRachunek")});
     pola->addWidget(rachunek, 1, 0, 1, 4);
     wiersz(2, QStringLiteral(" NIP:"), txt("txtNIP"));
     wiersz(2, QStringLiteral("PESEL:"), txt("txtPESEL"), 2);

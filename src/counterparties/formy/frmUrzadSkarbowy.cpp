@@ -143,6 +143,9 @@ void frmUrzadSkarbowy::poZmianieWiersza() {
 void frmUrzadSkarbowy::UstawTryb(bool p) {
     const bool w = trybWyboru();
     siatka_->setEnabled(p);
+    // The list takes the focus before the box that had it is disabled: a focused box
+    // disabled under the operator's hands leaves the window without its keyboard.
+    if (p && isVisible()) siatka_->setFocus();
     for (const char* n : {"cmdAdd", "cmdEdit", "cmdDelete", "cmdNIP"}) cmd(n)->setVisible(p);
     for (const char* n : {"cmdUpdate", "cmdCancel", "cmdRachunek"}) cmd(n)->setVisible(!p);
     cmd("cmdNIP")->setEnabled(p);
@@ -209,6 +212,9 @@ void frmUrzadSkarbowy::cmdDelete_Click() {
 }
 
 void frmUrzadSkarbowy::cmdUpdate_Click() {
+    // Zapisz pressed by its access key leaves the focus in the box: what leaving the box
+    // does (the sort code of a typed account) is done before the boxes are read.
+    if (QWidget* f = focusWidget(); f && edycja() && qobject_cast<QLineEdit*>(f)) poOpuszczeniu(f);
     PolaPlatnika p;
     for (int i = 0; i < 4; ++i) p.nazwa[i] = txt(QStringLiteral("txtNazwa%1").arg(i + 1).toLatin1().constData())->text();
     p.adres = txt("txtAdres")->text();
@@ -281,20 +287,22 @@ bool frmUrzadSkarbowy::klawisz(QKeyEvent* e) {
     return ListaOkno::klawisz(e);
 }
 
-bool frmUrzadSkarbowy::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::FocusOut && edycja()) {
-        const QString n = o->objectName();
-        if (n.startsWith(QLatin1String("txtNazwa"))) {
-            auto* t = static_cast<QLineEdit*>(o);
-            t->setText(OczyscNazwePlatnika(t->text()));
-        } else if (n == QLatin1String("txt2Dokument")) {
-            txt("txt2Dokument")->setText(OczyscNumerDokumentu(txt("txt2Dokument")->text()));
-        } else if (n == QLatin1String("txtRachunek")) {
-            txt("txtNumerBanku")->setText(NumerBankuZRachunku(txt("txtRachunek")->text()));
-            QString nazwa;
-            if (JestBank(txt("txtNumerBanku")->text(), nazwa)) txt("txtNazwaBanku")->setText(nazwa);
-        }
+void frmUrzadSkarbowy::poOpuszczeniu(QObject* o) {
+    const QString n = o->objectName();
+    if (n.startsWith(QLatin1String("txtNazwa"))) {
+        auto* t = static_cast<QLineEdit*>(o);
+        t->setText(OczyscNazwePlatnika(t->text()));
+    } else if (n == QLatin1String("txt2Dokument")) {
+        txt("txt2Dokument")->setText(OczyscNumerDokumentu(txt("txt2Dokument")->text()));
+    } else if (n == QLatin1String("txtRachunek")) {
+        txt("txtNumerBanku")->setText(NumerBankuZRachunku(txt("txtRachunek")->text()));
+        QString nazwa;
+        if (JestBank(txt("txtNumerBanku")->text(), nazwa)) txt("txtNazwaBanku")->setText(nazwa);
     }
+}
+
+bool frmUrzadSkarbowy::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::FocusOut && edycja()) poOpuszczeniu(o);
     return ListaOkno::eventFilter(o, e);
 }
 

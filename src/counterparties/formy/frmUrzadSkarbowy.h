@@ -37,6 +37,9 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // What leaving a box does while editing: the cleaning of a name or document number,
+    // the sort code and the bank taken from a typed account.
+    void poOpuszczeniu(QObject* pole);
     void pokazPola();
     QLineEdit* txt(const char* n) const;
     QPushButton* cmd(const char* n) const;

@@ -12,6 +12,7 @@
 #include "common/formy/Modalne.h"
 #include "mail/PlikiPoczty.h"
 #include "mail/Poczta.h"
+#include "authorization/BrakAutoryzacji.h"
 #include "mail/formy/frmAutoryzujPoczte.h"
 #include "transfers/Blokada.h"
 
@@ -249,7 +250,7 @@ void frmTekst::WstawSzablon(Szablon s) {
 void frmTekst::Autoryzuj(int ktoraOsoba) {
     if (!trybEdycji_) return;
     ktoraOsoba_ = ktoraOsoba;
-    if (G().TypAutoryzacji == 0) return;
+    if (!autoryzacja::AutoryzacjaWlaczona()) return;
     zObsluga(windowTitle() + QStringLiteral(" Autoryzuj"), [this] {
         dodajKoniecWiersza();
         const int numer = WybierzOsobePoczty(this, p_);

@@ -124,7 +124,18 @@ bool frmAbout::eventFilter(QObject* o, QEvent* e) {
         if (e->type() == QEvent::KeyPress) {
             const auto* k = static_cast<QKeyEvent*>(e);
             picIcon_KeyDown(k->key(), k->modifiers());
-            return true;
+            // The icon collects the keys, but the window's own keys still work: Enter
+            // presses OK, Esc closes, Tab moves on.
+            switch (k->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_Escape:
+            case Qt::Key_Tab:
+            case Qt::Key_Backtab:
+                return false;
+            default:
+                return true;
+            }
         }
         if (e->type() == QEvent::MouseButtonRelease) {
             picIcon_Click();

@@ -100,9 +100,16 @@ PoPoleceniu mnuHelpSearchForHelpOn(QWidget& okno) {
     return PoPoleceniu::Odnow;
 }
 
-PoPoleceniu mnuWersje(QWidget&) {
-    processes().otworzDokument(PlikProgramu(QStringLiteral("wersje.txt")));
-    return PoPoleceniu::Nic;
+PoPoleceniu mnuWersje(QWidget& okno) {
+    const QString plik = PlikProgramu(QStringLiteral("wersje.txt"));
+    if (QFileInfo::exists(plik)) {
+        processes().otworzDokument(plik);
+        return PoPoleceniu::Nic;
+    }
+    MsgBox(QStringLiteral("Brak pliku ") + QDir::toNativeSeparators(plik)
+               + QStringLiteral(" z opisem zmian wersji programu."),
+           Przyciski::OK, Ikona::Informacja, podpis(okno));
+    return PoPoleceniu::Odnow;
 }
 
 PoPoleceniu mnuHelpAbout(QWidget& okno) {

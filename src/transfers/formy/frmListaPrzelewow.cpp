@@ -10,6 +10,7 @@
 #include "db/EnvTQ.h"
 #include "db/Recordset.h"
 #include "db/RecordsetModel.h"
+#include "common/formy/Kontrolki.h"
 #include "common/formy/Modalne.h"
 #include "transfers/EdycjaZListy.h"
 #include "transfers/OperacjeArchiwalne.h"
@@ -120,6 +121,7 @@ frmListaPrzelewow::frmListaPrzelewow(OknaListy okna, QWidget* rodzic) : QDialog(
         t->setEnabled(false);
         t->setProperty("kolumna", QString::fromLatin1(p.kolumna));
         txtFields_[p.indeks] = t;
+        if (QByteArray(p.kolumna).startsWith("Rachunek_")) formy::szerokoscRachunku(*t);
         szczegoly->addWidget(new QLabel(QString::fromUtf8(p.etykieta), this), wiersz, kol);
         szczegoly->addWidget(t, wiersz, kol + 1);
         if (++wiersz == 4) {
