@@ -63,7 +63,9 @@ void AktualizujBazeKontrahentow(db::Polaczenie& p, db::Recordset& rs) {
                       {Teraz(), przelewy::DajNumerKontrahenta(p), n[0], n[1], n[2], n[3]});
             wiersz = p.ostatniRowid();
         }
-        p.wykonaj(QStringLiteral("UPDATE Kontrahenci SET Rachunek = ?, Bank_otrzymujacy = ?, Bank_2 = ? WHERE rowid = ?"),
+        // The transfer's Bank_2 is the recipient bank's name; a domestic counterparty keeps
+        // that in Bank_1 (its Bank_2 is its own identifier, which the file does not carry).
+        p.wykonaj(QStringLiteral("UPDATE Kontrahenci SET Rachunek = ?, Bank_otrzymujacy = ?, Bank_1 = ? WHERE rowid = ?"),
                   {rs.tekst(QStringLiteral("Rachunek_odbiorcy")), bank, rs.tekst(QStringLiteral("Bank_2")), wiersz});
         t.zatwierdz();
     } catch (const std::exception& e) {
