@@ -139,6 +139,7 @@ WynikImportu ZapiszImport(db::Polaczenie& p, const PlikWymiany& plik, StanImport
 
     // Then the rows kept are written in one transaction.
     WynikImportu w;
+    std::vector<std::exception_ptr> bledyKontrahentow;   // reported once the transaction is over
     db::Transakcja t(p);
     for (std::size_t i = 0; i < plik.przelewy.size(); ++i) {
         const PrzelewWymiany& przelew = plik.przelewy[i];
@@ -150,7 +151,7 @@ WynikImportu ZapiszImport(db::Polaczenie& p, const PlikWymiany& plik, StanImport
         wypelnij(rs, przelew);
         numeruj(p, rs);
         StanImportu ponownie;   // the row was listed already when it was checked above
-        if (SprawdzPrzelew(p, rs, ponownie)) AktualizujBazeKontrahentow(p, rs);
+        if (SprawdzPrzelew(p, rs, ponownie)) AktualizujBazeKontrahentow(p, rs, &bledyKontrahentow);
         const Kwota k = rs.kwota(QStringLiteral("Kwota"));
         rs.UpdateBatchWTransakcji(db::adAffectCurrent);
         ++w.wczytane;
@@ -159,6 +160,7 @@ WynikImportu ZapiszImport(db::Polaczenie& p, const PlikWymiany& plik, StanImport
     if (w.wczytane > 0)
         ZapiszWDzienniku(p, QStringLiteral("Wczytanie przelewów: ") + QString::number(w.wczytane) + slowo + sciezka);
     t.zatwierdz();
+    for (const std::exception_ptr& b : bledyKontrahentow) ObslugaBledu(MiejsceAktualizacjiKontrahentow, b);
     return w;
 }
 

@@ -12,6 +12,9 @@
 
 #include <QString>
 
+#include <exception>
+#include <vector>
+
 namespace klient::db { class Polaczenie; class Recordset; }
 
 namespace klient::wymiana {
@@ -47,9 +50,11 @@ bool TylkoPoprawne(StanImportu& stan);
 // With "Aktualizuj kontrahentow" on, the recipient of the pending row (of an ordinary
 // kind) is added to the domestic counterparties, or the one with the same four name lines
 // gets its account, sort code and bank name (into its Bank_1; its identifier in Bank_2
-// stays). A failure is reported and undone; the
-// transfer goes on.
-void AktualizujBazeKontrahentow(db::Polaczenie& p, db::Recordset& przelewy);
+// stays). A failure is undone and reported (or, given `bledy`, kept there for the caller
+// to report once its transaction is over); the transfer goes on.
+inline const QString MiejsceAktualizacjiKontrahentow = QStringLiteral("ImportPrzelewow AktualizujBazeKontrahentow ");
+void AktualizujBazeKontrahentow(db::Polaczenie& p, db::Recordset& przelewy,
+                                std::vector<std::exception_ptr>* bledy = nullptr);
 
 // The end step of the rejected list: when the run has rejected rows, asks whether to print
 // them, writes them to raport.txt in the program directory and says so.

@@ -41,7 +41,7 @@ qint64 znajdz(db::Polaczenie& p, const QString (&n)[4]) {
 
 } // namespace
 
-void AktualizujBazeKontrahentow(db::Polaczenie& p, db::Recordset& rs) {
+void AktualizujBazeKontrahentow(db::Polaczenie& p, db::Recordset& rs, std::vector<std::exception_ptr>* bledy) {
     if (!G().KontrahenciZImportu || rs.jestNull(QStringLiteral("Zus"))) return;
     const QString rodzaj = rs.tekst(QStringLiteral("Zus"));
     for (const char* k : {"Z", "U", "V", "A"})
@@ -69,7 +69,8 @@ void AktualizujBazeKontrahentow(db::Polaczenie& p, db::Recordset& rs) {
                   {rs.tekst(QStringLiteral("Rachunek_odbiorcy")), bank, rs.tekst(QStringLiteral("Bank_2")), wiersz});
         t.zatwierdz();
     } catch (const std::exception& e) {
-        ObslugaBledu(QStringLiteral("ImportPrzelewow AktualizujBazeKontrahentow "), e);
+        if (bledy) bledy->push_back(std::current_exception());
+        else ObslugaBledu(MiejsceAktualizacjiKontrahentow, e);
     }
 }
 
