@@ -5,6 +5,7 @@
 #include "authorization/formy/frmAutoryzujPrzelewy.h"
 #include "authorization/formy/frmDaneOperatora.h"
 #include "authorization/formy/frmPinRSA.h"
+#include "authorization/formy/frmZmianaHaslaAutoryzacji.h"
 #include "authorization/formy/frmZmianaHaslaOperatora.h"
 #include "common/Hasla.h"
 #include "db/Recordset.h"
@@ -180,4 +181,47 @@ TEST_F(OknaAutoryzacjiTest, PinKluczaWielkimiLiterami) {
     modalne.potem([](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
     EXPECT_FALSE(PodajPinKlucza(nullptr));
     EXPECT_TRUE(G().PinKlucza.isEmpty());
+}
+
+TEST_F(OknaAutoryzacjiTest, ZmianaPinuOsobyZKlawiatury) {
+    osoba(3, QStringLiteral("Anna"), 1);
+    UstawPinOsoby(baza(), 3, QStringLiteral("4321"), false);
+    // A change: a wrong old PIN is refused first, then a short new one, then a confirmation
+    // that differs in letter case; the dialog stays open until all is right.
+    modalne.potem([this](QDialog& d) {
+        auto* stary = kontrolka<QLineEdit>(d, "txtOld");
+        auto* nowy = kontrolka<QLineEdit>(d, "txtNew");
+        auto* drugi = kontrolka<QLineEdit>(d, "txtNew2");
+        const auto wpisz = [&](const QString& s, const QString& n, const QString& n2) {
+            for (QLineEdit* e : {stary, nowy, drugi}) e->clear();
+            pisz(stary, s);
+            enter(stary);
+            pisz(nowy, n);
+            enter(nowy);
+            pisz(drugi, n2);
+            enter(drugi);
+            enter(kontrolka<QPushButton>(d, "cmdOK"));
+        };
+        wpisz(QStringLiteral("1111"), QStringLiteral("ab12"), QStringLiteral("ab12"));
+        EXPECT_EQ(dialogi->teksty().last(), QStringLiteral("Zły PIN"));
+        wpisz(QStringLiteral("4321"), QStringLiteral("ab1"), QStringLiteral("ab1"));
+        EXPECT_EQ(dialogi->teksty().last(), QStringLiteral("Dozwolona długość klucza od 4 do 7 znaków"));
+        wpisz(QStringLiteral("4321"), QStringLiteral("ab12"), QStringLiteral("AB12"));
+        EXPECT_TRUE(dialogi->teksty().last().startsWith(QStringLiteral("Źle wprowadzone hasło")));
+        EXPECT_TRUE(d.isVisible());
+        QTest::keyClick(&d, Qt::Key_Escape);   // Esc does not close it
+        EXPECT_TRUE(d.isVisible());
+        pisz(nowy, QStringLiteral("ab12345"));
+        EXPECT_EQ(nowy->text(), QStringLiteral("ab12345"));   // at most 7
+        wpisz(QStringLiteral("4321"), QStringLiteral("ab12"), QStringLiteral("ab12"));
+    });
+    EXPECT_EQ(PodajNowyPin(nullptr, baza(), 3, false), std::optional<QString>(QStringLiteral("ab12")));
+    EXPECT_EQ(dialogi->teksty().size(), 3u);
+
+    // A first PIN asks no old one; Anuluj gives nothing.
+    modalne.potem([](QDialog& d) {
+        EXPECT_FALSE(kontrolka<QLineEdit>(d, "txtOld")->isEnabled());
+        kontrolka<QPushButton>(d, "cmdAnuluj")->click();
+    });
+    EXPECT_EQ(PodajNowyPin(nullptr, baza(), 3, true), std::nullopt);
 }
