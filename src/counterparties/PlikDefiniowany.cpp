@@ -65,6 +65,9 @@ QStringList PolaLinii(const QString& linia, const QString& separator) {
     return pola;
 }
 
+namespace {
+
+// The fields of a stored row that a file of this layout replaces, as the question names them.
 QStringList KolumnyZmiany(const UkladPliku& u) {
     QStringList co;
     if (u.nazwa[0] > 0 || u.nazwa[1] > 0 || u.nazwa[2] > 0 || u.nazwa[3] > 0) co << QStringLiteral("nazwa");
@@ -74,6 +77,8 @@ QStringList KolumnyZmiany(const UkladPliku& u) {
     co << QStringLiteral("numer i nazwa banku");
     return co;
 }
+
+} // namespace
 
 QString PytanieOZmiane(int ile, const UkladPliku& u) {
     return QStringLiteral("W pliku jest kontrahentów o rachunkach już zapisanych w bazie: ") + QString::number(ile)

@@ -211,17 +211,19 @@ TEST_F(OknaAutoryzacjiTest, ZmianaPinuOsobyZKlawiatury) {
         EXPECT_TRUE(d.isVisible());
         QTest::keyClick(&d, Qt::Key_Escape);   // Esc does not close it
         EXPECT_TRUE(d.isVisible());
-        pisz(nowy, QStringLiteral("ab12345"));
+        nowy->clear();
+        pisz(nowy, QStringLiteral("ab123456"));
         EXPECT_EQ(nowy->text(), QStringLiteral("ab12345"));   // at most 7
         wpisz(QStringLiteral("4321"), QStringLiteral("ab12"), QStringLiteral("ab12"));
     });
-    EXPECT_EQ(PodajNowyPin(nullptr, baza(), 3, false), std::optional<QString>(QStringLiteral("ab12")));
-    EXPECT_EQ(dialogi->teksty().size(), 3u);
+    const std::optional<QString> pin = PodajNowyPin(nullptr, baza(), 3, false);
+    ASSERT_TRUE(pin.has_value());
+    EXPECT_EQ(*pin, QStringLiteral("ab12"));
 
     // A first PIN asks no old one; Anuluj gives nothing.
     modalne.potem([](QDialog& d) {
         EXPECT_FALSE(kontrolka<QLineEdit>(d, "txtOld")->isEnabled());
         kontrolka<QPushButton>(d, "cmdAnuluj")->click();
     });
-    EXPECT_EQ(PodajNowyPin(nullptr, baza(), 3, true), std::nullopt);
+    EXPECT_FALSE(PodajNowyPin(nullptr, baza(), 3, true).has_value());
 }

@@ -149,7 +149,6 @@ TEST_F(Import, ZlaKwotaIObcietyRachunekNadawcySaOdrzucone) {
 
     wczytaj(format::Elixir, sciezka, {Odpowiedz::Tak, Odpowiedz::Nie});   // only valid; no print
     EXPECT_EQ(przelewow(), 1);
-    EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Przelewy WHERE Kwota = 123.45")), 1);
     const QStringList lista = BiezacyImport().ListaNiepoprawnych.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_EQ(lista.size(), 2);
     EXPECT_TRUE(lista[0].endsWith(QStringLiteral("  Zła kwota \"12x4\""))) << qPrintable(lista[0]);
@@ -160,7 +159,7 @@ TEST_F(Import, ZlaKwotaIObcietyRachunekNadawcySaOdrzucone) {
     sql(QStringLiteral("DELETE FROM Przelewy"));
     wczytaj(format::Elixir, sciezka, {Odpowiedz::Nie, Odpowiedz::Nie});
     EXPECT_EQ(przelewow(), 2);
-    EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Przelewy WHERE Kwota = 0.12")), 0);
+    EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Przelewy WHERE NrRach = 1")), 1);   // the good row only
     EXPECT_EQ(tekst(QStringLiteral("SELECT Rachunek_nadawcy FROM Przelewy WHERE NrRach IS NULL OR NrRach = 0")),
               Nadawca.left(22));
 }

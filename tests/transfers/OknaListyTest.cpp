@@ -124,6 +124,7 @@ TEST_F(OknaListy_, UsuniecieIWeryfikacjaPodpisowZKlawiatury) {
     const auto przedWeryfikacja = teksty().size();
     okno.akcja(QStringLiteral("mnuZweryfikujAutoryzacje"))->trigger();
     EXPECT_EQ(teksty().size(), przedWeryfikacja + 1);
+    EXPECT_TRUE(teksty().last().startsWith(QStringLiteral("Zła autoryzacja"))) << qPrintable(teksty().last());
     EXPECT_TRUE(naNumerze(1));
     klawisz(s, Qt::Key_Escape);
 }
