@@ -108,9 +108,10 @@ TEST_F(OknaListy_, UsuniecieIWeryfikacjaPodpisowZKlawiatury) {
     klawisz(s, Qt::Key_F7);
     EXPECT_EQ(kolumna(1, "Podpis_1").toString(), QStringLiteral("03ABCDEFGHI"));
     ASSERT_FALSE(teksty().isEmpty());
+    EXPECT_EQ(teksty().last(), QStringLiteral("Brak uprawnienia  (24)"));
     const auto poOdmowie = teksty().size();
 
-    prawa({11, 12, 17, 22, 24});
+    sql(QStringLiteral("UPDATE Hasla SET Prawo24 = 1 WHERE Numer = 2"));   // the right given meanwhile
     odpowiedzi({Odpowiedz::Tak});
     klawisz(s, Qt::Key_F7);
     EXPECT_EQ(teksty().mid(poOdmowie), QStringList{QStringLiteral("Usunąć autoryzację ")});
