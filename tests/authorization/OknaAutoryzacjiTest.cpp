@@ -5,6 +5,7 @@
 #include "authorization/formy/frmAutoryzujPrzelewy.h"
 #include "authorization/formy/frmDaneOperatora.h"
 #include "authorization/formy/frmPinRSA.h"
+#include "authorization/formy/frmWybierzOperatora.h"
 #include "authorization/formy/frmZmianaHaslaAutoryzacji.h"
 #include "authorization/formy/frmZmianaHaslaOperatora.h"
 #include "common/Hasla.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -226,4 +228,44 @@ TEST_F(OknaAutoryzacjiTest, ZmianaPinuOsobyZKlawiatury) {
         kontrolka<QPushButton>(d, "cmdAnuluj")->click();
     });
     EXPECT_FALSE(PodajNowyPin(nullptr, baza(), 3, true).has_value());
+}
+
+TEST_F(OknaAutoryzacjiTest, OperatorzyRachunkuDodanieIOdmowaUsunieciaAdministratora) {
+    WstawWiersz(baza(), QStringLiteral("Hasla"), wierszOperatora(3));
+    WstawWiersz(baza(), QStringLiteral("Hasla"), wierszOperatora(5, {1}));   // an administrator
+    WstawWiersz(baza(), QStringLiteral("Hasla"), wierszOperatora(9));
+    for (int n : {3, 5}) WstawWiersz(baza(), QStringLiteral("RachunkiDostepne"), {{"Numer", n}, {"NrRach", 7}});
+    const auto dostep = [this] {
+        return tekst(QStringLiteral("SELECT group_concat(Numer, ',') FROM (SELECT Numer FROM RachunkiDostepne "
+                                    "WHERE NrRach = 7 ORDER BY Numer)"));
+    };
+    frmOperatorzyRachunku okno(baza(), 7, QStringLiteral("PL123"));
+    okno.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
+    auto* siatka = okno.findChild<QTableView*>();
+    ASSERT_TRUE(siatka);
+
+    // "Dodaj": the chooser's last operator, chosen with Enter.
+    modalne.potem([](QDialog& d) {
+        auto* s = d.findChild<QTableView*>();
+        QTest::keyClick(s, Qt::Key_End);
+        QTest::keyClick(s, Qt::Key_Return);
+    });
+    kontrolka<QPushButton>(okno, "cmdDodaj")->click();
+    EXPECT_EQ(dostep(), QStringLiteral("3,5,9"));
+    EXPECT_EQ(okno.operatorzy().liczba(QStringLiteral("Numer")), 9);   // the grid stands on the added one
+    EXPECT_EQ(tekst(QStringLiteral("SELECT Tresc FROM Dziennik ORDER BY rowid DESC LIMIT 1")).trimmed(),
+              QStringLiteral("Dodanie rachunku PL123 dla operatora 9"));
+
+    // "Usuń" of the administrator is refused; of a plain operator it is done without a question.
+    QTest::keyClick(siatka, Qt::Key_Home);
+    QTest::keyClick(siatka, Qt::Key_Down);
+    EXPECT_EQ(okno.operatorzy().liczba(QStringLiteral("Numer")), 5);
+    kontrolka<QPushButton>(okno, "cmdUsuń")->click();
+    EXPECT_EQ(dialogi->teksty().last(), QStringLiteral("Operator posiada uprawnienie administratora lub jest nadzorcą programu"));
+    QTest::keyClick(siatka, Qt::Key_Home);
+    const auto pytan = dialogi->teksty().size();
+    kontrolka<QPushButton>(okno, "cmdUsuń")->click();
+    EXPECT_EQ(dialogi->teksty().size(), pytan);
+    EXPECT_EQ(dostep(), QStringLiteral("5,9"));
 }
