@@ -5,6 +5,7 @@
 #include "authorization/formy/frmAutoryzujPrzelewy.h"
 #include "authorization/formy/frmDaneOperatora.h"
 #include "authorization/formy/frmPinRSA.h"
+#include "authorization/formy/frmDaneOsobyAutoryzujacej.h"
 #include "authorization/formy/frmWybierzOperatora.h"
 #include "authorization/formy/frmZmianaHaslaAutoryzacji.h"
 #include "authorization/formy/frmZmianaHaslaOperatora.h"
@@ -268,4 +269,40 @@ TEST_F(OknaAutoryzacjiTest, OperatorzyRachunkuDodanieIOdmowaUsunieciaAdministrat
     kontrolka<QPushButton>(okno, "cmdUsuń")->click();
     EXPECT_EQ(dialogi->teksty().size(), pytan);
     EXPECT_EQ(dostep(), QStringLiteral("5,9"));
+}
+
+TEST_F(OknaAutoryzacjiTest, DaneOsobyAutoryzujacejProponujaNazweIOdrzucajaZlyPesel) {
+    osoba(3, QString(), 1);
+    frmDaneOsobyAutoryzujacej okno(baza(), 3, true);
+    okno.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
+    const auto wpisz = [&](const char* pole, const QString& t) {
+        auto* e = kontrolka<QLineEdit>(okno, pole);
+        e->selectAll();
+        pisz(e, t);
+    };
+    auto* ok = kontrolka<QPushButton>(okno, "OKButton");
+    wpisz("txtNazwisko", QStringLiteral("KOWALSKI"));
+    wpisz("txtImie", QStringLiteral("JAN"));
+    enter(ok);   // an empty short name: proposed, the dialog stays
+    EXPECT_EQ(dialogi->teksty().last(), QStringLiteral("Puste pole z nazwą"));
+    EXPECT_EQ(kontrolka<QLineEdit>(okno, "txtNazwa")->text(), QStringLiteral("KOWALSKI JAN"));
+    EXPECT_TRUE(okno.isVisible());
+    wpisz("txtPESEL", QStringLiteral("44051401358"));   // a wrong check digit
+    wpisz("txtKod", QStringLiteral("00950"));
+    wpisz("txtPoczta", QStringLiteral("WARSZAWA"));
+    wpisz("txtMiejscowosc", QStringLiteral("WARSZAWA"));
+    wpisz("txtNumerDomu", QStringLiteral("7"));
+    wpisz("txtDowód", QStringLiteral("ABC123456"));
+    enter(ok);
+    EXPECT_EQ(dialogi->teksty().last(), QStringLiteral("Zły numer PESEL"));
+    EXPECT_TRUE(okno.isVisible());
+    EXPECT_EQ(tekst(QStringLiteral("SELECT COALESCE(Nazwisko, '') FROM Autoryzacje WHERE Numer = 3")), QString());
+    wpisz("txtPESEL", QStringLiteral("44051401359"));
+    enter(ok);
+    EXPECT_FALSE(okno.isVisible());
+    EXPECT_EQ(okno.nazwa(), QStringLiteral("KOWALSKI JAN"));
+    EXPECT_EQ(tekst(QStringLiteral("SELECT Nazwisko || '|' || Nazwa || '|' || PESEL || '|' || Dokument FROM Autoryzacje "
+                                   "WHERE Numer = 3")),
+              QStringLiteral("KOWALSKI|KOWALSKI JAN|44051401359|ABC123456"));
 }
