@@ -5,6 +5,7 @@
 #include "authorization/formy/frmAutoryzujPrzelewy.h"
 #include "authorization/formy/frmDaneOperatora.h"
 #include "authorization/formy/frmPinRSA.h"
+#include "authorization/formy/frmAutoryzacje.h"
 #include "authorization/formy/frmDaneOsobyAutoryzujacej.h"
 #include "authorization/formy/frmWybierzOperatora.h"
 #include "authorization/formy/frmZmianaHaslaAutoryzacji.h"
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -305,4 +307,38 @@ TEST_F(OknaAutoryzacjiTest, DaneOsobyAutoryzujacejProponujaNazweIOdrzucajaZlyPes
     EXPECT_EQ(tekst(QStringLiteral("SELECT Nazwisko || '|' || Nazwa || '|' || PESEL || '|' || Dokument FROM Autoryzacje "
                                    "WHERE Numer = 3")),
               QStringLiteral("KOWALSKI|KOWALSKI JAN|44051401359|ABC123456"));
+}
+
+TEST_F(OknaAutoryzacjiTest, ZestawRachunkuDodanyIUsunietyOgolnegoNieMoznaUsunac) {
+    WstawWiersz(baza(), QStringLiteral("Rachunki"),
+                {{"NrRach", 7}, {"Rachunek", "11102010260000042270201111"}, {"Identyfikator", "FIRMA"}, {"Aktywne", true}});
+    osoba(3, QStringLiteral("Anna"), 1);
+    ustawWyborRachunku([](QWidget*) { return std::optional<std::pair<QString, qint64>>({"11102010260000042270201111", 7}); });
+    frmAutoryzacje okno(baza());
+    okno.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
+    auto* lista = kontrolka<QTableWidget>(okno, "DataGrid1");
+    ASSERT_EQ(lista->rowCount(), 1);
+    EXPECT_EQ(lista->item(0, 0)->text(), QStringLiteral("Ustawienia dla niewyspecyfikowanych rachunków"));
+
+    kontrolka<QPushButton>(okno, "cmdUsunRachunek")->click();   // the general set stays
+    EXPECT_EQ(dialogi->teksty().last(), QStringLiteral("Nie możesz usunąć ogólnego wzorca autoryzacji"));
+    EXPECT_EQ(lista->rowCount(), 1);
+
+    dialogi->odpowiedzi = {Odpowiedz::Tak};
+    kontrolka<QPushButton>(okno, "cmdDodajRachunek")->click();
+    ASSERT_EQ(lista->rowCount(), 2);
+    EXPECT_EQ(lista->item(1, 1)->text(), QStringLiteral("FIRMA"));
+    EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Autoryzacje WHERE NrRach = 7 AND Numer = 3")), 1);
+    kontrolka<QPushButton>(okno, "cmdDodajRachunek")->click();   // the same account again
+    EXPECT_EQ(dialogi->teksty().last(), QStringLiteral("Rachunek już jest na liście"));
+    EXPECT_EQ(lista->rowCount(), 2);
+
+    QTest::keyClick(lista, Qt::Key_Down);
+    dialogi->odpowiedzi = {Odpowiedz::Tak};
+    kontrolka<QPushButton>(okno, "cmdUsunRachunek")->click();
+    EXPECT_EQ(lista->rowCount(), 1);
+    EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Autoryzacje WHERE NrRach = 7")), 0);
+    EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Autoryzacje WHERE NrRach = 0")), 1);
+    ustawWyborRachunku({});
 }
