@@ -2,6 +2,7 @@
 // editor, and the forced password change at login.
 #include "../shell/OknaShell.h"
 #include "authorization/PinAutoryzacji.h"
+#include "authorization/ZestawyWzorcow.h"
 #include "authorization/formy/frmAutoryzujPrzelewy.h"
 #include "authorization/formy/frmDaneOperatora.h"
 #include "authorization/formy/frmPinRSA.h"
@@ -341,4 +342,34 @@ TEST_F(OknaAutoryzacjiTest, ZestawRachunkuDodanyIUsunietyOgolnegoNieMoznaUsunac)
     EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Autoryzacje WHERE NrRach = 7")), 0);
     EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Autoryzacje WHERE NrRach = 0")), 1);
     ustawWyborRachunku({});
+}
+
+TEST_F(OknaAutoryzacjiTest, EdytorZestawuKombinacjeIMiejsceNowejOsoby) {
+    osoba(3, QStringLiteral("Anna"), 1);
+    osoba(5, QStringLiteral("Bogdan"), 1);
+    osoba(7, QStringLiteral("Cezary"), 2);
+    const auto tak = [] { return true; };
+    const auto k = [this](int numer, int kombinacja) {
+        return liczba(QStringLiteral("SELECT K%1 FROM Autoryzacje WHERE Numer = ? AND NrRach = 0").arg(kombinacja), {numer});
+    };
+    const auto ostatniWpis = [this] {
+        return tekst(QStringLiteral("SELECT Tresc FROM Dziennik ORDER BY rowid DESC LIMIT 1")).trimmed();
+    };
+    // A third person in a combination of two is refused; the combination stays.
+    EXPECT_FALSE(ZmienKombinacje(baza(), 0, 7, 1, tak));
+    EXPECT_EQ(dialogi->teksty().last(), QStringLiteral("W tej kombinacji już są dwie osoby"));
+    EXPECT_EQ(k(7, 1), 0);
+    // "No" to the question changes nothing; taking one of the two out is allowed.
+    EXPECT_FALSE(ZmienKombinacje(baza(), 0, 5, 1, [] { return false; }));
+    EXPECT_EQ(k(5, 1), 1);
+    EXPECT_TRUE(ZmienKombinacje(baza(), 0, 5, 1, tak));
+    EXPECT_EQ(k(5, 1), 0);
+    EXPECT_TRUE(ostatniWpis().endsWith(QStringLiteral("TAK"))) << qPrintable(ostatniWpis());
+    EXPECT_TRUE(ZmienKombinacje(baza(), 0, 7, 3, tak));
+    EXPECT_EQ(k(7, 3), 1);
+    EXPECT_TRUE(ostatniWpis().endsWith(QStringLiteral("NIE"))) << qPrintable(ostatniWpis());
+    // A removed person's row is the next new person's.
+    UsunOsobe(baza(), 5);
+    EXPECT_EQ(tekst(QStringLiteral("SELECT COALESCE(Nazwa, '') FROM Autoryzacje WHERE Numer = 5")), QString());
+    EXPECT_EQ(MiejsceNowejOsoby(baza()), 5);
 }
