@@ -211,8 +211,11 @@ TEST_F(Import, AutowyplatyZachowujaRachunekOdbiorcy) {
     w.write(f.readAll().replace(" PLN ", "PLN"));
     w.close();
     wczytaj(format::AutowyplataING, poprawiony);
-    EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Przelewy WHERE Rachunek_odbiorcy = 'AUTOWYPŁATA' AND Zus = 'A'")), 2);
-    EXPECT_EQ(teksty().last(), QStringLiteral("Wczytano 2 na kwotę 146,75\r\nNiewczytano 0"));
+    // The second order's amount " -3.5abc" is not a number: that order is rejected with its reason.
+    EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Przelewy WHERE Rachunek_odbiorcy = 'AUTOWYPŁATA' AND Zus = 'A'")), 1);
+    EXPECT_EQ(teksty().last(), QStringLiteral("Wczytano 1 na kwotę 150,25\r\nNiewczytano 1"));
+    EXPECT_TRUE(BiezacyImport().ListaNiepoprawnych.contains(QStringLiteral("Zła kwota \"-3.5abc\"")))
+        << qPrintable(BiezacyImport().ListaNiepoprawnych);
 }
 
 TEST_F(Import, PytanieOUsuniecieImportowanegoPliku) {
