@@ -251,8 +251,10 @@ TEST_F(OknaAutoryzacjiTest, OperatorzyRachunkuDodanieIOdmowaUsunieciaAdministrat
 
     // "Dodaj": the chooser's last operator, chosen with Enter.
     modalne.potem([](QDialog& d) {
+        d.activateWindow();
         auto* s = d.findChild<QTableView*>();
-        QTest::keyClick(s, Qt::Key_End);
+        s->setFocus();
+        for (int i = 0; i < 12; ++i) QTest::keyClick(s, Qt::Key_Down);
         QTest::keyClick(s, Qt::Key_Return);
     });
     kontrolka<QPushButton>(okno, "cmdDodaj")->click();
@@ -261,15 +263,20 @@ TEST_F(OknaAutoryzacjiTest, OperatorzyRachunkuDodanieIOdmowaUsunieciaAdministrat
     EXPECT_EQ(tekst(QStringLiteral("SELECT Tresc FROM Dziennik ORDER BY rowid DESC LIMIT 1")).trimmed(),
               QStringLiteral("Dodanie rachunku PL123 dla operatora 9"));
 
+    auto* usun = okno.findChild<QPushButton*>(QStringLiteral("cmdUsuń"));
+    ASSERT_TRUE(usun);
     // "Usuń" of the administrator is refused; of a plain operator it is done without a question.
-    QTest::keyClick(siatka, Qt::Key_Home);
+    siatka->setFocus();
+    QTest::keyClick(siatka, Qt::Key_Up);
+    QTest::keyClick(siatka, Qt::Key_Up);
     QTest::keyClick(siatka, Qt::Key_Down);
     EXPECT_EQ(okno.operatorzy().liczba(QStringLiteral("Numer")), 5);
-    kontrolka<QPushButton>(okno, "cmdUsuń")->click();
+    usun->click();
     EXPECT_EQ(dialogi->teksty().last(), QStringLiteral("Operator posiada uprawnienie administratora lub jest nadzorcą programu"));
-    QTest::keyClick(siatka, Qt::Key_Home);
+    QTest::keyClick(siatka, Qt::Key_Up);
+    EXPECT_EQ(okno.operatorzy().liczba(QStringLiteral("Numer")), 3);
     const auto pytan = dialogi->teksty().size();
-    kontrolka<QPushButton>(okno, "cmdUsuń")->click();
+    usun->click();
     EXPECT_EQ(dialogi->teksty().size(), pytan);
     EXPECT_EQ(dostep(), QStringLiteral("5,9"));
 }
@@ -280,7 +287,8 @@ TEST_F(OknaAutoryzacjiTest, DaneOsobyAutoryzujacejProponujaNazweIOdrzucajaZlyPes
     okno.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
     const auto wpisz = [&](const char* pole, const QString& t) {
-        auto* e = kontrolka<QLineEdit>(okno, pole);
+        auto* e = okno.findChild<QLineEdit*>(QString::fromUtf8(pole));
+        ASSERT_TRUE(e) << pole;
         e->selectAll();
         pisz(e, t);
     };
