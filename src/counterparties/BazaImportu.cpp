@@ -3,6 +3,7 @@
 #include "common/base/Clock.h"
 #include "counterparties/Kontrahent.h"
 #include "db/Polaczenie.h"
+#include "db/Transakcja.h"
 #include "transfers/Numeracja.h"
 
 #include <QStringList>
@@ -85,42 +86,22 @@ const std::vector<int>& BazaImportu::wgNIP(const QString& nip) const {
     return it == nipy_.cend() ? brak : *it;
 }
 
-void BazaImportu::wykonaj(const QString& sql, const QVariantList& wartosci) {
-    auto it = zapytania_.find(sql);
-    if (it == zapytania_.end()) it = zapytania_.emplace(sql, p_.przygotuj(sql)).first;
-    db::Zapytanie& z = it->second;
-    z.reset();
-    z.bindAll(wartosci);
-    while (z.krok()) {}
-    z.reset();
-}
-
 int BazaImportu::dodaj(const QVariantMap& dane) {
     QVariantMap w = PrzytnijDoKolumn(dane);
     w.insert(QStringLiteral("Data"), Teraz());
     w.insert(QStringLiteral("Typ"), typ_);
-    w.insert(QStringLiteral("Numer_kontrahenta"), przelewy::DajNumerKontrahenta(p_));
     if (!w.contains(QStringLiteral("Zus"))) w.insert(QStringLiteral("Zus"), 0);
     for (const char* k : {"Nazwa_1", "Rachunek", "Bank_otrzymujacy", "Kraj"})
         if (w.value(QLatin1String(k)).isNull()) w.insert(QLatin1String(k), QString());
-    QStringList kolumny, znaki;
-    QVariantList wartosci;
-    for (auto it = w.cbegin(); it != w.cend(); ++it) {
-        kolumny << it.key();
-        znaki << QStringLiteral("?");
-        wartosci << it.value();
-    }
-    wykonaj(QStringLiteral("INSERT INTO Kontrahenci (%1) VALUES (%2)").arg(kolumny.join(QLatin1Char(',')),
-                                                                             znaki.join(QLatin1Char(','))),
-               wartosci);
     WierszImportu r;
-    r.rowid = p_.ostatniRowid();
+    r.dodany = static_cast<int>(nowe_.size());
     for (int i = 0; i < 4; ++i) r.nazwa[i] = w.value(QStringLiteral("Nazwa_%1").arg(i + 1));
     r.rachunek = w.value(QStringLiteral("Rachunek")).toString();
     r.numerBanku = w.value(QStringLiteral("Bank_otrzymujacy")).toString();
     r.nip = w.value(QStringLiteral("NIP"));
     r.kraj = w.value(QStringLiteral("Kraj")).toString();
     r.pesel = w.value(QStringLiteral("PESEL")).toString();
+    nowe_.push_back(std::move(w));
     zapamietaj(r);
     return static_cast<int>(wiersze_.size()) - 1;
 }
@@ -129,18 +110,68 @@ void BazaImportu::zmien(int pozycja, const QVariantMap& dane) {
     const QVariantMap w = PrzytnijDoKolumn(dane);
     if (w.isEmpty()) return;
     WierszImportu& r = wiersze_.at(static_cast<std::size_t>(pozycja));
-    QStringList przypisania;
-    QVariantList wartosci;
-    for (auto it = w.cbegin(); it != w.cend(); ++it) {
-        przypisania << it.key() + QStringLiteral(" = ?");
-        wartosci << it.value();
+    if (r.dodany >= 0) {
+        QVariantMap& nowy = nowe_.at(static_cast<std::size_t>(r.dodany));
+        for (auto it = w.cbegin(); it != w.cend(); ++it) nowy.insert(it.key(), it.value());
+    } else {
+        zmiany_.emplace_back(r.rowid, w);
     }
-    wartosci << r.rowid;
-    wykonaj(QStringLiteral("UPDATE Kontrahenci SET %1 WHERE rowid = ?").arg(przypisania.join(QLatin1Char(','))),
-               wartosci);
     for (int i = 0; i < 4; ++i)
         if (w.contains(QStringLiteral("Nazwa_%1").arg(i + 1))) r.nazwa[i] = w.value(QStringLiteral("Nazwa_%1").arg(i + 1));
     // The account, the kind's key, does not change here: the imports change a row found by it.
+}
+
+void BazaImportu::zapisz(qint64 numer) {
+    std::map<QString, db::Zapytanie> zapytania;   // one prepared statement per text
+    const auto wykonaj = [&](const QString& sql, const QVariantList& wartosci) {
+        auto it = zapytania.find(sql);
+        if (it == zapytania.end()) it = zapytania.emplace(sql, p_.przygotuj(sql)).first;
+        db::Zapytanie& z = it->second;
+        z.reset();
+        z.bindAll(wartosci);
+        while (z.krok()) {}
+        z.reset();
+    };
+    for (const QVariantMap& nowy : nowe_) {
+        QStringList kolumny{QStringLiteral("Numer_kontrahenta")}, znaki{QStringLiteral("?")};
+        QVariantList wartosci{numer++};
+        for (auto it = nowy.cbegin(); it != nowy.cend(); ++it) {
+            kolumny << it.key();
+            znaki << QStringLiteral("?");
+            wartosci << it.value();
+        }
+        wykonaj(QStringLiteral("INSERT INTO Kontrahenci (%1) VALUES (%2)").arg(kolumny.join(QLatin1Char(',')),
+                                                                                 znaki.join(QLatin1Char(','))),
+                wartosci);
+    }
+    for (const auto& [rowid, zmiana] : zmiany_) {
+        QStringList przypisania;
+        QVariantList wartosci;
+        for (auto it = zmiana.cbegin(); it != zmiana.cend(); ++it) {
+            przypisania << it.key() + QStringLiteral(" = ?");
+            wartosci << it.value();
+        }
+        wartosci << rowid;
+        wykonaj(QStringLiteral("UPDATE Kontrahenci SET %1 WHERE rowid = ?").arg(przypisania.join(QLatin1Char(','))),
+                wartosci);
+    }
+}
+
+void ZapiszBazy(db::Polaczenie& p, std::initializer_list<BazaImportu*> bazy) {
+    int nowych = 0;
+    bool cos = false;
+    for (const BazaImportu* b : bazy) {
+        nowych += b->doDodania();
+        cos = cos || b->saZmiany();
+    }
+    if (!cos) return;
+    db::wTransakcji(p, [&] {
+        qint64 numer = nowych > 0 ? przelewy::DajNumeryKontrahentow(p, nowych) : 0;
+        for (BazaImportu* b : bazy) {
+            b->zapisz(numer);
+            numer += b->doDodania();
+        }
+    });
 }
 
 } // namespace klient::kontrahenci

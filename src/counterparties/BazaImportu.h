@@ -1,14 +1,18 @@
 #pragma once
 // The counterparties of one kind as the file imports see them: the rows already stored
 // (in the list's order) with an index by account and by NIP, and the writes of new and
-// changed rows. The imports run inside one transaction of the caller, so a failure
-// leaves the table as it was; rows added by the import are found by later lines of the
-// same file.
+// changed rows. A file is read and planned with no transaction open (questions may be
+// asked then); its writes are kept here and stored by ZapiszBazy in one short transaction
+// that takes the counterparty numbers of all new rows in one step, so a failure leaves the
+// table as it was and other terminals wait only for the writing. Rows added by the import
+// are found by later lines of the same file.
 #include <QHash>
 #include <QString>
 #include <QVariantMap>
 
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 #include <map>
 #include <vector>
@@ -18,7 +22,8 @@
 namespace klient::kontrahenci {
 
 struct WierszImportu {
-    qint64 rowid = 0;
+    qint64 rowid = 0;         // 0 for a row the import adds
+    int dodany = -1;          // for such a row: its place among the additions
     QVariant nazwa[4];        // null when the column holds no value
     QString rachunek;
     QString numerBanku;
@@ -47,11 +52,14 @@ public:
     bool jestWiersz(const QString& rachunek, const QString& wartosc,
                     const std::function<QString(const WierszImportu&)>& klucz) const;
 
-    // Adds a row of the kind: `Data` now, the next counterparty number, `Typ`, and the
-    // values given (text cut to the widths of its column). Returns its position.
+    // Plans a new row of the kind: `Data` now, `Typ`, and the values given (text cut to the
+    // widths of its column); its number is given when it is stored. Returns its position.
     int dodaj(const QVariantMap& wartosci);
-    // Changes the columns given of the row at that position.
+    // Plans a change of the columns given of the row at that position.
     void zmien(int pozycja, const QVariantMap& wartosci);
+    // Additions and changes planned, not yet stored.
+    int doDodania() const { return static_cast<int>(nowe_.size()); }
+    bool saZmiany() const { return !nowe_.empty() || !zmiany_.empty(); }
 
     int typ() const { return typ_; }
 
@@ -59,17 +67,24 @@ public:
     static int szerokosc(const QString& kolumna);
 
 private:
+    friend void ZapiszBazy(db::Polaczenie& p, std::initializer_list<BazaImportu*> bazy);
     void zapamietaj(const WierszImportu& w);
-    // Runs a statement of the import, prepared once per text.
-    void wykonaj(const QString& sql, const QVariantList& wartosci);
+    // Writes the plan, numbering the new rows from `numer` on, in the caller's transaction.
+    void zapisz(qint64 numer);
 
     db::Polaczenie& p_;
     int typ_;
     std::vector<WierszImportu> wiersze_;
     QHash<QString, std::vector<int>> rachunki_;
     QHash<QString, std::vector<int>> nipy_;
-    std::map<QString, db::Zapytanie> zapytania_;
+    std::vector<QVariantMap> nowe_;
+    std::vector<std::pair<qint64, QVariantMap>> zmiany_;   // rowid, columns, in the file's order
 };
+
+// Stores what the bases planned in one transaction (retried while another terminal holds
+// the database for a moment): the counterparty counter is raised once for all their new
+// rows, then the rows are inserted and changed.
+void ZapiszBazy(db::Polaczenie& p, std::initializer_list<BazaImportu*> bazy);
 
 // The four name lines of a row joined (a line without a value adds nothing).
 QString NazwyWiersza(const WierszImportu& w);

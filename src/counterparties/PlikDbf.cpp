@@ -8,7 +8,6 @@
 #include "counterparties/Kontrahent.h"
 #include "counterparties/PlikiKontrahentow.h"
 #include "db/Polaczenie.h"
-#include "db/Transakcja.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -96,7 +95,6 @@ WynikImportu ImportujDbf(db::Polaczenie& p, const QString& sciezka, const std::f
               pNazw2 = dbf.pole("NAZWISKO2", false), pTpesel = dbf.pole("TPESEL", false);
 
     WynikImportu w;
-    db::Transakcja t(p);
     BazaImportu krajowi(p, Krajowy);
     BazaImportu platnicy(p, PlatnikZus);
     for (int r = 0; r < dbf.liczba(); ++r) {
@@ -174,7 +172,7 @@ WynikImportu ImportujDbf(db::Polaczenie& p, const QString& sciezka, const std::f
             ++w.wczytano;
         }
     }
-    t.zatwierdz();
+    ZapiszBazy(p, {&krajowi, &platnicy});
     return w;
 }
 

@@ -5,7 +5,6 @@
 #include "counterparties/PlikiKontrahentow.h"
 #include "counterparties/StronaKodowa.h"
 #include "db/Polaczenie.h"
-#include "db/Transakcja.h"
 
 #include <QCoreApplication>
 
@@ -21,6 +20,23 @@ void sprawdzUklad(const UkladPliku& u) {
 }
 
 QString pole(const QStringList& pola, int nr) { return nr <= 0 || nr > pola.size() ? QString() : pola.at(nr - 1); }
+
+// The values of a stored row that the file carries: a field whose column is 0 is not in
+// the file and keeps what the row holds (the second name line also takes the rest of a
+// long first one).
+QVariantMap tylkoZPliku(QVariantMap v, const UkladPliku& u, bool dlugaPierwsza) {
+    const auto bez = [&](int kolumna, const char* pole) {
+        if (kolumna <= 0) v.remove(QLatin1String(pole));
+    };
+    bez(u.nazwa[0], "Nazwa_1");
+    if (!dlugaPierwsza) bez(u.nazwa[1], "Nazwa_2");
+    bez(u.nazwa[2], "Nazwa_3");
+    bez(u.nazwa[3], "Nazwa_4");
+    bez(u.identyfikator, "Bank_2");
+    bez(u.nip, "NIP");
+    bez(u.pesel, "PESEL");
+    return v;
+}
 
 } // namespace
 
@@ -49,9 +65,25 @@ QStringList PolaLinii(const QString& linia, const QString& separator) {
     return pola;
 }
 
-QString PytanieOZmiane(int ile) {
+namespace {
+
+// The fields of a stored row that a file of this layout replaces, as the question names them.
+QStringList KolumnyZmiany(const UkladPliku& u) {
+    QStringList co;
+    if (u.nazwa[0] > 0 || u.nazwa[1] > 0 || u.nazwa[2] > 0 || u.nazwa[3] > 0) co << QStringLiteral("nazwa");
+    if (u.identyfikator > 0) co << QStringLiteral("identyfikator");
+    if (u.nip > 0) co << QStringLiteral("NIP");
+    if (u.pesel > 0) co << QStringLiteral("PESEL");
+    co << QStringLiteral("numer i nazwa banku");
+    return co;
+}
+
+} // namespace
+
+QString PytanieOZmiane(int ile, const UkladPliku& u) {
     return QStringLiteral("W pliku jest kontrahentów o rachunkach już zapisanych w bazie: ") + QString::number(ile)
-           + QStringLiteral("\nIch dane zostaną zastąpione danymi z pliku.\nKontynuować ?");
+           + QStringLiteral("\nZ pliku zostaną zastąpione: ") + KolumnyZmiany(u).join(QStringLiteral(", "))
+           + QStringLiteral(".\nPozostałe dane zostaną bez zmian.\nKontynuować ?");
 }
 
 WynikDefiniowanego ImportujDefiniowany(db::Polaczenie& p, const QString& sciezka, const UkladPliku& u,
@@ -60,7 +92,6 @@ WynikDefiniowanego ImportujDefiniowany(db::Polaczenie& p, const QString& sciezka
     sprawdzUklad(u);
     const QByteArrayList linie = CzytajLinie(sciezka);
     WynikDefiniowanego w;
-    db::Transakcja t(p);
     BazaImportu baza(p, Krajowy);
     const KatalogBankow banki(p);
     int nr = 0;
@@ -106,7 +137,7 @@ WynikDefiniowanego ImportujDefiniowany(db::Polaczenie& p, const QString& sciezka
                     if (inny) {
                         nowy = true;
                     } else {
-                        baza.zmien(istniejace.front(), v);
+                        baza.zmien(istniejace.front(), tylkoZPliku(v, u, nazwa[0].size() > 35));
                         ++w.zmieniono;
                     }
                 }
@@ -124,7 +155,7 @@ WynikDefiniowanego ImportujDefiniowany(db::Polaczenie& p, const QString& sciezka
         w.anulowano = true;
         return w;   // the transaction is rolled back: nothing of the file is stored
     }
-    t.zatwierdz();
+    ZapiszBazy(p, {&baza});
     return w;
 }
 

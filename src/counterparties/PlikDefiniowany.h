@@ -3,6 +3,7 @@
 #include "counterparties/BazaImportu.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace klient::db { class Polaczenie; }
@@ -28,10 +29,11 @@ inline constexpr int NajwiecejKolumn = 30;
 QStringList PolaLinii(const QString& linia, const QString& separator);
 
 // Reads the file: a line whose account matches a stored domestic counterparty updates
-// that row (unless, with `powieloneRachunki`, its first name line differs: then a new
+// the fields of that row that the file carries (unless, with `powieloneRachunki`, its first name line differs: then a new
 // row is added and the stored one is left as it was); other lines add counterparties.
-// All in one transaction: when rows would be changed, `potwierdzZmiane(n)` is asked
-// before anything is stored, and "no" stores nothing (`anulowano`). A column number
+// The file is read first; when rows would be changed, `potwierdzZmiane(n)` is asked
+// (with no transaction open), and "no" stores nothing (`anulowano`); then everything is
+// stored in one short transaction. A column number
 // outside 0..30 is refused up front (BladFormatu). `postep` gets "added/read".
 struct WynikDefiniowanego : WynikImportu {
     bool anulowano = false;
@@ -40,8 +42,9 @@ WynikDefiniowanego ImportujDefiniowany(db::Polaczenie& p, const QString& sciezka
                                        const std::function<bool(int)>& potwierdzZmiane,
                                        const std::function<void(const QString&)>& postep = {});
 
-// The question asked before stored counterparties are changed.
-QString PytanieOZmiane(int ile);
+// The question asked before stored counterparties are changed: how many, and which of
+// their fields the file replaces (those whose column is not 0; the rest stay as stored).
+QString PytanieOZmiane(int ile, const UkladPliku& u);
 
 // Writes the domestic counterparties that have an account in the layout (the NIP and
 // the PESEL only when the layout has their columns), one a line, CR LF.

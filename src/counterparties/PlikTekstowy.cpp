@@ -6,7 +6,6 @@
 #include "counterparties/PlikiKontrahentow.h"
 #include "counterparties/StronaKodowa.h"
 #include "db/Polaczenie.h"
-#include "db/Transakcja.h"
 
 #include <QCoreApplication>
 
@@ -89,7 +88,6 @@ LiniaKontrahenta RozbierzLinie(const QString& linia) {
 WynikImportu ImportujKontrahentow(db::Polaczenie& p, const QString& sciezka) {
     const QByteArrayList linie = CzytajLinie(sciezka);
     WynikImportu w;
-    db::Transakcja t(p);
     BazaImportu baza(p, Krajowy);
     const KatalogBankow banki(p);
     int nrLinii = 0;
@@ -139,7 +137,7 @@ WynikImportu ImportujKontrahentow(db::Polaczenie& p, const QString& sciezka) {
         }
         if ((nrLinii & 255) == 0) QCoreApplication::processEvents();
     }
-    t.zatwierdz();
+    ZapiszBazy(p, {&baza});
     return w;
 }
 

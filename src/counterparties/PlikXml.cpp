@@ -5,7 +5,6 @@
 #include "counterparties/Kontrahent.h"
 #include "counterparties/PlikiKontrahentow.h"
 #include "db/Polaczenie.h"
-#include "db/Transakcja.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -36,7 +35,6 @@ QString tekstPliku(const QString& sciezka) {
 WynikImportu ImportujXml(db::Polaczenie& p, const QString& sciezka) {
     QXmlStreamReader xml(tekstPliku(sciezka));
     WynikImportu w;
-    db::Transakcja t(p);
     BazaImportu baza(p, Krajowy);
     QString nazwa[4], rachunek;
     bool wRekordzie = false;
@@ -88,7 +86,7 @@ WynikImportu ImportujXml(db::Polaczenie& p, const QString& sciezka) {
     if (xml.hasError())
         throw BladFormatu(13, QStringLiteral("Plik XML ") + sciezka + QStringLiteral(", linia %1: ").arg(xml.lineNumber())
                                   + xml.errorString(), QStringLiteral("klient"));
-    t.zatwierdz();
+    ZapiszBazy(p, {&baza});
     return w;
 }
 

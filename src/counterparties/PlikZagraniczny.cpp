@@ -5,7 +5,6 @@
 #include "counterparties/PlikiKontrahentow.h"
 #include "counterparties/StronaKodowa.h"
 #include "db/Polaczenie.h"
-#include "db/Transakcja.h"
 
 #include <QCoreApplication>
 
@@ -63,7 +62,6 @@ LiniaZagranicznego RozbierzLinieZagranicznego(const QString& linia) {
 WynikImportu ImportujZagranicznych(db::Polaczenie& p, const QString& sciezka) {
     const QByteArrayList linie = CzytajLinie(sciezka);
     WynikImportu w;
-    db::Transakcja t(p);
     BazaImportu baza(p, Zagraniczny);
     int nr = 0;
     for (const QByteArray& b : linie) {
@@ -100,7 +98,7 @@ WynikImportu ImportujZagranicznych(db::Polaczenie& p, const QString& sciezka) {
         }
         if ((nr & 255) == 0) QCoreApplication::processEvents();
     }
-    t.zatwierdz();
+    ZapiszBazy(p, {&baza});
     return w;
 }
 

@@ -31,7 +31,9 @@ PrzelewWymiany czytajLinie(QString r, int nr) {
     w.nazwaOdbiorcy = LinieVideoTel(pole(3, cudz));
     w.rachunekOdbiorcy = pole(3, cudz).remove(QLatin1Char(' '));
     pole(2, QStringLiteral(" "));
-    w.kwota = LiczbaNaPoczatku(pole(1, QStringLiteral(" ")));
+    const QString kwota = pole(1, QStringLiteral(" "));
+    w.kwota = LiczbaNaPoczatku(kwota);
+    w.odrzucenie = ZlaKwota(kwota);
     w.bank1 = pole(3, cudz).left(30);
     w.nazwaNadawcy = LinieVideoTel(pole(2, QStringLiteral(" \"")));
     w.maNadawce = true;

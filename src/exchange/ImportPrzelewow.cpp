@@ -55,7 +55,7 @@ void ustaw(db::Recordset& rs, const QString& pole, const QVariant& v) {
 }
 
 // The columns of a new imported transfer: what the file gives, then the fixed values.
-void wypelnij(db::Polaczenie& p, db::Recordset& rs, const PrzelewWymiany& w) {
+void wypelnij(db::Recordset& rs, const PrzelewWymiany& w) {
     const Globalne& g = G();
     rs.setValue(QStringLiteral("Kwota"), w.kwota);
     rs.setValue(QStringLiteral("Waluta"), w.waluta);
@@ -88,6 +88,10 @@ void wypelnij(db::Polaczenie& p, db::Recordset& rs, const PrzelewWymiany& w) {
     rs.setValue(QStringLiteral("Numer_transmisji_2"), 0);
     rs.setValue(QStringLiteral("Statut"), przelew::statut::Oczekujacy);
     rs.setValue(QStringLiteral("Autoryzacje"), przelew::BrakPodpisow);
+}
+
+// The transfer number of a row about to be saved.
+void numeruj(db::Polaczenie& p, db::Recordset& rs) {
     const int numer = przelewy::DajNumerPrzelewu(p);
     if (numer < 1) throw Blad(0, QStringLiteral("Nie można nadać numeru przelewu"));
     rs.setValue(QStringLiteral("Numer_przelewu"), numer);
@@ -110,27 +114,52 @@ StanImportu& BiezacyImport() {
 
 WynikImportu ZapiszImport(db::Polaczenie& p, const PlikWymiany& plik, StanImportu& stan, const QString& slowo,
                           const QString& sciezka) {
-    WynikImportu w;
-    db::Transakcja t(p);
     db::Recordset rs(QStringLiteral("ImportPrzelewow"));
     rs.Open(p, QStringLiteral("SELECT * FROM Przelewy WHERE 0 = 1"));
+    // First every row is completed and checked, with nothing written and nothing held.
+    std::vector<bool> poprawne;
+    poprawne.reserve(plik.przelewy.size());
+    bool saNiepoprawne = false;
     for (const PrzelewWymiany& przelew : plik.przelewy) {
         PrzetworzZdarzenia();
         rs.AddNew();
-        wypelnij(p, rs, przelew);
-        if (SprawdzPrzelew(p, rs, stan)) {
-            const Kwota k = rs.kwota(QStringLiteral("Kwota"));
-            rs.UpdateBatchWTransakcji(db::adAffectCurrent);
-            ++w.wczytane;
-            w.suma += k;
+        wypelnij(rs, przelew);
+        bool dobry = false;
+        if (przelew.odrzucenie.isEmpty()) {
+            dobry = SprawdzPrzelew(p, rs, stan);
+            saNiepoprawne = saNiepoprawne || !dobry;
         } else {
-            rs.CancelUpdate();
-            ++w.odrzucone;
+            DopiszNiepoprawny(rs, stan, przelew.odrzucenie);
         }
+        rs.CancelUpdate();
+        poprawne.push_back(dobry);
+    }
+    const bool tylkoPoprawne = !saNiepoprawne || TylkoPoprawne(stan);
+
+    // Then the rows kept are written in one transaction.
+    WynikImportu w;
+    std::vector<std::exception_ptr> bledyKontrahentow;   // reported once the transaction is over
+    db::Transakcja t(p);
+    for (std::size_t i = 0; i < plik.przelewy.size(); ++i) {
+        const PrzelewWymiany& przelew = plik.przelewy[i];
+        if (!przelew.odrzucenie.isEmpty() || (!poprawne[i] && tylkoPoprawne)) {
+            ++w.odrzucone;
+            continue;
+        }
+        rs.AddNew();
+        wypelnij(rs, przelew);
+        numeruj(p, rs);
+        StanImportu ponownie;   // the row was listed already when it was checked above
+        if (SprawdzPrzelew(p, rs, ponownie)) AktualizujBazeKontrahentow(p, rs, &bledyKontrahentow);
+        const Kwota k = rs.kwota(QStringLiteral("Kwota"));
+        rs.UpdateBatchWTransakcji(db::adAffectCurrent);
+        ++w.wczytane;
+        w.suma += k;
     }
     if (w.wczytane > 0)
         ZapiszWDzienniku(p, QStringLiteral("Wczytanie przelewów: ") + QString::number(w.wczytane) + slowo + sciezka);
     t.zatwierdz();
+    for (const std::exception_ptr& b : bledyKontrahentow) ObslugaBledu(MiejsceAktualizacjiKontrahentow, b);
     return w;
 }
 

@@ -5,11 +5,15 @@
 // journal line, the question whether to delete the file, the summary), the check itself
 // and the counterparty update.
 //
-// A file is read whole first and then written in one transaction: a file that cannot be
-// read, or any failure while its rows are written, leaves no row of it in the database.
+// A file is read whole and checked first, then written in one transaction: a file that
+// cannot be read, or any failure while its rows are written, leaves no row of it in the
+// database.
 #include "exchange/Wymiana.h"
 
 #include <QString>
+
+#include <exception>
+#include <vector>
 
 namespace klient::db { class Polaczenie; class Recordset; }
 
@@ -34,19 +38,27 @@ QString KwotaPodsumowania(Kwota k);
 // places, a blank, the recipient account to position 56, the recipient's first name line
 // to position 92, then the first title line.
 QString LiniaNiepoprawnego(const db::Recordset& przelewy);
-void DopiszNiepoprawny(const db::Recordset& przelewy, StanImportu& stan);
+// Lists the current row as rejected, with the reason when one is given.
+void DopiszNiepoprawny(const db::Recordset& przelewy, StanImportu& stan, const QString& powod = {});
 
 // Checks and completes the pending new row of `przelewy`: the title tags, the cleaning of
-// the accounts, the package, the operator's debit account, both banks and the recipient's
-// account. A valid row updates the counterparties; an invalid one is listed and, after the
-// question asked once per run, kept or not. True: the caller saves the row.
+// the accounts, the package, the operator's debit account (the sender account must be
+// one of the operator's whole), both banks and the recipient's account. Reads only. True:
+// the row is valid; an invalid one is listed in `stan`.
 bool SprawdzPrzelew(db::Polaczenie& p, db::Recordset& przelewy, StanImportu& stan);
+
+// The answer to "Wczytywać tylko przelewy poprawne ?", asked once per run (the first time
+// an invalid row is met). True: invalid rows are dropped.
+bool TylkoPoprawne(StanImportu& stan);
 
 // With "Aktualizuj kontrahentow" on, the recipient of the pending row (of an ordinary
 // kind) is added to the domestic counterparties, or the one with the same four name lines
-// gets its account, sort code and bank name. A failure is reported and undone; the
-// transfer goes on.
-void AktualizujBazeKontrahentow(db::Polaczenie& p, db::Recordset& przelewy);
+// gets its account, sort code and bank name (into its Bank_1; its identifier in Bank_2
+// stays). A failure is undone and reported (or, given `bledy`, kept there for the caller
+// to report once its transaction is over); the transfer goes on.
+inline const QString MiejsceAktualizacjiKontrahentow = QStringLiteral("ImportPrzelewow AktualizujBazeKontrahentow ");
+void AktualizujBazeKontrahentow(db::Polaczenie& p, db::Recordset& przelewy,
+                                std::vector<std::exception_ptr>* bledy = nullptr);
 
 // The end step of the rejected list: when the run has rejected rows, asks whether to print
 // them, writes them to raport.txt in the program directory and says so.
@@ -61,9 +73,12 @@ struct WynikImportu {
     Kwota suma;
 };
 
-// Writes the transfers of `plik` as new prepared rows of Przelewy, each checked by
-// SprawdzPrzelew, and the journal line "Wczytanie przelewów: <n><slowo><sciezka>" when
-// any was saved, all in one transaction.
+// Writes the transfers of `plik` as new prepared rows of Przelewy. Every row is checked
+// first (SprawdzPrzelew) with no transaction open; when some are invalid the question of
+// TylkoPoprawne is asked; then the rows kept, their counterparty update and the journal
+// line "Wczytanie przelewów: <n><slowo><sciezka>" (when any was saved) are written in one
+// transaction, with no question and no event handling while it is open. A row the reader
+// refused (a garbled field) is never kept.
 WynikImportu ZapiszImport(db::Polaczenie& p, const PlikWymiany& plik, StanImportu& stan, const QString& slowo,
                           const QString& sciezka);
 

@@ -41,7 +41,7 @@ qint64 znajdz(db::Polaczenie& p, const QString (&n)[4]) {
 
 } // namespace
 
-void AktualizujBazeKontrahentow(db::Polaczenie& p, db::Recordset& rs) {
+void AktualizujBazeKontrahentow(db::Polaczenie& p, db::Recordset& rs, std::vector<std::exception_ptr>* bledy) {
     if (!G().KontrahenciZImportu || rs.jestNull(QStringLiteral("Zus"))) return;
     const QString rodzaj = rs.tekst(QStringLiteral("Zus"));
     for (const char* k : {"Z", "U", "V", "A"})
@@ -63,11 +63,14 @@ void AktualizujBazeKontrahentow(db::Polaczenie& p, db::Recordset& rs) {
                       {Teraz(), przelewy::DajNumerKontrahenta(p), n[0], n[1], n[2], n[3]});
             wiersz = p.ostatniRowid();
         }
-        p.wykonaj(QStringLiteral("UPDATE Kontrahenci SET Rachunek = ?, Bank_otrzymujacy = ?, Bank_2 = ? WHERE rowid = ?"),
+        // The transfer's Bank_2 is the recipient bank's name; a domestic counterparty keeps
+        // that in Bank_1 (its Bank_2 is its own identifier, which the file does not carry).
+        p.wykonaj(QStringLiteral("UPDATE Kontrahenci SET Rachunek = ?, Bank_otrzymujacy = ?, Bank_1 = ? WHERE rowid = ?"),
                   {rs.tekst(QStringLiteral("Rachunek_odbiorcy")), bank, rs.tekst(QStringLiteral("Bank_2")), wiersz});
         t.zatwierdz();
     } catch (const std::exception& e) {
-        ObslugaBledu(QStringLiteral("ImportPrzelewow AktualizujBazeKontrahentow "), e);
+        if (bledy) bledy->push_back(std::current_exception());
+        else ObslugaBledu(MiejsceAktualizacjiKontrahentow, e);
     }
 }
 

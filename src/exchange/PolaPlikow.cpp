@@ -1,5 +1,7 @@
 #include "exchange/PolaPlikow.h"
 
+#include <QRegularExpression>
+
 #include <QIODevice>
 
 namespace klient::wymiana {
@@ -69,6 +71,13 @@ Kwota LiczbaNaPoczatku(QString tekst, bool pominSpacje) {
     if (liczba.startsWith(QLatin1Char('.')) || liczba.startsWith(QLatin1String("-.")))
         liczba.insert(liczba.indexOf(QLatin1Char('.')), QLatin1Char('0'));
     return Kwota::zTekstu(liczba).value_or(Kwota());
+}
+
+QString ZlaKwota(const QString& pole) {
+    static const QRegularExpression liczba(QStringLiteral("^[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)$"));
+    const QString t = QString(pole).remove(QLatin1Char('"')).trimmed();
+    if (liczba.match(t).hasMatch()) return {};
+    return QStringLiteral("Zła kwota \"%1\"").arg(pole.trimmed());
 }
 
 std::vector<QByteArray> LiniePliku(QIODevice& plik) {

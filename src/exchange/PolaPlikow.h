@@ -31,6 +31,9 @@ Linie4 LinieVideoTel(const QString& tekst);
 // blanks skipped when `pominSpacje`): an optional sign, digits, an optional point and
 // decimals. 0 when the text does not begin with a number.
 Kwota LiczbaNaPoczatku(QString tekst, bool pominSpacje = false);
+// The reason that refuses a row whose amount field (double quotes and blanks at both ends
+// aside) is not wholly a number: "Zła kwota "<field>""; empty when it is one.
+QString ZlaKwota(const QString& pole);
 
 // The lines of a text file from where it stands, each without its LF or CR LF.
 std::vector<QByteArray> LiniePliku(QIODevice& plik);

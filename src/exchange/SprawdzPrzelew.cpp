@@ -44,17 +44,27 @@ void tagiTytulu(db::Recordset& rs) {
     if (!rodzaj.isEmpty()) rs.setValue(Zus, rodzaj);
 }
 
-// The operator's active account whose number holds the sender account; its data go
-// into the row. False when there is none.
+// An account number as two forms of one account compare: without blanks, "-" and "/",
+// in capitals, without the country code in front of the 26 digits.
+QString rachunekDoPorownania(QString r) {
+    r.remove(QLatin1Char(' ')).remove(QLatin1Char('-')).remove(QLatin1Char('/'));
+    r = r.toUpper();
+    if (r.size() == 28 && r.startsWith(QLatin1String("PL"))) r.remove(0, 2);
+    return r;
+}
+
+// The operator's active account whose number is the sender account (the whole number: a
+// part of one does not match); its data go into the row. False when there is none.
 bool rachunekNadawcy(db::Polaczenie& p, db::Recordset& rs, const QString& rachunek) {
-    if (rachunek.trimmed().isEmpty()) return false;
+    const QString szukany = rachunekDoPorownania(rachunek);
+    if (szukany.isEmpty()) return false;
     db::Zapytanie z = p.przygotuj(QStringLiteral(
         "SELECT r.Rachunek, r.Aktywne, r.Nazwa_nadawcy_1, r.Nazwa_nadawcy_2, r.Nazwa_nadawcy_3, r.Nazwa_nadawcy_4, "
         "r.Modul, r.Klient, r.Konto, r.Subkonto, r.Wklad, r.Poufne, r.NrRach "
         "FROM Rachunki r, RachunkiDostepne d WHERE r.NrRach = d.NrRach AND d.Numer = ? ORDER BY r.rowid"));
     z.bind(1, static_cast<qint64>(G().NumerOperatora));
     while (z.krok()) {
-        if (!z.tekst(0).trimmed().contains(rachunek.trimmed()) || z.liczba(1) == 0) continue;
+        if (rachunekDoPorownania(z.tekst(0)) != szukany || z.liczba(1) == 0) continue;
         const QString rodzaj = rs.tekst(Zus);
         if (rodzaj != QLatin1String("Z") && rodzaj != QLatin1String("U"))
             for (int i = 1; i <= 4; ++i) rs.setValue(kolumna("Nazwa_nadawcy_", i), z.tekst(1 + i).trimmed());
@@ -126,6 +136,7 @@ bool SprawdzPrzelew(db::Polaczenie& p, db::Recordset& rs, StanImportu& stan) {
     } else rs.setValue(QStringLiteral("Zamknieta"), true);
 
     nad.remove(QLatin1Char('-')).remove(QLatin1Char(' '));
+    if (nad.size() == 28 && nad.startsWith(QLatin1String("PL"), Qt::CaseInsensitive)) nad.remove(0, 2);   // the country code
     if (nad.size() != 26 && nad.mid(0, 8) != g.NumerBanku && nad.mid(2, 8) != g.NumerBanku)
         nad = (g.NumerBanku + QLatin1Char('-') + nad).left(34);
     rs.setValue(QStringLiteral("Rachunek_nadawcy"), nad);
@@ -151,16 +162,16 @@ bool SprawdzPrzelew(db::Polaczenie& p, db::Recordset& rs, StanImportu& stan) {
         if (gdzie != 0 && gdzie != 2) dobry = false;
     }
 
-    if (dobry) {
-        AktualizujBazeKontrahentow(p, rs);
-        return true;
-    }
-    DopiszNiepoprawny(rs, stan);
+    if (!dobry) DopiszNiepoprawny(rs, stan);
+    return dobry;
+}
+
+bool TylkoPoprawne(StanImportu& stan) {
     if (stan.OdpowiedzTylkoPoprawne == 0)
         stan.OdpowiedzTylkoPoprawne =
             MsgBox(QStringLiteral("Wczytywać tylko przelewy poprawne ?"), Przyciski::TakNie, Ikona::Pytanie) == Odpowiedz::Tak
                 ? 2 : 1;
-    return stan.OdpowiedzTylkoPoprawne == 1;
+    return stan.OdpowiedzTylkoPoprawne == 2;
 }
 
 QString LiniaNiepoprawnego(const db::Recordset& rs) {
@@ -172,9 +183,10 @@ QString LiniaNiepoprawnego(const db::Recordset& rs) {
     return l + rs.tekst(QStringLiteral("Tytul_1")).trimmed();
 }
 
-void DopiszNiepoprawny(const db::Recordset& rs, StanImportu& stan) {
+void DopiszNiepoprawny(const db::Recordset& rs, StanImportu& stan, const QString& powod) {
     stan.SaNiepoprawne = true;
-    stan.ListaNiepoprawnych += LiniaNiepoprawnego(rs) + QStringLiteral("\r\n");
+    stan.ListaNiepoprawnych += LiniaNiepoprawnego(rs) + (powod.isEmpty() ? QString() : QStringLiteral("  ") + powod)
+                               + QStringLiteral("\r\n");
 }
 
 } // namespace klient::wymiana

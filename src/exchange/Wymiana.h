@@ -44,6 +44,9 @@ struct PrzelewWymiany {
     QString wprowadzil;               // entered by, from the ELIXIR-O extra field
     bool maProwizje = false;
     double prowizja = 0;
+    // Why the row is refused whatever the check finds (a field the file garbles), as the
+    // list of rejected rows shows it; empty: none.
+    QString odrzucenie;
 };
 
 // A counterparty as a file carries it.

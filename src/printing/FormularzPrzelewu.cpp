@@ -1,5 +1,6 @@
 #include "printing/FormularzPrzelewu.h"
 
+#include "common/base/Dialogs.h"
 #include "common/base/Drukarka.h"
 #include "common/base/Formatowanie.h"
 #include "common/base/Funkcje.h"
@@ -44,7 +45,15 @@ void rzad(Drukarka& d, const QString& t, int r, int od, int do_, int pozycja) {
     for (int c = od; c <= do_; ++c) kratka(d, X0 + Kratka * c, Y0 + Wiersz * r, t[pozycja - 1 + c - od], c != do_);
 }
 
+constexpr int MiejscNaKwote = 12;   // cells 94-105 of the form
+
+QString kwotaFormularza(const db::Recordset& rs) {
+    return Kwotowo(WartoscKwoty(rs, QStringLiteral("Kwota")), QStringLiteral("########0.00"));
+}
+
 } // namespace
+
+bool KwotaMiesciSieNaFormularzu(const db::Recordset& rs) { return kwotaFormularza(rs).size() <= MiejscNaKwote; }
 
 QString SpakujPrzelew(const db::Recordset& rs) {
     QString t;
@@ -60,7 +69,7 @@ QString SpakujPrzelew(const db::Recordset& rs) {
     // The currency cells show the transfer's own currency (złoty when it has none).
     const QString waluta = rs.tekst(QStringLiteral("Waluta")).trimmed();
     t += QStringLiteral("PP") + (waluta.isEmpty() ? QStringLiteral("PLN") : waluta).leftJustified(3).left(3);
-    t += Kwotowo(WartoscKwoty(rs, QStringLiteral("Kwota")), QStringLiteral("########0.00"));
+    t += kwotaFormularza(rs);
     dopelnijDo(t, 105);
     t += rachunek(rs, QStringLiteral("Rachunek_nadawcy"), QStringLiteral("Bank_nadawca"));
     dopelnijDo(t, 132);
@@ -109,6 +118,12 @@ void RysujFormularz(Drukarka& d, const QString& spakowany) {
 
 void DrukujFormularzPrzelewu(const db::Recordset& przelewy) {
     if (!przelewy.otwarty() || przelewy.Bof() || przelewy.Eof()) return;
+    if (!KwotaMiesciSieNaFormularzu(przelewy)) {
+        MsgBox(QStringLiteral("Kwota przelewu nie mieści się na formularzu (najwyżej 12 znaków).\r\n"
+                              "Formularz nie zostanie wydrukowany."),
+               Przyciski::OK, Ikona::Wykrzyknik);
+        return;
+    }
     Drukarka& d = drukarka();
     try {
         RysujFormularz(d, SpakujPrzelew(przelewy));

@@ -16,8 +16,12 @@ QString SpakujPrzelew(const db::Recordset& przelewy);
 // Draws the form of a packed text on `d` and ends the document.
 void RysujFormularz(Drukarka& d, const QString& spakowany);
 
+// Whether the amount of the current transfer fits the form's twelve amount cells (it
+// does not from a billion on).
+bool KwotaMiesciSieNaFormularzu(const db::Recordset& przelewy);
+
 // The current transfer of `przelewy` drawn on the installed printer; nothing without a
-// current row. Failures go to the error handler ("Wydruki DrukujFormularzPrzelewu").
+// current row. An amount the form cannot hold is refused with a message, nothing drawn. Failures go to the error handler ("Wydruki DrukujFormularzPrzelewu").
 void DrukujFormularzPrzelewu(const db::Recordset& przelewy);
 
 } // namespace klient::wydruki

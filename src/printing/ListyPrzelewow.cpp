@@ -8,6 +8,11 @@
 #include "db/Recordset.h"
 #include "printing/Tekstowe.h"
 
+#include <QStringList>
+
+#include <utility>
+#include <vector>
+
 namespace klient::wydruki {
 
 namespace {
@@ -18,6 +23,28 @@ const QString RamkaListy = Wciecie + QStringLiteral("+") + Kreski + QStringLiter
                            Kreski + QStringLiteral("+");
 const QString NaglowekListy = Wciecie + QStringLiteral(
     "| Przelew                           | Kwota i tytuł przelewu            | Na dobro                          |");
+
+void dodajDoSumy(std::vector<std::pair<QString, Kwota>>& sumy, const QString& waluta, Kwota k) {
+    for (auto& [w, suma] : sumy)
+        if (w == waluta) {
+            suma += k;
+            return;
+        }
+    sumy.emplace_back(waluta, k);
+}
+
+// The totals: the count and the sum; amounts of different currencies are never added, so
+// a list of several currencies gets one sum per currency, each with its code, one a line.
+QStringList liniaSum(int liczba, const std::vector<std::pair<QString, Kwota>>& sumy) {
+    const QString poczatek =
+        Wciecie + QStringLiteral("Liczba przelewów ") + QString::number(liczba) + QStringLiteral("    suma przelewów:  ");
+    const auto kwota = [](Kwota k) { return FormatujWzorcem(k, QStringLiteral("###,###,###,##0.00")); };
+    if (sumy.size() <= 1) return {poczatek + kwota(sumy.empty() ? Kwota() : sumy.front().second)};
+    QStringList l;
+    for (const auto& [waluta, suma] : sumy)
+        l << (l.isEmpty() ? poczatek : QString(poczatek.size(), QLatin1Char(' '))) + kwota(suma) + QLatin1Char(' ') + waluta;
+    return l;
+}
 
 class Lista {
 public:
@@ -31,7 +58,7 @@ public:
         rs_.MoveFirst();
         if (!DrukujNaglowek(10, 119, tytul, zNadawca_ ? g_.WielkoscFontu : 7, false)) return false;
         int liczba = 0;
-        Kwota suma;
+        std::vector<std::pair<QString, Kwota>> sumy;   // one per currency, in the order they come
         d.drukuj(QString());
         auto glowa = [&] {
             d.drukuj(RamkaListy);
@@ -40,12 +67,11 @@ public:
         DrukujStronami(rs_, limit, RamkaListy, glowa, [&] {
             d.drukuj(RamkaListy);
             for (const QString& l : blok()) d.drukuj(l);
-            suma += rs_.kwota(QStringLiteral("Kwota"));
+            dodajDoSumy(sumy, rs_.tekst(QStringLiteral("Waluta")).trimmed(), rs_.kwota(QStringLiteral("Kwota")));
             ++liczba;
         });
         d.drukuj(RamkaListy);
-        d.drukuj(Wciecie + QStringLiteral("Liczba przelewów ") + QString::number(liczba) + QStringLiteral("    suma przelewów:  ") +
-                 FormatujWzorcem(suma, QStringLiteral("###,###,###,##0.00")));
+        for (const QString& l : liniaSum(liczba, sumy)) d.drukuj(l);
         if (!zNadawca_) d.drukuj(QString());
         if (g_.ListaZrealizowanych) {
             d.drukuj(Wciecie + QStringLiteral("Niniejszy dokument sporządzono na podstawie art. 7 Ustawy Prawo Bankowe "));

@@ -15,11 +15,11 @@ namespace {
 
 // Raises one counter of the row and returns the new value, inside the caller's
 // transaction. The table holds one row; should it hold more, the first is the counter.
-qint64 podniesLicznik(db::Polaczenie& p, const QString& kolumna) {
+qint64 podniesLicznik(db::Polaczenie& p, const QString& kolumna, int o = 1) {
     const QString sql = QStringLiteral(
-        "UPDATE Ostatni_Nr_Przelewu SET %1 = COALESCE(%1, 0) + 1 "
+        "UPDATE Ostatni_Nr_Przelewu SET %1 = COALESCE(%1, 0) + ? "
         "WHERE rowid = (SELECT MIN(rowid) FROM Ostatni_Nr_Przelewu)").arg(kolumna);
-    if (p.wykonaj(sql, {}) == 0)
+    if (p.wykonaj(sql, {o}) == 0)
         throw BladBazy(3021, QStringLiteral("Brak wiersza licznika w tabeli Ostatni_Nr_Przelewu"),
                        QStringLiteral("Przelewy"));
     const QVariant v = p.wartosc(QStringLiteral(
@@ -63,6 +63,12 @@ int DajNumerKontrahenta() { return DajNumerKontrahenta(db::Env().dbBaza()); }
 
 int DajNumerKontrahenta(db::Polaczenie& p) {
     return static_cast<int>(db::wTransakcji(p, [&] { return podniesLicznik(p, QStringLiteral("Kontrahent")); }));
+}
+
+int DajNumeryKontrahentow(db::Polaczenie& p, int ile) {
+    if (ile < 1) throw Blad(0, QStringLiteral("Zła liczba numerów kontrahentów"));
+    return static_cast<int>(
+        db::wTransakcji(p, [&] { return podniesLicznik(p, QStringLiteral("Kontrahent"), ile) - ile + 1; }));
 }
 
 QString KwotaNaTekst(Kwota kwota) {

@@ -27,6 +27,9 @@ int DajNumerZlecenia();
 int DajNumerZlecenia(db::Polaczenie& p);
 int DajNumerKontrahenta();
 int DajNumerKontrahenta(db::Polaczenie& p);
+// A block of `ile` (1 or more) consecutive counterparty numbers taken in one step; returns
+// the first. Failures are thrown (BladBazy).
+int DajNumeryKontrahentow(db::Polaczenie& p, int ile);
 
 // The amount as the outgoing transfers file writes it: "." as the decimal separator,
 // no grouping, no trailing zeros, no decimal part when whole (1500, 1500.5, 0.01, -12.25).

@@ -2,9 +2,14 @@
 // editor, and the forced password change at login.
 #include "../shell/OknaShell.h"
 #include "authorization/PinAutoryzacji.h"
+#include "authorization/ZestawyWzorcow.h"
 #include "authorization/formy/frmAutoryzujPrzelewy.h"
 #include "authorization/formy/frmDaneOperatora.h"
 #include "authorization/formy/frmPinRSA.h"
+#include "authorization/formy/frmAutoryzacje.h"
+#include "authorization/formy/frmDaneOsobyAutoryzujacej.h"
+#include "authorization/formy/frmWybierzOperatora.h"
+#include "authorization/formy/frmZmianaHaslaAutoryzacji.h"
 #include "authorization/formy/frmZmianaHaslaOperatora.h"
 #include "common/Hasla.h"
 #include "db/Recordset.h"
@@ -14,6 +19,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -180,4 +187,197 @@ TEST_F(OknaAutoryzacjiTest, PinKluczaWielkimiLiterami) {
     modalne.potem([](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
     EXPECT_FALSE(PodajPinKlucza(nullptr));
     EXPECT_TRUE(G().PinKlucza.isEmpty());
+}
+
+TEST_F(OknaAutoryzacjiTest, ZmianaPinuOsobyZKlawiatury) {
+    osoba(3, QStringLiteral("Anna"), 1);
+    UstawPinOsoby(baza(), 3, QStringLiteral("4321"), false);
+    // A change: a wrong old PIN is refused first, then a short new one, then a confirmation
+    // that differs in letter case; the dialog stays open until all is right.
+    modalne.potem([this](QDialog& d) {
+        auto* stary = kontrolka<QLineEdit>(d, "txtOld");
+        auto* nowy = kontrolka<QLineEdit>(d, "txtNew");
+        auto* drugi = kontrolka<QLineEdit>(d, "txtNew2");
+        const auto wpisz = [&](const QString& s, const QString& n, const QString& n2) {
+            for (QLineEdit* e : {stary, nowy, drugi}) e->clear();
+            pisz(stary, s);
+            enter(stary);
+            pisz(nowy, n);
+            enter(nowy);
+            pisz(drugi, n2);
+            enter(drugi);
+            enter(kontrolka<QPushButton>(d, "cmdOK"));
+        };
+        wpisz(QStringLiteral("1111"), QStringLiteral("ab12"), QStringLiteral("ab12"));
+        EXPECT_EQ(dialogi->teksty().last(), QStringLiteral("Zły PIN"));
+        wpisz(QStringLiteral("4321"), QStringLiteral("ab1"), QStringLiteral("ab1"));
+        EXPECT_EQ(dialogi->teksty().last(), QStringLiteral("Dozwolona długość klucza od 4 do 7 znaków"));
+        wpisz(QStringLiteral("4321"), QStringLiteral("ab12"), QStringLiteral("AB12"));
+        EXPECT_TRUE(dialogi->teksty().last().startsWith(QStringLiteral("Źle wprowadzone hasło")));
+        EXPECT_TRUE(d.isVisible());
+        QTest::keyClick(&d, Qt::Key_Escape);   // Esc does not close it
+        EXPECT_TRUE(d.isVisible());
+        nowy->clear();
+        pisz(nowy, QStringLiteral("ab123456"));
+        EXPECT_EQ(nowy->text(), QStringLiteral("ab12345"));   // at most 7
+        wpisz(QStringLiteral("4321"), QStringLiteral("ab12"), QStringLiteral("ab12"));
+    });
+    const std::optional<QString> pin = PodajNowyPin(nullptr, baza(), 3, false);
+    ASSERT_TRUE(pin.has_value());
+    EXPECT_EQ(*pin, QStringLiteral("ab12"));
+
+    // A first PIN asks no old one; Anuluj gives nothing.
+    modalne.potem([](QDialog& d) {
+        EXPECT_FALSE(kontrolka<QLineEdit>(d, "txtOld")->isEnabled());
+        kontrolka<QPushButton>(d, "cmdAnuluj")->click();
+    });
+    EXPECT_FALSE(PodajNowyPin(nullptr, baza(), 3, true).has_value());
+}
+
+TEST_F(OknaAutoryzacjiTest, OperatorzyRachunkuDodanieIOdmowaUsunieciaAdministratora) {
+    WstawWiersz(baza(), QStringLiteral("Hasla"), wierszOperatora(3));
+    WstawWiersz(baza(), QStringLiteral("Hasla"), wierszOperatora(5, {1}));   // an administrator
+    WstawWiersz(baza(), QStringLiteral("Hasla"), wierszOperatora(9));
+    for (int n : {3, 5}) WstawWiersz(baza(), QStringLiteral("RachunkiDostepne"), {{"Numer", n}, {"NrRach", 7}});
+    const auto dostep = [this] {
+        return tekst(QStringLiteral("SELECT group_concat(Numer, ',') FROM (SELECT Numer FROM RachunkiDostepne "
+                                    "WHERE NrRach = 7 ORDER BY Numer)"));
+    };
+    frmOperatorzyRachunku okno(baza(), 7, QStringLiteral("PL123"));
+    okno.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
+    auto* siatka = okno.findChild<QTableView*>();
+    ASSERT_TRUE(siatka);
+
+    // "Dodaj": the chooser's last operator, chosen with Enter.
+    modalne.potem([](QDialog& d) {
+        d.activateWindow();
+        auto* s = d.findChild<QTableView*>();
+        s->setFocus();
+        for (int i = 0; i < 12; ++i) QTest::keyClick(s, Qt::Key_Down);
+        QTest::keyClick(s, Qt::Key_Return);
+    });
+    kontrolka<QPushButton>(okno, "cmdDodaj")->click();
+    EXPECT_EQ(dostep(), QStringLiteral("3,5,9"));
+    EXPECT_EQ(okno.operatorzy().liczba(QStringLiteral("Numer")), 9);   // the grid stands on the added one
+    EXPECT_EQ(tekst(QStringLiteral("SELECT Tresc FROM Dziennik ORDER BY rowid DESC LIMIT 1")).trimmed(),
+              QStringLiteral("Dodanie rachunku PL123 dla operatora 9"));
+
+    auto* usun = okno.findChild<QPushButton*>(QStringLiteral("cmdUsuń"));
+    ASSERT_TRUE(usun);
+    // "Usuń" of the administrator is refused; of a plain operator it is done without a question.
+    siatka->setFocus();
+    QTest::keyClick(siatka, Qt::Key_Up);
+    QTest::keyClick(siatka, Qt::Key_Up);
+    QTest::keyClick(siatka, Qt::Key_Down);
+    EXPECT_EQ(okno.operatorzy().liczba(QStringLiteral("Numer")), 5);
+    usun->click();
+    EXPECT_EQ(dialogi->teksty().last(), QStringLiteral("Operator posiada uprawnienie administratora lub jest nadzorcą programu"));
+    QTest::keyClick(siatka, Qt::Key_Up);
+    EXPECT_EQ(okno.operatorzy().liczba(QStringLiteral("Numer")), 3);
+    const auto pytan = dialogi->teksty().size();
+    usun->click();
+    EXPECT_EQ(dialogi->teksty().size(), pytan);
+    EXPECT_EQ(dostep(), QStringLiteral("5,9"));
+}
+
+TEST_F(OknaAutoryzacjiTest, DaneOsobyAutoryzujacejProponujaNazweIOdrzucajaZlyPesel) {
+    osoba(3, QString(), 1);
+    frmDaneOsobyAutoryzujacej okno(baza(), 3, true);
+    okno.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
+    const auto wpisz = [&](const char* pole, const QString& t) {
+        auto* e = okno.findChild<QLineEdit*>(QString::fromUtf8(pole));
+        ASSERT_TRUE(e) << pole;
+        e->selectAll();
+        pisz(e, t);
+    };
+    auto* ok = kontrolka<QPushButton>(okno, "OKButton");
+    wpisz("txtNazwisko", QStringLiteral("KOWALSKI"));
+    wpisz("txtImie", QStringLiteral("JAN"));
+    enter(ok);   // an empty short name: proposed, the dialog stays
+    EXPECT_EQ(dialogi->teksty().last(), QStringLiteral("Puste pole z nazwą"));
+    EXPECT_EQ(kontrolka<QLineEdit>(okno, "txtNazwa")->text(), QStringLiteral("KOWALSKI JAN"));
+    EXPECT_TRUE(okno.isVisible());
+    wpisz("txtPESEL", QStringLiteral("44051401358"));   // a wrong check digit
+    wpisz("txtKod", QStringLiteral("00950"));
+    wpisz("txtPoczta", QStringLiteral("WARSZAWA"));
+    wpisz("txtMiejscowosc", QStringLiteral("WARSZAWA"));
+    wpisz("txtNumerDomu", QStringLiteral("7"));
+    wpisz("txtDowód", QStringLiteral("ABC123456"));
+    enter(ok);
+    EXPECT_EQ(dialogi->teksty().last(), QStringLiteral("Zły numer PESEL"));
+    EXPECT_TRUE(okno.isVisible());
+    EXPECT_EQ(tekst(QStringLiteral("SELECT COALESCE(Nazwisko, '') FROM Autoryzacje WHERE Numer = 3")), QString());
+    wpisz("txtPESEL", QStringLiteral("44051401359"));
+    enter(ok);
+    EXPECT_FALSE(okno.isVisible());
+    EXPECT_EQ(okno.nazwa(), QStringLiteral("KOWALSKI JAN"));
+    EXPECT_EQ(tekst(QStringLiteral("SELECT Nazwisko || '|' || Nazwa || '|' || PESEL || '|' || Dokument FROM Autoryzacje "
+                                   "WHERE Numer = 3")),
+              QStringLiteral("KOWALSKI|KOWALSKI JAN|44051401359|ABC123456"));
+}
+
+TEST_F(OknaAutoryzacjiTest, ZestawRachunkuDodanyIUsunietyOgolnegoNieMoznaUsunac) {
+    WstawWiersz(baza(), QStringLiteral("Rachunki"),
+                {{"NrRach", 7}, {"Rachunek", "11102010260000042270201111"}, {"Identyfikator", "FIRMA"}, {"Aktywne", true}});
+    osoba(3, QStringLiteral("Anna"), 1);
+    ustawWyborRachunku([](QWidget*) { return std::optional<std::pair<QString, qint64>>({"11102010260000042270201111", 7}); });
+    frmAutoryzacje okno(baza());
+    okno.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
+    auto* lista = kontrolka<QTableWidget>(okno, "DataGrid1");
+    ASSERT_EQ(lista->rowCount(), 1);
+    EXPECT_EQ(lista->item(0, 0)->text(), QStringLiteral("Ustawienia dla niewyspecyfikowanych rachunków"));
+
+    kontrolka<QPushButton>(okno, "cmdUsunRachunek")->click();   // the general set stays
+    EXPECT_EQ(dialogi->teksty().last(), QStringLiteral("Nie możesz usunąć ogólnego wzorca autoryzacji"));
+    EXPECT_EQ(lista->rowCount(), 1);
+
+    dialogi->odpowiedzi = {Odpowiedz::Tak};
+    kontrolka<QPushButton>(okno, "cmdDodajRachunek")->click();
+    ASSERT_EQ(lista->rowCount(), 2);
+    EXPECT_EQ(lista->item(1, 1)->text(), QStringLiteral("FIRMA"));
+    EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Autoryzacje WHERE NrRach = 7 AND Numer = 3")), 1);
+    kontrolka<QPushButton>(okno, "cmdDodajRachunek")->click();   // the same account again
+    EXPECT_EQ(dialogi->teksty().last(), QStringLiteral("Rachunek już jest na liście"));
+    EXPECT_EQ(lista->rowCount(), 2);
+
+    QTest::keyClick(lista, Qt::Key_Down);
+    dialogi->odpowiedzi = {Odpowiedz::Tak};
+    kontrolka<QPushButton>(okno, "cmdUsunRachunek")->click();
+    EXPECT_EQ(lista->rowCount(), 1);
+    EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Autoryzacje WHERE NrRach = 7")), 0);
+    EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Autoryzacje WHERE NrRach = 0")), 1);
+    ustawWyborRachunku({});
+}
+
+TEST_F(OknaAutoryzacjiTest, EdytorZestawuKombinacjeIMiejsceNowejOsoby) {
+    osoba(3, QStringLiteral("Anna"), 1);
+    osoba(5, QStringLiteral("Bogdan"), 1);
+    osoba(7, QStringLiteral("Cezary"), 2);
+    const auto tak = [] { return true; };
+    const auto k = [this](int numer, int kombinacja) {
+        return liczba(QStringLiteral("SELECT K%1 FROM Autoryzacje WHERE Numer = ? AND NrRach = 0").arg(kombinacja), {numer});
+    };
+    const auto ostatniWpis = [this] {
+        return tekst(QStringLiteral("SELECT Tresc FROM Dziennik ORDER BY rowid DESC LIMIT 1")).trimmed();
+    };
+    // A third person in a combination of two is refused; the combination stays.
+    EXPECT_FALSE(ZmienKombinacje(baza(), 0, 7, 1, tak));
+    EXPECT_EQ(dialogi->teksty().last(), QStringLiteral("W tej kombinacji już są dwie osoby"));
+    EXPECT_EQ(k(7, 1), 0);
+    // "No" to the question changes nothing; taking one of the two out is allowed.
+    EXPECT_FALSE(ZmienKombinacje(baza(), 0, 5, 1, [] { return false; }));
+    EXPECT_EQ(k(5, 1), 1);
+    EXPECT_TRUE(ZmienKombinacje(baza(), 0, 5, 1, tak));
+    EXPECT_EQ(k(5, 1), 0);
+    EXPECT_TRUE(ostatniWpis().endsWith(QStringLiteral("TAK"))) << qPrintable(ostatniWpis());
+    EXPECT_TRUE(ZmienKombinacje(baza(), 0, 7, 3, tak));
+    EXPECT_EQ(k(7, 3), 1);
+    EXPECT_TRUE(ostatniWpis().endsWith(QStringLiteral("NIE"))) << qPrintable(ostatniWpis());
+    // A removed person's row is the next new person's.
+    UsunOsobe(baza(), 5);
+    EXPECT_EQ(tekst(QStringLiteral("SELECT COALESCE(Nazwa, '') FROM Autoryzacje WHERE Numer = 5")), QString());
+    EXPECT_EQ(MiejsceNowejOsoby(baza()), 5);
 }

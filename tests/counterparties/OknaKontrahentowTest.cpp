@@ -5,7 +5,9 @@
 #include "counterparties/formy/Polecenia.h"
 #include "counterparties/formy/Wybor.h"
 #include "WstawWiersz.h"
+#include "common/base/Drukarka.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -206,6 +208,49 @@ TEST_F(OknaTest, TheNameSearchMovesTheListAndAnulujGoesBack) {
     });
     mnuKontrahenci(okno);
     EXPECT_EQ(modalne.pokazane, (QStringList{"frmKontrahenci", "frmSzukajKontrahenta", "frmSzukajKontrahenta"}));
+}
+
+TEST_F(OknaTest, TheInformationCardPrintsTheCurrentCounterpartyAndNothingForAnEmptyList) {
+    DrukarkaRejestrujaca& druk = zainstalujDrukarkeRejestrujaca();
+    const auto drukujInfo = [](QDialog& d) {
+        QAction* a = d.findChild<QAction*>("mnuDrukujInfo");
+        ASSERT_TRUE(a);
+        a->trigger();
+    };
+    // An empty list: nothing is printed and nothing is asked.
+    modalne.potem([&](QDialog& d) {
+        aktywuj(d);
+        drukujInfo(d);
+        klawisz(Qt::Key_Escape);
+    });
+    mnuKontrahenci(okno);
+    EXPECT_TRUE(druk.wywolania.isEmpty());
+    EXPECT_EQ(dialogi->teksty(), QStringList{});
+
+    kontrahent({{"Nazwa_1", "ALFA"}, {"NIP", "0"}, {"Rachunek", konto}});
+    kontrahent({{"Nazwa_1", "BETA"}, {"NIP", "0"}, {"Rachunek", konto}, {"Tytul_1", "ZA USLUGI"},
+                {"Uzytkownik", "Jan Kowalski"}, {"zrodlo", "dane z faktury"}, {"sprzeciw", true}});
+    modalne.potem([&](QDialog& d) {
+        aktywuj(d);
+        d.findChild<QTableView*>("grdDataGrid")->setFocus();
+        klawisz(Qt::Key_Down);
+        EXPECT_EQ(pole(d, "txtNazwa1"), "BETA");
+        drukujInfo(d);
+        klawisz(Qt::Key_Escape);
+    });
+    mnuKontrahenci(okno);
+    const QStringList l = druk.linie;
+    ASSERT_EQ(l.size(), 36);
+    EXPECT_EQ(l[6], QString(40, ' ') + "Karta informacji o kontrahencie");
+    EXPECT_EQ(l.mid(9, 4), (QStringList{"          BETA", QString(10, ' '), QString(10, ' '), QString(10, ' ')}));
+    EXPECT_EQ(l[15], QString(10, ' ') + konto);
+    EXPECT_EQ(l[18], "          ZA USLUGI");
+    EXPECT_EQ(l[24], "          Jan Kowalski");
+    EXPECT_EQ(l[28], "          dane z faktury");
+    EXPECT_EQ(l[30], "  Sprzeciw na wykorzystanie danych w celach marketingowych: Tak");
+    EXPECT_EQ(druk.wywolania.last(), "koniec");
+    EXPECT_EQ(dialogi->teksty(), QStringList{});
+    installDrukarka(nullptr);
 }
 
 TEST_F(OknaTest, ForeignAndPayerListsTestTheRightLikeTheDomesticOne) {

@@ -12,6 +12,9 @@
 #include "counterparties/PlikXml.h"
 #include "counterparties/PlikZagraniczny.h"
 #include "counterparties/StronaKodowa.h"
+#include "transfers/Numeracja.h"
+#include "WstawWiersz.h"
+#include "BazaWzorcowa.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -264,10 +267,10 @@ TEST_F(PlikiTest, SeparatedFileAsksBeforeChangingStoredCounterparties) {
                            nrb(kBankB, "1234123412341234").toLatin1().insert(4, ' ') + "|Bank\r\n");
     G().ZnakiImport = QStringLiteral("1250");
     dialogi->odpowiedzi = {Odpowiedz::Nie};
-    const auto fn = [](int ile) { return MsgBox(PytanieOZmiane(ile), Przyciski::TakNie) == Odpowiedz::Tak; };
+    const auto fn = [](int ile) { return MsgBox(PytanieOZmiane(ile, UkladPliku{}), Przyciski::TakNie) == Odpowiedz::Tak; };
     auto w = ImportujDefiniowany(baza(), plik("pcpr.txt"), UkladPliku{}, fn);
     EXPECT_TRUE(w.anulowano);
-    EXPECT_EQ(dialogi->teksty(), QStringList{PytanieOZmiane(1)});
+    EXPECT_EQ(dialogi->teksty(), QStringList{PytanieOZmiane(1, UkladPliku{})});
     EXPECT_EQ(wiersze(0, "Nazwa_1"), QStringList{"STARA NAZWA"});
 
     dialogi->odpowiedzi = {Odpowiedz::Tak};
@@ -279,6 +282,66 @@ TEST_F(PlikiTest, SeparatedFileAsksBeforeChangingStoredCounterparties) {
               QStringLiteral("NOWA NAZWA|ID1"));
     EXPECT_EQ(tekst("SELECT Rachunek || '|' || Bank_otrzymujacy || '|' || Bank_1 FROM Kontrahenci WHERE Nazwa_1 = 'INNY'"),
               nrb(kBankB, "1234123412341234") + QLatin1Char('|') + kBankB + QStringLiteral("|Bank Millennium"));
+}
+
+TEST_F(PlikiTest, SeparatedFileChangesOnlyTheFieldsItCarries) {
+    // The default layout has no NIP, PESEL or fourth name line: a matched row keeps its own.
+    struct Przypadek {
+        int nip, pesel, nazwa4;
+        const char* po;       // Nazwa_1|Nazwa_4|Bank_2|NIP|PESEL after the import
+        const char* zmiany;   // the fields the question names
+    } przypadki[] = {
+        {0, 0, 0, "NOWA|LINIA 4|ID1|1234563218|44051401359", "nazwa, identyfikator, numer i nazwa banku"},
+        {7, 8, 5, "NOWA|X|ID1|5260250274|02070803628", "nazwa, identyfikator, NIP, PESEL, numer i nazwa banku"},
+    };
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(c.po);
+        usunWszystkie();
+        kontrahent({{"Nazwa_1", "STARA"}, {"Nazwa_4", "LINIA 4"}, {"NIP", "1234563218"}, {"PESEL", "44051401359"},
+                    {"Bank_2", "ID-STARY"}, {"Rachunek", konto1}, {"Bank_otrzymujacy", kBankA}});
+        zapisz("pcpr.txt", "ID1;NOWA;;;X;" + konto1.toLatin1() + ";526-025-02-74;02070803628\r\n");
+        UkladPliku u;
+        u.nip = c.nip;
+        u.pesel = c.pesel;
+        u.nazwa[3] = c.nazwa4;
+        dialogi->odpowiedzi = {Odpowiedz::Tak};
+        const auto w = ImportujDefiniowany(baza(), plik("pcpr.txt"), u, [&u](int ile) {
+            return MsgBox(PytanieOZmiane(ile, u), Przyciski::TakNie) == Odpowiedz::Tak;
+        });
+        EXPECT_EQ(w.zmieniono, 1);
+        EXPECT_EQ(wiersze(0, "Nazwa_1, Nazwa_4, Bank_2, NIP, PESEL"), QStringList{QString::fromUtf8(c.po)});
+        ASSERT_EQ(dialogi->teksty().size(), 1);
+        EXPECT_TRUE(dialogi->teksty().at(0).contains(QStringLiteral("zastąpione: ") + QString::fromUtf8(c.zmiany) + '.'))
+            << dialogi->teksty().at(0).toStdString();
+        dialogi->pokazane.clear();
+    }
+}
+
+TEST_F(PlikiTest, AnotherTerminalSavesWhileTheImportAsksAndNumbersStayUnique) {
+    kontrahent({{"Nazwa_1", "STARA"}, {"Rachunek", konto1}, {"Bank_otrzymujacy", kBankA}});
+    sql("UPDATE Ostatni_Nr_Przelewu SET Kontrahent = 500");
+    zapisz("pcpr.txt", "ID1;NOWA;;;x;" + konto1.toLatin1() + "\r\n" "ID2;PIERWSZA;;;x;" + konto2.toLatin1() + "\r\n" +
+                           "ID3;DRUGA;;;x;" + nrb(kBankB, "9999888877776666").toLatin1() + "\r\n");
+    db::Polaczenie inne;
+    inne.otworz(katalog() + QStringLiteral("/tqklient.mdb"), kluczTestowy());
+    inne.ustawLimitOczekiwania(200);
+    qint64 numerInnego = 0;
+    const auto w = ImportujDefiniowany(baza(), plik("pcpr.txt"), UkladPliku{}, [&](int) {
+        // Another terminal adds a counterparty while the operator is asked: nothing holds the database.
+        numerInnego = przelewy::DajNumerKontrahenta(inne);
+        WstawWiersz(inne, QStringLiteral("Kontrahenci"),
+                    {{"Typ", 0}, {"Kraj", "POLSKA"}, {"Zus", 0}, {"Bank_otrzymujacy", ""}, {"Nazwa_1", "INNY TERMINAL"},
+                     {"Numer_kontrahenta", numerInnego}});
+        return true;
+    });
+    EXPECT_EQ(numerInnego, 501);
+    EXPECT_EQ(w.wczytano, 2);
+    // The file's two new rows take one block after the other terminal's number.
+    EXPECT_EQ(wiersze(0, "Nazwa_1, Numer_kontrahenta"),
+              (QStringList{"DRUGA|503", "INNY TERMINAL|501", "NOWA|101", "PIERWSZA|502"}));
+    EXPECT_EQ(liczba("SELECT Kontrahent FROM Ostatni_Nr_Przelewu"), 503);
+    // And the other terminal saves after the import as well.
+    EXPECT_EQ(przelewy::DajNumerKontrahenta(inne), 504);
 }
 
 TEST_F(PlikiTest, ImportCountsPastThe16BitRange) {

@@ -9,6 +9,8 @@
 #include "BazaListy.h"
 #include "PlikiWymiany.h"
 #include "TestEnv.h"
+#include "BazaWzorcowa.h"
+#include "db/Polaczenie.h"
 #include "common/base/Drukarka.h"
 #include "db/Recordset.h"
 
@@ -131,6 +133,55 @@ TEST_F(Import, BladWierszaNieZostawiaNiczego) {
     EXPECT_TRUE(teksty().last().contains(QStringLiteral("ImportPrzelewow WczytajElixir")));
 }
 
+TEST_F(Import, ZlaKwotaIObcietyRachunekNadawcySaOdrzucone) {
+    // One good row, one with a garbled amount, one whose sender account is cut to 22 digits.
+    QFile wzor(plik("przelewy.elx"));
+    ASSERT_TRUE(wzor.open(QIODevice::ReadOnly));
+    const QByteArray dobra = wzor.readLine().trimmed();
+    QByteArray zlaKwota = dobra, obciety = dobra;
+    zlaKwota.replace(",12345,", ",12x4,");
+    obciety.replace("\"" + Nadawca.toLatin1() + "\"", "\"" + Nadawca.left(22).toLatin1() + "\"");
+    const QString sciezka = katalog() + QStringLiteral("/zle.elx");
+    QFile f(sciezka);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(dobra + "\r\n" + zlaKwota + "\r\n" + obciety + "\r\n");
+    f.close();
+
+    wczytaj(format::Elixir, sciezka, {Odpowiedz::Tak, Odpowiedz::Nie});   // only valid; no print
+    EXPECT_EQ(przelewow(), 1);
+    const QStringList lista = BiezacyImport().ListaNiepoprawnych.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lista.size(), 2);
+    EXPECT_TRUE(lista[0].endsWith(QStringLiteral("  Zła kwota \"12x4\""))) << qPrintable(lista[0]);
+    EXPECT_TRUE(lista[1].contains(QStringLiteral("Faktura 1/2024"))) << qPrintable(lista[1]);
+    EXPECT_EQ(teksty().last(), QStringLiteral("Wczytano 1 na kwotę 123,45\r\nNiewczytano 2"));
+
+    // Keeping the invalid rows too still never keeps an amount the file garbles.
+    sql(QStringLiteral("DELETE FROM Przelewy"));
+    wczytaj(format::Elixir, sciezka, {Odpowiedz::Nie, Odpowiedz::Nie});
+    EXPECT_EQ(przelewow(), 2);
+    EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Przelewy WHERE NrRach = 1")), 1);   // the good row only
+    EXPECT_EQ(tekst(QStringLiteral("SELECT Rachunek_nadawcy FROM Przelewy WHERE NrRach IS NULL OR NrRach = 0")),
+              Nadawca.left(22));
+}
+
+TEST_F(Import, InnyTerminalZapisujeGdyImportPyta) {
+    // The question about invalid rows is asked before anything is written: another
+    // terminal's save goes through while it is open.
+    db::Polaczenie inne;
+    inne.otworz(katalog() + QStringLiteral("/tqklient.mdb"), test::kluczTestowy());
+    inne.ustawLimitOczekiwania(200);
+    bool zapisal = false;
+    dialogi().przyPokazaniu = [&](const Komunikat&) {
+        inne.wykonaj(QStringLiteral("UPDATE Ostatni_Nr_Przelewu SET Zlecenie = COALESCE(Zlecenie, 0) + 1"), {});
+        zapisal = true;
+    };
+    wczytaj(format::Elixir, plik("przelewy.elx"), {Odpowiedz::Tak, Odpowiedz::Nie});
+    dialogi().przyPokazaniu = nullptr;
+    EXPECT_TRUE(zapisal);
+    EXPECT_EQ(przelewow(), 2);
+    EXPECT_EQ(inne.wykonaj(QStringLiteral("UPDATE Ostatni_Nr_Przelewu SET Zlecenie = Zlecenie + 1"), {}), 1);
+}
+
 TEST_F(Import, ZepsutyPlikNieZapisujeNic) {
     wczytaj(format::VideoTel, plik("zepsuty.imp"));
     EXPECT_EQ(przelewow(), 0);   // the good first line is not kept either
@@ -160,8 +211,11 @@ TEST_F(Import, AutowyplatyZachowujaRachunekOdbiorcy) {
     w.write(f.readAll().replace(" PLN ", "PLN"));
     w.close();
     wczytaj(format::AutowyplataING, poprawiony);
-    EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Przelewy WHERE Rachunek_odbiorcy = 'AUTOWYPŁATA' AND Zus = 'A'")), 2);
-    EXPECT_EQ(teksty().last(), QStringLiteral("Wczytano 2 na kwotę 146,75\r\nNiewczytano 0"));
+    // The second order's amount " -3.5abc" is not a number: that order is rejected with its reason.
+    EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Przelewy WHERE Rachunek_odbiorcy = 'AUTOWYPŁATA' AND Zus = 'A'")), 1);
+    EXPECT_EQ(teksty().last(), QStringLiteral("Wczytano 1 na kwotę 150,25\r\nNiewczytano 1"));
+    EXPECT_TRUE(BiezacyImport().ListaNiepoprawnych.contains(QStringLiteral("Zła kwota \"-3.5abc\"")))
+        << qPrintable(BiezacyImport().ListaNiepoprawnych);
 }
 
 TEST_F(Import, PytanieOUsuniecieImportowanegoPliku) {
@@ -204,6 +258,8 @@ TEST_F(Sprawdzenie, PrzypadkiKontroli) {
         {"rachunek spoza operatora", {{"Rachunek_nadawcy", "99999999999999999999999999"}}, false, "Rachunek_nadawcy", "99999999999999999999999999"},
         {"rachunek nieaktywny", {{"Rachunek_nadawcy", "22102010260000000000000022"}}, false, "Nazwa_nadawcy_1", "FIRMA TESTOWA SP. Z O.O."},
         {"krotki rachunek nadawcy dostaje numer banku", {{"Rachunek_nadawcy", "12345"}}, false, "Rachunek_nadawcy", "10201026-12345"},
+        {"rachunek nadawcy z kodem kraju", {{"Rachunek_nadawcy", "PL" + Nadawca}}, true, "NrRach", 1},
+        {"obciety rachunek nadawcy", {{"Rachunek_nadawcy", Nadawca.left(22)}}, false, "Rachunek_nadawcy", Nadawca.left(22)},
         {"tytul US", {{"Tytul_1", us.left(20)}, {"Tytul_2", us.mid(20)}}, true, "Zus", "U"},
         {"tytul US nie od poczatku", {{"Tytul_1", QStringLiteral("x") + us}}, true, "Zus", " "},
         {"tytul VAT", {{"Tytul_1", "/VAT/10,00/IDC/1234567890/INV/FV1"}}, true, "Zus", "V"},
@@ -249,11 +305,14 @@ TEST_F(Kontrahenci, NowyIZnalezionyOdbiorca) {
     EXPECT_EQ(liczba(QStringLiteral("SELECT Numer_kontrahenta") + jeden), licznik + 1);
     EXPECT_EQ(tekst(QStringLiteral("SELECT Bank_otrzymujacy") + jeden), QStringLiteral("10501012"));
     // The same recipients again with another account stored: updated, not added.
-    sql(QStringLiteral("UPDATE Kontrahenci SET Rachunek = 'STARY', Bank_2 = 'X'"));
+    EXPECT_EQ(tekst(QStringLiteral("SELECT Bank_1") + jeden), QStringLiteral("ING BANK"));
+    // The bank name goes where the counterparty keeps it; its identifier (Bank_2) stays.
+    sql(QStringLiteral("UPDATE Kontrahenci SET Rachunek = 'STARY', Bank_1 = 'STARY BANK', Bank_2 = 'ID-7'"));
     wczytaj(format::Delimited, plik("przelewy.txt"), {Odpowiedz::Nie});
     EXPECT_EQ(kontrahentow(), 2);
     EXPECT_EQ(tekst(QStringLiteral("SELECT Rachunek") + jeden), Odbiorca1);
-    EXPECT_EQ(tekst(QStringLiteral("SELECT Bank_2") + jeden), QStringLiteral("ING BANK"));
+    EXPECT_EQ(tekst(QStringLiteral("SELECT Bank_1") + jeden), QStringLiteral("ING BANK"));
+    EXPECT_EQ(tekst(QStringLiteral("SELECT Bank_2") + jeden), QStringLiteral("ID-7"));
 }
 
 TEST_F(Kontrahenci, CudzyslowyZNazwIUstawienieWylaczone) {

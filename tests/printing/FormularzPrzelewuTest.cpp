@@ -93,6 +93,26 @@ TEST_F(FormularzPrzelewuTest, CellsOfRowThreeStandWhereTheFormHasThem) {
     EXPECT_EQ(d->linie, (QStringList{"8", "P", "Q", "X", "1"}));
 }
 
+TEST_F(FormularzPrzelewuTest, AnAmountOfABillionIsRefusedNotCut) {
+    struct Przypadek {
+        qint64 kwota;   // in ten-thousandths
+        bool rysuje;
+    } przypadki[] = {{9999999999900LL, true}, {10000000000000LL, false}};
+    for (const Przypadek& c : przypadki) {
+        d->wywolania.clear();
+        dialogi().pokazane.clear();
+        sql(QStringLiteral("DELETE FROM Przelewy"));
+        dodaj(1, {{"Kwota", c.kwota}});
+        db::Recordset& r = otworzKolejke();
+        r.MoveFirst();
+        DrukujFormularzPrzelewu(r);
+        EXPECT_EQ(!d->wywolania.isEmpty(), c.rysuje) << c.kwota;
+        EXPECT_EQ(dialogi().pokazane.empty(), c.rysuje) << c.kwota;
+    }
+    ASSERT_EQ(dialogi().pokazane.size(), 1u);
+    EXPECT_TRUE(dialogi().teksty().at(0).startsWith(QStringLiteral("Kwota przelewu nie mieści się na formularzu")));
+}
+
 TEST_F(FormularzPrzelewuTest, NoCurrentRowDrawsNothing) {
     db::Recordset& r = otworzKolejke();
     DrukujFormularzPrzelewu(r);

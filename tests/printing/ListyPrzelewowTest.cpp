@@ -59,6 +59,20 @@ TEST_F(ListyPrzelewowTest, PlainListBlocksTotalsAndSignatures) {
     EXPECT_FALSE(d->wywolania.contains("nowa strona"));
 }
 
+TEST_F(ListyPrzelewowTest, TransfersOfTwoCurrenciesGetOneSumEach) {
+    dodaj(1, {{"Kwota", 50000}});
+    dodaj(2, {{"Kwota", 1000000}, {"Waluta", "EUR"}});
+    dodaj(3, {{"Kwota", 25000}});
+    db::Recordset& r = otworzKolejke();
+    DrukujListePrzelewow(r, QStringLiteral("Lista"));
+    const QStringList t = tabela();
+    const QString suma = W + "Liczba przelewów 3    suma przelewów:  ";
+    const int i = static_cast<int>(t.indexOf(suma + "7,50 PLN"));
+    ASSERT_GE(i, 0) << qPrintable(t.join('\n'));
+    EXPECT_EQ(t[i + 1], QString(suma.size(), ' ') + "100,00 EUR");
+    EXPECT_EQ(t[i - 1], Ramka);
+}
+
 TEST_F(ListyPrzelewowTest, PagesHoldFourteenTransfersOrThirteenWithTheSpacingLine) {
     for (int n = 1; n <= 15; ++n) dodaj(n);
     db::Recordset& r = otworzKolejke();

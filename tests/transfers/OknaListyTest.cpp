@@ -93,6 +93,43 @@ TEST_F(OknaListy_, KolejkaZKlawiatury) {
     EXPECT_FALSE(rs().otwarty());
 }
 
+TEST_F(OknaListy_, UsuniecieIWeryfikacjaPodpisowZKlawiatury) {
+    G().TypAutoryzacji = 1;
+    G().UproszczonePrzelewy = false;
+    prawa({11, 12, 17, 22});   // no right 24: removal refused
+    dodaj(1, {{"Podpis_1", "03ABCDEFGHI"}, {"Autoryzacje", "03/  "}});
+    dodaj(2, {{"Podpis_1", "03ZZZZZZZZZ"}, {"Autoryzacje", "03/  "}, {"Wyslij", true}});
+    otworzKolejke();
+    frmListaPrzelewow okno(OknaListy{});
+    okno.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
+    QTableView* s = siatka(okno);
+    klawisz(s, Qt::Key_Home);
+    klawisz(s, Qt::Key_F7);
+    EXPECT_EQ(kolumna(1, "Podpis_1").toString(), QStringLiteral("03ABCDEFGHI"));
+    ASSERT_FALSE(teksty().isEmpty());
+    EXPECT_EQ(teksty().last(), QStringLiteral("Brak uprawnienia  (24)"));
+    const auto poOdmowie = teksty().size();
+
+    sql(QStringLiteral("UPDATE Hasla SET Prawo24 = 1 WHERE Numer = 2"));   // the right given meanwhile
+    odpowiedzi({Odpowiedz::Tak});
+    klawisz(s, Qt::Key_F7);
+    EXPECT_EQ(teksty().mid(poOdmowie), QStringList{QStringLiteral("Usunąć autoryzację ")});
+    EXPECT_EQ(kolumna(1, "Podpis_1").toString(), QString());
+    EXPECT_EQ(kolumna(1, "Autoryzacje").toString(), QStringLiteral(" "));
+    EXPECT_EQ(kolumna(2, "Podpis_1").toString(), QStringLiteral("03ZZZZZZZZZ"));
+
+    // The verification of the marked transfers: the bad code of the second is reported
+    // once and the list goes back to its first row.
+    klawisz(s, Qt::Key_End);
+    const auto przedWeryfikacja = teksty().size();
+    okno.akcja(QStringLiteral("mnuZweryfikujAutoryzacje"))->trigger();
+    EXPECT_EQ(teksty().size(), przedWeryfikacja + 1);
+    EXPECT_TRUE(teksty().last().startsWith(QStringLiteral("Zła autoryzacja"))) << qPrintable(teksty().last());
+    EXPECT_TRUE(naNumerze(1));
+    klawisz(s, Qt::Key_Escape);
+}
+
 TEST_F(OknaListy_, OperatorBezPrawa17WidziTylkoSwoje) {
     prawa({12});
     dodaj(1);

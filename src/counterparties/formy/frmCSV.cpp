@@ -96,7 +96,7 @@ void frmCSV::cmdOK_Click() {
     const bool ok = zObsluga(kTytul + QStringLiteral(" cmdOK "), [&] {
         w = ImportujDefiniowany(
             db::Env().dbBaza(), sciezka, u,
-            [](int ile) { return MsgBox(PytanieOZmiane(ile), Przyciski::TakNie, Ikona::Pytanie) == Odpowiedz::Tak; },
+            [&u](int ile) { return MsgBox(PytanieOZmiane(ile, u), Przyciski::TakNie, Ikona::Pytanie) == Odpowiedz::Tak; },
             [postep](const QString& t) { postep->setText(t); });
     });
     if (ok && !w.anulowano) MsgBox(KomunikatImportu(w));

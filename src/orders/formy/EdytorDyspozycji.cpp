@@ -61,6 +61,33 @@ void KopiujKontrahenta(db::Recordset& rs, const QVariantMap& k) {
         rs.setValue(QStringLiteral("Tytul_4"), t(QStringLiteral("NIP")));
 }
 
+std::optional<QVariantMap> WybierzKontrahentaDyspozycji(const przelewy::WyboryEdytora& wybory, db::Recordset& rs) {
+    Globalne& g = G();
+    g.WybranoKontrahenta = false;
+    g.TrybWyboru = true;
+    auto k = wybory.wybierzKontrahenta ? wybory.wybierzKontrahenta() : std::nullopt;
+    if (!k) return std::nullopt;
+    g.WybranoKontrahenta = true;
+    KopiujKontrahenta(rs, *k);
+    return k;
+}
+
+void ZaznaczKwote(QLineEdit* txtKwota, bool aktywny) {
+    if (!txtKwota->isEnabled()) return;
+    txtKwota->selectAll();
+    if (aktywny) txtKwota->setFocus();
+}
+
+void AktywujDyspozycje(bool& aktywowany, const QString& tytulOkna, const db::Recordset& rs, QLineEdit* txtKwota,
+                       const std::function<void()>& wybierzKontrahenta) {
+    if (aktywowany) return;
+    zObsluga(tytulOkna + QStringLiteral(" Form_Activate "), [&] {
+        if (G().NowyRekord) wybierzKontrahenta();
+        aktywowany = true;
+        PokazKwote(rs, txtKwota);
+    });
+}
+
 bool WybierzRachunekWN(const przelewy::WyboryEdytora& wybory, QComboBox* rachunek, QLineEdit* waluta,
                        const std::array<QLineEdit*, 4>& nadawcy) {
     Globalne& g = G();

@@ -10,6 +10,7 @@
 #include <QVariantMap>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 class QComboBox;
@@ -30,6 +31,20 @@ void WypelnijRachunkiWN(QComboBox* lista);
 // lines when the first is not empty, and its NIP as the fourth title line when
 // NrKontrahentaWTytule is set.
 void KopiujKontrahenta(db::Recordset& rs, const QVariantMap& k);
+
+// The counterparty choice of a disposition editor: the chooser flags set, the list opened
+// as a chooser; the chosen counterparty (copied into the row by KopiujKontrahenta), or
+// nullopt when none was chosen.
+std::optional<QVariantMap> WybierzKontrahentaDyspozycji(const przelewy::WyboryEdytora& wybory, db::Recordset& rs);
+
+// After a choice: the amount box all selected, with the focus once the editor is active.
+void ZaznaczKwote(QLineEdit* txtKwota, bool aktywny);
+
+// The first activation of a disposition editor (`aktywowany` false until then): for a new
+// row the counterparty choice (`wybierzKontrahenta`), then the amount box (PokazKwote).
+// Failures go to the error handler under "<tytulOkna> Form_Activate ".
+void AktywujDyspozycje(bool& aktywowany, const QString& tytulOkna, const db::Recordset& rs, QLineEdit* txtKwota,
+                       const std::function<void()>& wybierzKontrahenta);
 
 // The debit-account choice: false when cancelled; otherwise the combo shows the account,
 // the currency box its currency and the four name boxes its sender lines.

@@ -202,33 +202,20 @@ void frmAutowyplata::pokazNazwy() {
 
 void frmAutowyplata::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    if (aktywowany_) return;
-    zObsluga(Tytul + QStringLiteral(" Form_Activate "), [this] {
-        if (G().NowyRekord) cmdKontrahenci_Click();
-        aktywowany_ = true;
-        PokazKwote(rs_, txtKwota_);
-    });
+    AktywujDyspozycje(aktywowany_, Tytul, rs_, txtKwota_, [this] { cmdKontrahenci_Click(); });
 }
 
 void frmAutowyplata::cmdKontrahenci_Click() {
-    Globalne& g = G();
-    g.WybranoKontrahenta = false;
-    g.TrybWyboru = true;
-    const auto k = wybory_.wybierzKontrahenta ? wybory_.wybierzKontrahenta() : std::nullopt;
-    if (!k) return;
-    g.WybranoKontrahenta = true;
     const QString tytul3 = rs_.tekst(QStringLiteral("Tytul_3"));
     const QString tytul4 = rs_.tekst(QStringLiteral("Tytul_4"));
-    KopiujKontrahenta(rs_, *k);
+    const auto k = WybierzKontrahentaDyspozycji(wybory_, rs_);
+    if (!k) return;
     pokazNazwy();
     // The free-text boxes follow title lines 3 and 4 when the choice changed them.
     if (rs_.tekst(QStringLiteral("Tytul_3")) != tytul3) txtTytul_->setText(rs_.tekst(QStringLiteral("Tytul_3")));
     if (rs_.tekst(QStringLiteral("Tytul_4")) != tytul4) txtTytul2_->setText(rs_.tekst(QStringLiteral("Tytul_4")));
     txtPesel_->setText(k->value(QStringLiteral("PESEL")).toString());
-    if (txtKwota_->isEnabled()) {
-        txtKwota_->selectAll();
-        if (aktywowany_) txtKwota_->setFocus();
-    }
+    ZaznaczKwote(txtKwota_, aktywowany_);
 }
 
 void frmAutowyplata::cmdRachunki_Click() { WybierzRachunekWN(wybory_, cboRachunek_WN_, txtWaluta_, nadawca_); }

@@ -217,22 +217,12 @@ void frmZlecenieOkresowe::zapiszPola() {
 
 void frmZlecenieOkresowe::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    if (aktywowany_) return;
-    zObsluga(Tytul + QStringLiteral(" Form_Activate "), [this] {
-        if (G().NowyRekord) cmdKontrahenci_Click();
-        aktywowany_ = true;
-        PokazKwote(rs_, txtKwota_);
-    });
+    AktywujDyspozycje(aktywowany_, Tytul, rs_, txtKwota_, [this] { cmdKontrahenci_Click(); });
 }
 
 void frmZlecenieOkresowe::cmdKontrahenci_Click() {
-    Globalne& g = G();
-    g.WybranoKontrahenta = false;
-    g.TrybWyboru = true;
-    const auto k = wybory_.wybierzKontrahenta ? wybory_.wybierzKontrahenta() : std::nullopt;
+    const auto k = WybierzKontrahentaDyspozycji(wybory_, rs_);
     if (!k) return;
-    g.WybranoKontrahenta = true;
-    KopiujKontrahenta(rs_, *k);
     if (!JestPuste(k->value(QStringLiteral("Bank_otrzymujacy"))))
         rs_.setValue(QStringLiteral("Bank_odbiorca"), k->value(QStringLiteral("Bank_otrzymujacy")).toString().toLongLong());
     const QString rachunek = k->value(QStringLiteral("Rachunek")).toString();
@@ -242,10 +232,7 @@ void frmZlecenieOkresowe::cmdKontrahenci_Click() {
     const QString kwota = txtKwota_->text();
     pokazWiersz();
     txtKwota_->setText(kwota);
-    if (txtKwota_->isEnabled()) {
-        txtKwota_->selectAll();
-        if (aktywowany_) txtKwota_->setFocus();
-    }
+    ZaznaczKwote(txtKwota_, aktywowany_);
 }
 
 void frmZlecenieOkresowe::cmdRachunki_Click() {
