@@ -4,6 +4,7 @@ namespace klient::test {
 
 Odpowiedz ScriptedDialogs::msgBox(const Komunikat& k) {
     pokazane.push_back(k);
+    if (przyKomunikacie) przyKomunikacie(k);
     if (!odpowiedzi.empty()) {
         const Odpowiedz o = odpowiedzi.front();
         odpowiedzi.pop_front();

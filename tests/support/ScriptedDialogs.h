@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace klient::test {
@@ -19,6 +20,8 @@ public:
     std::deque<Odpowiedz> odpowiedzi;     // answers to message boxes; empty: the default button
     std::deque<QString> wpisy;            // answers to input boxes; a null QString cancels
     std::deque<QString> pliki;            // answers to file and folder choices; "" cancels
+    // Called as each message box is shown (before it is answered); may be empty.
+    std::function<void(const Komunikat&)> przyKomunikacie;
 
     Odpowiedz msgBox(const Komunikat& k) override;
     bool inputBox(const QString& prompt, const QString& tytul, const QString& domyslna, QString& wynik) override;
