@@ -7,6 +7,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <benchmark/benchmark.h>
@@ -46,6 +47,18 @@ inline QByteArray odciskWierszy(const db::Polaczenie& p, const QString& sql, con
         }
     }
     return h.result().toHex() + '/' + QByteArray::number(wierszy);
+}
+
+// The first rows the query gives, as text: what a bench prints when two results differ.
+inline QString poczatekWierszy(const db::Polaczenie& p, const QString& sql, int ile = 2) {
+    auto q = p.przygotuj(sql);
+    QStringList wiersze;
+    while (wiersze.size() < ile && q.krok()) {
+        QStringList w;
+        for (int i = 0; i < q.liczbaKolumn(); ++i) w << (q.jestNull(i) ? QStringLiteral("NULL") : q.tekst(i));
+        wiersze << w.join(QLatin1Char('|'));
+    }
+    return wiersze.join(QLatin1Char('\n'));
 }
 
 inline QByteArray odciskPliku(const QString& plik) {

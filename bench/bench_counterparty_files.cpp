@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -132,7 +133,7 @@ int golyEksport(db::Polaczenie& p, const QString& sciezka) {
     const char* nazwy[] = {"N1", "N2", "N3", "N4", "NIP", "RACH_OT", "BANK_OT", "BANK_2", "BANK_A2", "KRAJ", "PESEL"};
     const int szerokosci[] = {35, 35, 35, 35, 11, 34, 8, 35, 35, 23, 14};
     const int zrodla[] = {0, 1, 2, 3, 7, 5, 4, 6, 9, 10, -1};
-    const QString roboczy = sciezka + QStringLiteral(".tmp");
+    const QString roboczy = QFileInfo(sciezka).absolutePath() + QStringLiteral("/roboczy_petli.dbf");
     DBFHandle h = DBFCreate(QFile::encodeName(roboczy).constData());
     for (int i = 0; i < 11; ++i) DBFAddField(h, nazwy[i], FTString, szerokosci[i], 0);
     auto z = p.przygotuj(QStringLiteral(
@@ -184,6 +185,15 @@ void BM_EksportDbf(benchmark::State& stan) {
         const bool zgodne = eksport == kRekordow && petla == kRekordow &&
                             bench::takSamo(stan, bench::odciskPliku(cel), bench::odciskPliku(celPetli), "inny plik niż z pętli");
         if (eksport != kRekordow || petla != kRekordow) stan.SkipWithError("nie wszystkie rekordy zapisane");
+        if (!zgodne) {
+            QFile a(cel), b(celPetli);
+            a.open(QIODevice::ReadOnly);
+            b.open(QIODevice::ReadOnly);
+            const QByteArray x = a.readAll(), y = b.readAll();
+            qsizetype i = 0;
+            while (i < x.size() && i < y.size() && x[i] == y[i]) ++i;
+            qWarning("eksport %lld B, pętla %lld B, pierwsza różnica na %lld", qint64(x.size()), qint64(y.size()), qint64(i));
+        }
         stan.ResumeTiming();
         if (!zgodne) break;
     }

@@ -123,7 +123,7 @@ void golaPetla(db::Polaczenie& p, const QByteArray& plikBanku, const QByteArray&
     int n = 0;
     while (q.krok()) {
         u.reset();
-        u.bindAll({QStringLiteral("0000012345"), QStringLiteral("2000"), QStringLiteral("0017           "),
+        u.bindAll({QStringLiteral("0000012345"), QStringLiteral("2000"), QStringLiteral("0017"),
                    QStringLiteral("W01"), 1, 10201026, 10501012, q.wartosc(kolumna)});
         u.krok();
         banku.write(plikBanku.constData() + n * krokBanku, krokBanku);
@@ -164,6 +164,7 @@ void BM_PlikPrzelewow(benchmark::State& stan) {
         plikBanku = zawartosc(przelewy::PlikPrzelewowDlaBanku(G().PlikNaDyskietke));
         plikElixir = zawartosc(przelewy::PlikElixirWysylki());
         const QByteArray wierszePliku = bench::odciskWierszy(p, kWynikWysylki);
+        const QString poczatekPliku = bench::poczatekWierszy(p, kWynikWysylki);
         przedPierwszaWysylka(p);
         t = std::chrono::steady_clock::now();
         golaPetla(p, plikBanku, plikElixir, srodowisko.katalog.path());
@@ -174,6 +175,8 @@ void BM_PlikPrzelewow(benchmark::State& stan) {
                             bench::odciskPliku(przelewy::PlikPrzelewowDlaBanku(G().PlikNaDyskietke)), "inny plik banku") &&
                             bench::takSamo(stan, bench::odciskPliku(katalog + QStringLiteral("/gola_elixir.bin")),
                             bench::odciskPliku(przelewy::PlikElixirWysylki()), "inny plik ELIXIR");
+        if (!zgodne)
+            qWarning("program:\n%s\npętla:\n%s", qPrintable(poczatekPliku), qPrintable(bench::poczatekWierszy(p, kWynikWysylki)));
         stan.ResumeTiming();
         if (!zgodne) break;
     }

@@ -101,7 +101,8 @@ void golaPetla(db::Polaczenie& p, int ile) {
         const QDateTime kiedy = QDateTime::currentDateTime();
         const QString czas = kiedy.time().toString(QStringLiteral("HH:mm:ss"));
         u.reset();
-        u.bindAll({kod, kod.left(2) + QStringLiteral("/  "), kiedy.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), q.liczba(0)});
+        u.bindAll({kod, kod.left(2) + QStringLiteral("/  "), kiedy.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).leftJustified(30, QLatin1Char(' ')),
+                   q.liczba(0)});   // Kiedy1 is CHAR(30)
         u.krok();
         const QString tresc = QStringLiteral("Przelew %1 autoryzacja osoba 1 : %2").arg(numer).arg(kod.left(2));
         d.reset();
@@ -130,6 +131,8 @@ void BM_Podpisywanie(benchmark::State& stan) {
         stan.PauseTiming();
         const QByteArray przelewyPetli = bench::odciskWierszy(p, kWynikPrzelewow);
         const QByteArray dziennikPetli = bench::odciskWierszy(p, kWynikDziennika);
+        const QString poczatekPetli = bench::poczatekWierszy(p, kWynikPrzelewow) + QLatin1Char('\n') +
+                                      bench::poczatekWierszy(p, kWynikDziennika);
         p.wykonaj(kPrzywroc);
         stan.ResumeTiming();
 
@@ -145,6 +148,9 @@ void BM_Podpisywanie(benchmark::State& stan) {
         stan.PauseTiming();
         const bool zgodne = bench::takSamo(stan, bench::odciskWierszy(p, kWynikPrzelewow), przelewyPetli, "inne przelewy niż w pętli") &&
                             bench::takSamo(stan, bench::odciskWierszy(p, kWynikDziennika), dziennikPetli, "inny dziennik niż w pętli");
+        if (!zgodne)
+            qWarning("pętla:\n%s\nprogram:\n%s", qPrintable(poczatekPetli),
+                     qPrintable(bench::poczatekWierszy(p, kWynikPrzelewow) + QLatin1Char('\n') + bench::poczatekWierszy(p, kWynikDziennika)));
         stan.ResumeTiming();
         if (!zgodne) break;
     }
