@@ -1,6 +1,7 @@
 // Importing the bank's history file (wyciagi.dbf) of 50 accounts: lines per second of
-// the import against a bare prepared INSERT loop of the same rows, at 1k, 10k, 100k and
-// 200k lines (the import should stay linear and within a small multiple of the loop).
+// the import against a bare prepared INSERT loop of the same rows, at 10k, 100k and 1M
+// lines (the import should stay linear). The loop neither reads, cuts nor checks for
+// duplicates, so the ratio overstates the import's own cost.
 #include "answers/Historia.h"
 #include "common/base/StronyKodowe.h"
 #include "db/Migracja.h"
@@ -101,8 +102,8 @@ void BM_GoleInserty(benchmark::State& st) {
     st.SetItemsProcessed(st.iterations() * ile);
 }
 
-BENCHMARK(BM_ImportHistorii)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GoleInserty)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportHistorii)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_GoleInserty)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -3,22 +3,28 @@
 // the same run.
 //
 // Counters of BM_ImportDbf:   stosunek  import time / bare INSERT time;  rekordow_na_s  records read per second
-// Counters of BM_EksportDbf:  stosunek  export time / bare SELECT time;  rekordow_na_s  records written per second
+// Counters of BM_EksportDbf:  stosunek  export time / a bare loop of the same work (query, account check with
+//                             an indexed bank lookup, the same file bytes, which are compared);  rekordow_na_s  records
+//                             written per second; the argument is the number of banks in the directory
 #include "common/base/Globalne.h"
 #include "common/base/StronyKodowe.h"
 #include "counterparties/PlikDbf.h"
 #include "db/EnvTQ.h"
 #include "db/Polaczenie.h"
 #include "NowaBaza.h"
+#include "Porownanie.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <shapefil.h>
 
 #include <chrono>
+#include <cstdio>
+#include <vector>
 
 using namespace klient;
 
@@ -107,32 +113,94 @@ void BM_ImportDbf(benchmark::State& stan) {
 }
 BENCHMARK(BM_ImportDbf)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// The bank directory of `ile` rows: the counterparties' bank and others around it.
+void katalogBankow(db::Polaczenie& p, int ile) {
+    p.BeginTrans();
+    p.wykonaj(QStringLiteral("DELETE FROM Banki WHERE Numer <> ?"), {kBank});
+    auto q = p.przygotuj(QStringLiteral("INSERT INTO Banki (Numer, Nazwa, Akt_Iban) VALUES (?, ?, 0)"));
+    for (int i = 1; i < ile; ++i) {
+        q.reset();
+        q.bindAll({QString::number(90000000 + i), QStringLiteral("BANK %1").arg(i)});
+        q.krok();
+    }
+    p.CommitTrans();
+}
+
+// The export's work in a bare loop: the same query, the same account check (check digits
+// and the bank's rule looked up by the directory's index, one prepared statement) and the
+// same records written to a dBASE file beside the target, then renamed over it.
+int golyEksport(db::Polaczenie& p, const QString& sciezka) {
+    const char* nazwy[] = {"N1", "N2", "N3", "N4", "NIP", "RACH_OT", "BANK_OT", "BANK_2", "BANK_A2", "KRAJ", "PESEL"};
+    const int szerokosci[] = {35, 35, 35, 35, 11, 34, 8, 35, 35, 23, 14};
+    const int zrodla[] = {0, 1, 2, 3, 7, 5, 4, 6, 9, 10, -1};
+    const QString roboczy = QFileInfo(sciezka).absolutePath() + QStringLiteral("/roboczy_petli.dbf");
+    DBFHandle h = DBFCreate(QFile::encodeName(roboczy).constData());
+    for (int i = 0; i < 11; ++i) DBFAddField(h, nazwy[i], FTString, szerokosci[i], 0);
+    auto z = p.przygotuj(QStringLiteral(
+        "SELECT Nazwa_1, Nazwa_2, Nazwa_3, Nazwa_4, Bank_otrzymujacy, Rachunek, Bank_1, NIP, PESEL, Bank_2, Kraj "
+        "FROM Kontrahenci WHERE Typ = 0 ORDER BY Nazwa_1, Nazwa_2, Nazwa_3, Nazwa_4"));
+    auto b = p.przygotuj(QStringLiteral("SELECT Nazwa, Akt_Iban FROM Banki WHERE Numer = ? LIMIT 1"));
+    int zapisanych = 0;
+    while (z.krok()) {
+        if (z.tekst(0).trimmed().isEmpty()) continue;
+        QString konto = z.tekst(5);
+        konto.remove(QLatin1Char(' '));
+        if (konto.size() != 26) continue;
+        b.reset();
+        b.bindAll({konto.mid(2, 8)});
+        const qint64 akt = b.krok() ? b.liczba(1) : 0;
+        if (akt != 2 && konto.startsWith(QLatin1String("PL"))) continue;   // 24 digits left: a wrong length
+        int reszta = 0;
+        for (const QChar c : konto.mid(2) + QStringLiteral("252100")) reszta = (reszta * 10 + c.digitValue()) % 97;
+        if (QStringLiteral("%1").arg(98 - reszta, 2, 10, QLatin1Char('0')) != konto.left(2)) continue;
+        for (int i = 0; i < 11; ++i) {
+            const QString w = zrodla[i] == 5 ? konto : zrodla[i] >= 0 ? z.tekst(zrodla[i]) : QString();
+            DBFWriteStringAttribute(h, zapisanych, i, WindowsNaMazovia(w.left(szerokosci[i])).constData());
+        }
+        ++zapisanych;
+    }
+    DBFClose(h);
+    std::rename(QFile::encodeName(roboczy).constData(), QFile::encodeName(sciezka).constData());
+    return zapisanych;
+}
+
+// The export of 100,000 counterparties with a bank directory of 1 and of 30,000 banks: its
+// cost per record must not grow with the directory.
 void BM_EksportDbf(benchmark::State& stan) {
     Srodowisko& s = srodowisko();
     db::Polaczenie& p = db::Env().dbBaza();
     if (p.wartosc(QStringLiteral("SELECT COUNT(*) FROM Kontrahenci")).toInt() != kRekordow) kontrahenci::ImportujDbf(p, s.dbf);
+    katalogBankow(p, static_cast<int>(stan.range(0)));
     const QString cel = s.katalog.filePath(QStringLiteral("eksport.dbf"));
-    double czasEksportu = 0, czasSelect = 0;
+    const QString celPetli = s.katalog.filePath(QStringLiteral("eksport_petli.dbf"));
+    std::vector<double> czasyEksportu, czasyPetli;
     for (auto _ : stan) {
         auto t = std::chrono::steady_clock::now();
-        {
-            auto q = p.przygotuj(QStringLiteral(
-                "SELECT Nazwa_1, Nazwa_2, Nazwa_3, Nazwa_4, Bank_otrzymujacy, Rachunek, Bank_1, NIP, PESEL, Bank_2, Kraj "
-                "FROM Kontrahenci WHERE Typ = 0 ORDER BY Nazwa_1, Nazwa_2, Nazwa_3, Nazwa_4"));
-            qint64 suma = 0;
-            while (q.krok())
-                for (int i = 0; i < q.liczbaKolumn(); ++i) suma += q.tekst(i).size();
-            benchmark::DoNotOptimize(suma);
-        }
-        czasSelect += sekundy(t);
+        const int petla = golyEksport(p, celPetli);
+        czasyPetli.push_back(bench::sekundyOd(t));
         t = std::chrono::steady_clock::now();
-        if (kontrahenci::EksportujDbf(p, cel) != kRekordow) stan.SkipWithError("nie wszystkie rekordy zapisane");
-        czasEksportu += sekundy(t);
+        const int eksport = kontrahenci::EksportujDbf(p, cel);
+        czasyEksportu.push_back(bench::sekundyOd(t));
+        stan.PauseTiming();
+        const bool zgodne = eksport == kRekordow && petla == kRekordow &&
+                            bench::takSamo(stan, bench::odciskPliku(cel), bench::odciskPliku(celPetli), "inny plik niż z pętli");
+        if (eksport != kRekordow || petla != kRekordow) stan.SkipWithError("nie wszystkie rekordy zapisane");
+        if (!zgodne) {
+            QFile a(cel), b(celPetli);
+            a.open(QIODevice::ReadOnly);
+            b.open(QIODevice::ReadOnly);
+            const QByteArray x = a.readAll(), y = b.readAll();
+            qsizetype i = 0;
+            while (i < x.size() && i < y.size() && x[i] == y[i]) ++i;
+            qWarning("eksport %lld B, pętla %lld B, pierwsza różnica na %lld", qint64(x.size()), qint64(y.size()), qint64(i));
+        }
+        stan.ResumeTiming();
+        if (!zgodne) break;
     }
-    stan.counters["stosunek"] = czasEksportu / czasSelect;
-    stan.counters["rekordow_na_s"] = kRekordow * double(stan.iterations()) / czasEksportu;
+    stan.counters["stosunek"] = bench::mediana(czasyEksportu) / bench::mediana(czasyPetli);
+    stan.counters["rekordow_na_s"] = kRekordow / bench::mediana(czasyEksportu);
 }
-BENCHMARK(BM_EksportDbf)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_EksportDbf)->Arg(1)->Arg(30000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

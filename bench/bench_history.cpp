@@ -1,9 +1,11 @@
 // The history of an account of 1,000,000 booked operations: opening its result set and
-// grid model, applying a filter (debits only) and computing the period sums, each
-// against a bare sqlite3_step loop over the same rows in the same iteration.
+// grid model at 10k, 100k and 1M rows against a loop that keeps the same rows in memory,
+// and applying a filter (debits only) and computing the period sums against a bare
+// sqlite3_step loop over the same rows in the same iteration.
 //
 // Counters:
-//   stosunek            time of the bare loop / time of the operation (higher is better)
+//   stosunek            opening: its time / the copying loop's (lower is better);
+//                       filter and sums: the bare loop's time / the operation's (higher is better)
 //   pamiec_do_surowych  bytes the result set holds / raw row data (goal: <= 2)
 #include "accounts/FiltrHistorii.h"
 #include "accounts/SumyOkresu.h"
@@ -11,6 +13,7 @@
 #include "db/Recordset.h"
 #include "db/RecordsetModel.h"
 #include "NowaBaza.h"
+#include "Porownanie.h"
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
@@ -23,6 +26,7 @@
 
 #include <chrono>
 #include <random>
+#include <vector>
 
 using namespace klient;
 using namespace klient::db;
@@ -90,29 +94,98 @@ double surowaPetla(const QString& sql) {
 
 double sekundy(Zegar::time_point a, Zegar::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
+// The rows of the history held in memory in the plainest way: every value of every row
+// appended to one growing buffer (integers and reals as 8 bytes, texts as their bytes with a
+// length), with each row's start. Answers the rows kept and a check sum of the amounts and
+// the titles' lengths, compared with the result set's.
+struct KopiaWierszy {
+    std::vector<char> bajty;
+    std::vector<std::size_t> poczatki;
+    qint64 sumaKwot = 0;
+    qint64 dlugosciTytulow = 0;
+};
+
+KopiaWierszy kopiujWiersze(const QString& sql) {
+    KopiaWierszy k;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(baza().db.uchwyt(), sql.toUtf8().constData(), -1, &st, nullptr);
+    const int n = sqlite3_column_count(st);
+    int kKwota = -1, kTytul = -1;
+    for (int c = 0; c < n; ++c) {
+        if (qstrcmp(sqlite3_column_name(st, c), "Kwota") == 0) kKwota = c;
+        if (qstrcmp(sqlite3_column_name(st, c), "Tytul_1") == 0) kTytul = c;
+    }
+    auto dopisz = [&k](const void* p, std::size_t ile) {
+        const char* b = static_cast<const char*>(p);
+        k.bajty.insert(k.bajty.end(), b, b + ile);
+    };
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        k.poczatki.push_back(k.bajty.size());
+        for (int c = 0; c < n; ++c) {
+            switch (sqlite3_column_type(st, c)) {
+            case SQLITE_INTEGER: { const qint64 v = sqlite3_column_int64(st, c); dopisz(&v, 8); break; }
+            case SQLITE_FLOAT: { const double v = sqlite3_column_double(st, c); dopisz(&v, 8); break; }
+            case SQLITE_TEXT: {
+                const auto* t = sqlite3_column_text(st, c);
+                const int d = sqlite3_column_bytes(st, c);
+                dopisz(&d, 4);
+                dopisz(t, static_cast<std::size_t>(d));
+                if (c == kTytul) k.dlugosciTytulow += d;
+                break;
+            }
+            default: break;
+            }
+            if (c == kKwota) k.sumaKwot += sqlite3_column_int64(st, c);
+        }
+    }
+    sqlite3_finalize(st);
+    return k;
+}
+
+// Opening the history of 10,000, 100,000 and 1,000,000 operations (its first rows in its
+// order) against holding the same rows in memory in the plainest way; before the ratio is
+// printed the rows kept by both are compared (their number, the sum of the amounts and the
+// titles' lengths).
+//   stosunek   time of the opening / time of the copying loop (lower is better)
 void BM_OtwarcieHistorii(benchmark::State& state) {
-    double stosunek = 0, pamiec = 0;
+    const QString sql = kZapytanie + QStringLiteral(" LIMIT %1").arg(state.range(0));
+    std::vector<double> otwarcia, kopie;
+    double pamiec = 0;
     int n = 0;
     for (auto _ : state) {
         const auto t0 = Zegar::now();
-        const double surowe = surowaPetla(kZapytanie);
+        const KopiaWierszy kopia = kopiujWiersze(sql);
         const auto t1 = Zegar::now();
         Recordset rs(QStringLiteral("rsdatWyciagi"));
-        rs.Open(baza().db, kZapytanie, {}, true);
+        rs.Open(baza().db, sql, {}, true);
         rs.setFilter(rachunki::FiltrWszystkich);
         RecordsetModel model(rs);
         rs.MoveLast();
         benchmark::DoNotOptimize(model.data(model.index(model.rowCount() - 1, 2)));
         const auto t2 = Zegar::now();
         state.SetIterationTime(sekundy(t1, t2));
-        stosunek += sekundy(t0, t1) / sekundy(t1, t2);
+        kopie.push_back(sekundy(t0, t1));
+        otwarcia.push_back(sekundy(t1, t2));
+        const double surowe = surowaPetla(sql);
         pamiec += static_cast<double>(rs.zajetaPamiec()) / surowe;
         ++n;
+        // The same rows kept by both.
+        qint64 kwoty = 0, tytuly = 0;
+        const int kKwota = rs.indeksPola(QStringLiteral("Kwota")), kTytul = rs.indeksPola(QStringLiteral("Tytul_1"));
+        for (int w = 0; w < rs.RecordCount(); ++w) {
+            kwoty += rs.wartoscWiersza(w, kKwota).toLongLong();
+            tytuly += rs.wartoscWiersza(w, kTytul).toString().toUtf8().size();
+        }
+        if (static_cast<std::size_t>(rs.RecordCount()) != kopia.poczatki.size() || kwoty != kopia.sumaKwot ||
+            tytuly != kopia.dlugosciTytulow) {
+            state.SkipWithError("inne wiersze niż w kopii");
+            break;
+        }
     }
-    state.counters["stosunek"] = stosunek / n;
+    state.counters["stosunek"] = bench::mediana(otwarcia) / bench::mediana(kopie);
     state.counters["pamiec_do_surowych"] = pamiec / n;
 }
-BENCHMARK(BM_OtwarcieHistorii)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OtwarcieHistorii)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_FiltrISumy(benchmark::State& state) {
     Recordset rs(QStringLiteral("rsdatWyciagi"));

@@ -2,7 +2,9 @@
 // signature check and the -1 marks, in one transaction) for 10,000 marked transfers,
 // against a bare loop doing the same work in the same run: the same SELECT, the same
 // UPDATEs of the same columns and the same file bytes written, in one transaction. Every
-// iteration is a first send: the columns the send fills are emptied before it.
+// iteration is a first send: the columns the send fills are emptied before it. Before the
+// ratio is printed the two results are compared: the columns the send writes in every row
+// and the bytes of both files must be the same.
 //
 // Counters of BM_PlikPrzelewow (medians of the iterations):
 //   stosunek        time of the file run / time of the bare loop
@@ -12,6 +14,7 @@
 #include "db/Polaczenie.h"
 #include "db/Recordset.h"
 #include "NowaBaza.h"
+#include "Porownanie.h"
 #include "transfers/AutoryzacjaPrzelewu.h"
 #include "transfers/PlikPrzelewow.h"
 
@@ -87,9 +90,8 @@ struct Srodowisko {
     }
 };
 
-double sekundy(std::chrono::steady_clock::time_point od) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - od).count();
-}
+using bench::mediana;
+using bench::sekundyOd;
 
 // The rows as before their first send: the columns the send fills are empty.
 void przedPierwszaWysylka(db::Polaczenie& p) {
@@ -121,22 +123,24 @@ void golaPetla(db::Polaczenie& p, const QByteArray& plikBanku, const QByteArray&
     int n = 0;
     while (q.krok()) {
         u.reset();
-        u.bindAll({QStringLiteral("0000012345"), QStringLiteral("2000"), QStringLiteral("0017           "),
+        u.bindAll({QStringLiteral("0000012345"), QStringLiteral("2000"), QStringLiteral("0017"),
                    QStringLiteral("W01"), 1, 10201026, 10501012, q.wartosc(kolumna)});
         u.krok();
         banku.write(plikBanku.constData() + n * krokBanku, krokBanku);
         elixir.write(plikElixir.constData() + n * krokElixir, krokElixir);
         ++n;
     }
+    // What the even steps leave over: the files' last bytes.
+    banku.write(plikBanku.constData() + n * krokBanku, plikBanku.size() - n * krokBanku);
+    elixir.write(plikElixir.constData() + n * krokElixir, plikElixir.size() - n * krokElixir);
     banku.close();
     elixir.close();
     p.CommitTrans();
 }
 
-double mediana(std::vector<double> t) {
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
-}
+const QString kWynikWysylki = QStringLiteral(
+    "SELECT Numer_przelewu, Klient, Konto, Subkonto, Wklad, NrRach, Bank_nadawca, Bank_odbiorca, Numer_transmisji "
+    "FROM Przelewy ORDER BY Numer_przelewu");
 
 void BM_PlikPrzelewow(benchmark::State& stan) {
     static Srodowisko srodowisko;
@@ -152,20 +156,29 @@ void BM_PlikPrzelewow(benchmark::State& stan) {
 
         auto t = std::chrono::steady_clock::now();
         przelewy::PrzygotujPrzelewy(p, rs);
-        czasyPliku.push_back(sekundy(t));
+        czasyPliku.push_back(sekundyOd(t));
         if (G().LiczbaPrzelewowDoWyslania != kPrzelewow) stan.SkipWithError("nie wszystkie przelewy zapisane");
         rs.Close();
 
         stan.PauseTiming();
-        if (plikBanku.isEmpty()) {
-            plikBanku = zawartosc(przelewy::PlikPrzelewowDlaBanku(G().PlikNaDyskietke));
-            plikElixir = zawartosc(przelewy::PlikElixirWysylki());
-        }
+        plikBanku = zawartosc(przelewy::PlikPrzelewowDlaBanku(G().PlikNaDyskietke));
+        plikElixir = zawartosc(przelewy::PlikElixirWysylki());
+        const QByteArray wierszePliku = bench::odciskWierszy(p, kWynikWysylki);
+        const QString poczatekPliku = bench::poczatekWierszy(p, kWynikWysylki);
         przedPierwszaWysylka(p);
         t = std::chrono::steady_clock::now();
         golaPetla(p, plikBanku, plikElixir, srodowisko.katalog.path());
-        czasyPetli.push_back(sekundy(t));
+        czasyPetli.push_back(sekundyOd(t));
+        const QString katalog = srodowisko.katalog.path();
+        const bool zgodne = bench::takSamo(stan, bench::odciskWierszy(p, kWynikWysylki), wierszePliku, "inne wiersze niż w pętli") &&
+                            bench::takSamo(stan, bench::odciskPliku(katalog + QStringLiteral("/gola_banku.bin")),
+                            bench::odciskPliku(przelewy::PlikPrzelewowDlaBanku(G().PlikNaDyskietke)), "inny plik banku") &&
+                            bench::takSamo(stan, bench::odciskPliku(katalog + QStringLiteral("/gola_elixir.bin")),
+                            bench::odciskPliku(przelewy::PlikElixirWysylki()), "inny plik ELIXIR");
+        if (!zgodne)
+            qWarning("program:\n%s\npętla:\n%s", qPrintable(poczatekPliku), qPrintable(bench::poczatekWierszy(p, kWynikWysylki)));
         stan.ResumeTiming();
+        if (!zgodne) break;
     }
     stan.counters["stosunek"] = mediana(czasyPliku) / mediana(czasyPetli);
     stan.counters["przelewow_na_s"] = kPrzelewow / mediana(czasyPliku);

@@ -1,7 +1,11 @@
-// Signing 10,000 marked transfers in one run (a code for every transfer, each row saved with
-// its journal line), against computing the same codes in a bare loop over a query.
+// Signing marked transfers in one run (a code for every transfer, each row saved with its
+// journal line) at 5,000, 10,000 and 40,000 transfers, against a bare loop doing the same
+// work in the same run: the same query's rows in order, the same codes, one UPDATE a row of
+// the same columns, one journal INSERT a row with its check sum and the time of each row,
+// in one transaction. Before the ratio is printed the two results are compared: the
+// signed columns of every row and the journal's lines must be the same.
 //
-// Counters of BM_Podpisywanie:
+// Counters of BM_Podpisywanie (medians of the iterations):
 //   stosunek        time of the signing run / time of the bare loop
 //   przelewow_na_s  transfers signed per second
 #include "authorization/Podpisywanie.h"
@@ -11,6 +15,8 @@
 #include "db/Polaczenie.h"
 #include "db/Recordset.h"
 #include "NowaBaza.h"
+#include "Porownanie.h"
+#include "common/Dziennik.h"
 #include "transfers/AutoryzacjaPrzelewu.h"
 
 #include <QCoreApplication>
@@ -19,13 +25,22 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <vector>
 
 using namespace klient;
 using namespace klient::przelewy;
 
 namespace {
 
-constexpr int kPrzelewow = 10000;
+constexpr int kNajwiecej = 40000;
+const QString kPrzywroc = QStringLiteral(
+    "UPDATE Przelewy SET Podpis_1 = NULL, Kiedy1 = NULL, Autoryzacje = '  /  '; DELETE FROM Dziennik;");
+const QString kLista = QStringLiteral("SELECT * FROM Przelewy WHERE Numer_przelewu <= ? ORDER BY Numer_przelewu");
+// What both must leave behind (the time of signing is only checked to be there).
+const QString kWynikPrzelewow = QStringLiteral(
+    "SELECT Numer_przelewu, Podpis_1, Autoryzacje, length(Kiedy1), Bank_nadawca, Bank_odbiorca FROM Przelewy ORDER BY 1");
+const QString kWynikDziennika =
+    QStringLiteral("SELECT Operator, Tresc, IP, Komputer, length(Czas) FROM Dziennik ORDER BY Tresc");
 
 struct Srodowisko {
     QTemporaryDir katalog;
@@ -34,6 +49,8 @@ struct Srodowisko {
         klient::bench::nowaBazaWspolna(katalog.path());
         G().NumerOperatora = 1;
         G().TypAutoryzacji = 1;
+        G().IPStanowiska = QStringLiteral("10.0.0.7");
+        G().KomputerStanowiska = QStringLiteral("STANOWISKO-7");
         db::Polaczenie& p = db::Env().dbBaza();
         p.BeginTrans();
         QString kombinacje, zera;
@@ -49,7 +66,7 @@ struct Srodowisko {
             "Strona, Operator, Modul_2, Numer_transmisji, Numer_transmisji_2, Autoryzacje, Statut, Zamknieta, NumerPaczki, Kwota) "
             "VALUES ('FIRMA', ?, '11102010260000042270201111', ?, 'PLN', 'PKO BP', 10201026, 10501012, 1, '2026-03-16', "
             "'2026-03-15', 1, ' ', ?, 1, '1', 1, 'R', 0, 0, '  /  ', 1, 1, 0, ?)"));
-        for (int n = 1; n <= kPrzelewow; ++n) {
+        for (int n = 1; n <= kNajwiecej; ++n) {
             q.reset();
             q.bindAll({QStringLiteral("KONTRAHENT NR %1").arg(n), QStringLiteral("22105010120000000000%1").arg(n, 6, 10, QLatin1Char('0')),
                        n, qint64(100) * (1000 + n)});
@@ -59,48 +76,88 @@ struct Srodowisko {
     }
 };
 
-double sekundy(std::chrono::steady_clock::time_point od) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - od).count();
+// The same work in a bare loop: the rows of the list's query, the code of each, one UPDATE
+// of the signed columns and one journal line (with the time taken for the row) a row.
+void golaPetla(db::Polaczenie& p, int ile) {
+    const Globalne& g = G();
+    p.BeginTrans();
+    auto q = p.przygotuj(QStringLiteral("SELECT rowid, * FROM Przelewy WHERE Numer_przelewu <= ? ORDER BY Numer_przelewu"));
+    q.bindAll({ile});
+    auto u = p.przygotuj(QStringLiteral("UPDATE Przelewy SET Podpis_1 = ?, Autoryzacje = ?, Kiedy1 = ? WHERE rowid = ?"));
+    auto d = p.przygotuj(QStringLiteral(
+        "INSERT INTO Dziennik (Operator, Data, Czas, Tresc, IP, Mac2, Komputer) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    int kNumer = -1, kKwota = -1, kNadawca = -1, kOdbiorca = -1;
+    for (int i = 1; i < q.liczbaKolumn(); ++i) {
+        const QString n = q.nazwaKolumny(i);
+        if (n == QLatin1String("Numer_przelewu")) kNumer = i;
+        else if (n == QLatin1String("Kwota")) kKwota = i;
+        else if (n == QLatin1String("Rachunek_nadawcy")) kNadawca = i;
+        else if (n == QLatin1String("Rachunek_odbiorcy")) kOdbiorca = i;
+    }
+    while (q.krok()) {
+        const qint64 numer = q.liczba(kNumer);
+        const QString kod = KodAutoryzacji(3, QStringLiteral("48213"), numer, Kwota::zJednostek(q.liczba(kKwota)).tekst(2, QLatin1Char('.')),
+                                           q.tekst(kNadawca), q.tekst(kOdbiorca), 10201026, 10501012);
+        const QDateTime kiedy = QDateTime::currentDateTime();
+        const QString czas = kiedy.time().toString(QStringLiteral("HH:mm:ss"));
+        u.reset();
+        u.bindAll({kod, kod.left(2) + QStringLiteral("/  "), kiedy.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).leftJustified(30, QLatin1Char(' ')),
+                   q.liczba(0)});   // Kiedy1 is CHAR(30)
+        u.krok();
+        const QString tresc = QStringLiteral("Przelew %1 autoryzacja osoba 1 : %2").arg(numer).arg(kod.left(2));
+        d.reset();
+        d.bindAll({g.NumerOperatora, kiedy.date(), czas, tresc.leftJustified(80, QLatin1Char(' ')), g.IPStanowiska,
+                   QString::number(SumaKontrolna(g.NumerOperatora, kiedy.date().toString(QStringLiteral("MM-dd-yyyy")), czas, tresc,
+                                                 g.IPStanowiska, g.KomputerStanowiska)),
+                   g.KomputerStanowiska});
+        d.krok();
+    }
+    p.CommitTrans();
 }
 
 void BM_Podpisywanie(benchmark::State& stan) {
     static Srodowisko srodowisko;
+    const int ile = static_cast<int>(stan.range(0));
     db::Polaczenie& p = db::Env().dbBaza();
     const autoryzacja::ZestawWzorcow osoby = autoryzacja::CzytajOsoby(p);
-    double czasPodpisu = 0, czasPetli = 0;
+    std::vector<double> czasyPodpisu, czasyPetli;
     for (auto _ : stan) {
         stan.PauseTiming();
-        p.wykonaj(QStringLiteral("UPDATE Przelewy SET Podpis_1 = NULL, Kiedy1 = NULL, Autoryzacje = '  /  '"));
-        p.wykonaj(QStringLiteral("DELETE FROM Dziennik"));
+        p.wykonaj(kPrzywroc);
         stan.ResumeTiming();
-
         auto t = std::chrono::steady_clock::now();
-        {
-            auto q = p.przygotuj(QStringLiteral("SELECT Numer_przelewu, Kwota, Rachunek_nadawcy, Rachunek_odbiorcy FROM Przelewy WHERE Wyslij <> 0"));
-            qint64 suma = 0;
-            while (q.krok()) {
-                const QString kod = KodAutoryzacji(3, QStringLiteral("48213"), q.liczba(0), Kwota::zJednostek(q.liczba(1)).tekst(2, QLatin1Char('.')),
-                                                   q.tekst(2), q.tekst(3), 10201026, 10501012);
-                suma += kod.size();
-            }
-            benchmark::DoNotOptimize(suma);
-        }
-        czasPetli += sekundy(t);
+        golaPetla(p, ile);
+        czasyPetli.push_back(bench::sekundyOd(t));
+        stan.PauseTiming();
+        const QByteArray przelewyPetli = bench::odciskWierszy(p, kWynikPrzelewow);
+        const QByteArray dziennikPetli = bench::odciskWierszy(p, kWynikDziennika);
+        const QString poczatekPetli = bench::poczatekWierszy(p, kWynikPrzelewow) + QLatin1Char('\n') +
+                                      bench::poczatekWierszy(p, kWynikDziennika);
+        p.wykonaj(kPrzywroc);
+        stan.ResumeTiming();
 
         t = std::chrono::steady_clock::now();
         db::Recordset rs;
-        rs.Open(p, QStringLiteral("SELECT * FROM Przelewy ORDER BY Numer_przelewu"));
+        rs.Open(p, kLista, {ile});
         autoryzacja::Podpisywanie run;
         run.osoba = 3;
         run.kod = [&](db::Recordset& r, int o) { return DajAutoryzacje(p, r, o, &osoby); };
-        const int ile = autoryzacja::Podpisz(p, rs, run);
-        czasPodpisu += sekundy(t);
-        if (ile != kPrzelewow) stan.SkipWithError("nie wszystkie przelewy podpisane");
+        const int podpisane = autoryzacja::Podpisz(p, rs, run);
+        czasyPodpisu.push_back(bench::sekundyOd(t));
+        if (podpisane != ile) stan.SkipWithError("nie wszystkie przelewy podpisane");
+        stan.PauseTiming();
+        const bool zgodne = bench::takSamo(stan, bench::odciskWierszy(p, kWynikPrzelewow), przelewyPetli, "inne przelewy niż w pętli") &&
+                            bench::takSamo(stan, bench::odciskWierszy(p, kWynikDziennika), dziennikPetli, "inny dziennik niż w pętli");
+        if (!zgodne)
+            qWarning("pętla:\n%s\nprogram:\n%s", qPrintable(poczatekPetli),
+                     qPrintable(bench::poczatekWierszy(p, kWynikPrzelewow) + QLatin1Char('\n') + bench::poczatekWierszy(p, kWynikDziennika)));
+        stan.ResumeTiming();
+        if (!zgodne) break;
     }
-    stan.counters["stosunek"] = czasPodpisu / czasPetli;
-    stan.counters["przelewow_na_s"] = kPrzelewow * double(stan.iterations()) / czasPodpisu;
+    stan.counters["stosunek"] = bench::mediana(czasyPodpisu) / bench::mediana(czasyPetli);
+    stan.counters["przelewow_na_s"] = ile / bench::mediana(czasyPodpisu);
 }
-BENCHMARK(BM_Podpisywanie)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Podpisywanie)->Arg(5000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -43,11 +43,14 @@ struct Podpisywanie {
     QString etykieta = QStringLiteral("Autoryzuj");
 };
 
-// Signs the rows of `lista` that the scope selects, each saved at once, and returns the
-// number of transfers signed (orders are not counted). A row whose code cannot be made
-// stops the walk after "Autoryzacja nieudana"; a failure while saving stops it after the
-// error handler's report. Rows signed before stay signed. The list returns to the row that
-// was current. A list without a current row signs nothing.
+// Signs the rows of `lista` that the scope selects and returns the number of transfers
+// signed (orders are not counted). The overwrite question is asked before anything is
+// written; the signatures are made in memory and written in short transactions of up to a
+// few thousand rows with their journal lines, so no question, message or `przedWierszem`
+// runs while the database is locked for writing. A row whose code cannot be made stops the
+// walk, "Autoryzacja nieudana" shown after the rows before it are written; a failure while
+// saving stops it with the error handler's report. Rows signed before stay signed. The
+// list returns to the row that was current. A list without a current row signs nothing.
 int Podpisz(db::Polaczenie& p, db::Recordset& lista, const Podpisywanie& run);
 
 // The right-23 test with the overwrite question, as the signing dialog asks it: without

@@ -20,22 +20,27 @@ bool tylkoCyfry(const QString& t) {
     return true;
 }
 
-// Looks the code up in rsdatBanki, opening and closing it when it was closed.
+// Looks the code up: in rsdatBanki when a caller holds it open (it is then left on the
+// found row, or past its end), otherwise by one indexed query, so that the cost of a
+// lookup does not grow with the directory.
 Bank znajdz(const QString& numer) {
     db::Recordset& rs = db::Env().rsdatBanki();
-    const bool otwieram = !rs.otwarty();
-    if (otwieram) db::Env().datBanki();
-    struct Zamknij {
-        db::Recordset& rs;
-        bool tak;
-        ~Zamknij() { if (tak && rs.otwarty()) rs.Close(); }
-    } zamknij{rs, otwieram};
-
-    Bank b;
     const QString kod = PrzytnijSpacje(numer);
+    Bank b;
+    if (!rs.otwarty()) {
+        // A code that is not a number names no bank.
+        if (!tylkoCyfry(kod)) return b;
+        auto q = db::Env().dbBaza().przygotuj(QStringLiteral("SELECT Nazwa, Akt_Iban FROM Banki WHERE Numer = ? LIMIT 1"));
+        q.bind(1, kod);
+        if (q.krok()) {
+            b.znaleziony = true;
+            b.nazwa = q.tekst(0);
+            b.aktIban = q.liczba(1);
+        }
+        return b;
+    }
     if (rs.RecordCount() > 0) {
         rs.MoveFirst();
-        // A code that is not a number names no bank.
         if (tylkoCyfry(kod) && rs.Find(QStringLiteral("Numer = ?"), {kod})) {
             b.znaleziony = true;
             b.nazwa = rs.tekst(QStringLiteral("Nazwa"));

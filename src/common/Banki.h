@@ -1,9 +1,9 @@
 #pragma once
 // The bank directory (table Banki) and the checks of account numbers and sort codes.
 //
-// Every lookup goes through the shared result set rsdatBanki: when it is closed the
-// lookup runs datBanki and closes it again; when a caller holds it open it is used as
-// it stands and left on the found row (or past its end). The account checks change
+// A lookup uses the shared result set rsdatBanki when a caller holds it open: it is
+// used as it stands and left on the found row (or past its end). Otherwise the lookup
+// is one query by the table's index on `Numer`, its cost independent of the directory's size. The account checks change
 // the caller's account text in place: upper case, blanks trimmed, the "PL" prefix
 // removed, the old form completed with the sort code.
 #include <QString>

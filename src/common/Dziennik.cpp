@@ -6,6 +6,7 @@
 #include "common/base/ObslugaBledu.h"
 #include "common/base/StronyKodowe.h"
 #include "db/EnvTQ.h"
+#include "db/Polaczenie.h"
 
 namespace klient {
 namespace {
@@ -23,6 +24,13 @@ qsizetype dlugoscKawalka(const QString& t) {
     return DlugoscTresci;
 }
 
+QString oczyszczony(const QString& tekst) {
+    QString t = PrzytnijSpacje(tekst);
+    t.remove(QLatin1Char('\''));
+    t.remove(QLatin1Char('"'));
+    return t;
+}
+
 } // namespace
 
 qint64 SumaKontrolna(int numerOperatora, const QString& dataMMddyyyy, const QString& czas, const QString& tresc,
@@ -35,48 +43,68 @@ qint64 SumaKontrolna(int numerOperatora, const QString& dataMMddyyyy, const QStr
     return suma;
 }
 
-namespace {
-
-// Writes the pieces of the cleaned text; failures are thrown.
-void zapiszKawalki(db::Polaczenie& p, QString& tekst, const QString& czas) {
+ZapisDziennika::ZapisDziennika(db::Polaczenie& p) : p_(p) {
     Globalne& g = G();
     if (g.KomputerStanowiska.size() > DlugoscKomputera) g.KomputerStanowiska.truncate(DlugoscKomputera);
     if (g.IPStanowiska.size() > DlugoscIP) g.IPStanowiska.truncate(DlugoscIP);
     // The journal window opens it again with its refresh.
     if (db::Env().rsdatDziennik().otwarty()) db::Env().rsdatDziennik().Close();
-    const QStringList kolumnyDziennika = p.kolumny(QStringLiteral("Dziennik"));
+    // A database still being migrated has a journal without the workstation columns:
+    // its early lines are written without them.
+    const QStringList kolumny = p.kolumny(QStringLiteral("Dziennik"));
+    ip_ = kolumny.contains(QStringLiteral("IP"), Qt::CaseInsensitive);
+    mac2_ = kolumny.contains(QStringLiteral("Mac2"), Qt::CaseInsensitive);
+    komputer_ = kolumny.contains(QStringLiteral("Komputer"), Qt::CaseInsensitive);
+}
+
+ZapisDziennika::~ZapisDziennika() = default;
+
+void ZapisDziennika::dopisz(const QString& tekst, const QDateTime& kiedy) {
+    QString t = oczyszczony(tekst);
+    dopiszOczyszczony(t, kiedy.date(), kiedy.time().toString(QStringLiteral("HH:mm:ss")));
+}
+
+void ZapisDziennika::dopiszOczyszczony(QString& tekst, const QDate& dzien, const QString& czas) {
+    const QString data = dzien.toString(QStringLiteral("MM-dd-yyyy"));
+    const Globalne& g = G();
     while (!tekst.isEmpty()) {
+        if (!wstaw_) {
+            QString kolumny = QStringLiteral("Operator, Data, Czas, Tresc");
+            QString znaki = QStringLiteral("?, ?, ?, ?");
+            for (const auto& [kolumna, jest] : {std::pair<QString, bool>{QStringLiteral("IP"), ip_},
+                                                {QStringLiteral("Mac2"), mac2_},
+                                                {QStringLiteral("Komputer"), komputer_}}) {
+                if (!jest) continue;
+                kolumny += QStringLiteral(", ") + kolumna;
+                znaki += QStringLiteral(", ?");
+            }
+            wstaw_ = std::make_unique<db::Zapytanie>(
+                p_.przygotuj(QStringLiteral("INSERT INTO Dziennik (") + kolumny + QStringLiteral(") VALUES (") + znaki + QLatin1Char(')')));
+        }
         const qsizetype dl = dlugoscKawalka(tekst);
         const QString kawalek = tekst.left(dl);
-        const QDate dzis = Dzis();
-        const qint64 mac2 = SumaKontrolna(g.NumerOperatora, dzis.toString(QStringLiteral("MM-dd-yyyy")), czas, kawalek,
-                                          g.IPStanowiska, g.KomputerStanowiska);
-        QString kolumnyWiersza = QStringLiteral("Operator, Data, Czas, Tresc");
-        QVariantList wartosci{static_cast<int>(g.NumerOperatora), dzis, czas,
-                              kawalek.leftJustified(DlugoscTresci, QLatin1Char(' '))};
-        // A database still being migrated has a journal without the workstation
-        // columns: its early lines are written without them.
-        for (const auto& [kolumna, wartosc] : {std::pair<QString, QVariant>{QStringLiteral("IP"), g.IPStanowiska},
-                                               {QStringLiteral("Mac2"), QString::number(mac2)},
-                                               {QStringLiteral("Komputer"), g.KomputerStanowiska}}) {
-            if (!kolumnyDziennika.contains(kolumna, Qt::CaseInsensitive)) continue;
-            kolumnyWiersza += QStringLiteral(", ") + kolumna;
-            wartosci << wartosc;
-        }
-        QString znaki = QStringLiteral("?");
-        for (int i = 1; i < wartosci.size(); ++i) znaki += QStringLiteral(", ?");
-        p.wykonaj(
-            QStringLiteral("INSERT INTO Dziennik (") + kolumnyWiersza + QStringLiteral(") VALUES (") + znaki + QLatin1Char(')'),
-            wartosci);
+        db::Zapytanie& q = *wstaw_;
+        q.reset();
+        int i = 1;
+        q.bind(i++, static_cast<int>(g.NumerOperatora));
+        q.bind(i++, dzien);
+        q.bind(i++, czas);
+        q.bind(i++, kawalek.leftJustified(DlugoscTresci, QLatin1Char(' ')));
+        if (ip_) q.bind(i++, g.IPStanowiska);
+        if (mac2_)
+            q.bind(i++, QString::number(SumaKontrolna(g.NumerOperatora, data, czas, kawalek, g.IPStanowiska, g.KomputerStanowiska)));
+        if (komputer_) q.bind(i++, g.KomputerStanowiska);
+        q.krok();
+        q.reset();
         tekst = PrzytnijSpacje(tekst.mid(dl));
     }
 }
 
-QString oczyszczony(const QString& tekst) {
-    QString t = PrzytnijSpacje(tekst);
-    t.remove(QLatin1Char('\''));
-    t.remove(QLatin1Char('"'));
-    return t;
+namespace {
+
+// Writes the pieces of the cleaned text; failures are thrown.
+void zapiszKawalki(db::Polaczenie& p, QString& tekst, const QString& czas) {
+    ZapisDziennika(p).dopiszOczyszczony(tekst, Dzis(), czas);
 }
 
 } // namespace

@@ -62,10 +62,10 @@ quint64 Recordset::wersja() const {
 
 std::size_t Recordset::zajetaPamiec() const {
     if (!dane_) return 0;
-    std::size_t b = sizeof(DaneRs) + dane_->wiersze.capacity() * sizeof(Wiersz);
+    std::size_t b = sizeof(DaneRs) + dane_->wiersze.capacity() * sizeof(Wiersz) + dane_->bloki.pojemnosc();
     for (const Wiersz& w : dane_->wiersze) {
-        if (w.dane) b += rozmiarWiersza(w.dane.get(), dane_->liczbaPol());
-        if (w.oryginal) b += rozmiarWiersza(w.oryginal.get(), dane_->liczbaPol());
+        if (w.dane && !w.dane.wBloku()) b += rozmiarWiersza(w.dane.get(), dane_->liczbaPol());
+        if (w.oryginal && !w.oryginal.wBloku()) b += rozmiarWiersza(w.oryginal.get(), dane_->liczbaPol());
     }
     b += widok_.capacity() * sizeof(qint32) + pasujace_.capacity() * sizeof(qint32);
     return b;

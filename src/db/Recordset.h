@@ -179,6 +179,9 @@ public:
     // of every page the write touches, in memory, which on a large batch costs several
     // times the write itself.)
     void UpdateBatchWTransakcji(AffectEnum zasieg = adAffectAll);
+    // The same for the pending changes of the rows named only (all or nothing): for a walk
+    // that changes its rows piece by piece while other rows of the set stay pending.
+    void UpdateBatchWTransakcji(const std::vector<Zakladka>& wiersze);
     void CancelUpdate();                           // = CancelBatch(adAffectCurrent)
     // Drops pending changes: a pending new row goes away (the row current before
     // AddNew becomes current again), changed values and deletions are restored.
@@ -226,7 +229,7 @@ private:
     void ustawFiltrPoOtwarciu();
     std::vector<qint32> pasujaceDo(const Warunek& w) const;
     void zastosujFiltr(const QString& kryterium, const QVariantList& wartosci);
-    void zapisz(AffectEnum zasieg, bool wlasnaTransakcja = true);
+    void zapisz(AffectEnum zasieg, bool wlasnaTransakcja = true, const std::vector<Zakladka>* wybrane = nullptr);
     void porzuc(AffectEnum zasieg);
     void zmienioneWlasne();
 

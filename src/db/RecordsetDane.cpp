@@ -4,6 +4,7 @@
 #include "common/base/Formatowanie.h"
 #include "db/Polaczenie.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -38,14 +39,72 @@ T czytaj(const quint8* p) {
 
 } // namespace
 
-Bufor zakodujWiersz(const Komorka* komorki, int n, std::size_t* rozmiar) {
+namespace {
+
+struct UkladWiersza {
     std::size_t dane = 0;
-    for (int i = 0; i < n; ++i) dane += static_cast<std::size_t>(dlugosc(komorki[i]));
-    const bool szeroki = dane > 0xFFFF;
-    const std::size_t naglowek = 1 + static_cast<std::size_t>(n) * (szeroki ? 5 : 3);
-    const std::size_t calosc = naglowek + dane;
-    Bufor b(new quint8[calosc]);
-    quint8* p = b.get();
+    bool szeroki = false;
+    std::size_t naglowek = 0;
+    std::size_t calosc() const { return naglowek + dane; }
+};
+
+UkladWiersza ukladWiersza(const Komorka* komorki, int n) {
+    UkladWiersza u;
+    for (int i = 0; i < n; ++i) u.dane += static_cast<std::size_t>(dlugosc(komorki[i]));
+    u.szeroki = u.dane > 0xFFFF;
+    u.naglowek = 1 + static_cast<std::size_t>(n) * (u.szeroki ? 5 : 3);
+    return u;
+}
+
+void zakodujDo(quint8* p, const UkladWiersza& u, const Komorka* komorki, int n);
+
+constexpr std::size_t RozmiarBlokuWierszy = 256 * 1024;
+
+} // namespace
+
+quint8* Bloki::przydziel(std::size_t bajty) {
+    bajty = (bajty + 7) & ~std::size_t{7};
+    if (bajty > RozmiarBlokuWierszy / 4) {
+        // A large row gets a block of its own; the current block stays in use.
+        bloki_.push_back(std::make_unique_for_overwrite<quint8[]>(bajty));
+        pojemnosc_ += bajty;
+        return bloki_.back().get();
+    }
+    if (bajty > zostalo_) {
+        // Blocks grow with the set, so that a set of a few rows stays small.
+        const std::size_t rozmiar = std::clamp<std::size_t>(pojemnosc_, std::max<std::size_t>(4096, bajty), RozmiarBlokuWierszy);
+        bloki_.push_back(std::make_unique_for_overwrite<quint8[]>(rozmiar));
+        pojemnosc_ += rozmiar;
+        wolne_ = bloki_.back().get();
+        zostalo_ = rozmiar;
+    }
+    quint8* p = wolne_;
+    wolne_ += bajty;
+    zostalo_ -= bajty;
+    return p;
+}
+
+Bufor zakodujWiersz(const Komorka* komorki, int n, std::size_t* rozmiar) {
+    const UkladWiersza u = ukladWiersza(komorki, n);
+    Bufor b = Bufor::wlasny(u.calosc());
+    zakodujDo(b.get(), u, komorki, n);
+    if (rozmiar) *rozmiar = u.calosc();
+    return b;
+}
+
+Bufor zakodujWiersz(Bloki& bloki, const Komorka* komorki, int n, std::size_t* rozmiar) {
+    const UkladWiersza u = ukladWiersza(komorki, n);
+    Bufor b = Bufor::wBloku(bloki.przydziel(u.calosc()));
+    zakodujDo(b.get(), u, komorki, n);
+    if (rozmiar) *rozmiar = u.calosc();
+    return b;
+}
+
+namespace {
+
+void zakodujDo(quint8* p, const UkladWiersza& u, const Komorka* komorki, int n) {
+    const bool szeroki = u.szeroki;
+    const std::size_t naglowek = u.naglowek;
     p[0] = szeroki ? 1 : 0;
     quint8* klasy = p + 1;
     quint8* konce = p + 1 + n;
@@ -81,9 +140,9 @@ Bufor zakodujWiersz(const Komorka* komorki, int n, std::size_t* rozmiar) {
             std::memcpy(konce + 2 * i, &e, 2);
         }
     }
-    if (rozmiar) *rozmiar = calosc;
-    return b;
 }
+
+} // namespace
 
 Komorka odczytajKomorke(const quint8* b, int n, int i) {
     Komorka k;

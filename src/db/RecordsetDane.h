@@ -32,10 +32,61 @@ struct Komorka {
     int n = 0;
 };
 
-using Bufor = std::unique_ptr<quint8[]>;
+// A row's buffer: an allocation of its own (a row changed, added or read back) or a place
+// in the blocks of its set (a row as loaded), which go away with the set. One word: the
+// low bit marks a place in a block (those places are 8-byte aligned).
+class Bufor {
+public:
+    Bufor() = default;
+    static Bufor wlasny(std::size_t bajty) { return Bufor(reinterpret_cast<std::uintptr_t>(new quint8[bajty])); }
+    static Bufor wBloku(quint8* p) { return Bufor(reinterpret_cast<std::uintptr_t>(p) | 1u); }
+    Bufor(Bufor&& o) noexcept : p_(o.p_) { o.p_ = 0; }
+    Bufor& operator=(Bufor&& o) noexcept {
+        if (this != &o) {
+            zwolnij();
+            p_ = o.p_;
+            o.p_ = 0;
+        }
+        return *this;
+    }
+    Bufor(const Bufor&) = delete;
+    Bufor& operator=(const Bufor&) = delete;
+    ~Bufor() { zwolnij(); }
+
+    quint8* get() const { return reinterpret_cast<quint8*>(p_ & ~std::uintptr_t{1}); }
+    explicit operator bool() const { return p_ != 0; }
+    bool wBloku() const { return (p_ & 1u) != 0; }
+    void reset() {
+        zwolnij();
+        p_ = 0;
+    }
+
+private:
+    explicit Bufor(std::uintptr_t p) : p_(p) {}
+    void zwolnij() {
+        if (p_ && !(p_ & 1u)) delete[] reinterpret_cast<quint8*>(p_);
+    }
+    std::uintptr_t p_ = 0;
+};
+
+// The blocks that hold the rows of a large load: one allocation for many rows, all freed
+// at once with the set, instead of one allocation for each row.
+class Bloki {
+public:
+    quint8* przydziel(std::size_t bajty);   // 8-byte aligned
+    std::size_t pojemnosc() const { return pojemnosc_; }
+
+private:
+    std::vector<std::unique_ptr<quint8[]>> bloki_;
+    quint8* wolne_ = nullptr;
+    std::size_t zostalo_ = 0;
+    std::size_t pojemnosc_ = 0;
+};
 
 // Encodes `n` values; `rozmiar` receives the buffer's size in bytes.
 Bufor zakodujWiersz(const Komorka* komorki, int n, std::size_t* rozmiar = nullptr);
+// The same into a place of `bloki`.
+Bufor zakodujWiersz(Bloki& bloki, const Komorka* komorki, int n, std::size_t* rozmiar = nullptr);
 Komorka odczytajKomorke(const quint8* bufor, int n, int i);
 std::size_t rozmiarWiersza(const quint8* bufor, int n);
 bool rowneKomorki(const Komorka& a, const Komorka& b);
@@ -80,6 +131,7 @@ struct DaneRs {
     IndeksNazw nazwy;               // built once the fields are known
     QString tabela;                 // base table (as the database names it); "" when none
     bool tylkoDoOdczytu = true;
+    Bloki bloki;                    // the rows as loaded, referred to by `wiersze`
     std::vector<Wiersz> wiersze;
     std::size_t bajty = 0;          // bytes of the loaded buffers (for measurements)
     quint64 wersja = 0;             // bumped by every change of rows or values

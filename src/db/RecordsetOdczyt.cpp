@@ -122,7 +122,7 @@ void Recordset::zaladuj() {
         if (z.zKluczem) w.rowid = st.liczba(0);
         for (int c = 0; c < n; ++c) k[static_cast<std::size_t>(c)] = komorkaZapytania(st, c + pierwsza);
         std::size_t rozmiar = 0;
-        w.dane = zakodujWiersz(k.data(), n, &rozmiar);
+        w.dane = zakodujWiersz(d->bloki, k.data(), n, &rozmiar);
         d->bajty += rozmiar;
         d->wiersze.push_back(std::move(w));
     }

@@ -131,6 +131,11 @@ void Recordset::UpdateBatchWTransakcji(AffectEnum zasieg) {
     zapisz(zasieg, !db_ || db_->poziomTransakcji() == 0);
 }
 
+void Recordset::UpdateBatchWTransakcji(const std::vector<Zakladka>& wiersze) {
+    wymagajOtwarty();
+    zapisz(adAffectAll, !db_ || db_->poziomTransakcji() == 0, &wiersze);
+}
+
 void Recordset::CancelUpdate() { CancelBatch(adAffectCurrent); }
 
 void Recordset::CancelBatch(AffectEnum zasieg) {
@@ -172,9 +177,16 @@ void Recordset::porzuc(AffectEnum zasieg) {
     }
 }
 
-void Recordset::zapisz(AffectEnum zasieg, bool wlasnaTransakcja) {
+void Recordset::zapisz(AffectEnum zasieg, bool wlasnaTransakcja, const std::vector<Zakladka>* wybrane) {
     std::vector<qint64> sloty;
-    if (zasieg == adAffectCurrent) {
+    if (wybrane) {
+        const auto ile = static_cast<qint64>(dane_->wiersze.size());
+        for (const Zakladka& z : *wybrane)
+            if (z.wiersz >= 0 && z.wiersz < ile && dane_->wiersze[static_cast<std::size_t>(z.wiersz)].oczekuje())
+                sloty.push_back(z.wiersz);
+        std::sort(sloty.begin(), sloty.end());
+        sloty.erase(std::unique(sloty.begin(), sloty.end()), sloty.end());
+    } else if (zasieg == adAffectCurrent) {
         if (miejsce_ == Miejsce::Wiersz && dane_->wiersze[static_cast<std::size_t>(biezacy_)].oczekuje())
             sloty.push_back(biezacy_);
     } else {
@@ -322,7 +334,9 @@ void Recordset::zapisz(AffectEnum zasieg, bool wlasnaTransakcja) {
         default: break;
         }
     }
-    dane_->zmiana(true);
+    // Rows seen stay seen and rows deleted stay unseen: the cursors' views are kept, so a
+    // walk that writes each row as it goes costs no rebuild of the view per row.
+    dane_->zmiana(true, false);
 }
 
 } // namespace klient::db

@@ -278,7 +278,6 @@ void przygotuj(db::Polaczenie& p, db::Recordset& rs, const std::function<void()>
 
     Pliki pliki(trybPliku);
     Przygotowanie sprawdzenie(p, rs, prawo19, prawo20, slowniki);
-    db::Transakcja t(p);
     try {
         rs.MoveFirst();
         while (!rs.Eof()) {
@@ -298,14 +297,15 @@ void przygotuj(db::Polaczenie& p, db::Recordset& rs, const std::function<void()>
             rs.MoveNext();
         }
         // The rows written and the changes made to the rows looked at are saved together,
-        // in the run's transaction, only when the run wrote something.
+        // in one transaction, only when the run wrote something. The walk before it holds
+        // no transaction: its messages never wait with the database locked for writing.
         if (pliki.utworzone()) {
             pliki.zamknij();
-            rs.UpdateBatch();
+            db::Transakcja t(p);
+            rs.UpdateBatchWTransakcji();
+            t.zatwierdz();
         }
-        t.zatwierdz();
     } catch (...) {
-        t.wycofaj();
         pliki.porzuc();
         g.LiczbaPrzelewowDoWyslania = 0;
         try {

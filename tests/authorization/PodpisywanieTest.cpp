@@ -163,3 +163,71 @@ TEST_F(PodpisywanieTest, BrakKoduZatrzymujePrzejscie) {
     EXPECT_TRUE(pole(2, "Podpis_1").isEmpty());
     EXPECT_TRUE(pole(3, "Podpis_1").isEmpty());
 }
+
+// Questions, messages, codes and repaints run with no write transaction open: a save on a
+// second connection made from each of them completes within its short wait, in two runs
+// on the same list, and every row the runs signed is stored with its journal line.
+TEST_F(PodpisywanieTest, ZapisInnegoPolaczeniaWTrakciePodpisu) {
+    osoba(3, QStringLiteral("Anna"), QStringLiteral("11111"), 0, {1});
+    przelewy(4);
+    sql(QStringLiteral("UPDATE Przelewy SET Podpis_1 = 'x', Autoryzacje = '09/  ' WHERE Numer_przelewu = 1"));
+    db::Polaczenie drugie;
+    drugie.otworz(baza().sciezka(), kluczTestowy());
+    drugie.ustawLimitOczekiwania(150);
+    int zapisy = 0;
+    auto zapiszObok = [&] {
+        drugie.wykonaj(QStringLiteral("UPDATE Rachunki SET Saldo = Saldo + 1"), {});
+        ++zapisy;
+    };
+    dialogi->przyPokazaniu = [&](const Komunikat&) { zapiszObok(); };
+
+    int kody = 0;
+    Podpisywanie r;
+    r.osoba = 3;
+    r.zakres = ZakresPodpisu::Wszystkie;
+    r.nadpisac = [&] { zapiszObok(); return true; };
+    r.przedWierszem = zapiszObok;
+    r.kod = [&](db::Recordset& rs, int o) {
+        zapiszObok();
+        return ++kody == 3 ? QString() : przelewy::DajAutoryzacje(baza(), rs, o);
+    };
+    db::Recordset& rs = lista();
+    EXPECT_EQ(Podpisz(baza(), rs, r), 2);
+    EXPECT_EQ(dialogi->teksty(), QStringList{QStringLiteral("Autoryzacja nieudana")});
+    EXPECT_EQ(zapisy, 1 + 3 + 3 + 1);   // the question, three repaints, three codes, the message
+    EXPECT_EQ(pole(1, "Autoryzacje"), QStringLiteral("03/  "));
+    EXPECT_EQ(pole(2, "Autoryzacje"), QStringLiteral("03/  "));
+    EXPECT_TRUE(pole(3, "Podpis_1").isEmpty());
+
+    // The same list again: the rest is signed.
+    r.zakres = ZakresPodpisu::ZaznaczoneBezPodpisu;
+    EXPECT_EQ(Podpisz(baza(), rs, r), 2);
+    EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Przelewy WHERE Autoryzacje = '03/  '")), 4);
+    EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Dziennik WHERE Tresc LIKE 'Przelew % autoryzacja osoba 1 : 03%'")), 4);
+    EXPECT_EQ(liczba(QStringLiteral("SELECT MIN(Saldo) FROM Rachunki")), zapisy);
+}
+
+// A row another terminal changed after the list was read is refused: the rows before it
+// stay signed, it and the rows after it are left as they were (nothing pending), and the
+// error handler reports it once.
+TEST_F(PodpisywanieTest, WierszZmienionyPrzezInnegoZatrzymujePrzejscie) {
+    osoba(3, QStringLiteral("Anna"), QStringLiteral("11111"), 0, {1});
+    przelewy(4);
+    db::Recordset& rs = lista();
+    rs.MoveLast();
+    db::Polaczenie drugie;
+    drugie.otworz(baza().sciezka(), kluczTestowy());
+    drugie.wykonaj(QStringLiteral("UPDATE Przelewy SET Autoryzacje = '  /07', Podpis_2 = 'y' WHERE Numer_przelewu = 3"), {});
+
+    Podpisywanie r;
+    r.osoba = 3;
+    r.kod = [this](db::Recordset& w, int o) { return przelewy::DajAutoryzacje(baza(), w, o); };
+    EXPECT_EQ(Podpisz(baza(), rs, r), 2);
+    EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Przelewy WHERE Autoryzacje = '03/  '")), 2);
+    EXPECT_TRUE(pole(3, "Podpis_1").isEmpty());
+    EXPECT_TRUE(pole(4, "Podpis_1").isEmpty());
+    EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Dziennik WHERE Tresc LIKE 'Przelew % autoryzacja osoba %'")), 2);
+    EXPECT_EQ(dialogi->pokazane.size(), 1u);
+    EXPECT_FALSE(rs.maZmiany());
+    EXPECT_EQ(rs.liczba(QStringLiteral("Numer_przelewu")), 4);
+}

@@ -344,6 +344,48 @@ TEST_F(RecordsetTest, ChangesStayPendingUntilWrittenAndCancelRestores) {
     EXPECT_FALSE(rs.maZmiany());
 }
 
+// Writing the rows named only, inside the caller's transaction: other pending rows stay
+// pending, a refused row writes none of them, and cursors walking the set (a clone among
+// them) keep their places across the writes.
+TEST_F(RecordsetTest, NamedRowsAreWrittenInTheCallersTransaction) {
+    Recordset rs;
+    otworz(rs);
+    auto klon = rs.Clone();
+    klon->MoveLast();
+    std::vector<Zakladka> wiersze;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        rs.setValue(QStringLiteral("Statut"), 5);
+        if (rs.liczba(QStringLiteral("Numer_przelewu")) != 4) wiersze.push_back(rs.Bookmark());
+    }
+    rs.MoveFirst();
+    rs.MoveNext();
+    db.BeginTrans();
+    rs.UpdateBatchWTransakcji(std::vector<Zakladka>{wiersze[0], wiersze[1]});
+    EXPECT_EQ(db.poziomTransakcji(), 1);
+    db.CommitTrans();
+    EXPECT_EQ(wBazie(QStringLiteral("SELECT group_concat(Statut, '') FROM Przelewy")).toString(), QStringLiteral("55111"));
+    EXPECT_EQ(rs.liczba(QStringLiteral("Numer_przelewu")), 2);   // the cursors stay where they were
+    EXPECT_EQ(klon->liczba(QStringLiteral("Numer_przelewu")), 5);
+    EXPECT_TRUE(rs.maZmiany());
+
+    // Row 5 changed by another terminal: rows 3 and 5 are refused together.
+    Polaczenie drugie;
+    drugie.otworz(plik(), "k", false);
+    drugie.wykonaj(QStringLiteral("UPDATE Przelewy SET Statut = 7 WHERE Numer = 5"), {});
+    db.BeginTrans();
+    EXPECT_BLAD(rs.UpdateBatchWTransakcji(std::vector<Zakladka>{wiersze[2], wiersze[3]}), BladBazy::ZmienionyPrzezInnego);
+    db.RollbackTrans();
+    EXPECT_EQ(wBazie(QStringLiteral("SELECT group_concat(Statut, '') FROM Przelewy")).toString(), QStringLiteral("55117"));
+    rs.setAbsolutePosition(3);
+    EXPECT_EQ(rs.EditMode(), adEditInProgress);
+    rs.MoveLast();
+    EXPECT_EQ(rs.EditMode(), adEditInProgress);
+    rs.setAbsolutePosition(4);
+    EXPECT_EQ(rs.EditMode(), adEditInProgress);   // never named: still pending
+    klon->MovePrevious();
+    EXPECT_EQ(klon->liczba(QStringLiteral("Numer_przelewu")), 4);
+}
+
 TEST_F(RecordsetTest, DeleteIsWrittenByTheBatchOrCancelled) {
     Recordset rs;
     otworz(rs);

@@ -1,5 +1,6 @@
 #include "authorization/formy/frmAutoryzujPrzelewy.h"
 
+#include "authorization/WzorceAutoryzacji.h"
 #include "authorization/formy/frmPinAutoryzacji.h"
 #include "common/base/Dialogs.h"
 #include "common/base/Globalne.h"
@@ -23,6 +24,9 @@
 #include <QSettings>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <memory>
+#include <optional>
 
 namespace klient::autoryzacja {
 
@@ -171,8 +175,17 @@ int PodpiszListe(QWidget* rodzic, db::Polaczenie& p, db::Recordset& lista, int s
 }
 
 int PodpiszPrzelewy(QWidget* rodzic, db::Polaczenie& p, db::Recordset& lista, int slot) {
-    return PodpiszListe(rodzic, p, lista, slot, true, [&p](db::Recordset& rs, int osoba) {
-        return przelewy::DajAutoryzacje(p, rs, osoba);
+    // The signers are read once for the run, not for every transfer.
+    auto osoby = std::make_shared<std::optional<ZestawWzorcow>>();
+    return PodpiszListe(rodzic, p, lista, slot, true, [&p, osoby](db::Recordset& rs, int osoba) {
+        if (!*osoby) {
+            try {
+                *osoby = CzytajOsoby(p);
+            } catch (...) {
+                return przelewy::DajAutoryzacje(p, rs, osoba);   // reports the failure itself
+            }
+        }
+        return przelewy::DajAutoryzacje(p, rs, osoba, &**osoby);
     });
 }
 

@@ -1,0 +1,77 @@
+#pragma once
+// What a benchmark needs to compare a path with its baseline fairly: the median of the
+// timings, and digests of the rows a query gives and of a file's bytes, so that a bench
+// checks that the path and its baseline produced the same result before it prints a ratio.
+#include "db/Polaczenie.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+namespace klient::bench {
+
+inline double sekundyOd(std::chrono::steady_clock::time_point od) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - od).count();
+}
+
+inline double mediana(std::vector<double> t) {
+    if (t.empty()) return 0;
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
+// A digest of every value of every row the query gives, in its order (NULL told apart
+// from an empty text), and the number of rows.
+inline QByteArray odciskWierszy(const db::Polaczenie& p, const QString& sql, const QVariantList& parametry = {}) {
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    auto q = p.przygotuj(sql);
+    q.bindAll(parametry);
+    qint64 wierszy = 0;
+    while (q.krok()) {
+        ++wierszy;
+        for (int i = 0; i < q.liczbaKolumn(); ++i) {
+            if (q.jestNull(i)) {
+                h.addData(QByteArrayView("\x01", 1));
+            } else {
+                h.addData(QByteArrayView(q.dane(i), q.bajty(i)));
+                h.addData(QByteArrayView("\x00", 1));
+            }
+        }
+    }
+    return h.result().toHex() + '/' + QByteArray::number(wierszy);
+}
+
+// The first rows the query gives, as text: what a bench prints when two results differ.
+inline QString poczatekWierszy(const db::Polaczenie& p, const QString& sql, int ile = 2) {
+    auto q = p.przygotuj(sql);
+    QStringList wiersze;
+    while (wiersze.size() < ile && q.krok()) {
+        QStringList w;
+        for (int i = 0; i < q.liczbaKolumn(); ++i) w << (q.jestNull(i) ? QStringLiteral("NULL") : q.tekst(i));
+        wiersze << w.join(QLatin1Char('|'));
+    }
+    return wiersze.join(QLatin1Char('\n'));
+}
+
+inline QByteArray odciskPliku(const QString& plik) {
+    QFile f(plik);
+    if (!f.open(QIODevice::ReadOnly)) return QByteArray();
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex();
+}
+
+// Stops the benchmark when the path and its baseline did not produce the same thing.
+inline bool takSamo(benchmark::State& stan, const QByteArray& program, const QByteArray& bazowa, const char* co) {
+    if (program == bazowa && !program.isEmpty()) return true;
+    stan.SkipWithError(co);
+    return false;
+}
+
+} // namespace klient::bench
