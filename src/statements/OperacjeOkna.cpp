@@ -5,7 +5,7 @@
 #include "statements/KodyOperacjiSwift.h"
 #include "statements/PlikElixir.h"
 
-#include <QFile>
+#include <QSaveFile>
 
 namespace klient::wyciagi {
 
@@ -55,7 +55,7 @@ QString NazwaOperacjiOkna(const QDate& od, const QDate& do_, qint64 nrRach) {
 }
 
 int ZapiszOperacjeOkna(db::Recordset& rs, const QString& sciezka, bool wszystkie, bool zPalka) {
-    QFile plik(sciezka);
+    QSaveFile plik(sciezka);
     OtworzDoZapisu(plik);
     WyjscieWyciagu out(plik);
     int n = 0;
@@ -64,7 +64,7 @@ int ZapiszOperacjeOkna(db::Recordset& rs, const QString& sciezka, bool wszystkie
         ++n;
         out.linia(LiniaOperacjiOkna(rs, n, zPalka));
     }
-    plik.close();
+    ZatwierdzZapis(plik);
     return n;
 }
 
