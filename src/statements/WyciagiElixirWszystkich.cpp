@@ -45,7 +45,7 @@ WynikElixiru ZapiszElixirWszystkie(db::Recordset& rachunki, const ZakresWsadu& z
     WynikElixiru w;
     const QString nazwa = QStringLiteral("El_%1_%2").arg(z.od.toString(QStringLiteral("yyyyMMdd")),
                                                          z.do_.toString(QStringLiteral("yyyyMMdd"))) +
-                          NazwaBezpieczna(nazwaInstancji) + QStringLiteral(".pli");
+                          (nazwaInstancji.isEmpty() ? QString() : NazwaBezpieczna(nazwaInstancji)) + QStringLiteral(".pli");
     const bool wielePlikow = katalogi && wsad->masowe;
     if (rachunki.RecordCount() > 0) {
         PlikElixiruWsadu wspolny;

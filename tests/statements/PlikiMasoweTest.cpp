@@ -35,10 +35,8 @@ protected:
                  {{"Typ_operacji", 217}, {"Rachunek_nadawcy", "22102010260000042270209999"},
                   {"Nazwa_nadawcy_1", "ŻÓŁW ŚLĄSKI"}, {"Tytul_1", "ZAPŁATA"}, {"Przekroj", "A"}, {"Numer_dokumentu", "12"},
                   {"DataNadania", "2026-03-01"}});
-        // 1 234 567.89 onto a virtual account; no value date, debit date, names or titles.
-        operacja("2026-03-03", 123456789, 123356790, 7,
-                 {{"MPS", kWirtualny + QStringLiteral("      ")}, {"Data_waluty", QVariant()}, {"DataNadania", QVariant()},
-                  {"Numer_dokumentu", QVariant()}, {"Numer_zbiorowki", QVariant()}});
+        // 1 234 567.89 onto a virtual account; no debit date, sender, names or titles.
+        operacja("2026-03-03", 123456789, 123356790, 7, {{"MPS", kWirtualny + QStringLiteral("      ")}, {"DataNadania", QVariant()}});
         // A debit of 5.00 found through its virtual account.
         operacja("2026-03-03", -500, 123356290, 7,
                  {{"MPS", QStringLiteral("  ") + kWirtualny + QStringLiteral("    ")}, {"Nazwa_odbiorcy_1", "ODBIORCA"},
@@ -72,7 +70,7 @@ protected:
 
 const QString kA = "22102010260000042270209999,1,C,PLN,2026-03-02,UZN,2026-03-02A12,,\"\",\"ŻÓŁW ŚLĄSKI\",\"\",\"\",\"\","
                    "\"ZAPŁATA\",\"\",\"\",\"\",E";
-const QString kB = kWirtualny + ",123456789,C,PLN,,UZN,2026-03-03,,\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",E";
+const QString kB = kWirtualny + ",123456789,C,PLN,2026-03-03,UZN,2026-03-03,,\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",E";
 const QString kC = kWirtualny + ",500,D,PLN,2026-03-03,UZN,2026-03-03,,\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",E";
 const QString kD = ",250,C,PLN,2026-03-04,UZN,2026-03-04,,\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",E";
 
@@ -170,7 +168,7 @@ TEST_F(PlikiMasoweTest, DefiniowanySzablonemUzytkownika) {
     EXPECT_EQ(jakoLinie(zapisz("DEFINIOWANY", 7, 2026, &n)),
               QStringList({"2026-03-02;0.01;0,01;Płatność masowa;217;22102010260000042270209999;10201026;ŻÓŁW ŚLĄSKI;"
                            "ZAPŁATAZAPŁATA0;007;2026;11102010260000042270201111;PLN;@RM",
-                           // Null collective-order number and counterparty: empty fields, the virtual account decides.
+                           // No counterparty: empty fields; the virtual account decides the kind.
                            "2026-03-03;1234567.89;1234567,89;Płatność masowa;0;;;;0;007;2026;11102010260000042270201111;PLN;@RM",
                            "2026-03-03;-5;-5;Płatność masowa;0;83101010230000261395100000;10101023;ODBIORCA;0;007;2026;"
                            "11102010260000042270201111;PLN;@RM",

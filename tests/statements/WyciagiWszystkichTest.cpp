@@ -109,14 +109,15 @@ TEST_F(WyciagiWszystkichTest, OknoZKlawiatury) {
 }
 
 const QString kKonto12 = QStringLiteral("11102010260000042270201111");
-const QString kPuste = QStringLiteral(",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"");
+// Four empty name lines and four empty titles, quoted.
+const QString kPuste = QStringLiteral(",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"");
 
 TEST_F(WyciagiWszystkichTest, SimpKazdyRachunekSwojeOperacje) {
     ZapiszSimpWszystkie(db::Env().rsdatRachunki(), z);
-    EXPECT_EQ(plik("SIMP_20260301_20260310_12.txt"),
-              QByteArray("<SIMP>11102010260000042270201111,2026-03-15\r\n"
+    EXPECT_EQ(QString::fromLatin1(plik("SIMP_20260301_20260310_12.txt")).toStdString(),
+              QString::fromLatin1(QByteArray("<SIMP>11102010260000042270201111,2026-03-15\r\n"
                          "12345678901234567890123456,-2000,D,PLN,2026-03-03,UZN,2026-03-03,,\"\"") + kPuste.toLatin1() +
-                  QByteArray(",\"\",E\r\n</SIMP>\"il.trn.:1 wart.trn.:-20.00\"\r\n"));
+                  QByteArray(",\"\",E\r\n</SIMP>\"il.trn.:1 wart.trn.:-20.00\"\r\n")).toStdString());
     // An account without operations gets none of the account read before it.
     EXPECT_EQ(plik("SIMP_20260301_20260310_13.txt"),
               QByteArray("<SIMP>22102010260000042270202222,2026-03-15\r\n</SIMP>\"il.trn.:0 wart.trn.:0.00\"\r\n"));
@@ -167,6 +168,7 @@ TEST_F(WyciagiWszystkichTest, ElixirCzteryRodzajeDoJednegoPliku) {
 TEST_F(WyciagiWszystkichTest, ElixirKatalogiRachunkowZBezpiecznymiNazwami) {
     baza().wykonaj(QStringLiteral("UPDATE Rachunki SET Identyfikator = 'IN/NA' WHERE NrRach = 13"));
     operacja("2026-03-04", 300, 108300, 8, {{"Typ_operacji", 217}}, 13);
+    db::Env().rsdatRachunki().Close();
     db::Env().datRachunki(QStringLiteral("2"));
     WynikElixiru w = ZapiszElixirWszystkie(db::Env().rsdatRachunki(), z, QStringLiteral("MPS210"), QString(), true, false);
     EXPECT_EQ(w.linie, 2);
