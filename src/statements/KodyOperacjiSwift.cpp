@@ -85,8 +85,9 @@ KodOperacji KodyOperacjiSwift(const QVariant& typ, Kwota kwota, const QVariant& 
 }
 
 KodOperacji KodyOperacjiSwift(db::Recordset& rs) {
+    // A row without a collective-order number is no cash operation; it does not stop a file.
     return KodyOperacjiSwift(rs.Fields(QStringLiteral("Typ_operacji")).Value(), rs.kwota(QStringLiteral("Kwota")),
-                             rs.Fields(QStringLiteral("Numer_zbiorowki")).Value(), rs.Fields(QStringLiteral("MPS")).Value());
+                             QVariant(rs.tekst(QStringLiteral("Numer_zbiorowki"))), rs.Fields(QStringLiteral("MPS")).Value());
 }
 
 } // namespace klient::wyciagi

@@ -22,7 +22,8 @@ struct KodOperacji {
 // `typ`, `numerZbiorowki` and `mps` may be Null. A Null collective-order number is a
 // failure (Blad) only where the cash rule has to read it.
 KodOperacji KodyOperacjiSwift(const QVariant& typ, Kwota kwota, const QVariant& numerZbiorowki, const QVariant& mps);
-// The same for the current row of a set over Wyciagi.
+// The same for the current row of a set over Wyciagi; there a Null collective-order
+// number counts as empty (no cash operation).
 KodOperacji KodyOperacjiSwift(db::Recordset& rs);
 
 // A mass payment's virtual account: MPS trimmed, when longer than 25 characters; else "".

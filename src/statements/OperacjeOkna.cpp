@@ -5,7 +5,6 @@
 #include "statements/KodyOperacjiSwift.h"
 #include "statements/PlikElixir.h"
 
-#include <QFile>
 
 namespace klient::wyciagi {
 
@@ -55,16 +54,14 @@ QString NazwaOperacjiOkna(const QDate& od, const QDate& do_, qint64 nrRach) {
 }
 
 int ZapiszOperacjeOkna(db::Recordset& rs, const QString& sciezka, bool wszystkie, bool zPalka) {
-    QFile plik(sciezka);
-    OtworzDoZapisu(plik);
-    WyjscieWyciagu out(plik);
     int n = 0;
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-        if (!wszystkie && !PlikElixir::platnoscMasowa(rs)) continue;
-        ++n;
-        out.linia(LiniaOperacjiOkna(rs, n, zPalka));
-    }
-    plik.close();
+    ZapiszPlik(sciezka, [&](WyjscieWyciagu& out) {
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+            if (!wszystkie && !PlikElixir::platnoscMasowa(rs)) continue;
+            ++n;
+            out.linia(LiniaOperacjiOkna(rs, n, zPalka));
+        }
+    });
     return n;
 }
 

@@ -18,7 +18,22 @@ public:
     // The line of the current row; `nrDok` adds the document's reference, number and kind.
     static QString linia(db::Recordset& rs, bool nrDok);
 
+    // The batch files of all accounts: "Elixir All", "Elixir All 2" (credits as "210"
+    // with the two parties exchanged, the account first), "Elixir masowe" (the mass
+    // payments), "MPS210" (the mass payments, credits as "210").
+    struct Wsad {
+        bool masowe = false;
+        bool uznania210 = false;
+        bool zamiana = false;
+    };
+    static std::optional<Wsad> wsad(const QString& rodzaj);
+    // The batch line: the account list's `konto` starts the reference, "53" needs its VAT
+    // account, and `nrDok` adds the document's reference and the statement number only.
+    static QString liniaWsadowa(db::Recordset& rs, const Wsad& w, const RachunekPliku& konto, bool nrDok);
+
 private:
+    struct Opcje;
+    static QString zbuduj(db::Recordset& rs, const Opcje& o);
     bool masowe_;
 };
 

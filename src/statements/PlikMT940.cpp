@@ -28,7 +28,10 @@ QString PlikMT940::linia61(db::Recordset& rs, const RachunekPliku& r, const QStr
     const auto kw = kwotaLubNull(rs, "Kwota");
     const bool ma = kw && *kw >= Kwota();
     const QDate ksiegowania = dataWymagana(rs, "Data_ksiegowania");
-    QString l = QStringLiteral(":61:") + data(rs, "DataNadania", QStringLiteral("yyMMdd")) +
+    // Readers refuse a ":61:" line without its first date: a row without the payer's
+    // debit date gives its booking date there.
+    const QDate nadania = rs.data(QStringLiteral("DataNadania"));
+    QString l = QStringLiteral(":61:") + (nadania.isValid() ? nadania : ksiegowania).toString(QStringLiteral("yyMMdd")) +
                 ksiegowania.toString(QStringLiteral("MMdd")) + (ma ? QStringLiteral("C") : QStringLiteral("D")) +
                 r.waluta.mid(2, 1);
     if (kw) l += kwota(ma ? *kw : -*kw);

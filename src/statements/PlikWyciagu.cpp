@@ -1,6 +1,7 @@
 #include "statements/PlikWyciagu.h"
 
 #include "common/base/Bledy.h"
+#include "common/base/Funkcje.h"
 #include "common/base/StronyKodowe.h"
 
 #include <QIODevice>
@@ -14,6 +15,10 @@ RachunekPliku RachunekPliku::z(db::Recordset& r) {
     k.waluta = r.tekst(QStringLiteral("Waluta"));
     k.nazwa = r.tekst(QStringLiteral("Nazwa"));
     k.nazwaNadawcy1 = r.tekst(QStringLiteral("Nazwa_nadawcy_1"));
+    k.identyfikator = r.tekst(QStringLiteral("Identyfikator"));
+    k.posiadacz = Polacz4(r.Fields(QStringLiteral("Nazwa_nadawcy_1")).Value(), r.Fields(QStringLiteral("Nazwa_nadawcy_2")).Value(),
+                          r.Fields(QStringLiteral("Nazwa_nadawcy_3")).Value(), r.Fields(QStringLiteral("Nazwa_nadawcy_4")).Value());
+    k.vat = r.tekst(QStringLiteral("VAT"));
     return k;
 }
 
@@ -50,6 +55,16 @@ QString data(db::Recordset& rs, const char* kolumna, const QString& wzor) {
     return d.isValid() ? d.toString(wzor) : QString();
 }
 
+QString NazwaBezpieczna(const QString& t) {
+    QString n;
+    n.reserve(t.size());
+    for (const QChar c : t)
+        n += (c.unicode() < 32 || QStringView(u"/\\:*?\"<>|").contains(c)) ? QLatin1Char('_') : c;
+    bool kropki = true;
+    for (const QChar c : n) kropki = kropki && c == QLatin1Char('.');
+    return kropki ? QStringLiteral("_") : n;
+}
+
 QString LiczbaOgolna(Kwota k) {
     QString t = k.tekst(4);
     while (t.endsWith(QLatin1Char('0'))) t.chop(1);
@@ -61,6 +76,11 @@ QString LiczbaOgolna(Kwota k) {
 QString KwotaWGroszach(Kwota k) {
     const std::int64_t j = k.jednostki() < 0 ? -k.jednostki() : k.jednostki();
     return LiczbaOgolna(Kwota::zJednostek(j * 100));
+}
+
+QString KwotaWGroszachZeZnakiem(Kwota k) {
+    const QString bez = KwotaWGroszach(k);
+    return k < Kwota() && bez != QLatin1String("0") ? QLatin1Char('-') + bez : bez;
 }
 
 bool wWyciagu(const PrzebiegWyciagu& p) {
@@ -84,21 +104,30 @@ bool naPoczatekWyciagu(PrzebiegWyciagu& p, bool zapamietuj) {
 
 } // namespace klient::wyciagi
 
-#include <QFile>
+#include <QSaveFile>
 
 namespace klient::wyciagi {
 
-void OtworzDoZapisu(QFile& plik) {
-    if (!plik.open(QIODevice::WriteOnly | QIODevice::Truncate))
+void OtworzDoZapisu(QSaveFile& plik) {
+    if (!plik.open(QIODevice::WriteOnly))
         throw BladPliku(75, QStringLiteral("Nie można utworzyć pliku %1: %2").arg(plik.fileName(), plik.errorString()));
 }
 
-int ZapiszPlikWyciagu(const PlikWyciagu& f, const QString& sciezka, PrzebiegWyciagu& p) {
-    QFile plik(sciezka);
+void ZatwierdzZapis(QSaveFile& plik) {
+    if (!plik.commit())
+        throw BladPliku(75, QStringLiteral("Plik %1 nie został zapisany: %2").arg(plik.fileName(), plik.errorString()));
+}
+
+void ZapiszPlik(const QString& sciezka, const std::function<void(WyjscieWyciagu&)>& pisz) {
+    QSaveFile plik(sciezka);
     OtworzDoZapisu(plik);
     WyjscieWyciagu out(plik);
-    f.zapiszOperacje(out, p);
-    plik.close();
+    pisz(out);
+    ZatwierdzZapis(plik);
+}
+
+int ZapiszPlikWyciagu(const PlikWyciagu& f, const QString& sciezka, PrzebiegWyciagu& p) {
+    ZapiszPlik(sciezka, [&](WyjscieWyciagu& out) { f.zapiszOperacje(out, p); });
     return p.licznik;
 }
 

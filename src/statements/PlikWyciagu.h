@@ -13,9 +13,10 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 
-class QFile;
+class QSaveFile;
 class QIODevice;
 
 namespace klient::wyciagi {
@@ -27,6 +28,9 @@ struct RachunekPliku {
     QString waluta;
     QString nazwa;
     QString nazwaNadawcy1;
+    QString identyfikator;
+    QString posiadacz;   // the holder's four name lines joined
+    QString vat;   // the account's VAT account for split payments
     static RachunekPliku z(db::Recordset& rachunki);   // the current row
 };
 
@@ -41,6 +45,7 @@ private:
 
 // One run of a writer over the window's rows.
 struct PrzebiegWyciagu {
+    explicit PrzebiegWyciagu(db::Recordset& r) : rs(r) {}
     db::Recordset& rs;
     RachunekPliku rachunek;
     int numer = 0;   // the statement number, or the month
@@ -59,6 +64,11 @@ public:
     virtual QString rozszerzenie() const = 0;
     // The statement is a month (number = month), read afresh for the window.
     virtual bool miesieczny() const { return false; }
+    // Why the format cannot write now (shown instead of writing), or "" when it can.
+    virtual QString brakDanych() const { return {}; }
+    // The run ends with the count message and on the last row written; otherwise
+    // silently, on the window's first row.
+    virtual bool zKomunikatem() const { return true; }
     // The number in the proposed name has three digits.
     virtual bool numerTrzyCyfrowy() const { return false; }
     // Writes the records; `p.rs` holds at least one row and stands on one.
@@ -80,12 +90,19 @@ std::optional<Kwota> kwotaLubNull(db::Recordset& rs, const char* kolumna);
 QDate dataWymagana(db::Recordset& rs, const char* kolumna);
 QString data(db::Recordset& rs, const char* kolumna, const QString& wzor);   // Null as ""
 
+// A file or folder name made of stored text: the characters no name may hold (path
+// separators, ':', '*', '?', '"', '<', '>', '|', control characters) become '_', and a
+// name that is empty or only dots becomes "_".
+QString NazwaBezpieczna(const QString& tekst);
+
 // --- Numbers ---------------------------------------------------------------------
 // The general text of a number: as many decimals as it needs, decimal comma, no
 // grouping ("1500,5", "200", "-12,34").
 QString LiczbaOgolna(Kwota k);
 // The amount without its sign in grosze, as a plain number ("12345").
 QString KwotaWGroszach(Kwota k);
+// The same with a leading minus sign for a negative amount ("-12345").
+QString KwotaWGroszachZeZnakiem(Kwota k);
 
 // --- The statement's rows -----------------------------------------------------------
 // Whether the current row belongs to the chosen statement: its number (a Null number
@@ -100,12 +117,19 @@ bool naPoczatekWyciagu(PrzebiegWyciagu& p, bool zapamietuj);
 
 namespace klient::wyciagi {
 
-// Creates (or replaces) the file at `sciezka` and writes the records of `f` for the run
-// into it. BladPliku when the file cannot be created; a failure while writing leaves the
-// lines written so far in the file. Returns the count of operations written.
+// Writes the records of `f` for the run into the file at `sciezka`, replacing it only once
+// the whole file is written. BladPliku when it cannot be written; a failure leaves no
+// partial file behind. Returns the count of operations written.
 int ZapiszPlikWyciagu(const PlikWyciagu& f, const QString& sciezka, PrzebiegWyciagu& p);
 
-// Opens the file for writing, replacing what it held; BladPliku when it cannot.
-void OtworzDoZapisu(QFile& plik);
+// Statement files are written beside their name and put in place whole: OtworzDoZapisu
+// opens the work file (BladPliku when it cannot), ZatwierdzZapis renames it over the
+// name (BladPliku when it cannot). A QSaveFile dropped before ZatwierdzZapis removes
+// its work file, so a failed run leaves neither a truncated file nor a changed old one.
+void OtworzDoZapisu(QSaveFile& plik);
+void ZatwierdzZapis(QSaveFile& plik);
+
+// The file at `sciezka` written whole by `pisz`, or (on a failure) not at all.
+void ZapiszPlik(const QString& sciezka, const std::function<void(WyjscieWyciagu&)>& pisz);
 
 } // namespace klient::wyciagi

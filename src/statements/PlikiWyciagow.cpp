@@ -1,7 +1,9 @@
 // The statement-file writers in the registry of statement formats.
 #include "statements/PlikCSV.h"
+#include "statements/PlikDefiniowany.h"
 #include "statements/PlikElixir.h"
 #include "statements/PlikMT940.h"
+#include "statements/PlikVideotel.h"
 
 #include <memory>
 
@@ -15,6 +17,8 @@ void RejestrujPlikiWyciagow() {
     r.dodaj(std::make_unique<PlikCSV>());
     r.dodaj(std::make_unique<PlikElixir>(false));
     r.dodaj(std::make_unique<PlikElixir>(true));
+    r.dodaj(std::make_unique<PlikDefiniowany>());
+    r.dodaj(std::make_unique<PlikVideotel>());
 }
 
 } // namespace klient::wyciagi

@@ -8,37 +8,34 @@
 #include "statements/PlikMT940.h"
 
 #include <QDir>
-#include <QFile>
+#include <QSaveFile>
 
 namespace klient::wyciagi {
 
 namespace {
 
-db::Recordset& czytajHistorie(qint64 nrRach, const QDate& od, const QDate& do_) {
+QString sciezka(const ZakresWsadu& z, const QString& nazwa) { return QDir(z.katalog).filePath(nazwa); }
+
+QString dzien(const QDate& d) { return d.toString(QStringLiteral("yyyyMMdd")); }
+
+} // namespace
+
+db::Recordset& CzytajHistorieWsadu(qint64 nrRach, const QDate& od, const QDate& do_) {
     auto& env = db::Env();
     if (env.rsdatWyciagi().otwarty()) env.rsdatWyciagi().Close();
     env.datWyciagi(nrRach, DataISO(od), DataISO(do_));
     return env.rsdatWyciagi();
 }
 
-QString sciezka(const ZakresWsadu& z, const QString& nazwa) { return QDir(z.katalog).filePath(nazwa); }
+QString DataNastepnegoWsadu(const QDate& d, const QDate& dzis) { return DataISO(d < dzis ? d : dzis.addDays(-1)); }
 
-QString dzien(const QDate& d) { return d.toString(QStringLiteral("yyyyMMdd")); }
-
-// The date stored for the next run: `d`, or yesterday when `d` is today or later.
-QString dataNastepna(const QDate& d, const QDate& dzis) { return DataISO(d < dzis ? d : dzis.addDays(-1)); }
-
-} // namespace
-
-void PiszWyciagMT940(WyjscieWyciagu& out, const RachunekPliku& r, const QDate& ostatnia, const QDate& pierwsza, int numer,
-                     const ZakresWsadu& z) {
+void PiszWyciagMT940(WyjscieWyciagu& out, const RachunekPliku& r, const QDate& ostatnia, db::Recordset& rs,
+                     const std::function<bool()>& wBloku, int numer, const ZakresWsadu& z) {
     out.linia(QStringLiteral(":20:") + ostatnia.toString(QStringLiteral("yyMMdd")));
-    db::Recordset& rs = czytajHistorie(r.nrRach, pierwsza, ostatnia);
-    if (rs.RecordCount() == 0) {
+    if (rs.Eof() || !wBloku()) {
         out.linia(QString());
         return;
     }
-    rs.MoveFirst();
     out.linia(QStringLiteral(":25:PL") + r.rachunek);
     if (numer >= 1)
         out.linia(QStringLiteral(":28C:%1%2").arg(ostatnia.year() - 2000, 2, 10, QLatin1Char('0')).arg(numer, 3, 10, QLatin1Char('0')));
@@ -48,7 +45,7 @@ void PiszWyciagMT940(WyjscieWyciagu& out, const RachunekPliku& r, const QDate& o
     out.linia(QStringLiteral(":NS:23") + r.nazwa);
     out.linia(PlikMT940::linia60(rs, r));
     QString zamkniecie;
-    for (; !rs.Eof(); rs.MoveNext()) {
+    for (; !rs.Eof() && wBloku(); rs.MoveNext()) {
         const KodOperacji k = KodyOperacjiSwift(rs);
         out.linia(PlikMT940::linia61(rs, r, k.typSwift));
         out.linia(PlikMT940::linia86(rs, k.kod, k.opis, true));
@@ -62,52 +59,62 @@ void ZapiszMT940Wszystkie(db::Recordset& rachunki, const ZakresWsadu& z, const s
     if (rachunki.RecordCount() > 0) {
         for (rachunki.MoveFirst(); !rachunki.Eof(); rachunki.MoveNext()) {
             const RachunekPliku r = RachunekPliku::z(rachunki);
-            QFile plik(sciezka(z, QStringLiteral("MT_%1_%2_%3.sta").arg(dzien(z.od), dzien(z.do_)).arg(r.nrRach)));
+            QSaveFile plik(sciezka(z, QStringLiteral("MT_%1_%2_%3.sta").arg(dzien(z.od), dzien(z.do_)).arg(r.nrRach)));
             if (pokaz) pokaz(plik.fileName());
             OtworzDoZapisu(plik);
             WyjscieWyciagu out(plik);
-            db::Recordset& rs = czytajHistorie(r.nrRach, z.od, z.do_);
+            // The block holds the rows of the range only: an account without operations
+            // in it gets none of those booked after it.
+            db::Recordset& rs = CzytajHistorieWsadu(r.nrRach, z.od, z.do_);
             QDate ostatnia = z.dzis;
-            for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) ostatnia = dataWymagana(rs, "Data_ksiegowania");
-            PiszWyciagMT940(out, r, ostatnia, z.od, -1, z);
+            if (rs.RecordCount() > 0) {
+                for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) ostatnia = dataWymagana(rs, "Data_ksiegowania");
+                rs.MoveFirst();
+            }
+            PiszWyciagMT940(out, r, ostatnia, rs, [] { return true; }, -1, z);
+            ZatwierdzZapis(plik);
         }
         rachunki.MoveFirst();
     }
-    ZapiszParametr(QStringLiteral("MT940 data od"), dataNastepna(z.od, z.dzis));
+    ZapiszParametr(QStringLiteral("MT940 data od"), DataNastepnegoWsadu(z.od, z.dzis));
     ZapiszParametr(QStringLiteral("MT940 ścieżka"), z.katalog);
 }
 
 void ZapiszMT940Pi(db::Recordset& rachunki, const ZakresWsadu& z, const std::function<bool(qint64)>& zaznaczony,
                    const std::function<void(const QString&)>& pokaz) {
     if (rachunki.RecordCount() > 0) {
-        QFile plik(sciezka(z, QStringLiteral("PI_%1_%2.sta").arg(dzien(z.od), dzien(z.do_))));
+        QSaveFile plik(sciezka(z, QStringLiteral("PI_%1_%2.sta").arg(dzien(z.od), dzien(z.do_))));
         if (pokaz) pokaz(plik.fileName());
         OtworzDoZapisu(plik);
         WyjscieWyciagu out(plik);
         for (rachunki.MoveFirst(); !rachunki.Eof(); rachunki.MoveNext()) {
             const RachunekPliku r = RachunekPliku::z(rachunki);
             if (!zaznaczony(r.nrRach)) continue;
-            // A copy keeps the rows while each block reads the history again.
-            const auto kopia = czytajHistorie(r.nrRach, z.od, z.do_).Clone();
+            // A copy of the account's rows of the range, cut into runs of one statement.
+            const auto kopia = CzytajHistorieWsadu(r.nrRach, z.od, z.do_).Clone();
+            if (kopia->RecordCount() == 0) continue;
             kopia->MoveFirst();
             while (!kopia->Eof()) {
                 const auto pole = kopia->Fields(QStringLiteral("Numer_wyc"));
                 if (pole.isNull()) throw Blad(94, QStringLiteral("Operacja bez numeru wyciągu"));
                 const qint64 numer = pole.toLongLong();
-                const QDate pierwsza = dataWymagana(*kopia, "Data_ksiegowania");
-                QDate ostatnia = pierwsza;
-                for (; !kopia->Eof(); kopia->MoveNext()) {
+                auto wBloku = [&] {
                     const auto n = kopia->Fields(QStringLiteral("Numer_wyc"));
-                    if (n.isNull() || n.toLongLong() != numer) break;
-                    ostatnia = dataWymagana(*kopia, "Data_ksiegowania");
-                }
-                PiszWyciagMT940(out, r, ostatnia, pierwsza, static_cast<int>(numer), z);
+                    return !n.isNull() && n.toLongLong() == numer;
+                };
+                // The block is the run's own rows: statements that share a day are not
+                // written into each other's blocks.
+                const db::Zakladka poczatek = kopia->Bookmark();
+                QDate ostatnia;
+                for (; !kopia->Eof() && wBloku(); kopia->MoveNext()) ostatnia = dataWymagana(*kopia, "Data_ksiegowania");
+                kopia->setBookmark(poczatek);
+                PiszWyciagMT940(out, r, ostatnia, *kopia, wBloku, static_cast<int>(numer), z);
             }
         }
-        plik.close();
+        ZatwierdzZapis(plik);
         rachunki.MoveFirst();
     }
-    ZapiszParametr(QStringLiteral("MT940 Pi data od"), dataNastepna(z.do_, z.dzis));
+    ZapiszParametr(QStringLiteral("MT940 Pi data od"), DataNastepnegoWsadu(z.do_, z.dzis));
     ZapiszParametr(QStringLiteral("MT940 Pi ścieżka"), z.katalog);
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // MT940 statement files of every account the operator sees, over a range of booking
 // dates, without a save dialog: one file per account (MT_from_to_account.sta) or one
-// file of the ticked accounts with a block per statement (PI_from_to.sta). Each block
-// reads the account's operations afresh through datWyciagi.
+// file of the ticked accounts with a block per statement (PI_from_to.sta). Each account's
+// operations of the range are read afresh through datWyciagi.
 #include "statements/PlikWyciagu.h"
+
+#include <QStringList>
 
 #include <functional>
 
@@ -16,10 +18,17 @@ struct ZakresWsadu {
     QDate dzis;
 };
 
-// One block for the account: the operations booked from `pierwsza` to `ostatnia`.
-// `numer` 1 or more names the statement in ":28C:"; 0 or less gives the range's days.
-void PiszWyciagMT940(WyjscieWyciagu& out, const RachunekPliku& r, const QDate& ostatnia, const QDate& pierwsza, int numer,
-                     const ZakresWsadu& z);
+// The account's operations booked from `od` to `do_`, read afresh into rsdatWyciagi.
+db::Recordset& CzytajHistorieWsadu(qint64 nrRach, const QDate& od, const QDate& do_);
+
+// The date stored for a kind's next run: `d`, or yesterday when `d` is today or later.
+QString DataNastepnegoWsadu(const QDate& d, const QDate& dzis);
+
+// One block for the account dated `ostatnia`: the rows of `rs` from its current row on
+// while `wBloku` holds (an empty line alone when there is none). `numer` 1 or more
+// names the statement in ":28C:"; 0 or less gives the range's days.
+void PiszWyciagMT940(WyjscieWyciagu& out, const RachunekPliku& r, const QDate& ostatnia, db::Recordset& rs,
+                     const std::function<bool()>& wBloku, int numer, const ZakresWsadu& z);
 
 // One file per account of `rachunki` (walked from its first row, left on it). `plik`
 // is told each file before it is written. Stores "MT940 data od" and "MT940 ścieżka".
@@ -30,5 +39,21 @@ void ZapiszMT940Wszystkie(db::Recordset& rachunki, const ZakresWsadu& z,
 // one statement number. Stores "MT940 Pi data od" and "MT940 Pi ścieżka".
 void ZapiszMT940Pi(db::Recordset& rachunki, const ZakresWsadu& z, const std::function<bool(qint64 nrRach)>& zaznaczony,
                    const std::function<void(const QString&)>& plik = {});
+
+// The ELIXIR-O-derived lines of every account of `rachunki` (walked from its first row,
+// left on it) booked in the range, for the batch kind `rodzaj` ("Elixir masowe",
+// "MPS210", "Elixir All", "Elixir All 2"): in one file El_from_to<instance>.pli, or with
+// `katalogi` in one such file per account that has lines, in the folder
+// "<Identyfikator>__<Rachunek>" (made safe as a name). A folder or file that cannot be
+// made does not stop the other accounts: its account goes into `nieZapisane` and its
+// lines are not counted. Stores "<rodzaj> data od" and "<rodzaj> ścieżka" when every
+// account was written. Returns the count of lines written.
+struct WynikElixiru {
+    int linie = 0;
+    QStringList nieZapisane;   // "Identyfikator: reason"
+};
+WynikElixiru ZapiszElixirWszystkie(db::Recordset& rachunki, const ZakresWsadu& z, const QString& rodzaj,
+                                   const QString& nazwaInstancji, bool katalogi, bool elixirNrDok,
+                                   const std::function<void(const QString&)>& plik = {});
 
 } // namespace klient::wyciagi

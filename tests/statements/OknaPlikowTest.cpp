@@ -1,15 +1,21 @@
-// The statement files from the history window, typed through as a person does: the
-// month item with its month dialog, then the window's operations as semicolon text.
+// The statement files from the windows, wired as the program wires them at start and
+// typed through as a person does: every file command of the history window and of the
+// account list is enabled and opens its dialog or writes its file.
 #include "BazaWyciagow.h"
 #include "ModalneSkrypt.h"
 #include "accounts/formy/Polecenia.h"
 #include "accounts/formy/frmHistoriaRachunku.h"
-#include "statements/formy/ZapisWyciagu.h"
+#include "common/Parametry.h"
+#include "shell/formy/Aplikacja.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDateEdit>
+#include <QDir>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -23,18 +29,16 @@ protected:
     void SetUp() override {
         BazaWyciagowTest::SetUp();
         d = &zainstalujDialogi();
-        wyciagi::WyborNumeruWyciagu() = [](QWidget&, int&, int&) {};
-        wyciagi::UstawPlikiWyciagow();
+        shell::UstawPolecenia();
         modalne.instaluj();
         rachunek();
         operacja("2026-02-10", 10000, 110000, 3, {{"Tytul_1", "LUTY 1"}});
         operacja("2026-02-20", -2000, 108000, 4, {{"Tytul_1", "LUTY 2"}});
-        operacja("2026-03-02", 500, 108500, 7);
+        operacja("2026-03-02", 500, 108500, 7,
+                 {{"Typ_operacji", 217}, {"Nazwa_nadawcy_1", "ŁUCJA"}, {"MPS", "12345678901234567890123456"}});
     }
     void TearDown() override {
         formy::ustawObslugeModalna({});
-        rachunki::frmHistoriaRachunku::PoleceniaHistorii().clear();
-        wyciagi::WyborNumeruWyciagu() = {};
         BazaWyciagowTest::TearDown();
     }
     static QLineEdit* pole(QWidget& o, const char* nazwa) { return o.findChild<QLineEdit*>(QLatin1String(nazwa)); }
@@ -43,9 +47,92 @@ protected:
         QTest::keyClicks(p, t);
         if (enter) QTest::keyClick(p, Qt::Key_Return);
     }
+    // The statement dialog as it opens on the window's current row, accepted.
+    void wyciagNumer(const char* numer) {
+        modalne.potem([numer](QDialog& w) {
+            EXPECT_EQ(w.objectName(), QStringLiteral("frmNumerWyciagu"));
+            EXPECT_EQ(pole(w, "txtNumer")->text(), QLatin1String(numer));
+            EXPECT_EQ(pole(w, "txtRok")->text(), QStringLiteral("2026"));
+            QTest::keyClick(w.findChild<QPushButton*>(QStringLiteral("OKButton")), Qt::Key_Space);
+        });
+    }
+    void otworzHistorie() {
+        db::Env().datRachunki(QStringLiteral("2"));
+        ASSERT_TRUE(db::Env().rsdatRachunki().Find(QStringLiteral("NrRach = ?"), {12}));
+        rachunki::PokazHistorie(nullptr);
+    }
+    QString plikW(const char* nazwa) { return katalog() + QLatin1Char('/') + QLatin1String(nazwa); }
     ScriptedDialogs* d = nullptr;
     ModalneSkrypt modalne;
 };
+
+TEST_F(OknaPlikowTest, KazdePolecenieOknaHistoriiZapisujePlik) {
+    d->pliki = {plikW("mt"),    plikW("csv"), plikW("el"),    plikW("elm"),  plikW("simp"), plikW("simp2"), plikW("simpd"),
+                plikW("p2"),    plikW("otago"), plikW("def0"), plikW("def"), plikW("vt"),   plikW("luty")};
+    modalne.potem([&](QDialog& h) {
+        auto* menu = h.findChild<QMenu*>(QStringLiteral("mnuOperacjeZOkna"));
+        ASSERT_NE(menu, nullptr);
+        QStringList wlaczone;
+        for (QAction* a : menu->findChildren<QAction*>())
+            if (!a->objectName().isEmpty() && !a->menu()) {
+                EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+                wlaczone << a->objectName();
+            }
+        EXPECT_EQ(wlaczone.size(), 19) << wlaczone.join(QLatin1Char(' ')).toStdString();
+        // Videotel leaves the window on its first row: it comes last of those that ask for statement 7.
+        for (const char* n : {"mnuMT940", "mnuCSV", "mnuELIXIR", "mnuELIXIR_MPS", "mnuSimp", "mnuSimp2", "mnuSimpData",
+                              "mnuPrzecinkowy2", "mnuOtago", "mnuZapiszDefiniowany", "mnuDefinicjaDefiniowanego",
+                              "mnuZapiszDefiniowany", "mnuVideotel", "mt940Miesiac"})
+            h.findChild<QAction*>(QLatin1String(n))->trigger();
+        QTest::keyClick(&h, Qt::Key_Escape);
+    });
+    for (int i = 0; i < 10; ++i) wyciagNumer("7");
+    modalne.potem([&](QDialog& def) {
+        EXPECT_EQ(def.windowTitle(), QStringLiteral("Plik definiowany"));
+        auto* t = def.findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
+        EXPECT_EQ(t->toPlainText(), QStringLiteral("@rm|@dk|@rw@n|@top|0|@typ|@t3|@k1@k2|@k3@k4|@kk|@kw|@t1@t2@t3@t4|@bk|@rk@t4"));
+        QTest::keyClick(t, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(t, QStringLiteral("@dk;@kk;@k1"));
+        QTest::keyClick(t, Qt::Key_Escape);   // does nothing
+        EXPECT_TRUE(def.isVisible());
+        QTest::keyClick(def.findChild<QPushButton*>(QStringLiteral("OKButton")), Qt::Key_Space);
+    });
+    wyciagNumer("7");
+    wyciagNumer("7");
+    // The month dialog closed from its title bar goes on with the month it offered.
+    modalne.potem([&](QDialog& m) {
+        EXPECT_EQ(m.objectName(), QStringLiteral("frmNumerMiesiaca"));
+        m.close();
+    });
+    otworzHistorie();
+
+    EXPECT_EQ(d->teksty(), QStringList({"Zapisano 1 operacji ", "Zapisano 1 operacji ", "Zapisano 1 operacji ",
+                                        "Zapisano 1 operacji ", "Brak definicji wyciągu", "Zapisano 1 operacji ",
+                                        "Zapisano 2 operacji "}));
+    EXPECT_TRUE(czytaj(plikW("mt.sta")).startsWith(":20:260302\r\n:25:PL11102010260000042270201111\r\n:28C:26007\r\n"));
+    EXPECT_TRUE(czytaj(plikW("csv.csv")).startsWith("1 ;"));
+    EXPECT_TRUE(czytaj(plikW("el.txt")).startsWith("110,20260302,500,"));
+    EXPECT_TRUE(czytaj(plikW("elm.txt")).startsWith("110,20260302,500,"));
+    const QByteArray simp = czytaj(plikW("simp.txt"));
+    EXPECT_TRUE(simp.startsWith("<SIMP>11102010260000042270201111,2026-03-15\r\n,500,C,PLN,2026-03-02,UZN,")) << simp.constData();
+    EXPECT_TRUE(simp.endsWith("</SIMP>\"il.trn.:1 wart.trn.:5.00\"\r\n"));
+    EXPECT_EQ(czytaj(plikW("simp2.txt")), simp);
+    EXPECT_TRUE(czytaj(plikW("simpd.txt")).startsWith("<SIMP>11102010260000042270201111,2026-03-02,7\r\n"));
+    EXPECT_EQ(czytaj(plikW("p2.txt")),
+              QByteArray("0,FIRMA SP. Z O.O.,11102010260000042270201111,20260302\r\n"
+                         "1,1,0,1,E,20260302,567890123456,99999,500,20260302,\xa3UCJA|||,|||,20260302/\r\n2,1,500\r\n"));
+    EXPECT_EQ(czytaj(plikW("otago.txt")),
+              QByteArray("01,123420260302" "1,20260315,20260302,\"11102010260000042270201111\",\"FIRMA SP. Z O.O.\",1,500,,,,,\r\n"
+                         "02,\"Incoming payment\",1234202603021,\"12345678901234567890123456\",20260302,500,20260302,20260302,"
+                         "\"\xa3UCJA\",\"\"\r\n"));
+    EXPECT_TRUE(czytaj(plikW("vt.txt")).startsWith("\"02.03.2026\" \"11102010260000042270201111\" \"1080.00\" \"1085.00\""));
+    EXPECT_FALSE(QFile::exists(plikW("def0.txt")));
+    EXPECT_EQ(czytaj(plikW("def.txt")), QByteArray("2026-03-02;5;\xa3UCJA\r\n"));
+    EXPECT_EQ(CzytajParametr(QStringLiteral("Definicja wyciągu"), QString()), QStringLiteral("@dk;@kk;@k1"));
+    EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Dziennik WHERE Tresc LIKE 'Nowa definicja wyci%'")), 1);
+    const QByteArray luty = czytaj(plikW("luty.sta"));
+    EXPECT_TRUE(luty.startsWith(":20:260220\r\n:25:PL11102010260000042270201111\r\n:28C:26002\r\n")) << luty.constData();
+}
 
 TEST_F(OknaPlikowTest, MiesiacMT940IOperacjeZOkna) {
     const QString luty = katalog() + QStringLiteral("/luty");
@@ -54,13 +141,13 @@ TEST_F(OknaPlikowTest, MiesiacMT940IOperacjeZOkna) {
     modalne.potem([&](QDialog& h) {
         auto* mt940 = h.findChild<QAction*>(QStringLiteral("mt940Miesiac"));
         ASSERT_TRUE(mt940 && mt940->isEnabled());
-        EXPECT_TRUE(h.findChild<QAction*>(QStringLiteral("mnuMT940"))->isEnabled());
-        EXPECT_FALSE(h.findChild<QAction*>(QStringLiteral("mnuSimp"))->isEnabled());
         mt940->trigger();
         auto& historia = static_cast<rachunki::frmHistoriaRachunku&>(h);
         EXPECT_EQ(historia.DTPicker1()->date(), QDate(2026, 2, 1));
         EXPECT_EQ(historia.DTPicker2()->date(), QDate(2026, 2, 28));
         h.findChild<QAction*>(QStringLiteral("mnuCSVzaOkres"))->trigger();
+        // Anuluj in the month dialog writes nothing.
+        mt940->trigger();
         QTest::keyClick(&h, Qt::Key_Escape);
     });
     modalne.potem([&](QDialog& m) {
@@ -75,11 +162,10 @@ TEST_F(OknaPlikowTest, MiesiacMT940IOperacjeZOkna) {
         wpisz(pole(m, "txtNumer"), QStringLiteral("2"));
         EXPECT_EQ(m.result(), QDialog::Accepted);
     });
-    db::Env().datRachunki(QStringLiteral("2"));
-    ASSERT_TRUE(db::Env().rsdatRachunki().Find(QStringLiteral("NrRach = ?"), {12}));
-    rachunki::PokazHistorie(nullptr);
+    modalne.potem([&](QDialog& m) { QTest::keyClick(m.findChild<QPushButton*>(QStringLiteral("CancelButton")), Qt::Key_Space); });
+    otworzHistorie();
 
-    EXPECT_EQ(modalne.pokazane, QStringList({"frmHistoriaRachunku", "frmNumerMiesiaca"}));
+    EXPECT_EQ(modalne.pokazane, QStringList({"frmHistoriaRachunku", "frmNumerMiesiaca", "frmNumerMiesiaca"}));
     EXPECT_EQ(d->teksty(), QStringList({"Nieprawidłowy numer miesiąca13", "Nieprawidłowy rok 2000", "Zapisano 2 operacji ",
                                         "Zapisano 2 operacji "}));
     const QByteArray mt = czytaj(luty + QStringLiteral(".sta"));
@@ -90,6 +176,46 @@ TEST_F(OknaPlikowTest, MiesiacMT940IOperacjeZOkna) {
     const QByteArray csv = czytaj(okno);
     EXPECT_TRUE(csv.startsWith("1 ;LUTY 1;")) << csv.constData();
     EXPECT_EQ(csv.count("\r\n"), 2);
+}
+
+TEST_F(OknaPlikowTest, KazdyPlikListyRachunkowOtwieraSwojeOkno) {
+    operatorZPrawami(2, {5});
+    ZapiszParametr(QStringLiteral("SIMP ścieżka"), katalog());
+    ZapiszParametr(QStringLiteral("SIMP data od"), QStringLiteral("2026-02-28"));
+    ZapiszParametr(QStringLiteral("Elixir All ścieżka"), katalog());
+    ZapiszParametr(QStringLiteral("Elixir All data od"), QStringLiteral("2026-02-28"));
+    modalne.potem([&](QDialog& l) {
+        auto* simp = l.findChild<QPushButton*>(QStringLiteral("cmdSIMP"));
+        ASSERT_NE(simp, nullptr);
+        EXPECT_TRUE(simp->isEnabled());
+        for (const char* n : {"mnuElixirMasowe", "mnuMPS210", "mnuElixirAlL", "mnuElixirAlL_2", "mnuMT940zaOkres", "mnuMT940JedenPlik"}) {
+            auto* a = l.findChild<QAction*>(QLatin1String(n));
+            ASSERT_NE(a, nullptr) << n;
+            EXPECT_TRUE(a->isEnabled()) << n;
+        }
+        simp->click();
+        for (const char* n : {"mnuElixirAlL", "mnuElixirMasowe", "mnuMPS210", "mnuElixirAlL_2", "mnuMT940zaOkres"})
+            l.findChild<QAction*>(QLatin1String(n))->trigger();
+        QTest::keyClick(&l, Qt::Key_Escape);
+    });
+    auto ok = [](QDialog& w) { QTest::keyClick(w.findChild<QPushButton*>(QStringLiteral("OKButton")), Qt::Key_Space); };
+    auto anuluj = [](QDialog& w) { QTest::keyClick(w.findChild<QPushButton*>(QStringLiteral("CancelButton")), Qt::Key_Space); };
+    QStringList tytuly;
+    modalne.potem([&](QDialog& w) { tytuly << w.windowTitle(); ok(w); });
+    modalne.potem([&](QDialog& w) { tytuly << w.windowTitle(); ok(w); });
+    for (int i = 0; i < 4; ++i) modalne.potem([&](QDialog& w) { tytuly << w.windowTitle(); anuluj(w); });
+    QWidget glowne;
+    rachunki::mnuRachunki(glowne);
+
+    EXPECT_EQ(modalne.pokazane, QStringList({"frmListaRachunkow", "frmSIMPAll", "frmSIMPAll", "frmSIMPAll", "frmSIMPAll",
+                                             "frmSIMPAll", "frmSIMPAll"}));
+    EXPECT_EQ(tytuly, QStringList({"Zapis wpłat SIMP ze wszystkich rachunków", "Zapis wyciągów do pliku Elixir O ",
+                                   "Zapis wyciągów do pliku Elixir O płatności masowe",
+                                   "Zapis wyciągów do pliku Elixir O płatności masowe", "Zapis wyciągów do pliku Elixir O (2)",
+                                   "Zapis wyciągów do pliku MT940"}));
+    EXPECT_EQ(d->teksty(), QStringList({"Operacja zakończona sukcesem", "Operacja zakończona sukcesem, zapisano 1 pozycji"}));
+    EXPECT_TRUE(czytaj(plikW("SIMP_20260301_20260315_12.txt")).contains("\r\n,500,C,PLN,2026-03-02,UZN,"));
+    EXPECT_TRUE(czytaj(plikW("El_20260301_20260315.pli")).startsWith("110,20260302,500,"));
 }
 
 } // namespace

@@ -9,7 +9,10 @@
 #include <QDateEdit>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QCheckBox>
+#include <QDir>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -33,7 +36,8 @@ protected:
         rachunek();
         rachunek(13, QStringLiteral("22102010260000042270202222"), QStringLiteral("INNA"));
         operacja("2026-02-27", 100, 100000, 6);   // before the range
-        operacja("2026-03-02", 10000, 110000, 7, {{"Tytul_1", "A"}});
+        operacja("2026-03-02", 10000, 110000, 7,
+                 {{"Tytul_1", "A"}, {"Rachunek_nadawcy", "22102010260000042270209999"}, {"Nazwa_nadawcy_1", "JAN"}});
         operacja("2026-03-03", -2000, 108000, 7, {{"MPS", "  12345678901234567890123456"}});
         operacja("2026-03-05", 500, 108500, 8);
         db::Env().datRachunki(QStringLiteral("2"));
@@ -72,6 +76,18 @@ TEST_F(WyciagiWszystkichTest, ZaznaczoneRachunkiDoJednegoPlikuBlokiemNaWyciag) {
     EXPECT_EQ(CzytajParametr(QStringLiteral("MT940 Pi data od"), QString()), QStringLiteral("2026-03-14"));
 }
 
+TEST_F(WyciagiWszystkichTest, BlokiTylkoZOperacjiZakresuIWlasnegoWyciagu) {
+    operacja("2026-03-12", 700, 100700, 9, {}, 13);       // after the range, before today
+    operacja("2026-03-05", 900, 109400, 9);               // statement 9 on the day of statement 8
+    ZapiszMT940Wszystkie(db::Env().rsdatRachunki(), z);
+    EXPECT_EQ(plik("MT_20260301_20260310_13.sta"), QByteArray(":20:260315\r\n\r\n"));
+    ZapiszMT940Pi(db::Env().rsdatRachunki(), z, [](qint64) { return true; });
+    const QByteArray b = plik("PI_20260301_20260310.sta");
+    EXPECT_EQ(wiersze(b, ":28C:"), QList<QByteArray>({"26007", "26008", "26009"}));
+    EXPECT_EQ(wiersze(b, ":61:").size(), 4) << b.constData();
+    EXPECT_EQ(wiersze(b, ":62F:"), QList<QByteArray>({"C260303PLN1080,00", "C260305PLN1085,00", "C260305PLN1094,00"}));
+}
+
 TEST_F(WyciagiWszystkichTest, OknoZKlawiatury) {
     auto& d = zainstalujDialogi();
     ZapiszParametr(QStringLiteral("MT940 data od"), QStringLiteral("2026-02-28"));
@@ -81,7 +97,8 @@ TEST_F(WyciagiWszystkichTest, OknoZKlawiatury) {
     EXPECT_EQ(okno.findChild<QDateEdit*>(QStringLiteral("DTPickerOd"))->date(), QDate(2026, 3, 1));
     EXPECT_EQ(okno.findChild<QDateEdit*>(QStringLiteral("DTPickerDo"))->date(), QDate(2026, 3, 15));
     auto* dir = okno.findChild<QLineEdit*>(QStringLiteral("Dir1"));
-    EXPECT_EQ(dir->text(), QStringLiteral("c:\\"));
+    // No stored folder yet: the user's documents folder.
+    EXPECT_EQ(dir->text(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     QTest::keyClick(dir, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(dir, katalog());
     QTest::keyClick(okno.findChild<QPushButton*>(QStringLiteral("OKButton")), Qt::Key_Space);
@@ -89,6 +106,140 @@ TEST_F(WyciagiWszystkichTest, OknoZKlawiatury) {
     EXPECT_EQ(d.teksty(), QStringList({"Operacja zakończona sukcesem"}));
     EXPECT_TRUE(plik("MT_20260301_20260315_12.sta").startsWith(":20:260305\r\n"));
     EXPECT_EQ(okno.findChild<QLineEdit*>(QStringLiteral("txtPlik"))->text(), katalog() + QStringLiteral("/MT_20260301_20260315_13.sta"));
+}
+
+const QString kKonto12 = QStringLiteral("11102010260000042270201111");
+// Four empty name lines and four empty titles, quoted.
+const QString kPuste = QStringLiteral(",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"");
+
+TEST_F(WyciagiWszystkichTest, SimpKazdyRachunekSwojeOperacje) {
+    ZapiszSimpWszystkie(db::Env().rsdatRachunki(), z);
+    EXPECT_EQ(QString::fromLatin1(plik("SIMP_20260301_20260310_12.txt")).toStdString(),
+              QString::fromLatin1(QByteArray("<SIMP>11102010260000042270201111,2026-03-15\r\n"
+                         "12345678901234567890123456,-2000,D,PLN,2026-03-03,UZN,2026-03-03,,\"\"") + kPuste.toLatin1() +
+                  QByteArray(",\"\",E\r\n</SIMP>\"il.trn.:1 wart.trn.:-20.00\"\r\n")).toStdString());
+    // An account without operations gets none of the account read before it.
+    EXPECT_EQ(plik("SIMP_20260301_20260310_13.txt"),
+              QByteArray("<SIMP>22102010260000042270202222,2026-03-15\r\n</SIMP>\"il.trn.:0 wart.trn.:0.00\"\r\n"));
+    EXPECT_EQ(CzytajParametr(QStringLiteral("SIMP data od"), QString()), QStringLiteral("2026-03-03"));
+    EXPECT_EQ(db::Env().rsdatRachunki().liczba(QStringLiteral("NrRach")), 12);
+    // A mass payment without its sender's account is written with the field empty.
+    operacja("2026-03-04", 300, 108300, 8, {{"Typ_operacji", 217}, {"Rachunek_nadawcy", QVariant()}}, 13);
+    ZapiszSimpWszystkie(db::Env().rsdatRachunki(), z);
+    EXPECT_TRUE(plik("SIMP_20260301_20260310_13.txt").contains("\r\n,300,C,PLN,2026-03-04,UZN,")) << plik("SIMP_20260301_20260310_13.txt").constData();
+    EXPECT_EQ(CzytajParametr(QStringLiteral("SIMP data od"), QString()), QStringLiteral("2026-03-04"));
+}
+
+struct PrzypadekElixiru {
+    const char* rodzaj;
+    QStringList linie;
+};
+
+TEST_F(WyciagiWszystkichTest, ElixirCzteryRodzajeDoJednegoPliku) {
+    const QString ref = QStringLiteral(",\"\",\"\",\"51\",\"") + kKonto12 + QStringLiteral("|");
+    const QString jan = QStringLiteral("\"22102010260000042270209999\"");
+    const QString wpl = QStringLiteral("20260302,10000,0,0,");
+    const QString wplA = QStringLiteral("110,") + wpl + jan + QStringLiteral(",\"\",\"JAN|||\",\"|||\",0,0,\"A|||\"") + ref + QStringLiteral("20260302\"");
+    const QString wplZamiana = QStringLiteral("210,") + wpl + QStringLiteral("\"\",") + jan + QStringLiteral(",\"|||\",\"JAN|||\",0,0,\"A|||\"") + ref + QStringLiteral("20260302\"");
+    const QString mps = QStringLiteral("110,20260303,2000,0,0,\"\",\"12345678901234567890123456\",\"|||\",\"|||\",0,0,\"|||\"") + ref + QStringLiteral("20260303\"");
+    const QString pozniej = QStringLiteral(",20260305,500,0,0,\"\",\"\",\"|||\",\"|||\",0,0,\"|||\"") + ref + QStringLiteral("20260305\"");
+    const PrzypadekElixiru przypadki[] = {
+        {"Elixir All", {wplA, mps, "110" + pozniej}},
+        {"Elixir All 2", {wplZamiana, mps, "210" + pozniej}},
+        {"Elixir masowe", {mps}},
+        {"MPS210", {mps}},
+    };
+    for (const auto& p : przypadki) {
+        const QString rodzaj = QLatin1String(p.rodzaj);
+        const WynikElixiru w = ZapiszElixirWszystkie(db::Env().rsdatRachunki(), z, rodzaj, QStringLiteral("OKNO"), false, false);
+        EXPECT_EQ(w.linie, p.linie.size()) << p.rodzaj;
+        EXPECT_TRUE(w.nieZapisane.isEmpty());
+        QStringList oczekiwane = p.linie;
+        oczekiwane << QString();
+        EXPECT_EQ(QString::fromLatin1(plik("El_20260301_20260310OKNO.pli")).split(QStringLiteral("\r\n")), oczekiwane) << p.rodzaj;
+        EXPECT_EQ(CzytajParametr(rodzaj + QStringLiteral(" data od"), QString()), QStringLiteral("2026-03-01"));
+        EXPECT_EQ(CzytajParametr(rodzaj + QStringLiteral(" ścieżka"), QString()), katalog());
+    }
+    // The document's reference and the statement number, without the kind.
+    ZapiszElixirWszystkie(db::Env().rsdatRachunki(), z, QStringLiteral("Elixir masowe"), QString(), false, true);
+    EXPECT_TRUE(plik("El_20260301_20260310.pli").endsWith("|20260303||7\"\r\n")) << plik("El_20260301_20260310.pli").constData();
+}
+
+TEST_F(WyciagiWszystkichTest, ElixirKatalogiRachunkowZBezpiecznymiNazwami) {
+    baza().wykonaj(QStringLiteral("UPDATE Rachunki SET Identyfikator = 'IN/NA' WHERE NrRach = 13"));
+    operacja("2026-03-04", 300, 108300, 8, {{"Typ_operacji", 217}}, 13);
+    db::Env().rsdatRachunki().Close();
+    db::Env().datRachunki(QStringLiteral("2"));
+    WynikElixiru w = ZapiszElixirWszystkie(db::Env().rsdatRachunki(), z, QStringLiteral("MPS210"), QString(), true, false);
+    EXPECT_EQ(w.linie, 2);
+    EXPECT_TRUE(w.nieZapisane.isEmpty());
+    EXPECT_TRUE(plik("FIRMA__11102010260000042270201111/El_20260301_20260310.pli").startsWith("110,20260303,2000,"));
+    EXPECT_TRUE(plik("IN_NA__22102010260000042270202222/El_20260301_20260310.pli").startsWith("210,20260304,300,"));
+    EXPECT_FALSE(QFile::exists(katalog() + QStringLiteral("/El_20260301_20260310.pli")));
+
+    // A folder that cannot be made is reported, its lines are not counted, and the next
+    // run starts again from the same day.
+    ZapiszParametr(QStringLiteral("MPS210 data od"), QStringLiteral("2026-02-01"));
+    z.katalog = katalog() + QStringLiteral("/brak");
+    w = ZapiszElixirWszystkie(db::Env().rsdatRachunki(), z, QStringLiteral("MPS210"), QString(), true, false);
+    EXPECT_EQ(w.linie, 0);
+    EXPECT_EQ(w.nieZapisane.size(), 2);
+    EXPECT_TRUE(w.nieZapisane.value(0).startsWith(QStringLiteral("FIRMA: "))) << w.nieZapisane.value(0).toStdString();
+    EXPECT_EQ(CzytajParametr(QStringLiteral("MPS210 data od"), QString()), QStringLiteral("2026-02-01"));
+    // One file: a folder that is not there fails the run.
+    EXPECT_THROW(ZapiszElixirWszystkie(db::Env().rsdatRachunki(), z, QStringLiteral("Elixir All"), QString(), false, false),
+                 BladPliku);
+}
+
+TEST_F(WyciagiWszystkichTest, OknoElixiruPamietaOpcje) {
+    auto& d = zainstalujDialogi();
+    G().NazwaOkna = QStringLiteral("FIRMA1");
+    ZapiszParametr(QStringLiteral("Elixir masowe ścieżka"), katalog());
+    ZapiszParametr(QStringLiteral("Elixir masowe data od"), QStringLiteral("2026-02-28"));
+    {
+        frmSIMPAll okno(QStringLiteral("Elixir masowe"));
+        okno.show();
+        EXPECT_EQ(okno.windowTitle(), QStringLiteral("Zapis wyciągów do pliku Elixir O płatności masowe"));
+        auto* check1 = okno.findChild<QCheckBox*>(QStringLiteral("Check1"));
+        auto* katalogi = okno.findChild<QCheckBox*>(QStringLiteral("chkKatalogi"));
+        EXPECT_TRUE(check1->isVisible());
+        EXPECT_TRUE(katalogi->isVisible());
+        EXPECT_FALSE(check1->isChecked());
+        EXPECT_TRUE(katalogi->isChecked());   // "Tak" at first
+        QTest::keyClick(katalogi, Qt::Key_Space);
+        QTest::keyClick(check1, Qt::Key_Space);
+        QTest::keyClick(okno.findChild<QPushButton*>(QStringLiteral("OKButton")), Qt::Key_Space);
+        EXPECT_EQ(okno.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(d.teksty(), QStringList({"Operacja zakończona sukcesem, zapisano 1 pozycji"}));
+    EXPECT_TRUE(plik("El_20260301_20260315FIRMA1.pli").startsWith("110,20260303,2000,"));
+    EXPECT_EQ(CzytajParametr(QStringLiteral("Wyciąg wiele katalogów"), QString()), QStringLiteral("Nie"));
+    EXPECT_EQ(CzytajParametr(QStringLiteral("Nazwa instacji w nazwie pliku"), QString()), QStringLiteral("1"));
+    // The title bar's close keeps the folder choice too; the other kinds never store it.
+    {
+        frmSIMPAll okno(QStringLiteral("MPS210"));
+        okno.show();
+        auto* katalogi = okno.findChild<QCheckBox*>(QStringLiteral("chkKatalogi"));
+        EXPECT_FALSE(katalogi->isChecked());
+        katalogi->setChecked(true);
+        okno.close();
+    }
+    EXPECT_EQ(CzytajParametr(QStringLiteral("Wyciąg wiele katalogów"), QString()), QStringLiteral("Tak"));
+    {
+        frmSIMPAll okno(QStringLiteral("Elixir All"));
+        okno.show();
+        EXPECT_TRUE(okno.findChild<QCheckBox*>(QStringLiteral("Check1"))->isVisible());
+        EXPECT_FALSE(okno.findChild<QCheckBox*>(QStringLiteral("chkKatalogi"))->isVisible());
+        okno.findChild<QCheckBox*>(QStringLiteral("chkKatalogi"))->setChecked(false);
+        okno.close();
+    }
+    EXPECT_EQ(CzytajParametr(QStringLiteral("Wyciąg wiele katalogów"), QString()), QStringLiteral("Tak"));
+    {
+        frmSIMPAll okno(QStringLiteral("SIMP"));
+        okno.show();
+        EXPECT_EQ(okno.windowTitle(), QStringLiteral("Zapis wpłat SIMP ze wszystkich rachunków"));
+        EXPECT_FALSE(okno.findChild<QCheckBox*>(QStringLiteral("Check1"))->isVisible());
+    }
 }
 
 } // namespace

@@ -38,6 +38,10 @@ void UstawAplikacje() {
     formy::zainstalujQtDialogs();
     zainstalujWskaznik();
     installDrukarka(std::make_unique<formy::DrukarkaQt>());
+    UstawPolecenia();
+}
+
+void UstawPolecenia() {
     przelewy::ustawWyborRachunku(rachunki::WyborRachunkuDlaPrzelewu);
     UstawOknaPrzelewow();
     rachunki::Uslugi().PotwierdzenieHistoriiPDF = [] { pdf::PotwierdzenieHistoriiPDF(db::Env().rsdatWyciagi()); };

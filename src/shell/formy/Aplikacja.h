@@ -8,7 +8,11 @@ namespace klient::shell {
 // toolkit would append it to every window title, and titles are the program's own.
 void UstawOkna();
 
-// UstawOkna, then the real seams.
+// UstawOkna, then the real seams, then UstawPolecenia.
 void UstawAplikacje();
+
+// What the subsystems hand to one another at start: the windows' commands, choosers
+// and services that one subsystem offers the windows of another.
+void UstawPolecenia();
 
 } // namespace klient::shell

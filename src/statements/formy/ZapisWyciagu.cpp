@@ -9,7 +9,13 @@
 #include "common/formy/Modalne.h"
 #include "db/EnvTQ.h"
 #include "statements/OperacjeOkna.h"
+#include "statements/PlikOtago.h"
+#include "statements/PlikPrzecinkowy2.h"
+#include "statements/PlikSimp.h"
 #include "statements/PlikWyciagu.h"
+#include "statements/WydrukWspolne.h"
+#include "statements/formy/WydrukPolecenia.h"
+#include "statements/formy/frmDefinicjaWyci1agu.h"
 #include "statements/formy/frmNumerMiesiaca.h"
 #include "statements/formy/frmSIMPAll.h"
 
@@ -17,11 +23,6 @@
 #include <QFileInfo>
 
 namespace klient::wyciagi {
-
-WyborWyciagu& WyborNumeruWyciagu() {
-    static WyborWyciagu w;
-    return w;
-}
 
 namespace {
 
@@ -48,10 +49,10 @@ void ZapiszWyciag(rachunki::frmHistoriaRachunku& okno, const QString& format) {
         frmNumerMiesiaca d(numer, rok, &okno);
         formy::PokazModalnie(d);
     } else {
-        numer = static_cast<int>(rs.liczba(QStringLiteral("Numer_wyc")));
-        rok = rs.data(QStringLiteral("Data_ksiegowania")).year();
-        if (WyborNumeruWyciagu()) WyborNumeruWyciagu()(okno, numer, rok);
-        else numer = 0;
+        if (PodajNumerWyciagu(okno)) {
+            numer = Wybrany().NumerWyciagu;
+            rok = Wybrany().RokWyciagu;
+        }
     }
     if (numer == 0) {
         rs.MoveFirst();
@@ -70,6 +71,12 @@ void ZapiszWyciag(rachunki::frmHistoriaRachunku& okno, const QString& format) {
     QString sciezka = dialogs().zapiszPlik(QString(), f->proponowanaNazwa(rok, numer, nrRach), QStringLiteral("Wszystkie (*.*)"));
     if (sciezka.isEmpty()) return;
     if (QFileInfo(sciezka).suffix().isEmpty()) sciezka += QLatin1Char('.') + f->rozszerzenie();
+    QString brak;
+    if (!zObsluga(kEtykieta, [&] { brak = f->brakDanych(); })) return;
+    if (!brak.isEmpty()) {
+        MsgBox(brak, Przyciski::OK);
+        return;
+    }
     PrzebiegWyciagu p{rsw};
     const bool dobrze = zObsluga(kEtykieta, [&] {
         p.rachunek = RachunekPliku::z(rachunki);
@@ -80,11 +87,75 @@ void ZapiszWyciag(rachunki::frmHistoriaRachunku& okno, const QString& format) {
         ZapiszPlikWyciagu(*f, sciezka, p);
     });
     if (!dobrze) return;
+    if (!f->zKomunikatem()) {
+        rsw.MoveFirst();
+        return;
+    }
     try {
         if (p.zapamietany) rsw.setBookmark(*p.zapamietany);
     } catch (...) {
     }
     MsgBox(QStringLiteral("Zapisano %1 operacji ").arg(p.licznik), Przyciski::OK, Ikona::Informacja);
+}
+
+namespace {
+
+// The frame of the mass-payment files: the statement chosen, the window's filter reset
+// (both walks see every row of its dates), the name proposed from the run, the file
+// written whole, and the history read again however the run ends. No count message.
+void ZapisPlatnosciMasowych(rachunki::frmHistoriaRachunku& okno, const QString& etykieta,
+                            const std::function<QString(PrzebiegWyciagu&)>& nazwa,
+                            const std::function<void(WyjscieWyciagu&, PrzebiegWyciagu&)>& pisz) {
+    db::Recordset& rs = db::Env().rsdatWyciagi();
+    if (!rs.otwarty() || rs.RecordCount() < 1) {
+        okno.EkranNieodswiezany(false, false);
+        return;
+    }
+    if (rs.Bof() || rs.Eof()) rs.MoveFirst();
+    if (!PodajNumerWyciagu(okno)) {
+        rs.MoveFirst();
+        okno.EkranNieodswiezany(false, false);
+        return;
+    }
+    okno.EkranNieodswiezany(true, false);
+    zObsluga(etykieta, [&] {
+        PrzebiegWyciagu p{db::Env().rsdatWyciagi()};
+        p.rachunek = RachunekPliku::z(db::Env().rsdatRachunki());
+        p.numer = Wybrany().NumerWyciagu;
+        p.rok = Wybrany().RokWyciagu;
+        p.dzis = Dzis();
+        QString sciezka = dialogs().zapiszPlik(QString(), nazwa(p), QStringLiteral("Wszystkie (*.*)"));
+        if (sciezka.isEmpty()) return;
+        if (QFileInfo(sciezka).suffix().isEmpty()) sciezka += QStringLiteral(".txt");
+        p.licznik = 0;
+        ZapiszPlik(sciezka, [&](WyjscieWyciagu& out) { pisz(out, p); });
+    });
+    okno.EkranNieodswiezany(false, false);
+}
+
+QString NazwaMasowa(PrzebiegWyciagu& p) { return QStringLiteral("%1_%2_%3").arg(p.rok).arg(p.numer).arg(p.rachunek.nrRach); }
+
+} // namespace
+
+void Simp(rachunki::frmHistoriaRachunku& okno, const QString& jakie) {
+    const RodzajSimp rodzaj = rodzajSimp(jakie);
+    ZapisPlatnosciMasowych(okno, QStringLiteral("frmHistoriaRachunku Simp"), NazwaMasowa,
+                           [rodzaj](WyjscieWyciagu& out, PrzebiegWyciagu& p) { ZapiszSimp(out, p, rodzaj); });
+}
+
+void Otago(rachunki::frmHistoriaRachunku& okno) {
+    SumyOtago sumy;
+    ZapisPlatnosciMasowych(
+        okno, QStringLiteral("frmHistoriaRachunku Otago"),
+        [&](PrzebiegWyciagu& p) {
+            sumy = SumyWyciaguOtago(p);
+            return NazwaPlikuOtago(p.dzis, sumy);
+        },
+        [&](WyjscieWyciagu& out, PrzebiegWyciagu& p) { ZapiszOtago(out, p, sumy); });
+}
+
+void Przecinkowy2(rachunki::frmHistoriaRachunku& okno) {
+    ZapisPlatnosciMasowych(okno, QStringLiteral("frmHistoriaRachunku Przecinkowy2"), NazwaMasowa, ZapiszPrzecinkowy2);
 }
 
 void CSVzaOkres(rachunki::frmHistoriaRachunku& okno, bool wszystkie, bool zPalka) {
@@ -114,14 +185,24 @@ void UstawPlikiWyciagow() {
     };
     rachunki::Uslugi().WyciagiWszystkich = [](const QString& typ) { WyciagiWszystkich(typ); };
     p[QStringLiteral("mt940Miesiac")] = zapisz("MT940Miesiac");
+    p[QStringLiteral("mnuSimp")] = [](rachunki::frmHistoriaRachunku& o) { Simp(o, QStringLiteral("ALL")); };
+    p[QStringLiteral("mnuSimp2")] = [](rachunki::frmHistoriaRachunku& o) { Simp(o, QStringLiteral("WPŁATY")); };
+    p[QStringLiteral("mnuSimpData")] = [](rachunki::frmHistoriaRachunku& o) { Simp(o, QStringLiteral("DATA")); };
+    p[QStringLiteral("mnuOtago")] = Otago;
+    p[QStringLiteral("mnuPrzecinkowy2")] = Przecinkowy2;
+    p[QStringLiteral("mnuVideotel")] = zapisz("VIDEOTEL");
     p[QStringLiteral("mnuCSVzaOkres")] = [](rachunki::frmHistoriaRachunku& o) { CSVzaOkres(o, true, false); };
     p[QStringLiteral("mnuCSVzaOkresMPS")] = [](rachunki::frmHistoriaRachunku& o) { CSVzaOkres(o, false, false); };
     p[QStringLiteral("mnuCSVzaOkresMPSzPalka")] = [](rachunki::frmHistoriaRachunku& o) { CSVzaOkres(o, false, true); };
-    if (!WyborNumeruWyciagu()) return;
     p[QStringLiteral("mnuMT940")] = zapisz("MT940");
     p[QStringLiteral("mnuCSV")] = zapisz("CSV");
     p[QStringLiteral("mnuELIXIR")] = zapisz("ELIXIR");
     p[QStringLiteral("mnuELIXIR_MPS")] = zapisz("ELIXIR_MPS");
+    p[QStringLiteral("mnuZapiszDefiniowany")] = zapisz("DEFINIOWANY");
+    p[QStringLiteral("mnuDefinicjaDefiniowanego")] = [](rachunki::frmHistoriaRachunku& o) {
+        frmDefinicjaWyci1agu d(&o);
+        formy::PokazModalnie(d);
+    };
 }
 
 } // namespace klient::wyciagi

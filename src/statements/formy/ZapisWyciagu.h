@@ -4,7 +4,6 @@
 // in formatyWyciagow().
 #include <QString>
 
-#include <functional>
 
 class QWidget;
 
@@ -12,24 +11,31 @@ namespace klient::rachunki { class frmHistoriaRachunku; }
 
 namespace klient::wyciagi {
 
-// Asks for a statement number and year (preset in `numer` and `rok`, owned by
-// `wlasciciel`); cancelled: both 0. The statement printouts set it to their dialog.
-using WyborWyciagu = std::function<void(QWidget& wlasciciel, int& numer, int& rok)>;
-WyborWyciagu& WyborNumeruWyciagu();
-
 // Writes the window's statement (or month) in `format` ("MT940", "MT940Miesiac",
-// "CSV", "ELIXIR", "ELIXIR_MPS"): asks for the statement, proposes year_number_account
+// "CSV", "ELIXIR", "ELIXIR_MPS", "DEFINIOWANY", "VIDEOTEL"): asks for the statement, proposes year_number_account
 // in the save dialog, writes the file and reports "Zapisano n operacji ". Failures go to
 // the error handler with the window's name and " ZapiszWyciag".
 void ZapiszWyciag(rachunki::frmHistoriaRachunku& okno, const QString& format);
+
+// Writes the mass payments of one statement as a SIMP file ("ALL": every one, "DATA":
+// the credits with the payer's debit date, otherwise the credits), over every row of the
+// window's dates whatever its filter; the window reads its history again at the end.
+// No count message; failures go to the error handler with " Simp".
+void Simp(rachunki::frmHistoriaRachunku& okno, const QString& jakie);
+
+// The statement's payments with a virtual account as an OTAGO file (proposed as
+// umg<date>.<extension>), and its incoming mass payments in comma format 2; framed as
+// the SIMP file, under " Otago" and " Przecinkowy2".
+void Otago(rachunki::frmHistoriaRachunku& okno);
+void Przecinkowy2(rachunki::frmHistoriaRachunku& okno);
 
 // Writes the operations the window shows (every one, or the mass payments) as semicolon
 // text, or in the bar layout; reports "Zapisano n operacji " and returns the window to
 // its first row. Failures go to the error handler with " CSVzaOkres".
 void CSVzaOkres(rachunki::frmHistoriaRachunku& okno, bool wszystkie, bool zPalka);
 
-// Puts the statement-file items into the history window's commands. The items that ask
-// for a statement number come in only once WyborNumeruWyciagu() is set.
+// Puts the statement-file items into the history window's commands and the batch files
+// into the account list.
 void UstawPlikiWyciagow();
 
 } // namespace klient::wyciagi

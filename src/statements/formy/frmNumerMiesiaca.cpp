@@ -7,6 +7,7 @@
 #include "common/formy/MaleDialogi.h"
 #include "common/formy/Uklad.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -27,6 +28,9 @@ frmNumerMiesiaca::frmNumerMiesiaca(int& miesiac, int& rok, QWidget* rodzic)
     const OkAnuluj przyciski = wierszOkAnuluj(this);
     przyciski.ok->setObjectName(QStringLiteral("OKButton"));
     przyciski.anuluj->setObjectName(QStringLiteral("CancelButton"));
+    // Only the button (and Escape) answers "no month"; the title bar's close keeps the month.
+    przyciski.anuluj->disconnect(this);
+    connect(przyciski.anuluj, &QPushButton::clicked, this, [this] { CancelButton_Click(); });
     l->addLayout(przyciski.wiersz);
     UstawOknoStale(*this);
     txtNumer_->setFocus();
@@ -50,10 +54,18 @@ void frmNumerMiesiaca::accept() {
     QDialog::accept();
 }
 
-void frmNumerMiesiaca::reject() {
+void frmNumerMiesiaca::CancelButton_Click() {
     rok_ = 0;
     miesiac_ = 0;
-    QDialog::reject();
+    reject();
+}
+
+void frmNumerMiesiaca::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        CancelButton_Click();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 } // namespace klient::wyciagi

@@ -13,6 +13,7 @@
 #include "common/formy/Modalne.h"
 #include "common/formy/Uklad.h"
 #include "db/EnvTQ.h"
+#include "statements/PlikSimp.h"
 #include "statements/WyciagiWszystkich.h"
 
 #include <QApplication>
@@ -22,19 +23,59 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace klient::wyciagi {
 
 using namespace klient::formy;
 
-frmSIMPAll::frmSIMPAll(const QString& typPliku, QWidget* rodzic) : QDialog(rodzic), typ_(typPliku) {
+namespace {
+
+struct RodzajWsadu {
+    const char* typ;
+    const char* tytul;   // nullptr: the dialog's own caption
+    bool nazwaOkna;
+    bool katalogi;
+};
+
+// The kinds of the account list; any other text is "MT940" (the last row).
+const RodzajWsadu kRodzajeWsadu[] = {
+    {"SIMP", nullptr, false, false},
+    {"Elixir masowe", "Zapis wyciągów do pliku Elixir O płatności masowe", true, true},
+    {"MPS210", "Zapis wyciągów do pliku Elixir O płatności masowe", true, true},
+    {"Elixir All", "Zapis wyciągów do pliku Elixir O ", true, false},
+    {"Elixir All 2", "Zapis wyciągów do pliku Elixir O (2)", true, false},
+    {"MT940PiFirma", "Zapis wyciągów kończących się w okresie do pliku MT940", false, false},
+    {"MT940", "Zapis wyciągów do pliku MT940", false, false},
+};
+
+const RodzajWsadu& rodzajWsadu(const QString& typ) {
+    for (const auto& r : kRodzajeWsadu)
+        if (typ == QLatin1String(r.typ)) return r;
+    return kRodzajeWsadu[std::size(kRodzajeWsadu) - 1];
+}
+
+const QString kWieleKatalogow = QStringLiteral("Wyciąg wiele katalogów");
+
+// The hourglass while a batch runs, the arrow again however it ends.
+struct KlepsydraWsadu {
+    KlepsydraWsadu() { Klepsydra(); }
+    ~KlepsydraWsadu() { KursorNormalny(); }
+};
+
+} // namespace
+
+frmSIMPAll::frmSIMPAll(const QString& typPliku, QWidget* rodzic) : QDialog(rodzic) {
     setObjectName(QStringLiteral("frmSIMPAll"));
+    const RodzajWsadu& rodzaj = rodzajWsadu(typPliku);
+    typ_ = QLatin1String(rodzaj.typ);
     const bool pi = typ_ == QLatin1String("MT940PiFirma");
-    setWindowTitle(pi ? QStringLiteral("Zapis wyciągów kończących się w okresie do pliku MT940")
-                      : QStringLiteral("Zapis wyciągów do pliku MT940"));
-    kluczDaty_ = pi ? QStringLiteral("MT940 Pi data od") : QStringLiteral("MT940 data od");
-    kluczSciezki_ = pi ? QStringLiteral("MT940 Pi ścieżka") : QStringLiteral("MT940 ścieżka");
+    setWindowTitle(rodzaj.tytul ? QString::fromUtf8(rodzaj.tytul) : QStringLiteral("Zapis wpłat SIMP ze wszystkich rachunków"));
+    kluczDaty_ = pi ? QStringLiteral("MT940 Pi data od") : typ_ + QStringLiteral(" data od");
+    kluczSciezki_ = pi ? QStringLiteral("MT940 Pi ścieżka") : typ_ + QStringLiteral(" ścieżka");
+    PokazNazweOkna = rodzaj.nazwaOkna;
+    PokazKatalogi = rodzaj.katalogi;
 
     DTPickerOd_ = wyborDaty(this, QStringLiteral("DTPickerOd"), Dzis());
     DTPickerDo_ = wyborDaty(this, QStringLiteral("DTPickerDo"), Dzis());
@@ -73,8 +114,9 @@ frmSIMPAll::frmSIMPAll(const QString& typPliku, QWidget* rodzic) : QDialog(rodzi
         if (!k.isEmpty()) Dir1_->setText(k);
     });
 
-    // Load: a setting that cannot be read leaves its control as it starts.
-    Sciezka = QStringLiteral("c:\\");
+    // Load: a setting that cannot be read leaves its control as it starts. The first
+    // folder offered is the user's documents folder.
+    Sciezka = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     try {
         Check1_->setChecked(static_cast<int>(Val(CzytajParametr(QStringLiteral("Nazwa instacji w nazwie pliku"), QStringLiteral("0")))) == 1);
     } catch (...) {
@@ -94,9 +136,22 @@ frmSIMPAll::frmSIMPAll(const QString& typPliku, QWidget* rodzic) : QDialog(rodzi
 
 void frmSIMPAll::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    // Neither option applies to the MT940 files.
-    Check1_->setVisible(false);
-    chkKatalogi_->setVisible(false);
+    Check1_->setVisible(PokazNazweOkna);
+    chkKatalogi_->setVisible(PokazKatalogi);
+    try {
+        if (CzytajParametr(kWieleKatalogow, QStringLiteral("Tak")) == QLatin1String("Tak")) chkKatalogi_->setChecked(true);
+    } catch (...) {
+    }
+}
+
+void frmSIMPAll::done(int wynik) {
+    if (PokazKatalogi) {
+        try {
+            ZapiszParametr(kWieleKatalogow, chkKatalogi_->isChecked() ? QStringLiteral("Tak") : QStringLiteral("Nie"));
+        } catch (...) {
+        }
+    }
+    QDialog::done(wynik);
 }
 
 void frmSIMPAll::accept() {
@@ -105,14 +160,52 @@ void frmSIMPAll::accept() {
     } catch (...) {
     }
     NazwaInstancji.clear();
+    if (Check1_->isChecked() && PokazNazweOkna) NazwaInstancji = G().NazwaOkna;
     bool koniec = false;
     zObsluga(QStringLiteral("frmSIMPAll ") + typ_, [&] { koniec = zapisz(); });
     if (!koniec) return;
-    MsgBox(QStringLiteral("Operacja zakończona sukcesem"), Przyciski::OK, Ikona::Informacja);
     QDialog::accept();
 }
 
 bool frmSIMPAll::zapisz() {
+    if (typ_ == QLatin1String("SIMP")) {
+        Sciezka = Dir1_->text();
+        const ZakresWsadu z{DTPickerOd_->date(), DTPickerDo_->date(), Sciezka, Dzis()};
+        {
+            KlepsydraWsadu klepsydra;
+            ZapiszSimpWszystkie(db::Env().rsdatRachunki(), z, [this](const QString& plik) { txtPlik_->setText(plik); });
+        }
+        MsgBox(QStringLiteral("Operacja zakończona sukcesem"), Przyciski::OK, Ikona::Informacja);
+        return true;
+    }
+    if (PokazNazweOkna) return zapiszElixir();
+    if (!zapiszMT940()) return false;
+    MsgBox(QStringLiteral("Operacja zakończona sukcesem"), Przyciski::OK, Ikona::Informacja);
+    return true;
+}
+
+bool frmSIMPAll::zapiszElixir() {
+    Sciezka = Dir1_->text();
+    const ZakresWsadu z{DTPickerOd_->date(), DTPickerDo_->date(), Sciezka, Dzis()};
+    WynikElixiru w;
+    {
+        KlepsydraWsadu klepsydra;
+        w = ZapiszElixirWszystkie(db::Env().rsdatRachunki(), z, typ_, NazwaInstancji,
+                                  PokazKatalogi && chkKatalogi_->isChecked(), G().ElixirNrDok,
+                                  [this](const QString& plik) { txtPlik_->setText(plik); });
+    }
+    if (!w.nieZapisane.isEmpty()) {
+        // Accounts whose folder or file could not be made are not success.
+        MsgBox(QStringLiteral("Zapisano %1 pozycji. Nie zapisano operacji rachunków:\n").arg(w.linie) +
+                   w.nieZapisane.join(QLatin1Char('\n')),
+               Przyciski::OK, Ikona::Wykrzyknik);
+        return true;
+    }
+    MsgBox(QStringLiteral("Operacja zakończona sukcesem, zapisano %1 pozycji").arg(w.linie), Przyciski::OK, Ikona::Informacja);
+    return true;
+}
+
+bool frmSIMPAll::zapiszMT940() {
     auto& env = db::Env();
     const bool pi = typ_ == QLatin1String("MT940PiFirma");
     if (pi) {
@@ -125,10 +218,7 @@ bool frmSIMPAll::zapisz() {
     Sciezka = Dir1_->text();
     const ZakresWsadu z{DTPickerOd_->date(), DTPickerDo_->date(), Sciezka, Dzis()};
     auto pokaz = [this](const QString& plik) { txtPlik_->setText(plik); };
-    Klepsydra();
-    struct Powrot {
-        ~Powrot() { KursorNormalny(); }
-    } powrot;
+    KlepsydraWsadu klepsydra;
     if (!pi) {
         ZapiszMT940Wszystkie(env.rsdatRachunki(), z, pokaz);
         return true;
@@ -143,8 +233,6 @@ bool frmSIMPAll::zapisz() {
 }
 
 void WyciagiWszystkich(const QString& typPliku) {
-    if (typPliku == QLatin1String("SIMP") || typPliku.startsWith(QLatin1String("Elixir")) || typPliku == QLatin1String("MPS210"))
-        return;
     frmSIMPAll d(typPliku, QApplication::activeWindow());
     PokazModalnie(d);
 }

@@ -14,18 +14,26 @@ namespace klient::wyciagi {
 class frmSIMPAll : public QDialog {
     Q_OBJECT
 public:
-    // `typPliku`: "MT940", "MT940PiFirma" (any text the dialog does not know: "MT940").
+    // `typPliku`: "SIMP", "Elixir masowe", "MPS210", "Elixir All", "Elixir All 2",
+    // "MT940PiFirma", "MT940" (any text the dialog does not know: "MT940").
     explicit frmSIMPAll(const QString& typPliku, QWidget* rodzic = nullptr);
     void accept() override;
+    // Every way out (OK's end, Anuluj, the title bar) keeps the per-account folder
+    // choice while it is offered.
+    void done(int wynik) override;
 
     QString Sciezka;
     QString NazwaInstancji;
+    bool PokazNazweOkna = false;
+    bool PokazKatalogi = false;
 
 protected:
     void showEvent(QShowEvent* e) override;
 
 private:
     bool zapisz();   // false: the run did not end (the account choice closed without OK)
+    bool zapiszMT940();
+    bool zapiszElixir();
 
     QString typ_;
     QString kluczDaty_;
@@ -39,7 +47,6 @@ private:
 };
 
 // Shows the dialog for the kind chosen in the account list, owned by the active window.
-// The SIMP and ELIXIR-O kinds have no writer here and show nothing.
 void WyciagiWszystkich(const QString& typPliku);
 
 } // namespace klient::wyciagi

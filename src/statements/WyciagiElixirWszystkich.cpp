@@ -1,0 +1,91 @@
+// The batch ELIXIR-O-derived files of all accounts.
+#include "common/Parametry.h"
+#include "common/base/Bledy.h"
+#include "common/base/Formatowanie.h"
+#include "common/base/Funkcje.h"
+#include "db/EnvTQ.h"
+#include "statements/PlikElixir.h"
+#include "statements/WyciagiWszystkich.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+#include <memory>
+
+namespace klient::wyciagi {
+
+namespace {
+
+// The file being written (one for the run, or the current account's), opened on demand.
+struct PlikElixiruWsadu {
+    std::unique_ptr<QSaveFile> plik;
+    std::unique_ptr<WyjscieWyciagu> out;
+    void otworz(const QString& sciezka, const std::function<void(const QString&)>& pokaz) {
+        if (pokaz) pokaz(sciezka);
+        auto p = std::make_unique<QSaveFile>(sciezka);
+        OtworzDoZapisu(*p);
+        plik = std::move(p);
+        out = std::make_unique<WyjscieWyciagu>(*plik);
+    }
+    void zamknij() {
+        if (!plik) return;
+        out.reset();
+        auto p = std::move(plik);
+        ZatwierdzZapis(*p);
+    }
+};
+
+} // namespace
+
+WynikElixiru ZapiszElixirWszystkie(db::Recordset& rachunki, const ZakresWsadu& z, const QString& rodzaj,
+                                   const QString& nazwaInstancji, bool katalogi, bool elixirNrDok,
+                                   const std::function<void(const QString&)>& pokaz) {
+    const auto wsad = PlikElixir::wsad(rodzaj);
+    if (!wsad) throw Blad(5, QStringLiteral("Nieznany rodzaj pliku: %1").arg(rodzaj));
+    WynikElixiru w;
+    const QString nazwa = QStringLiteral("El_%1_%2").arg(z.od.toString(QStringLiteral("yyyyMMdd")),
+                                                         z.do_.toString(QStringLiteral("yyyyMMdd"))) +
+                          (nazwaInstancji.isEmpty() ? QString() : NazwaBezpieczna(nazwaInstancji)) + QStringLiteral(".pli");
+    const bool wielePlikow = katalogi && wsad->masowe;
+    if (rachunki.RecordCount() > 0) {
+        PlikElixiruWsadu wspolny;
+        if (!wielePlikow) wspolny.otworz(QDir(z.katalog).filePath(nazwa), pokaz);
+        for (rachunki.MoveFirst(); !rachunki.Eof(); rachunki.MoveNext()) {
+            const RachunekPliku r = RachunekPliku::z(rachunki);
+            db::Recordset& rs = CzytajHistorieWsadu(r.nrRach, z.od, z.do_);
+            PlikElixiruWsadu wlasny;
+            PlikElixiruWsadu& cel = wielePlikow ? wlasny : wspolny;
+            int linieRachunku = 0;
+            try {
+                if (rs.RecordCount() > 0)
+                    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+                        if (wsad->masowe && !PlikElixir::platnoscMasowa(rs)) continue;
+                        if (!cel.out) {
+                            QString katalog = QDir(z.katalog).filePath(NazwaBezpieczna(r.identyfikator + QStringLiteral("__") + r.rachunek));
+                            if (!UtworzKatalog(katalog, true))
+                                throw BladPliku(76, QStringLiteral("Nie można utworzyć katalogu %1").arg(katalog));
+                            cel.otworz(QDir(katalog).filePath(nazwa), pokaz);
+                        }
+                        cel.out->linia(PlikElixir::liniaWsadowa(rs, *wsad, r, elixirNrDok));
+                        ++linieRachunku;
+                    }
+                if (wielePlikow) wlasny.zamknij();
+            } catch (const BladPliku& b) {
+                // One account's folder or file does not stop the others; the run says which.
+                if (!wielePlikow) throw;
+                w.nieZapisane << QStringLiteral("%1: %2").arg(r.identyfikator, b.opis());
+                continue;
+            }
+            w.linie += linieRachunku;
+        }
+        wspolny.zamknij();
+        rachunki.MoveFirst();
+    }
+    if (w.nieZapisane.isEmpty()) {
+        ZapiszParametr(rodzaj + QStringLiteral(" data od"), DataNastepnegoWsadu(z.od, z.dzis));
+        ZapiszParametr(rodzaj + QStringLiteral(" ścieżka"), z.katalog);
+    }
+    return w;
+}
+
+} // namespace klient::wyciagi
