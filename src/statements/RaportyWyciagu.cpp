@@ -39,13 +39,13 @@ struct ElementWyciagu {
     std::array<int, 4> miejsceDrugie;
 };
 
-QVariant wartoscNaglowkaWyciagu(const Wiersz& w, const QString& kolumna) {
+QVariant wartoscNaglowkaWyciagu(const wydruki::Wiersz& w, const QString& kolumna) {
     for (auto i = w.constBegin(); i != w.constEnd(); ++i)
         if (i.key().compare(kolumna, Qt::CaseInsensitive) == 0) return *i;
     return {};
 }
 
-void wstawElementy(Pasmo& p, const ElementWyciagu* elementy, std::size_t ile, bool drugie, const Wiersz& naglowek) {
+void wstawElementy(Pasmo& p, const ElementWyciagu* elementy, std::size_t ile, bool drugie, const wydruki::Wiersz& naglowek) {
     for (std::size_t i = 0; i < ile; ++i) {
         const ElementWyciagu& e = elementy[i];
         const std::array<int, 4>& m = drugie ? e.miejsceDrugie : e.miejsce;
@@ -69,7 +69,7 @@ void wstawElementy(Pasmo& p, const ElementWyciagu* elementy, std::size_t ile, bo
 }
 
 template <std::size_t N>
-void wstawPasmoWyciagu(Pasmo& p, const ElementWyciagu (&e)[N], bool drugie, const Wiersz& naglowek = {}) {
+void wstawPasmoWyciagu(Pasmo& p, const ElementWyciagu (&e)[N], bool drugie, const wydruki::Wiersz& naglowek = {}) {
     wstawElementy(p, e, N, drugie, naglowek);
 }
 
@@ -250,7 +250,7 @@ DefinicjaRaportu poczatekRaportuWyciagu(const QString& tytul, int marginesLewy) 
     return r;
 }
 
-DefinicjaRaportu raportNumer(bool zSaldem, const QString& tytul, const Wiersz& naglowek) {
+DefinicjaRaportu raportNumer(bool zSaldem, const QString& tytul, const wydruki::Wiersz& naglowek) {
     // The left margins are the ones the reports are printed with; each keeps the report
     // within the width of an A4 page.
     DefinicjaRaportu r = poczatekRaportuWyciagu(tytul, zSaldem ? 550 : 1000);
@@ -273,7 +273,7 @@ DefinicjaRaportu raportNumer(bool zSaldem, const QString& tytul, const Wiersz& n
     return r;
 }
 
-DefinicjaRaportu raportOkres(const QString& tytul, const Wiersz& naglowek) {
+DefinicjaRaportu raportOkres(const QString& tytul, const wydruki::Wiersz& naglowek) {
     DefinicjaRaportu r = poczatekRaportuWyciagu(tytul, 50);
     r.naglowekRaportu.wysokosc = zTwipow(2895);
     r.naglowekRaportu.razem = true;
@@ -310,7 +310,7 @@ DefinicjaRaportu raportOkna(const QString& tytul) {
 
 } // namespace
 
-DefinicjaRaportu DefinicjaRaportuWyciagu(RaportWyciagu r, const QString& tytul, const Wiersz& naglowek) {
+DefinicjaRaportu DefinicjaRaportuWyciagu(RaportWyciagu r, const QString& tytul, const wydruki::Wiersz& naglowek) {
     switch (r) {
     case RaportWyciagu::Numer2: return raportNumer(false, tytul, naglowek);
     case RaportWyciagu::Numer2PlusSaldo: return raportNumer(true, tytul, naglowek);

@@ -16,9 +16,8 @@ namespace klient::wyciagi {
 
 namespace {
 
-using wydruki::Wiersz;
 
-QList<Wiersz> wierszeTabeliWyciagu(db::Polaczenie& p, const QString& sql, const QString& klucz) {
+QList<wydruki::Wiersz> wierszeTabeliWyciagu(db::Polaczenie& p, const QString& sql, const QString& klucz) {
     db::Recordset rs;
     rs.Open(p, sql, {klucz}, true);
     return wydruki::WierszeZestawu(rs);
@@ -39,15 +38,15 @@ WydrukRaportu drukujRaportWyciagu(db::Polaczenie& p, db::Recordset& wyciagi, con
                            const WyborWierszy& wybor, RaportWyciagu rodzaj, bool zOknem, int numerOperatora,
                            const std::function<QString(const WynikWypelnienia&)>& tytul) {
     const QString klucz = KluczOperatora(numerOperatora);
-    QList<Wiersz> linie;
-    Wiersz naglowek;
+    QList<wydruki::Wiersz> linie;
+    wydruki::Wiersz naglowek;
     WynikWypelnienia wynik;
     {
         db::Transakcja t(p);
         wynik = WypelnijTabeleWyciagu(p, wyciagi, rachunki, wybor, numerOperatora);
         if (rodzaj == RaportWyciagu::Numer2) numerujWedlugKwoty(p, klucz);
         linie = wierszeTabeliWyciagu(p, QStringLiteral("SELECT * FROM WydrukWyciagu WHERE Lp = ? ORDER BY kolej"), klucz);
-        const QList<Wiersz> naglowki = wierszeTabeliWyciagu(p, QStringLiteral("SELECT * FROM NaglowekWyciagu WHERE Lp = ?"), klucz);
+        const QList<wydruki::Wiersz> naglowki = wierszeTabeliWyciagu(p, QStringLiteral("SELECT * FROM NaglowekWyciagu WHERE Lp = ?"), klucz);
         if (!naglowki.isEmpty()) naglowek = naglowki.front();
         t.zatwierdz();
     }

@@ -84,7 +84,7 @@ TEST_F(WydrukiZeStartuTest, HistoryWindowPrintoutsAreEnabledAndPrint) {
 
     // "Anuluj" prints nothing.
     drukarka->wywolania.clear();
-    modalne.anuluj();
+    modalne.potem([](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
     akcja(okno, "mnuWyciagNumer2")->trigger();
     EXPECT_TRUE(drukarka->wywolania.isEmpty());
 
@@ -136,7 +136,7 @@ TEST_F(WydrukiZeStartuTest, HistoryWindowPrintoutsAreEnabledAndPrint) {
 TEST_F(WydrukiZeStartuTest, AccountListPrintsTheStatementsOfADay) {
     rachunki::frmListaRachunkow okno;
     okno.show();
-    for (const char* nazwa : {"mnuWyciagi", "mnuWyciagiKwota"}) {
+    for (const char* nazwa : {"mnuOperacjeAll", "mnuRachunki", "mnuRachunkiZOpisem", "mnuWyciagi", "mnuWyciagiKwota"}) {
         ASSERT_NE(akcja(okno, nazwa), nullptr) << nazwa;
         EXPECT_TRUE(akcja(okno, nazwa)->isEnabled()) << nazwa;
     }
@@ -147,7 +147,17 @@ TEST_F(WydrukiZeStartuTest, AccountListPrintsTheStatementsOfADay) {
         akcja(okno, nazwa)->trigger();
         EXPECT_TRUE(drukarka->linie.contains(QStringLiteral(" Wyciąg numer 7 / 2026 z dnia 2026-03-04"))) << nazwa;
     }
+    // The list of accounts prints; the operations of a period ask their range first.
     EXPECT_TRUE(dialogi->pokazane.empty());
+    drukarka->wywolania.clear();
+    dialogi->odpowiedzi = {Odpowiedz::Tak};
+    akcja(okno, "mnuRachunki")->trigger();
+    ASSERT_EQ(dialogi->pokazane.size(), 1u);
+    EXPECT_EQ(dialogi->pokazane.front().tekst, QStringLiteral("Drukować listę rachunków ?"));
+    EXPECT_EQ(drukarka->wywolania.last(), QStringLiteral("koniec"));
+    modalne.anuluj();
+    akcja(okno, "mnuOperacjeAll")->trigger();
+    EXPECT_EQ(modalne.pokazane.last(), QStringLiteral("frmPodajZakresDat"));
     okno.close();
 }
 
