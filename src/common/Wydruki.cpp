@@ -104,11 +104,9 @@ bool DrukujNaglowek(qint16 margines, qint16 szerokosc, const QString& tytul, qin
         db::Recordset& rachunki = db::Env().rsdatRachunki();
         if (nazwyRachunku && rachunki.otwarty()) {
             for (int i = 0; i < 4; ++i) {
+                // A name line that holds no value prints empty.
                 const QString pole = QStringLiteral("Nazwa_nadawcy_%1").arg(i + 1);
-                // A name column that holds no value stops the header, as any failure does.
-                if (rachunki.jestNull(pole))
-                    throw Blad(94, QStringLiteral("Nieprawidłowe użycie wartości Null"), pole);
-                nazwy[i] = rachunki.tekst(pole);
+                nazwy[i] = rachunki.jestNull(pole) ? QString() : rachunki.tekst(pole);
             }
         } else {
             const QString m = spacje(margines, QStringLiteral("DrukujNaglowek"));
@@ -135,6 +133,11 @@ bool DrukujNaglowek(qint16 margines, qint16 szerokosc, const QString& tytul, qin
         d.drukuj(QString());
         return true;
     } catch (...) {
+        // What was printed of the header must not go out with the next printout.
+        try {
+            drukarka().przerwij();
+        } catch (...) {
+        }
         ObslugaBledu(QStringLiteral(" Wydruki.DrukujNaglowek "), std::current_exception());
         return false;
     }

@@ -29,8 +29,9 @@ QString Dopelnij(QVariant& wartosc, qint16 szerokosc);
 // title centred in `szerokosc` (cut into two lines of `szerokosc` when longer), and
 // empty lines. The names are the sender names of the current row of rsdatRachunki
 // when `nazwyRachunku` is set and that set is open, otherwise the client's name lines,
-// each after `margines` blanks. Every failure goes to the error handler with the label
-// " Wydruki.DrukujNaglowek " and the rest of the header is not printed. Returns whether
+// each after `margines` blanks (a name line with no value prints empty). Every failure
+// abandons the printer's document (what was printed of it is dropped) and goes to the
+// error handler with the label " Wydruki.DrukujNaglowek ". Returns whether
 // the header was printed; a caller that gets false stops its printout, since the failure
 // has been reported once already.
 bool DrukujNaglowek(qint16 margines, qint16 szerokosc, const QString& tytul, qint16 rozmiarCzcionki, bool nazwyRachunku);

@@ -14,6 +14,8 @@
 
 #include <QDir>
 #include <QFile>
+
+#include <filesystem>
 #include <optional>
 
 namespace klient::pdf {
@@ -82,7 +84,8 @@ Strona czytajWiersz(const db::Recordset& rs, Rodzaj r) {
     s.rachunekOdbiorcy = rs.tekst(QStringLiteral("Rachunek_odbiorcy"));
     if (r == Rodzaj::Historia || r == Rodzaj::Wyciag) {
         const QString mps = rs.indeksPola(QStringLiteral("MPS")) >= 0 ? rs.tekst(QStringLiteral("MPS")) : QString();
-        if (PrzytnijSpacje(mps).size() > 25) s.rachunekOdbiorcy = mps;
+        // The column keeps the reference padded to 32 places: group it without the blanks.
+        if (PrzytnijSpacje(mps).size() > 25) s.rachunekOdbiorcy = PrzytnijSpacje(mps);
     }
     s.odbiorca1 = polaczone(rs, QStringLiteral("Nazwa_odbiorcy_1"), QStringLiteral("Nazwa_odbiorcy_2"));
     s.odbiorca2 = polaczone(rs, QStringLiteral("Nazwa_odbiorcy_3"), QStringLiteral("Nazwa_odbiorcy_4"));
@@ -243,15 +246,23 @@ void zakoncz(clsPDFCreator& pdf) {
 // Writes the document with `strony` and opens it. A failure removes the unfinished
 // file and goes to the error handler under `etykieta`.
 QString zapiszIOtworz(const QList<Strona>& strony, Rodzaj r, const QString& etykieta) {
-    QString plik = plikPotwierdzenia();
+    const QString plik = plikPotwierdzenia();
+    // Written beside the file and put in its place when whole: a failure leaves the
+    // earlier file as it was.
+    QString nowy = plik + QStringLiteral(".nowy");
     const bool zapisany = zObsluga(etykieta, [&] {
         try {
-            clsPDFCreator pdf;
-            przygotuj(pdf, plik);
-            for (const Strona& s : strony) rysujStrone(pdf, s, r);
-            zakoncz(pdf);
+            {
+                clsPDFCreator pdf;
+                przygotuj(pdf, nowy);
+                for (const Strona& s : strony) rysujStrone(pdf, s, r);
+                zakoncz(pdf);
+            }
+            std::error_code blad;
+            std::filesystem::rename(QFile::encodeName(nowy).toStdString(), QFile::encodeName(plik).toStdString(), blad);
+            if (blad) throw BladPliku(75, QStringLiteral("Nie można zapisać pliku ") + plik);
         } catch (...) {
-            QFile::remove(plik);
+            QFile::remove(nowy);
             throw;
         }
     });

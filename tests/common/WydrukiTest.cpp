@@ -131,20 +131,21 @@ TEST_F(DrukujNaglowekTest, AccountNamesWithoutMarginWhenTheListIsOpen) {
     EXPECT_EQ(drukarka->linie.mid(1, 4), (QStringList{QStringLiteral("FIRMA SP. Z O.O.") + sp(25) + QStringLiteral("2026-03-15 10:20:30"),
                                                       QStringLiteral("ul. Krótka 2"), QString(), QString()}));
 
-    // A name column with no value stops the header and is reported with its label.
-    sql(QStringLiteral("UPDATE Rachunki SET Nazwa_nadawcy_3 = NULL"));
+    // Name lines with no value print empty; the header goes on.
+    sql(QStringLiteral("UPDATE Rachunki SET Nazwa_nadawcy_2 = NULL, Nazwa_nadawcy_3 = NULL"));
     db::Env().rsdatRachunki().Requery();
     drukarka->linie.clear();
-    DrukujNaglowek(4, 60, QStringLiteral("T"), 8, true);
-    EXPECT_EQ(drukarka->linie, QStringList{QString()});
-    ASSERT_EQ(dialogi->pokazane.size(), 1u);
-    EXPECT_TRUE(dialogi->pokazane.front().tekst.startsWith(QStringLiteral(" Wydruki.DrukujNaglowek ")));
-    EXPECT_TRUE(dialogi->pokazane.front().tekst.contains(QStringLiteral("Nazwa_nadawcy_3")));
+    EXPECT_TRUE(DrukujNaglowek(4, 60, QStringLiteral("T"), 8, true));
+    EXPECT_EQ(drukarka->linie.mid(1, 4), (QStringList{QStringLiteral("FIRMA SP. Z O.O.") + sp(25) + QStringLiteral("2026-03-15 10:20:30"),
+                                                      QString(), QString(), QString()}));
+    EXPECT_TRUE(dialogi->pokazane.empty());
 }
 
 TEST_F(DrukujNaglowekTest, FailuresGoToTheHandlerAndStopTheHeader) {
-    DrukujNaglowek(10, 40, QStringLiteral("T"), 8, false);   // name and time do not fit in 40
+    EXPECT_FALSE(DrukujNaglowek(10, 40, QStringLiteral("T"), 8, false));   // name and time do not fit in 40
     EXPECT_EQ(drukarka->linie, QStringList{QString()});
+    // The line already printed is dropped with the document, not left for the next one.
+    EXPECT_EQ(drukarka->wywolania.last(), QStringLiteral("przerwij"));
     ASSERT_EQ(dialogi->pokazane.size(), 1u);
     EXPECT_TRUE(dialogi->pokazane.front().tekst.startsWith(QStringLiteral(" Wydruki.DrukujNaglowek ")));
 

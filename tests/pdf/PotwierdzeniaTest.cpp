@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 using namespace klient;
@@ -238,6 +239,35 @@ TEST_F(Potwierdzenia, AFileThatCannotBeWrittenIsReported) {
     EXPECT_TRUE(procesy->otwarte.isEmpty());
     EXPECT_TRUE(UtworzPotwierdzeniaPDF(rs, 5, 2026).isEmpty());
     EXPECT_EQ(okna->pokazane.size(), 2u);
+}
+
+TEST_F(Potwierdzenia, PaddedVirtualAccountIsGroupedWithoutItsBlanks) {
+    wyciag(5, QStringLiteral("2026-03-02"), QStringLiteral("Wpłata"),
+           {{QStringLiteral("MPS"), QStringLiteral("12345678901234567890123456      ")}});
+    db::Recordset rs;
+    rs.Open(baza, QStringLiteral("SELECT * FROM Wyciagi"));
+    const QString p = PotwierdzenieHistoriiPDF(rs);
+    ASSERT_FALSE(p.isEmpty());
+    EXPECT_TRUE(tekstPdf(p).contains(QStringLiteral("12 3456 7890 1234 5678 9012 3456"))) << tekstPdf(p).toStdString();
+}
+
+TEST_F(Potwierdzenia, AFailedWriteKeepsTheEarlierFile) {
+    wyciag(5, QStringLiteral("2026-03-02"), QStringLiteral("Pierwsza"));
+    db::Recordset rs;
+    rs.Open(baza, QStringLiteral("SELECT * FROM Wyciagi"));
+    const QString p = PotwierdzenieHistoriiPDF(rs);
+    ASSERT_FALSE(p.isEmpty());
+    QFile f(p);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray przed = f.readAll();
+    f.close();
+    // The file beside cannot be made: the write fails and says so; the earlier file stays.
+    ASSERT_TRUE(QDir(katalog()).mkdir(QFileInfo(p).fileName() + QStringLiteral(".nowy")));
+    EXPECT_TRUE(UtworzPotwierdzeniaPDF(rs, 5, 2026).isEmpty());
+    ASSERT_EQ(okna->pokazane.size(), 1u);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), przed);
+    EXPECT_EQ(procesy->otwarte.size(), 1);
 }
 
 } // namespace

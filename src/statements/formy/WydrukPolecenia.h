@@ -11,6 +11,20 @@ void mnuDrukujWyciag(rachunki::frmHistoriaRachunku& okno);
 void mnuDrukujWyciag2(rachunki::frmHistoriaRachunku& okno);
 void mnuWyciagNumer(rachunki::frmHistoriaRachunku& okno);
 void mnuStandard(rachunki::frmHistoriaRachunku& okno);
+void mnuWyciagNumer2(rachunki::frmHistoriaRachunku& okno);
+void mnuWyciagNumer2WedlugKwoty(rachunki::frmHistoriaRachunku& okno);
+void mnuWyc2(rachunki::frmHistoriaRachunku& okno);
+void mnuBiezace(rachunki::frmHistoriaRachunku& okno);
+void mnuOperacje(rachunki::frmHistoriaRachunku& okno);
+void mnuPDFzOperacjami(rachunki::frmHistoriaRachunku& okno);
+void mnuOperacjeKasowe(rachunki::frmHistoriaRachunku& okno);
+void mnuAutowyplaty(rachunki::frmHistoriaRachunku& okno);
+
+// The chosen statement (Wybrany()) of the current account of rsdatRachunki from
+// rsdatWyciagi in the second format, by amount or in booking order, with the printer
+// dialog or straight to the printer. Nothing without a row or a statement number; a
+// failure goes to the error handler here.
+void mnuWyciagNumer2Format(bool wedlugKwoty, bool pokazDialog);
 
 // The statement prompt: presets the chosen statement from the window's current row
 // and shows "Wyciąg numer". False when it was cancelled.
