@@ -142,9 +142,8 @@ TEST_F(MigracjaTest, OperatorsOfOneNumberGetDistinctNumbersAndTheUserIsTold) {
     for (const auto& [numer, nazwa] : std::vector<std::pair<int, const char*>>{
              {1, "admin"}, {2, "adam"}, {2, "basia"}, {3, "darek"}, {2, "celina"}})
         wstaw(QStringLiteral("Hasla"), {{"Numer", numer}, {"Operator", nazwa}});
-    wstaw(QStringLiteral("Parametry"), {{"Parametr", "Ostatni numer operatora"}, {"Wartosc", "7"}});
+    wstaw(QStringLiteral("Parametry"), {{"Parametr", "Ostatni numer operatora"}, {"WARTOSC", "7"}});
     dialogi().pokazane.clear();
-    std::fprintf(stderr, "DBG [%s]\n", odczytaj(QStringLiteral("SELECT group_concat(Parametr || '=' || Wartosc || '=' || typeof(Wartosc), '|') FROM Parametry")).c_str());
 
     EXPECT_EQ(migruj(), 120);
     EXPECT_EQ(wartosc(QStringLiteral("SELECT group_concat(TRIM(Operator) || '=' || Numer, ' ') FROM "

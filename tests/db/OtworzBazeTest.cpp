@@ -165,8 +165,8 @@ TEST_F(OtworzBazeTest, FailedMigrationIsReportedAndEnds) {
 // waits for it; one that holds on past the wait is told the database is busy, not that
 // the folder is wrong.
 TEST_F(OtworzBazeTest, StartWaitsForAnotherTerminalsLockAndNamesItWhenItLasts) {
-    ASSERT_EQ(otworz(), WynikOtwarcia::Gotowa);
-    okna->pokazane.clear();
+    otworzNowa();
+    Env().zamknij();
     const int limit = Env().limitOczekiwania();
     Polaczenie inny;
     inny.otworz(SciezkaBazy(), KluczBazy());
