@@ -104,7 +104,7 @@ std::optional<Operator> CzytajOperatora(db::Polaczenie& p, int numer) {
 
 int NowyNumerOperatora(db::Polaczenie& p) {
     const int najwyzszy = static_cast<int>(p.wartosc(QStringLiteral("SELECT MAX(Numer) FROM Hasla")).toLongLong());
-    const int dany = CzytajParametr(KluczOstatniego, QStringLiteral("0")).toInt();
+    const int dany = CzytajParametrNa(p, KluczOstatniego, QStringLiteral("0")).toInt();
     return std::max(najwyzszy, dany) + 1;
 }
 
@@ -132,39 +132,52 @@ void DostepDoWszystkichRachunkow(db::Polaczenie& p, int numer) {
     t.zatwierdz();
 }
 
-bool ZapiszOperatora(db::Polaczenie& p, const Operator& o, bool nowy, const QString& haslo1, const QString& haslo2) {
+bool ZapiszOperatora(db::Polaczenie& p, Operator& o, bool nowy, const QString& haslo1, const QString& haslo2) {
     const bool zHaslem = !haslo1.isEmpty() || !haslo2.isEmpty();
     if (zHaslem && haslo1 != haslo2) return odmowa(QStringLiteral("Hasła niezgodne !"), Ikona::Stop, QStringLiteral("Uwaga"));
     if ((zHaslem || nowy) && !hasloDopuszczalne(haslo1)) return false;
 
-    db::Transakcja t(p);
-    const bool nadzorca = o.Numer == 1;
-    if (nowy) {
-        p.wykonaj(QStringLiteral("INSERT INTO Hasla (Numer, Operator, Opis, PlikKlucza, Haslo, ") + kolumnyPraw() +
-                      QStringLiteral(") VALUES (?, ?, ?, ?, ''") + QStringLiteral(", ?").repeated(LiczbaPraw) + QLatin1Char(')'),
-                  [&] {
-                      QVariantList v{o.Numer, o.Nazwa, o.Opis, o.PlikKlucza};
-                      for (bool b : o.prawa) v << b;
-                      return v;
-                  }());
-        ZapiszParametr(KluczOstatniego, QString::number(std::max(o.Numer, CzytajParametr(KluczOstatniego, QStringLiteral("0")).toInt())));
-    } else if (!nadzorca) {
-        QStringList ustaw{QStringLiteral("Operator = ?"), QStringLiteral("Opis = ?"), QStringLiteral("PlikKlucza = ?")};
-        QVariantList v{o.Nazwa, o.Opis, o.PlikKlucza};
-        for (int i = 0; i < LiczbaPraw; ++i) {
-            ustaw << QStringLiteral("Prawo%1 = ?").arg(i + 1);
-            v << o.prawa[i];
-        }
-        v << o.Numer;
-        if (p.wykonaj(QStringLiteral("UPDATE Hasla SET ") + ustaw.join(QStringLiteral(", ")) + QStringLiteral(" WHERE Numer = ?"), v) == 0)
-            throw BladBazy(BladBazy::ZmienionyPrzezInnego, QStringLiteral("Niektóre dane zostały zmienione przez innego użytkownika"));
+    const int numerWEdytorze = o.Numer;
+    try {
+        db::wTransakcji(p, [&] {
+            // Drawn here, under the write lock: another terminal saving an operator at the
+            // same time gets the next number.
+            if (nowy) o.Numer = NowyNumerOperatora(p);
+            const bool nadzorca = o.Numer == 1;
+            if (nowy) {
+                p.wykonaj(QStringLiteral("INSERT INTO Hasla (Numer, Operator, Opis, PlikKlucza, Haslo, ") + kolumnyPraw() +
+                              QStringLiteral(") VALUES (?, ?, ?, ?, ''") + QStringLiteral(", ?").repeated(LiczbaPraw) +
+                              QLatin1Char(')'),
+                          [&] {
+                              QVariantList v{o.Numer, o.Nazwa, o.Opis, o.PlikKlucza};
+                              for (bool b : o.prawa) v << b;
+                              return v;
+                          }());
+                ZapiszParametrNa(p, KluczOstatniego, QString::number(o.Numer));
+            } else if (!nadzorca) {
+                QStringList ustaw{QStringLiteral("Operator = ?"), QStringLiteral("Opis = ?"), QStringLiteral("PlikKlucza = ?")};
+                QVariantList v{o.Nazwa, o.Opis, o.PlikKlucza};
+                for (int i = 0; i < LiczbaPraw; ++i) {
+                    ustaw << QStringLiteral("Prawo%1 = ?").arg(i + 1);
+                    v << o.prawa[i];
+                }
+                v << o.Numer;
+                if (p.wykonaj(QStringLiteral("UPDATE Hasla SET ") + ustaw.join(QStringLiteral(", ")) +
+                                  QStringLiteral(" WHERE Numer = ?"),
+                              v) == 0)
+                    throw BladBazy(BladBazy::ZmienionyPrzezInnego,
+                                   QStringLiteral("Niektóre dane zostały zmienione przez innego użytkownika"));
+            }
+            if (zHaslem) {
+                zapiszHaslo(p, o.Numer, haslo1);
+                ZapiszWDzienniku(p, QStringLiteral("Zmiana hasła dla operatora ") + o.Opis);
+            }
+            if (o.prawa[0] || nadzorca || (nowy && G().RachunkiDlaWszystkich)) DostepDoWszystkichRachunkow(p, o.Numer);
+        });
+    } catch (...) {
+        o.Numer = numerWEdytorze;
+        throw;
     }
-    if (zHaslem) {
-        zapiszHaslo(p, o.Numer, haslo1);
-        Do_Dziennika(QStringLiteral("Zmiana hasła dla operatora ") + o.Opis);
-    }
-    if (o.prawa[0] || nadzorca || (nowy && G().RachunkiDlaWszystkich)) DostepDoWszystkichRachunkow(p, o.Numer);
-    t.zatwierdz();
     return true;
 }
 

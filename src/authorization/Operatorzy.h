@@ -32,7 +32,8 @@ struct Operator {
 std::vector<Operator> CzytajOperatorow(db::Polaczenie& p);
 std::optional<Operator> CzytajOperatora(db::Polaczenie& p, int numer);
 
-// The number of the next new operator: one above the highest number ever given.
+// The number of the next new operator: one above the highest number ever given. The
+// editor shows it as the likely number; the saving draws it again under the write lock.
 int NowyNumerOperatora(db::Polaczenie& p);
 
 // The password rules of "Kontrola hasła": at least 8 characters with a digit, an upper-case
@@ -48,8 +49,10 @@ inline const QString KomunikatPustegoHasla = QStringLiteral("Hasło nie może by
 // 1 only the password), the password's hash with the date of the change and its journal
 // line when a password was typed, and the operator's access to every account when the
 // operator holds right 1, is operator 1, or is new while "Rachunki dla wszystkich" is on.
+// A new operator's number is drawn in that transaction (two administrators saving at once
+// get two numbers; the number is unique in `Hasla`) and handed back in `o.Numer`.
 // The caller has already asked the administration question when right 1 is ticked.
-bool ZapiszOperatora(db::Polaczenie& p, const Operator& o, bool nowy, const QString& haslo1, const QString& haslo2);
+bool ZapiszOperatora(db::Polaczenie& p, Operator& o, bool nowy, const QString& haslo1, const QString& haslo2);
 
 // Deletes an operator with the operator's access rows, in one transaction. Operator 1 is
 // never deleted (false).

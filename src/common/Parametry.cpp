@@ -141,7 +141,11 @@ void wczytajWszystkie(Globalne& g, bool wymus);
 QString CzytajParametr(const QString& klucz, const QString& domyslna, bool wymus) {
     sprawdzKlucz(klucz);
     zamknij(db::Env().rsdatParametry());
-    db::Polaczenie& db = db::Env().dbBaza();
+    return CzytajParametrNa(db::Env().dbBaza(), klucz, domyslna, wymus);
+}
+
+QString CzytajParametrNa(db::Polaczenie& db, const QString& klucz, const QString& domyslna, bool wymus) {
+    sprawdzKlucz(klucz);
     QString stara;
     const qint64 rowid = wierszKlucza(db, klucz, &stara);
     if (rowid < 0) {
@@ -160,7 +164,11 @@ QString CzytajParametr(const QString& klucz, const QString& domyslna, bool wymus
 void ZapiszParametr(const QString& klucz, const QString& wartosc) {
     sprawdzKlucz(klucz);
     zamknij(db::Env().rsdatParametry());
-    db::Polaczenie& db = db::Env().dbBaza();
+    ZapiszParametrNa(db::Env().dbBaza(), klucz, wartosc);
+}
+
+void ZapiszParametrNa(db::Polaczenie& db, const QString& klucz, const QString& wartosc) {
+    sprawdzKlucz(klucz);
     const qint64 rowid = wierszKlucza(db, klucz, nullptr);
     if (rowid < 0) dopisz(db, klucz, wartosc);
     else zmien(db, rowid, klucz, wartosc);

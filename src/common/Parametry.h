@@ -6,6 +6,8 @@
 
 namespace klient {
 
+namespace db { class Polaczenie; }
+
 // Reads one setting, repairing its row on the way: a missing key is added with the
 // default, a blank value is refilled with the default, and with `wymus` a value that
 // differs from the default (exactly, case included) is reset to it. Returns the stored
@@ -14,6 +16,11 @@ QString CzytajParametr(const QString& klucz, const QString& domyslna, bool wymus
 
 // Stores `wartosc` unchanged under `klucz`, adding the row when the key is missing.
 void ZapiszParametr(const QString& klucz, const QString& wartosc);
+
+// The same on the connection `p`, for a caller that reads or writes a setting inside
+// its own transaction on that connection.
+QString CzytajParametrNa(db::Polaczenie& p, const QString& klucz, const QString& domyslna, bool wymus = false);
+void ZapiszParametrNa(db::Polaczenie& p, const QString& klucz, const QString& wartosc);
 
 // Loads every setting into the program-wide values (G()), seeds the first modem when
 // the modem table is empty, and takes the date on which signing with a PIN and the PIN

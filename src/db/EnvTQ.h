@@ -40,6 +40,10 @@ public:
     // The shared connection, opened when it is closed.
     Polaczenie& dbBaza();
     bool polaczona() const { return db_.otwarta(); }      // State == 1
+    // How long the shared connection waits for another terminal's lock (see Polaczenie);
+    // kept across reopening.
+    void ustawLimitOczekiwania(int ms) { db_.ustawLimitOczekiwania(ms); }
+    int limitOczekiwania() const { return db_.limitOczekiwania(); }
     void otworz();
     // Closes every open result set of the environment, then the connection.
     void zamknij();

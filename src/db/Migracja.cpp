@@ -160,6 +160,7 @@ int AktualizujWersje(Polaczenie& p, const DoDziennikaFn& doDziennika, int doWers
         throw;
     }
     // Told only once the change is committed.
+    for (const QString& k : r.komunikaty) MsgBox(k, Przyciski::OK, Ikona::Wykrzyknik);
     if (zmiana) MsgBox(QStringLiteral("Modyfikacja wersji bazy danych zakończona poprawnie"), Przyciski::OK, Ikona::Informacja);
     return r.biezaca;
 }

@@ -8,7 +8,7 @@
 
 namespace klient::db {
 
-constexpr int WersjaAktualna = 119;
+constexpr int WersjaAktualna = 120;
 
 // Writes one journal line (the journal of common/ is above this library).
 using DoDziennikaFn = std::function<void(const QString&)>;
@@ -17,7 +17,8 @@ using DoDziennikaFn = std::function<void(const QString&)>;
 // old database), committing inside step 32 to 33, at 44, 64, 96 and at the end. Journal
 // lines "Modyfikacja bazy danych do wersji: N" go through `doDziennika` inside the
 // transaction at 64 and at the end; a run that changed the version then shows
-// "Modyfikacja wersji bazy danych zakończona poprawnie". Returns the version reached.
+// "Modyfikacja wersji bazy danych zakończona poprawnie", after what a step has to tell
+// (the operators given new numbers by the step to 120). Returns the version reached.
 //
 // On a failure the run's transaction is rolled back to the last commit point, where the
 // stored version matches the tables, and the error (BladBazy) is thrown: the caller

@@ -6,6 +6,8 @@
 #include "db/Schemat.h"
 #include "db/Transakcja.h"
 
+#include <QStringList>
+
 #include <optional>
 #include <vector>
 
@@ -64,6 +66,9 @@ public:
     }
 
     // The driver's side.
+    // What the user is told once the run has committed (never inside its transaction).
+    QStringList komunikaty;
+
     int biezaca = 0;      // the current version
     int zapisana = 0;     // the version stored in `Wersja`
     bool transakcja() const;

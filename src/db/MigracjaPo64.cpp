@@ -1,7 +1,10 @@
-// Migration steps from version 64 to version 119.
+// Migration steps from version 64 to version 120.
 #include "db/MigracjaKroki.h"
 
 #include "common/base/Clock.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace klient::db::migracja {
 
@@ -90,6 +93,40 @@ void Krok116(Przebieg& r) {
     r.pomin([&] { r.indeks("Banki", "Numer", {"Numer"}); });
     r.pomin([&] { r.indeks("FormularzeUS", "Symbol", {"Symbol"}); });
     r.pomin([&] { r.indeks("Kontrahenci", "Rachunek", {"Rachunek"}); });
+}
+
+// An operator's number names one operator: operators that share a number (saved at once
+// on two terminals before the number was unique) are told apart by giving each later one
+// (by row) a number above every number given, and the user is told which. Then the
+// number's index becomes unique.
+void Krok119(Przebieg& r) {
+    const auto liczba = [&](const QString& sql) { return r.p.wartosc(sql).toLongLong(); };
+    qint64 najwyzszy = std::max(liczba(QStringLiteral("SELECT MAX(Numer) FROM Hasla")),
+                                liczba(QStringLiteral("SELECT CAST(TRIM(Wartosc) AS INTEGER) FROM Parametry "
+                                                      "WHERE Parametr = 'Ostatni numer operatora' ORDER BY rowid LIMIT 1")));
+    struct Podwojny {
+        qint64 rowid, numer;
+        QString nazwa, pierwszy;
+    };
+    std::vector<Podwojny> podwojne;
+    {
+        Zapytanie z = r.p.przygotuj(QStringLiteral(
+            "SELECT h.rowid, h.Numer, TRIM(h.Operator), (SELECT TRIM(g.Operator) FROM Hasla g WHERE g.Numer = h.Numer "
+            "ORDER BY g.rowid LIMIT 1) FROM Hasla h WHERE EXISTS (SELECT 1 FROM Hasla g WHERE g.Numer = h.Numer AND "
+            "g.rowid < h.rowid) ORDER BY h.rowid"));
+        while (z.krok()) podwojne.push_back({z.liczba(0), z.liczba(1), z.tekst(2), z.tekst(3)});
+    }
+    for (const Podwojny& d : podwojne) {
+        const qint64 nowy = ++najwyzszy;
+        r.p.wykonaj(QStringLiteral("UPDATE Hasla SET Numer = ? WHERE rowid = ?"), {nowy, d.rowid});
+        r.komunikaty << QStringLiteral("Operatorzy %1 i %2 mieli ten sam numer %3. Operator %2 otrzymał numer %4: "
+                                       "sprawdź jego uprawnienia i dostęp do rachunków.")
+                            .arg(d.pierwszy, d.nazwa)
+                            .arg(d.numer)
+                            .arg(nowy);
+    }
+    r.pomin([&] { usunIndeks(r.p, QStringLiteral("Hasla"), QStringLiteral("Numer")); });
+    r.indeks("Hasla", "Numer", {"Numer"}, true);
 }
 
 } // namespace
@@ -238,6 +275,7 @@ const std::vector<Krok>& krokiPo64() {
          [](Przebieg& r) {
              r.pomin([&] { r.indeks("Przelewy", "zlecenia", {"NrRach", "statut", "numer_transmisji_2", "idZlec"}); });
          }},
+        {119, 119, 120, Tryb::Zwykly, Krok119},
     };
     return kroki;
 }

@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -26,6 +27,26 @@ namespace {
 
 const char* const KomunikatKatalogu =
     "Jeżeli katalog bazy danych nie jest w katalogu bieżącym to podaj go jako parametr programu";
+
+// Said when another terminal kept the database locked for longer than the wait of the
+// opening: the folder is right, the start is to be tried again.
+const char* const KomunikatZajetej =
+    "Baza danych jest zajęta przez inny terminal. Spróbuj uruchomić program ponownie za chwilę.";
+
+// A failure of the opening that is another terminal's lock: told as such (true);
+// anything else is left to the caller's report.
+bool zajetaPrzezInnyTerminal(const std::exception_ptr& blad) {
+    try {
+        std::rethrow_exception(blad);
+    } catch (const BladSilnika& e) {
+        if (!e.zajeta()) return false;
+    } catch (...) {
+        return false;
+    }
+    KursorNormalny();
+    MsgBox(QString::fromUtf8(KomunikatZajetej), Przyciski::OK, Ikona::Informacja);
+    return true;
+}
 
 // The hourglass for the time of the opening, the arrow again on every way out.
 struct Klepsydra {
@@ -163,7 +184,8 @@ WynikOtwarcia OtworzBaze(const DoDziennikaFn& doDziennika, bool katalogZLiniiPol
         }
     } catch (...) {
         Env().zamknij();
-        ObslugaBledu(QString::fromUtf8(KomunikatKatalogu), std::current_exception());
+        if (!zajetaPrzezInnyTerminal(std::current_exception()))
+            ObslugaBledu(QString::fromUtf8(KomunikatKatalogu), std::current_exception());
         return WynikOtwarcia::Koniec;
     }
 
@@ -171,7 +193,8 @@ WynikOtwarcia OtworzBaze(const DoDziennikaFn& doDziennika, bool katalogZLiniiPol
         AktualizujWersje(Env().dbBaza(), doDziennika);
     } catch (...) {
         Env().zamknij();
-        ObslugaBledu(QStringLiteral(" Modyfikacje AktualizujWersje "), std::current_exception());
+        if (!zajetaPrzezInnyTerminal(std::current_exception()))
+            ObslugaBledu(QStringLiteral(" Modyfikacje AktualizujWersje "), std::current_exception());
         return WynikOtwarcia::Koniec;
     }
     return WynikOtwarcia::Gotowa;

@@ -108,11 +108,15 @@ int pauzaMs(int proba) {
 }
 
 // Opens the file and proves the key with pages of `strona` bytes (0: the engine's own
-// default). The handle is returned open, or closed with the error thrown.
-sqlite3* otworzZKluczem(const QString& sciezka, const QByteArray& klucz, int flagi, int strona) {
+// default). The busy handler goes in first: the key check already reads the file, and
+// another terminal's commit must be waited for, not taken for a failure. The handle is
+// returned open, or closed with the error thrown.
+sqlite3* otworzZKluczem(const QString& sciezka, const QByteArray& klucz, int flagi, int strona,
+                        int (*czekaj)(void*, int), void* polaczenie) {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(utf8(sciezka).constData(), &db, flagi, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_extended_result_codes(db, 1);
+    if (rc == SQLITE_OK) rc = sqlite3_busy_handler(db, czekaj, polaczenie);
     if (rc == SQLITE_OK) rc = sqlite3_key(db, klucz.constData(), static_cast<int>(klucz.size()));
     if (rc == SQLITE_OK && strona > 0) {
         const QByteArray pragma = "PRAGMA cipher_page_size = " + QByteArray::number(strona) + ";";
@@ -148,7 +152,7 @@ void Polaczenie::otworz(const QString& sciezka, const QByteArray& klucz, bool ut
     const bool nowa = utworz && (!plik.exists() || plik.size() == 0);
     sqlite3* db = nullptr;
     if (nowa) {
-        db = otworzZKluczem(sciezka, klucz, flagi, RozmiarStronyNowejBazy);
+        db = otworzZKluczem(sciezka, klucz, flagi, RozmiarStronyNowejBazy, &Polaczenie::czekaj, this);
         const QByteArray pragma = "PRAGMA page_size = " + QByteArray::number(RozmiarStronyNowejBazy) + ";";
         const int rc = sqlite3_exec(db, pragma.constData(), nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {
@@ -160,16 +164,15 @@ void Polaczenie::otworz(const QString& sciezka, const QByteArray& klucz, bool ut
         // A file made by this program, or an older one of 1024-byte pages that happens
         // to fill whole larger pages: the larger size is tried first.
         try {
-            db = otworzZKluczem(sciezka, klucz, flagi, RozmiarStronyNowejBazy);
+            db = otworzZKluczem(sciezka, klucz, flagi, RozmiarStronyNowejBazy, &Polaczenie::czekaj, this);
         } catch (const BladSilnika& e) {
             if ((e.kod() & 0xff) != SQLITE_NOTADB) throw;
-            db = otworzZKluczem(sciezka, klucz, flagi, 0);
+            db = otworzZKluczem(sciezka, klucz, flagi, 0, &Polaczenie::czekaj, this);
         }
     } else {
-        db = otworzZKluczem(sciezka, klucz, flagi, 0);
+        db = otworzZKluczem(sciezka, klucz, flagi, 0, &Polaczenie::czekaj, this);
     }
     int rc = sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA foreign_keys=OFF;", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_busy_handler(db, &Polaczenie::czekaj, this);
     if (rc == SQLITE_OK)
         rc = sqlite3_create_collation_v2(db, "PL", SQLITE_UTF8, nullptr, &kolacjaPL, nullptr);
     if (rc != SQLITE_OK) {

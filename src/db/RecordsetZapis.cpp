@@ -203,6 +203,13 @@ void Recordset::zapisz(AffectEnum zasieg, bool wlasnaTransakcja, const std::vect
     for (int c = 0; c < n; ++c)
         if (!dane_->pola[static_cast<std::size_t>(c)].tylkoDoOdczytu) zapisywalne.push_back(c);
     auto kolumna = [&](int c) { return cytuj(dane_->pola[static_cast<std::size_t>(c)].kolumna); };
+    // The sending state of a row: a transfer or order that another terminal has sent (or
+    // is sending) since it was read is not changed on the strength of the older read,
+    // whichever of its columns this set changes.
+    int stanWysylki = -1;
+    for (int c : zapisywalne)
+        if (dane_->pola[static_cast<std::size_t>(c)].kolumna.compare(QLatin1String("Numer_transmisji"), Qt::CaseInsensitive) == 0)
+            stanWysylki = c;
 
     struct Wynik {
         qint64 slot = 0;
@@ -234,7 +241,7 @@ void Recordset::zapisz(AffectEnum zasieg, bool wlasnaTransakcja, const std::vect
         auto warunkiOryginalu = [&](const std::vector<int>& kolumny, QString& sql) {
             for (int c : kolumny) sql += QStringLiteral(" AND ") + kolumna(c) + QStringLiteral(" IS ?");
         };
-        std::vector<int> zmienione, ustawione;
+        std::vector<int> zmienione, ustawione, sprawdzane;
         for (qint64 slot : sloty) {
             Wiersz& w = dane_->wiersze[static_cast<std::size_t>(slot)];
             Wynik wynik;
@@ -245,18 +252,21 @@ void Recordset::zapisz(AffectEnum zasieg, bool wlasnaTransakcja, const std::vect
                     if (!rowneKomorki(odczytajKomorke(w.dane.get(), n, c), odczytajKomorke(w.oryginal.get(), n, c)))
                         zmienione.push_back(c);
                 if (!zmienione.empty()) {
+                    sprawdzane = zmienione;
+                    if (stanWysylki >= 0 && std::find(zmienione.begin(), zmienione.end(), stanWysylki) == zmienione.end())
+                        sprawdzane.push_back(stanWysylki);
                     Zapytanie& p = polecenie(Zmiana, zmienione, [&] {
                         QString sql = QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ");
                         for (std::size_t j = 0; j < zmienione.size(); ++j)
                             sql += (j ? QStringLiteral(", ") : QString()) + kolumna(zmienione[j]) + QStringLiteral(" = ?");
                         sql += QStringLiteral(" WHERE rowid = ?");
-                        warunkiOryginalu(zmienione, sql);
+                        warunkiOryginalu(sprawdzane, sql);
                         return sql;
                     });
                     int j = 1;
                     for (int c : zmienione) wiazKomorke(p, j++, odczytajKomorke(w.dane.get(), n, c));
                     wiazKlucz(p, j++, w.rowid);
-                    wiazOryginal(p, j, w.oryginal.get(), zmienione);
+                    wiazOryginal(p, j, w.oryginal.get(), sprawdzane);
                     p.krok();
                     if (db_->zmienionych() == 0) konflikt();
                 }

@@ -6,8 +6,10 @@
 #include "db/EnvTQ.h"
 #include "db/Polaczenie.h"
 #include "db/Transakcja.h"
+#include "transfers/KolejNumeracji.h"
 
 #include <cmath>
+#include <optional>
 
 namespace klient::przelewy {
 
@@ -27,8 +29,24 @@ qint64 podniesLicznik(db::Polaczenie& p, const QString& kolumna, int o = 1) {
     return std::llround(v.toDouble());
 }
 
-bool numerZajety(db::Polaczenie& p, qint64 n) {
-    return !p.wartosc(QStringLiteral("SELECT 1 FROM Przelewy WHERE Numer_przelewu = ? LIMIT 1"), {n}).isNull();
+// The next number of one counter that no row of `tabela` holds in `Numer_przelewu`
+// (`tabela` empty: no rows to look at). The terminal waits for its turn among those
+// taking numbers, then takes the number in one short write transaction (a savepoint of
+// the caller's transaction when one is open), repeated while another terminal's lock
+// lasts, within the connection's limit.
+qint64 wolnyNumer(db::Polaczenie& p, const QString& kolumna, const QString& tabela) {
+    // Inside the caller's write transaction the database is this terminal's already, and
+    // waiting for a turn there would only keep the others from it.
+    std::optional<KolejNumeracji> kolej;
+    if (p.poziomTransakcji() == 0) kolej.emplace(p.sciezka(), p.limitOczekiwania());
+    const QString zajety = tabela.isEmpty() ? QString()
+                                            : QStringLiteral("SELECT 1 FROM %1 WHERE Numer_przelewu = ? LIMIT 1").arg(tabela);
+    return db::wTransakcji(p, [&] {
+        qint64 kandydat;
+        do kandydat = podniesLicznik(p, kolumna);
+        while (kandydat < 1 || (!zajety.isEmpty() && p.wartosc(zajety, {kandydat}).isValid()));
+        return kandydat;
+    });
 }
 
 } // namespace
@@ -38,15 +56,14 @@ int DajNumerPrzelewu() { return DajNumerPrzelewu(db::Env().dbBaza()); }
 int DajNumerPrzelewu(db::Polaczenie& p) {
     Klepsydra();
     try {
-        const qint64 n = db::wTransakcji(p, [&] {
-            qint64 kandydat;
-            do kandydat = podniesLicznik(p, QStringLiteral("Przelew"));
-            while (kandydat < 1 || numerZajety(p, kandydat));
-            return kandydat;
-        });
+        const qint64 n = wolnyNumer(p, QStringLiteral("Przelew"), QStringLiteral("Przelewy"));
         KursorNormalny();
         return static_cast<int>(n);
     } catch (const std::exception& e) {
+        KursorNormalny();
+        // No message while the caller's transaction is open: it is rolled back and the
+        // failure reported by the caller.
+        if (p.poziomTransakcji() > 0) throw;
         ObslugaBledu(QStringLiteral("Przelewy DajNumerPrzelewu"), e);
         KursorNormalny();
         return 0;
@@ -56,13 +73,13 @@ int DajNumerPrzelewu(db::Polaczenie& p) {
 int DajNumerZlecenia() { return DajNumerZlecenia(db::Env().dbBaza()); }
 
 int DajNumerZlecenia(db::Polaczenie& p) {
-    return static_cast<int>(db::wTransakcji(p, [&] { return podniesLicznik(p, QStringLiteral("Zlecenie")); }));
+    return static_cast<int>(wolnyNumer(p, QStringLiteral("Zlecenie"), QStringLiteral("Zlecenia")));
 }
 
 int DajNumerKontrahenta() { return DajNumerKontrahenta(db::Env().dbBaza()); }
 
 int DajNumerKontrahenta(db::Polaczenie& p) {
-    return static_cast<int>(db::wTransakcji(p, [&] { return podniesLicznik(p, QStringLiteral("Kontrahent")); }));
+    return static_cast<int>(wolnyNumer(p, QStringLiteral("Kontrahent"), QString()));
 }
 
 int DajNumeryKontrahentow(db::Polaczenie& p, int ile) {

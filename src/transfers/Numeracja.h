@@ -5,8 +5,11 @@
 //
 // Several terminals share the counter row. Each number is taken in one atomic step:
 // inside a write transaction the counter is raised by one and read back, so no two
-// connections can ever receive the same counter value, and a transfer number already
-// held by any row of `Przelewy` is passed over.
+// connections can ever receive the same counter value, and a number already held by a
+// row (`Przelewy` for transfers, `Zlecenia` for currency orders) is passed over. The
+// terminals taking numbers take turns (KolejNumeracji.h), so one that takes numbers
+// back to back does not starve another; a busy database is waited for within the
+// connection's limit and never reaches the caller before it.
 #include "common/base/Kwota.h"
 
 #include <QString>
@@ -17,12 +20,14 @@ namespace klient::przelewy {
 
 // The next transfer number (1 or more). A failure (no counter row, a refused write) is
 // reported through the error handler ("Przelewy DajNumerPrzelewu") and gives 0; the
-// counter is then as it was.
+// counter is then as it was. Inside a transaction the caller has open on `p` the failure
+// is thrown instead, so that no message is shown while the transaction holds the lock.
 int DajNumerPrzelewu();
 int DajNumerPrzelewu(db::Polaczenie& p);
 
-// The next currency-order and counterparty numbers: the counter plus one, without a
-// look at the rows. Failures are thrown (BladBazy).
+// The next currency-order number (passing over numbers held in `Zlecenia`) and the next
+// counterparty number (the counter alone). Failures that are not another terminal's
+// lock (no counter row, a refused write) are thrown (BladBazy).
 int DajNumerZlecenia();
 int DajNumerZlecenia(db::Polaczenie& p);
 int DajNumerKontrahenta();

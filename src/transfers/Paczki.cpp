@@ -12,6 +12,8 @@
 #include "transfers/Numeracja.h"
 #include "transfers/Przelew.h"
 
+#include <QStringList>
+
 #include <optional>
 
 namespace klient::przelewy {
@@ -207,17 +209,55 @@ void OddajPaczke(const db::Recordset& paczki) {
     if (paczki.flaga(QStringLiteral("Place"))) g.PaczkaPlac = g.TrybOkna;
 }
 
+QStringList WalutyPaczki(db::Polaczenie& p, qint64 numer) {
+    QStringList waluty;
+    db::Zapytanie z = p.przygotuj(QStringLiteral(
+        "SELECT DISTINCT TRIM(Waluta) FROM Przelewy WHERE NumerPaczki = ? ORDER BY 1"));
+    z.bind(1, numer);
+    while (z.krok()) waluty << z.tekst(0);
+    return waluty;
+}
+
+QString OdmowaWalutyCzlonka(db::Polaczenie& p, qint64 numer, const QString& waluta, qint64 numerPrzelewu) {
+    db::Zapytanie z = p.przygotuj(QStringLiteral(
+        "SELECT TRIM(Waluta) FROM Przelewy WHERE NumerPaczki = ? AND Numer_przelewu <> ? AND TRIM(Waluta) <> ? LIMIT 1"));
+    z.bindAll({numer, numerPrzelewu, waluta.trimmed()});
+    if (!z.krok()) return QString();
+    return QStringLiteral("Przelew w walucie %1 nie może należeć do paczki przelewów w walucie %2.")
+        .arg(waluta.trimmed(), z.tekst(0));
+}
+
+namespace {
+
+QString odmowaWalut(const QStringList& waluty) {
+    return QStringLiteral("Paczka zawiera przelewy w różnych walutach (") + waluty.join(QStringLiteral(", ")) +
+           QStringLiteral("). Paczkę można zamknąć, gdy wszystkie jej przelewy są w jednej walucie.");
+}
+
+enum class Zamkniecie { Zamknieta, ZamknietaWczesniej, WieleWalut };
+
+} // namespace
+
 bool ZamknijPaczke(db::Polaczenie& p, qint64 numer) {
     if (!Sumuj(p, numer, true)) return false;
     db::Zapytanie z =
         p.przygotuj(QStringLiteral("SELECT Nazwa, Place, Rachunek FROM Paczki WHERE Numer = ? AND Zamknieta = 0"));
     z.bind(1, numer);
-    if (!z.krok()) return false;   // closed or deleted on another terminal meanwhile
+    if (!z.krok()) {
+        MsgBox(KomunikatPaczkiZamknietej, Przyciski::OK, Ikona::Informacja);
+        return false;
+    }
     const QString nazwa = z.tekst(0);
     const bool place = z.liczba(1) != 0;
     const QString rachunekPaczki = z.tekst(2);
     z = db::Zapytanie();
+    if (const QStringList waluty = WalutyPaczki(p, numer); waluty.size() > 1) {
+        MsgBox(odmowaWalut(waluty), Przyciski::OK, Ikona::Stop);
+        return false;
+    }
 
+    // Every question is asked before the transaction; what another terminal did meanwhile
+    // is checked again inside it, under the write lock.
     bool zbiorczy = false;
     std::optional<Rachunek> c, m;
     if (place) {
@@ -228,11 +268,25 @@ bool ZamknijPaczke(db::Polaczenie& p, qint64 numer) {
                    MsgBox(QStringLiteral("Utworzyć przelew zbiorczy z domumentów w paczce ?"), Przyciski::TakNie,
                           Ikona::Pytanie) == Odpowiedz::Tak;
     }
-    db::Transakcja t(p);
-    if (zbiorczy) przelewZbiorczy(p, numer, nazwa, *c, *m);
-    p.wykonaj(QStringLiteral("UPDATE Paczki SET Zamknieta = 1 WHERE Numer = ?"), {numer});
-    p.wykonaj(QStringLiteral("UPDATE Przelewy SET Zamknieta = 1 WHERE NumerPaczki = ?"), {numer});
-    t.zatwierdz();
+    QStringList waluty;
+    const Zamkniecie wynik = db::wTransakcji(p, [&] {
+        if (!p.wartosc(QStringLiteral("SELECT 1 FROM Paczki WHERE Numer = ? AND Zamknieta = 0"), {numer}).isValid())
+            return Zamkniecie::ZamknietaWczesniej;
+        waluty = WalutyPaczki(p, numer);
+        if (waluty.size() > 1) return Zamkniecie::WieleWalut;
+        if (zbiorczy) przelewZbiorczy(p, numer, nazwa, *c, *m);
+        p.wykonaj(QStringLiteral("UPDATE Paczki SET Zamknieta = 1 WHERE Numer = ?"), {numer});
+        p.wykonaj(QStringLiteral("UPDATE Przelewy SET Zamknieta = 1 WHERE NumerPaczki = ?"), {numer});
+        return Zamkniecie::Zamknieta;
+    });
+    if (wynik == Zamkniecie::ZamknietaWczesniej) {
+        MsgBox(KomunikatPaczkiZamknietej, Przyciski::OK, Ikona::Informacja);
+        return false;
+    }
+    if (wynik == Zamkniecie::WieleWalut) {
+        MsgBox(odmowaWalut(waluty), Przyciski::OK, Ikona::Stop);
+        return false;
+    }
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "transfers/SumyListy.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 namespace klient::db { class Recordset; class Polaczenie; }
@@ -47,11 +48,25 @@ bool JestRachunekPoufny(db::Polaczenie& p);
 // through TrybOkna, TekstDialogu, RachunekPaczki and PaczkaPlac.
 void OddajPaczke(const db::Recordset& paczki);
 
+// The currencies of the package's transfers (blanks trimmed), in order.
+QStringList WalutyPaczki(db::Polaczenie& p, qint64 numer);
+// A package takes transfers of one currency: "" when a transfer in `waluta` may join
+// package `numer` (the transfer `numerPrzelewu` itself aside), else the message that
+// refuses it.
+QString OdmowaWalutyCzlonka(db::Polaczenie& p, qint64 numer, const QString& waluta, qint64 numerPrzelewu);
+
+// Said when the package was closed or deleted on another terminal meanwhile.
+inline const QString KomunikatPaczkiZamknietej =
+    QStringLiteral("Paczka została już zamknięta lub usunięta na innym stanowisku.");
+
 // Closes the package: the sums question; for a payroll package, when the operator
 // agrees, the collective transfer from the main account to the confidential account and
 // every queued member debited from the confidential account; then the package and every
-// transfer of it closed. All of it in one transaction, over every transfer of the package
-// in the database (whatever a list shows). True when the package was closed.
+// transfer of it closed. The questions come first; then, in one write transaction, the
+// package is checked open again and closed with the collective transfer and its members,
+// over every transfer of the package in the database (whatever a list shows). A package
+// closed or deleted meanwhile on another terminal, or one holding transfers of two
+// currencies, is refused with a message and nothing is written. True when it was closed.
 bool ZamknijPaczke(db::Polaczenie& p, qint64 numer);
 
 } // namespace klient::przelewy

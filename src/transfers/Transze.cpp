@@ -5,6 +5,7 @@
 #include "common/base/Globalne.h"
 #include "db/Polaczenie.h"
 #include "db/Recordset.h"
+#include "transfers/Paczki.h"
 #include "transfers/ZapisListy.h"
 
 namespace klient::przelewy {
@@ -103,6 +104,13 @@ ZmianaPaczki PrzeniesDoPaczki(db::Polaczenie& p, db::Recordset& rs, const OknaLi
     const qint64 n = wybranaPaczka(okna);
     const QString nazwa = G().TekstDialogu;
     if (n == 0 || n == rs.liczba(QStringLiteral("NumerPaczki"))) return z;
+    // A package takes transfers of one currency.
+    const QString odmowa = OdmowaWalutyCzlonka(p, n, rs.tekst(QStringLiteral("Waluta")), rs.liczba(QStringLiteral("Numer_przelewu")));
+    if (!odmowa.isEmpty()) {
+        MsgBox(odmowa, Przyciski::OK, Ikona::Stop);
+        z.odswiez = false;
+        return z;
+    }
     if (MsgBox(QStringLiteral("Przenieść przelew do paczki ") + QString::number(n), Przyciski::TakNie, Ikona::Pytanie) !=
         Odpowiedz::Tak) {
         z.odswiez = false;

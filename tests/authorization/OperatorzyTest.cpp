@@ -3,6 +3,8 @@
 #include "BazaAutoryzacji.h"
 #include "authorization/Operatorzy.h"
 #include "common/Hasla.h"
+#include "common/Uprawnienia.h"
+#include "db/EnvTQ.h"
 #include "ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
@@ -90,6 +92,33 @@ TEST_F(OperatorzyTest, OdmowyHaslaNieZmieniajaNiczego) {
     const QString zapis = wartosc(QStringLiteral("SELECT Haslo FROM Hasla WHERE Numer = 2")).toString();
     EXPECT_FALSE(zapis.contains(QStringLiteral("Haslo123")));
     EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Dziennik WHERE Tresc LIKE 'Zmiana hasła dla operatora ADAM%'")), 1);
+}
+
+// Two administrators open the new-operator editor at once on two terminals (both are
+// shown the same likely number) and save, each on its own connection: two numbers, and
+// each operator logs in with the rights given to it, not the other's.
+TEST_F(OperatorzyTest, DwaTerminaleZapisujaNowychOperatorowNaraz) {
+    db::Polaczenie druga;
+    druga.otworz(db::Env().sciezkaBazy(), kluczTestowy());
+    Operator a = nowy(QStringLiteral("adam"), {6});
+    Operator b = nowy(QStringLiteral("basia"), {12});
+    ASSERT_EQ(a.Numer, b.Numer);
+    ASSERT_TRUE(ZapiszOperatora(baza(), a, true, QStringLiteral("Haslo123"), QStringLiteral("Haslo123")));
+    ASSERT_TRUE(ZapiszOperatora(druga, b, true, QStringLiteral("Haslo456"), QStringLiteral("Haslo456")));
+    EXPECT_EQ(a.Numer, 2);
+    EXPECT_EQ(b.Numer, 3);
+    EXPECT_EQ(CzytajOperatora(baza(), a.Numer)->Nazwa, QStringLiteral("adam"));
+    EXPECT_EQ(CzytajOperatora(baza(), b.Numer)->Nazwa, QStringLiteral("basia"));
+    EXPECT_TRUE(HasloOperatoraZgodne(baza(), b.Numer, QStringLiteral("Haslo456")));
+    struct { int numer, prawo; bool ma; } przypadki[] = {
+        {a.Numer, 6, true}, {a.Numer, 12, false}, {b.Numer, 6, false}, {b.Numer, 12, true}};
+    for (const auto& c : przypadki) {
+        G().NumerOperatora = c.numer;
+        EXPECT_EQ(Mamprawo(static_cast<qint16>(c.prawo), false), c.ma) << c.numer << " prawo " << c.prawo;
+    }
+    G().NumerOperatora = 1;
+    // Numbers stay unique whatever writes them.
+    EXPECT_THROW(druga.wykonaj(QStringLiteral("UPDATE Hasla SET Numer = ? WHERE Numer = ?"), {a.Numer, b.Numer}), BladBazy);
 }
 
 TEST_F(OperatorzyTest, NadzorcaZmieniaTylkoHaslo) {

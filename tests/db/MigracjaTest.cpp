@@ -31,12 +31,12 @@ protected:
 TEST_F(MigracjaTest, NewDatabaseGetsTheCurrentTablesAndASecondRunDoesNothing) {
     db::ZalozBaze(p);
     EXPECT_FALSE(db::NaprawBaze(p));
-    EXPECT_EQ(migruj(), 119);
+    EXPECT_EQ(migruj(), 120);
 
     porownajSchemat(schematDocelowy(), opisSchematu(p));
-    EXPECT_EQ(wersja(), "119");
+    EXPECT_EQ(wersja(), "120");
     EXPECT_EQ(dziennik, QStringList({QStringLiteral("Modyfikacja bazy danych do wersji: 64"),
-                                     QStringLiteral("Modyfikacja bazy danych do wersji: 119")}));
+                                     QStringLiteral("Modyfikacja bazy danych do wersji: 120")}));
     ASSERT_EQ(dialogi().pokazane.size(), 1u);
     EXPECT_EQ(dialogi().pokazane[0].tekst, QStringLiteral("Modyfikacja wersji bazy danych zakończona poprawnie"));
     EXPECT_EQ(dialogi().pokazane[0].ikona, Ikona::Informacja);
@@ -47,11 +47,11 @@ TEST_F(MigracjaTest, NewDatabaseGetsTheCurrentTablesAndASecondRunDoesNothing) {
     const OpisSchematu przed = opisSchematu(p);
     dziennik.clear();
     dialogi().pokazane.clear();
-    EXPECT_EQ(migruj(), 119);
+    EXPECT_EQ(migruj(), 120);
     EXPECT_TRUE(dziennik.isEmpty());
     EXPECT_TRUE(dialogi().pokazane.empty());
     EXPECT_EQ(przed, opisSchematu(p));
-    EXPECT_EQ(wersja(), "119");
+    EXPECT_EQ(wersja(), "120");
 }
 
 TEST_F(MigracjaTest, FailingStepLeavesTheLastCommitPointAndThrows) {
@@ -61,7 +61,7 @@ TEST_F(MigracjaTest, FailingStepLeavesTheLastCommitPointAndThrows) {
     };
     // 40: after the commit inside step 32 to 33, which stores 32 with the index of
     // transfer numbers dropped; the step runs again from there.
-    const Przypadek przypadki[] = {{20, 0}, {40, 32}, {50, 44}, {64, 44}, {70, 64}, {100, 96}, {119, 96}};
+    const Przypadek przypadki[] = {{20, 0}, {40, 32}, {50, 44}, {64, 44}, {70, 64}, {100, 96}, {119, 96}, {120, 96}};
     for (const Przypadek& c : przypadki) {
         SCOPED_TRACE(c.awaria);
         nowyPlik(QStringLiteral("wzor%1.db").arg(c.awaria), c.zostaje);
@@ -82,7 +82,7 @@ TEST_F(MigracjaTest, FailingStepLeavesTheLastCommitPointAndThrows) {
         EXPECT_TRUE(dialogi().pokazane.empty());
 
         db::ustawAwarieMigracji(0);
-        EXPECT_EQ(migruj(), 119);
+        EXPECT_EQ(migruj(), 120);
         porownajSchemat(schematDocelowy(), opisSchematu(p));
         EXPECT_TRUE(indeksUnikalny(QStringLiteral("Przelewy"), QStringLiteral("Przelewy_Numer_przelewu")));
     }
@@ -97,7 +97,7 @@ TEST_F(MigracjaTest, StepsRunOutsideTheTransactionStayAfterAFailureAndRunAgain) 
     EXPECT_FALSE(p.kolumny(QStringLiteral("Wyciagi")).contains(QStringLiteral("KwotaProwizji")));
 
     db::ustawAwarieMigracji(0);
-    EXPECT_EQ(migruj(), 119);
+    EXPECT_EQ(migruj(), 120);
     porownajSchemat(schematDocelowy(), opisSchematu(p));
 }
 
@@ -127,10 +127,39 @@ TEST_F(MigracjaTest, TransferNumberIndexIsUniqueUnlessNumbersRepeat) {
         nowyPlik(QStringLiteral("numery%1.db").arg(c.drugi), 32);
         wstaw(QStringLiteral("Przelewy"), {{"Numer_przelewu", c.pierwszy}});
         wstaw(QStringLiteral("Przelewy"), {{"Numer_przelewu", c.drugi}});
-        EXPECT_EQ(migruj(), 119);
+        EXPECT_EQ(migruj(), 120);
         EXPECT_EQ(indeksUnikalny(QStringLiteral("Przelewy"), QStringLiteral("Przelewy_Numer_przelewu")), c.unikalny);
         EXPECT_EQ(wartosc(QStringLiteral("SELECT count(*) FROM Przelewy")).toInt(), 2);
     }
+}
+
+// Two administrators saved operators at once before numbers were unique: a database at
+// the previous version holds operators of one number. Each later one gets a number above
+// every number given (the remembered highest included), the user is told who, and the
+// number becomes unique.
+TEST_F(MigracjaTest, OperatorsOfOneNumberGetDistinctNumbersAndTheUserIsTold) {
+    utworz(119);
+    for (const auto& [numer, nazwa] : std::vector<std::pair<int, const char*>>{
+             {1, "admin"}, {2, "adam"}, {2, "basia"}, {3, "darek"}, {2, "celina"}})
+        wstaw(QStringLiteral("Hasla"), {{"Numer", numer}, {"Operator", nazwa}});
+    wstaw(QStringLiteral("Parametry"), {{"Parametr", "Ostatni numer operatora"}, {"WARTOSC", "7"}});
+    dialogi().pokazane.clear();
+
+    EXPECT_EQ(migruj(), 120);
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT group_concat(TRIM(Operator) || '=' || Numer, ' ') FROM "
+                                     "(SELECT Operator, Numer FROM Hasla ORDER BY rowid)"))
+                  .toString(),
+              QStringLiteral("admin=1 adam=2 basia=8 darek=3 celina=9"));
+    EXPECT_TRUE(indeksUnikalny(QStringLiteral("Hasla"), QStringLiteral("Hasla_Numer")));
+    EXPECT_EQ(dialogi().teksty(),
+              QStringList({QStringLiteral("Operatorzy adam i basia mieli ten sam numer 2. Operator basia otrzymał numer 8: "
+                                          "sprawdź jego uprawnienia i dostęp do rachunków."),
+                           QStringLiteral("Operatorzy adam i celina mieli ten sam numer 2. Operator celina otrzymał numer 9: "
+                                          "sprawdź jego uprawnienia i dostęp do rachunków."),
+                           QStringLiteral("Modyfikacja wersji bazy danych zakończona poprawnie")}));
+    EXPECT_THROW(p.wykonaj(QStringLiteral("INSERT INTO Hasla (Numer, Prawo1, Prawo2, Prawo3, Prawo4, Prawo5, Prawo6, Prawo7, "
+                                          "Prawo8, Prawo9, Prawo10, Prawo11, Prawo12) VALUES (3, 0,0,0,0,0,0,0,0,0,0,0,0)")),
+                 BladBazy);
 }
 
 } // namespace

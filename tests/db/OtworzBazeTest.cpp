@@ -10,6 +10,8 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <chrono>
+#include <thread>
 #include <gtest/gtest.h>
 
 using namespace klient;
@@ -57,14 +59,14 @@ TEST_F(OtworzBazeTest, EmptyDirectoryGivesEncryptedDatabaseAtCurrentVersionAndWo
     Polaczenie zlyKlucz;
     EXPECT_THROW(zlyKlucz.otworz(SciezkaBazy(), "QW7352"), BladBazy);
 
-    EXPECT_EQ(wersja(), QStringLiteral("119"));
+    EXPECT_EQ(wersja(), QStringLiteral("120"));
     // The path only: the key never stands in the kept connection text.
     EXPECT_EQ(G().PolaczenieBazy, SciezkaBazy());
     EXPECT_FALSE(G().PolaczenieBazy.contains(Instalacja::wartosc(QLatin1String(HasloBazy))));
     EXPECT_EQ(KluczBazy(), QByteArray("QW7351"));
     // The migration told its run; the opening itself asked nothing.
     for (const auto& k : okna->pokazane) EXPECT_EQ(k.tekst, QStringLiteral("Modyfikacja wersji bazy danych zakończona poprawnie"));
-    EXPECT_TRUE(dziennik.contains(QStringLiteral("Modyfikacja bazy danych do wersji: 119")));
+    EXPECT_TRUE(dziennik.contains(QStringLiteral("Modyfikacja bazy danych do wersji: 120")));
 
     // A second start changes nothing.
     const QByteArray przed = skrot();
@@ -156,6 +158,38 @@ TEST_F(OtworzBazeTest, FailedMigrationIsReportedAndEnds) {
     EXPECT_EQ(otworz(), WynikOtwarcia::Koniec);
     ASSERT_FALSE(okna->pokazane.empty());
     EXPECT_TRUE(okna->pokazane.back().tekst.startsWith(QStringLiteral(" Modyfikacje AktualizujWersje   ")));
+    EXPECT_FALSE(Env().polaczona());
+}
+
+// Another terminal is in the middle of a commit (it holds the file exclusively): the start
+// waits for it; one that holds on past the wait is told the database is busy, not that
+// the folder is wrong.
+TEST_F(OtworzBazeTest, StartWaitsForAnotherTerminalsLockAndNamesItWhenItLasts) {
+    otworzNowa();
+    Env().zamknij();
+    const int limit = Env().limitOczekiwania();
+    Polaczenie inny;
+    inny.otworz(SciezkaBazy(), KluczBazy());
+    for (int proba = 0; proba < 2; ++proba) {
+        inny.wykonaj(QStringLiteral("BEGIN EXCLUSIVE"));
+        std::thread zwolnij([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            inny.wykonaj(QStringLiteral("COMMIT"));
+        });
+        EXPECT_EQ(otworz(), WynikOtwarcia::Gotowa) << "próba " << proba;
+        zwolnij.join();
+        EXPECT_TRUE(okna->pokazane.empty()) << okna->teksty().join(QLatin1Char('|')).toStdString();
+    }
+
+    inny.wykonaj(QStringLiteral("BEGIN EXCLUSIVE"));
+    Env().ustawLimitOczekiwania(150);
+    const WynikOtwarcia w = otworz();
+    Env().ustawLimitOczekiwania(limit);
+    inny.wykonaj(QStringLiteral("COMMIT"));
+    EXPECT_EQ(w, WynikOtwarcia::Koniec);
+    ASSERT_EQ(okna->pokazane.size(), 1u);
+    EXPECT_EQ(okna->pokazane[0].tekst,
+              QStringLiteral("Baza danych jest zajęta przez inny terminal. Spróbuj uruchomić program ponownie za chwilę."));
     EXPECT_FALSE(Env().polaczona());
 }
 

@@ -65,7 +65,9 @@ protected:
     void sql(const QString& s, const QVariantList& p = {}) { baza().wykonaj(s, p); }
     // A row by column name; required columns not given are filled by their type.
     void wstaw(const QString& tabela, const QVariantMap& w) { WstawWiersz(baza(), tabela, w); }
+    // Operator `numer` with exactly these rights (its earlier row replaced: numbers are unique).
     void operatorZPrawami(int numer, std::initializer_list<int> prawa = {}) {
+        sql(QStringLiteral("DELETE FROM Hasla WHERE Numer = ?"), {numer});
         wstaw(QStringLiteral("Hasla"), wierszOperatora(numer, prawa));
     }
 

@@ -54,22 +54,28 @@ TEST_F(Numeracja, BrakWierszaLicznikaDajeZeroIKomunikat) {
     ASSERT_EQ(dialogi.pokazane.size(), 1u);
     EXPECT_TRUE(dialogi.pokazane[0].tekst.contains(QStringLiteral("Ostatni_Nr_Przelewu")));
     EXPECT_THROW(DajNumerZlecenia(), BladBazy);
+    EXPECT_EQ(dialogi.pokazane.size(), 1u);
 }
 
-TEST_F(Numeracja, ZleceniaIKontrahenciBezSprawdzaniaWierszy) {
+TEST_F(Numeracja, ZleceniaPomijajaZajeteNumeryKontrahenciSamLicznik) {
     baza().wykonaj(QStringLiteral("UPDATE Ostatni_Nr_Przelewu SET Zlecenie = 7, Kontrahent = 0"));
+    wstaw(QStringLiteral("Zlecenia"), {{"Numer_przelewu", 9}});    // an order kept under a number the counter is behind
     EXPECT_EQ(DajNumerZlecenia(), 8);
-    EXPECT_EQ(DajNumerZlecenia(), 9);
+    EXPECT_EQ(DajNumerZlecenia(), 10);
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT Zlecenie FROM Ostatni_Nr_Przelewu")).toLongLong(), 10);
     EXPECT_EQ(DajNumerKontrahenta(), 1);
     EXPECT_EQ(wartosc(QStringLiteral("SELECT Przelew FROM Ostatni_Nr_Przelewu")).toLongLong(), 0);
 }
 
-// Two terminals on one file, each with its own connection, take numbers at the same time.
-TEST_F(Numeracja, DwaPolaczeniaNigdyNieDostajaTegoSamegoNumeru) {
+// Two terminals on one file, each with its own connection and busy handling, take
+// transfer and order numbers at the same time, as fast as they can: no number twice,
+// none refused, and neither terminal waits out its limit.
+TEST_F(Numeracja, DwaPolaczeniaNigdyNieDostajaTegoSamegoNumeruAniOdmowy) {
     const QString plik = db::Env().sciezkaBazy();
     db::Env().zamknij();
-    constexpr int ile = 60;
-    std::vector<int> numery[2];
+    constexpr int ile = 100;
+    std::vector<qint64> przelewy[2], zlecenia[2];
+    std::atomic<int> bledy{0};
     std::atomic<int> gotowe{0};
     auto praca = [&](int k) {
         db::Polaczenie p;
@@ -78,10 +84,15 @@ TEST_F(Numeracja, DwaPolaczeniaNigdyNieDostajaTegoSamegoNumeru) {
         while (gotowe < 2) QThread::yieldCurrentThread();
         for (int i = 0; i < ile; ++i) {
             const int n = DajNumerPrzelewu(p);
-            numery[k].push_back(n);
+            przelewy[k].push_back(n);
             // Every other number is used at once by a new row, as an editor would.
             if (n > 0 && i % 2 == 0)
                 test::wstawWprost(p, QStringLiteral("Przelewy"), BazaPrzelewowTest::przelew({{"Numer_przelewu", n}}));
+            try {
+                zlecenia[k].push_back(DajNumerZlecenia(p));
+            } catch (...) {
+                ++bledy;
+            }
         }
     };
     QThread* a = QThread::create(praca, 0);
@@ -93,14 +104,23 @@ TEST_F(Numeracja, DwaPolaczeniaNigdyNieDostajaTegoSamegoNumeru) {
     delete a;
     delete b;
 
-    std::set<int> wszystkie;
-    for (const auto& v : numery)
-        for (int n : v) {
-            EXPECT_GT(n, 0);
-            EXPECT_TRUE(wszystkie.insert(n).second) << "numer " << n << " wydany dwa razy";
+    EXPECT_EQ(bledy, 0);
+    struct { const char* rodzaj; std::vector<qint64>* numery; const char* licznik; } rodzaje[] = {
+        {"przelew", przelewy, "Przelew"}, {"zlecenie", zlecenia, "Zlecenie"}};
+    for (const auto& r : rodzaje) {
+        SCOPED_TRACE(r.rodzaj);
+        std::set<qint64> wszystkie;
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_EQ(r.numery[k].size(), static_cast<size_t>(ile));
+            for (qint64 n : r.numery[k]) {
+                EXPECT_GT(n, 0);
+                EXPECT_TRUE(wszystkie.insert(n).second) << "numer " << n << " wydany dwa razy";
+            }
         }
-    EXPECT_EQ(wszystkie.size(), 2u * ile);
-    EXPECT_EQ(wartosc(QStringLiteral("SELECT Przelew FROM Ostatni_Nr_Przelewu")).toLongLong(), *wszystkie.rbegin());
+        EXPECT_EQ(wszystkie.size(), 2u * ile);
+        EXPECT_EQ(wartosc(QStringLiteral("SELECT %1 FROM Ostatni_Nr_Przelewu").arg(QLatin1String(r.licznik))).toLongLong(),
+                  *wszystkie.rbegin());
+    }
 }
 
 TEST(KwotaNaTekst, BezGrupowaniaIZerKoncowych) {

@@ -8,14 +8,47 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 using namespace klient;
 using namespace klient::przelewy;
 using namespace klient::test;
 
 namespace {
 
+// Answers Yes to every question; at the first text that starts with `przy` it first lets
+// another terminal act (`przerwa`), as if that terminal's clerk were quicker.
+class DialogiZPrzerwa final : public Dialogs {
+public:
+    QStringList teksty;
+    QString przy;
+    std::function<void()> przerwa;
+
+    Odpowiedz msgBox(const Komunikat& k) override {
+        teksty << k.tekst;
+        if (przerwa && k.tekst.startsWith(przy)) std::exchange(przerwa, nullptr)();
+        return k.przyciski == Przyciski::TakNie ? Odpowiedz::Tak : Odpowiedz::OK;
+    }
+    bool inputBox(const QString&, const QString&, const QString&, QString&) override { return false; }
+    QString otworzPlik(const QString&, const QString&, const QString&) override { return {}; }
+    QString zapiszPlik(const QString&, const QString&, const QString&) override { return {}; }
+    QString wybierzKatalog(const QString&, const QString&) override { return {}; }
+    void beep() override {}
+};
+
 class Paczki : public BazaListyTest {
 protected:
+    // The accounts a payroll package's close needs: confidential account 5 and the main
+    // account 1 named in "Rachunek główny".
+    void kontaPlac() {
+        G().NumerBanku = QStringLiteral("10201026");
+        G().NazwaBanku1 = QStringLiteral("BANK KLIENTA");
+        rachunek(QStringLiteral("55555555555555555555555555"), 5, true, {2},
+                 {{"Poufne", true}, {"Identyfikator", "A-POUFNY"}, {"Nazwa_nadawcy_1", "KONTO PŁAC"}, {"Konto", "P1"}});
+        baza().wykonaj(QStringLiteral("INSERT INTO Parametry (Parametr, Wartosc) VALUES (?, ?)"),
+                       {QStringLiteral("Rachunek główny"), QStringLiteral("11102010260000042270201111")});
+    }
     // A package row; returns its number.
     qint64 paczka(const QString& nazwa, bool place = false, bool zamknieta = false, const QString& rachunek = QString(),
                   qint64 numer = 0) {
@@ -233,6 +266,80 @@ TEST_F(Paczki, PaczkaPlacBezRachunkuGlownegoZamykaSieBezPrzelewu) {
     EXPECT_EQ(wartosc(QStringLiteral("SELECT COUNT(*) FROM Przelewy")).toInt(), 1);
     EXPECT_EQ(kolumna(1, "Rachunek_nadawcy").toString(), QStringLiteral("11102010260000042270201111"));
     EXPECT_EQ(teksty().size(), 1);
+}
+
+// Two clerks close the same payroll package: the second one's answers come while the
+// first one's close goes through. One collective transfer of the members' total is made;
+// the late close is refused with a message and changes nothing.
+TEST_F(Paczki, TaSamaPaczkaZamykanaNaDwochTerminalach) {
+    kontaPlac();
+    const qint64 n = paczka(QStringLiteral("Płace 05"), true);
+    dodaj(1, {{"NumerPaczki", n}, {"Zamknieta", false}, {"Kwota", 15000000}, {"Poufne", true}});
+    dodaj(2, {{"NumerPaczki", n}, {"Zamknieta", false}, {"Kwota", 23000000}, {"Poufne", true}});
+    auto wlasne = std::make_unique<DialogiZPrzerwa>();
+    DialogiZPrzerwa& d = *wlasne;
+    installDialogs(std::move(wlasne));
+    bool drugiZamknal = false;
+    d.przy = QStringLiteral("Utworzyć przelew zbiorczy");
+    d.przerwa = [&] { drugiZamknal = ZamknijPaczke(druga(), n); };
+
+    EXPECT_FALSE(ZamknijPaczke(baza(), n));
+    EXPECT_TRUE(drugiZamknal);
+    EXPECT_EQ(d.teksty.last(), KomunikatPaczkiZamknietej);
+    db::Zapytanie q = baza().przygotuj(QStringLiteral(
+        "SELECT Kwota, Rachunek_nadawcy, Rachunek_odbiorcy FROM Przelewy WHERE Tytul_2 = ?"));
+    q.bind(1, QStringLiteral("(%1)").arg(n));
+    ASSERT_TRUE(q.krok());
+    EXPECT_EQ(q.liczba(0), 38000000);
+    EXPECT_EQ(q.tekst(1), QStringLiteral("11102010260000042270201111"));   // still debits the main account
+    EXPECT_EQ(q.tekst(2), QStringLiteral("55555555555555555555555555"));
+    EXPECT_FALSE(q.krok()) << "a second collective transfer";
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT COUNT(*) FROM Przelewy")).toInt(), 3);
+    for (int t : {1, 2}) EXPECT_EQ(kolumna(t, "Rachunek_nadawcy").toString(), QStringLiteral("55555555555555555555555555"));
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT COUNT(*) FROM Przelewy WHERE Zamknieta = 0")).toInt(), 0);
+
+    // A package closed before the first question is refused at once.
+    d.teksty.clear();
+    EXPECT_FALSE(ZamknijPaczke(baza(), n));
+    EXPECT_EQ(d.teksty.last(), KomunikatPaczkiZamknietej);
+}
+
+// A package takes transfers of one currency: a EUR transfer does not join a PLN package,
+// and a package that holds both (joined before this rule, or changed since) is not closed
+// into a sum of two currencies.
+TEST_F(Paczki, PaczkaJednejWaluty) {
+    kontaPlac();
+    const qint64 n = paczka(QStringLiteral("Płace"), true);
+    dodaj(1, {{"NumerPaczki", n}, {"Zamknieta", false}, {"Kwota", 15000000}, {"Waluta", "PLN"}});
+    dodaj(2, {{"Kwota", 23000000}, {"Waluta", "EUR"}});
+    db::Recordset& r = otworzKolejke();
+    OknaListy okna;
+    okna.listaPaczek = [&] {
+        G().TrybOkna = static_cast<int>(n);
+        G().TekstDialogu = QStringLiteral("Płace");
+    };
+    r.MoveLast();
+    ASSERT_TRUE(naNumerze(2));
+    EXPECT_FALSE(PrzeniesDoPaczki(baza(), r, okna).zmieniona);
+    EXPECT_EQ(teksty().last(), QStringLiteral("Przelew w walucie EUR nie może należeć do paczki przelewów w walucie PLN."));
+    EXPECT_EQ(kolumna(2, "NumerPaczki").toInt(), 0);
+
+    druga().wykonaj(QStringLiteral("UPDATE Przelewy SET NumerPaczki = ?, Zamknieta = 0 WHERE Numer_przelewu = 2"), {n});
+    odpowiedzi({Odpowiedz::Tak, Odpowiedz::Tak});
+    EXPECT_FALSE(ZamknijPaczke(baza(), n));
+    EXPECT_EQ(teksty().last(), QStringLiteral("Paczka zawiera przelewy w różnych walutach (EUR, PLN). "
+                                              "Paczkę można zamknąć, gdy wszystkie jej przelewy są w jednej walucie."));
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT COUNT(*) FROM Przelewy")).toInt(), 2);
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT Zamknieta FROM Paczki WHERE Numer = ?"), {n}).toInt(), 0);
+    EXPECT_EQ(kolumna(1, "Rachunek_nadawcy").toString(), QStringLiteral("11102010260000042270201111"));
+
+    // The EUR transfer leaves: the package closes with a collective transfer in PLN.
+    druga().wykonaj(QStringLiteral("UPDATE Przelewy SET NumerPaczki = 0, Zamknieta = 1 WHERE Numer_przelewu = 2"));
+    odpowiedzi({Odpowiedz::Tak, Odpowiedz::Tak});
+    EXPECT_TRUE(ZamknijPaczke(baza(), n));
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT Kwota || Waluta FROM Przelewy WHERE Tytul_2 = ?"), {QStringLiteral("(%1)").arg(n)})
+                  .toString(),
+              QStringLiteral("15000000PLN"));
 }
 
 TEST_F(Paczki, OddaniePaczkiZListy) {
