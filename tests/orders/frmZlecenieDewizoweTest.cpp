@@ -135,7 +135,8 @@ TEST_F(EdytorZlecenTest, CancelledNewOrderRemovesOnlyItself) {
     G().NowyRekord = true;
     kolejka();
     auto okno = otworz();
-    EXPECT_EQ(pole(*okno, "txtNumerZlecenia").text(), "1");
+    // The counter starts again at 0, but number 1 is still held: the next free one is given.
+    EXPECT_EQ(pole(*okno, "txtNumerZlecenia").text(), "2");
     nacisnijPrzycisk(*okno, "cmdCancel");
     EXPECT_FALSE(okno->isVisible());
     EXPECT_TRUE(G().EdycjaAnulowana);
