@@ -7,6 +7,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace klient::przelewy {
@@ -51,8 +52,16 @@ bool ktosCzeka(int plik) {
 KolejNumeracji::KolejNumeracji(const QString& sciezkaBazy, int limitMs) {
 #ifdef F_OFD_SETLK
     if (sciezkaBazy.isEmpty()) return;
-    plik_ = ::open(QFile::encodeName(sciezkaBazy + QStringLiteral(".numery")).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // The file takes the database's mode, so every terminal that may write the database (a
+    // group sharing its folder) can take its turn here too, whatever the umask.
+    const QByteArray baza = QFile::encodeName(sciezkaBazy);
+    struct stat sBazy {};
+    const mode_t tryb = ::stat(baza.constData(), &sBazy) == 0 ? (sBazy.st_mode & 0666) : 0600;
+    plik_ = ::open((baza + ".numery").constData(), O_RDWR | O_CREAT | O_CLOEXEC, tryb);
     if (plik_ < 0) return;
+    struct stat sPliku {};
+    if (::fstat(plik_, &sPliku) == 0 && sPliku.st_uid == ::geteuid() && (sPliku.st_mode & 0777) != tryb)
+        ::fchmod(plik_, tryb);
     const qint64 start = zegarMs();
     const qint64 termin = start + std::max(0, limitMs);
     const qint64 koniecUstepowania = start + std::min(limitMs, UstepowanieMs);

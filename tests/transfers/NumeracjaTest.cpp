@@ -1,4 +1,5 @@
 #include "transfers/Numeracja.h"
+#include "transfers/KolejNumeracji.h"
 #include "common/base/Bledy.h"
 
 #include "BazaPrzelewow.h"
@@ -6,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QThread>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
@@ -121,6 +125,22 @@ TEST_F(Numeracja, DwaPolaczeniaNigdyNieDostajaTegoSamegoNumeruAniOdmowy) {
         EXPECT_EQ(wartosc(QStringLiteral("SELECT %1 FROM Ostatni_Nr_Przelewu").arg(QLatin1String(r.licznik))).toLongLong(),
                   *wszystkie.rbegin());
     }
+}
+
+// The file of turns beside a database shared by a group is usable by the group, whatever the
+// umask of the terminal that made it.
+TEST_F(Numeracja, PlikKolejkiMaTrybBazy) {
+    const QString plik = katalog() + QStringLiteral("/wspolna.mdb");
+    QFile f(plik);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(plik).constData(), 0660), 0);
+    const mode_t dawna = ::umask(077);
+    { KolejNumeracji kolejka(plik, 100); }
+    ::umask(dawna);
+    struct stat s {};
+    ASSERT_EQ(::stat(QFile::encodeName(plik + QStringLiteral(".numery")).constData(), &s), 0);
+    EXPECT_EQ(s.st_mode & 0777, 0660u);
 }
 
 TEST(KwotaNaTekst, BezGrupowaniaIZerKoncowych) {
