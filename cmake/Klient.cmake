@@ -108,9 +108,6 @@ function(klient_test name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS} klient_test_support GTest::gtest GTest::gmock)
-  target_compile_definitions(${name} PRIVATE
-    KLIENT_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
-    KLIENT_BINARY_DIR="${PROJECT_BINARY_DIR}")
   klient_pch(${name})
   klient_gtest_suity(${name} ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;TZ=Europe/Warsaw")
 endfunction()

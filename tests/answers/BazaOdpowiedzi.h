@@ -4,6 +4,7 @@
 #include "DrukQString.h"
 #include "BazaWzorcowa.h"
 #include "ScriptedDialogs.h"
+#include "Sciezki.h"
 #include "TestEnv.h"
 #include "WstawWiersz.h"
 #include "answers/ObrobDaneZwrotne.h"
@@ -40,7 +41,7 @@ protected:
 
     void SetUp() override {
         KlientTest::SetUp();
-        lorq32::ustawSciezke(QStringLiteral(LORQ32_SCIEZKA));
+        lorq32::ustawSciezke(sciezkaLorq32());
         dialogi = &zainstalujDialogi();
         nowaBaza();
     }

@@ -34,8 +34,12 @@ typedef int32_t (*plik2rsa_t)(int32_t*, int32_t*, int32_t*, const char*, int32_t
 typedef int32_t (*szyfruj_t)(const char*, const char*, const char*);
 typedef int32_t (*del_t)(const char*);
 
-int main(void) {
-    void* lib = dlopen(LORQ32_SCIEZKA, RTLD_NOW | RTLD_LOCAL);
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        fprintf(stderr, "uzycie: %s <sciezka liblorq32.so>\n", argv[0]);
+        return 2;
+    }
+    void* lib = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
     if (!lib) {
         fprintf(stderr, "%s\n", dlerror());
         return 1;

@@ -2,6 +2,7 @@
 
 #include "NarzedziaPdf.h"
 #include "TestEnv.h"
+#include "Sciezki.h"
 #include "common/base/Bledy.h"
 #include "pdf/clsPDFCreator.h"
 
@@ -62,7 +63,7 @@ TEST_F(Kreator, OnePageDocumentHasTheFixedLayout) {
     pdf.EndObject();
     pdf.ClosePDFFile();
     ASSERT_TRUE(poprawnyPdf(p));
-    const QString plikWzoru = QStringLiteral(KLIENT_FIXTURES "/pdf/jedna_strona.pdf");
+    const QString plikWzoru = plikFixture(QStringLiteral("pdf/jedna_strona.pdf"));
     if (qEnvironmentVariableIsSet("KLIENT_NOWE_WZORY")) QFile::remove(plikWzoru), QFile::copy(p, plikWzoru);
     const QByteArray wzor = czytaj(plikWzoru);
     ASSERT_FALSE(wzor.isEmpty());

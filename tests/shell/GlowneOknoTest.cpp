@@ -4,6 +4,7 @@
 #include "OknaShell.h"
 #include "common/base/Processes.h"
 #include "shell/formy/GlowneOkno.h"
+#include "Sciezki.h"
 
 #include <QAction>
 #include <QDir>
@@ -309,7 +310,7 @@ TEST_F(GlowneOknoTest, ZrzutOknaDlaCzlowieka) {
     G().OpisOperatora = QStringLiteral("Nadzorca programu");
     frmMain okno;
     okno.show();
-    const QString katalogZrzutu = QStringLiteral(KLIENT_BINARY_DIR) + QStringLiteral("/../artifacts");
+    const QString katalogZrzutu = katalogBudowy() + QStringLiteral("/../artifacts");
     QDir().mkpath(katalogZrzutu);
     const QString plik = QDir(katalogZrzutu).absoluteFilePath(QStringLiteral("glowne_okno.png"));
     QFile::remove(plik);

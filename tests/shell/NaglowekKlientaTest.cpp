@@ -2,12 +2,14 @@
 // quotes, the two widths of the client number, the check characters and the modes.
 #include "common/base/StronyKodowe.h"
 #include "shell/NaglowekKlienta.h"
+#include "Sciezki.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
 
 using namespace klient;
 using namespace klient::shell;
+using klient::test::plikFixture;
 
 namespace {
 
@@ -89,7 +91,7 @@ TEST(NaglowekKlienta, TabelaRekordow) {
 
 // A header as the bank's issuing program writes it, with its check characters.
 TEST(NaglowekKlienta, PlikBanku) {
-    QFile f(QStringLiteral(KLIENT_FIXTURES "/shell/naglowek"));
+    QFile f(plikFixture(QStringLiteral("shell/naglowek")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const WynikNaglowka w = CzytajNaglowek(f.readAll());
     ASSERT_EQ(w.ocena, OcenaNaglowka::Poprawny);

@@ -3,6 +3,7 @@
 // handlers that keep dependent controls in step.
 #include "OknaShell.h"
 #include "DaneTestowe.h"
+#include "Sciezki.h"
 #include "common/Parametry.h"
 #include "common/base/Funkcje.h"
 #include "common/formy/DrukarkaQt.h"
@@ -356,7 +357,7 @@ TEST_F(OpcjeTest, NaglowekKlientaWczytanyIZapisany) {
     EXPECT_EQ(dialogi->teksty(), QStringList{QStringLiteral("Brak pliku z nagłówkem programu klienta.")});
     EXPECT_FALSE(okno.NaglowekWczytany());
 
-    dialogi->pliki.push_back(QStringLiteral(KLIENT_FIXTURES "/shell/naglowek"));
+    dialogi->pliki.push_back(plikFixture(QStringLiteral("shell/naglowek")));
     kliknij(okno, "cmdWczytaj");
     EXPECT_TRUE(okno.NaglowekWczytany());
     EXPECT_EQ(QDir::currentPath(), QDir(G().KatalogProgramu).absolutePath());
@@ -374,7 +375,7 @@ TEST_F(OpcjeTest, NaglowekKlientaWczytanyIZapisany) {
 }
 
 TEST_F(OpcjeTest, NaglowekZlyLubAnulowanyNicNieZmienia) {
-    QFile dobry(QStringLiteral(KLIENT_FIXTURES "/shell/naglowek"));
+    QFile dobry(plikFixture(QStringLiteral("shell/naglowek")));
     ASSERT_TRUE(dobry.open(QIODevice::ReadOnly));
     QByteArray b = dobry.readAll();
     b[b.size() - 3] = char(b[b.size() - 3] + 1);   // second check character
@@ -393,7 +394,7 @@ TEST_F(OpcjeTest, NaglowekZlyLubAnulowanyNicNieZmienia) {
     EXPECT_EQ(dialogi->teksty(), QStringList{QStringLiteral("Zły nagłowek programu klienta !")});
     EXPECT_EQ(tekst(okno, "txtNazwa1")->text(), QStringLiteral("Wersja Demonstracyjna"));
 
-    dialogi->pliki.push_back(QStringLiteral(KLIENT_FIXTURES "/shell/naglowek"));
+    dialogi->pliki.push_back(plikFixture(QStringLiteral("shell/naglowek")));
     kliknij(okno, "cmdWczytaj");
     kliknij(okno, "cmdCancel");
     EXPECT_EQ(okno.result(), QDialog::Rejected);

@@ -7,6 +7,7 @@
 
 #include "BazaPrzelewow.h"
 #include "ScriptedDialogs.h"
+#include "Sciezki.h"
 #include "db/Recordset.h"
 
 #include <gtest/gtest.h>
@@ -28,9 +29,9 @@ QByteArray czytaj(const QString& sciezka) {
 // Compares with the golden file; on a difference leaves the actual bytes in the build folder.
 void porownajZWzorcem(const QString& plik, const QString& wzorzec) {
     const QByteArray jest = czytaj(plik);
-    const QByteArray ma = czytaj(QStringLiteral(KLIENT_FIXTURES "/transfers/") + wzorzec);
+    const QByteArray ma = czytaj(plikFixture(QStringLiteral("transfers/") + wzorzec));
     if (jest != ma) {
-        QFile f(QStringLiteral(KLIENT_BINARY_DIR "/") + wzorzec + QStringLiteral(".jest"));
+        QFile f(katalogBudowy() + QLatin1Char('/') + wzorzec + QStringLiteral(".jest"));
         if (f.open(QIODevice::WriteOnly)) f.write(jest);
     }
     EXPECT_EQ(jest, ma) << qPrintable(wzorzec);

@@ -2,6 +2,7 @@
 
 #include "common/base/Bledy.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -24,10 +25,14 @@ QStringList kandydaci() {
     if (!sciezkaWybrana.isEmpty()) return {sciezkaWybrana};
     QStringList lista;
     const QFileInfo program(QStringLiteral("/proc/self/exe"));
-    lista << program.canonicalFilePath().section(QLatin1Char('/'), 0, -2) + QLatin1Char('/')
-                 + QLatin1String(kNazwaPliku);
-#ifdef KLIENT_LORQ32_SCIEZKA
-    lista << QStringLiteral(KLIENT_LORQ32_SCIEZKA);
+    const QString katalogProgramu = program.canonicalFilePath().section(QLatin1Char('/'), 0, -2);
+    lista << katalogProgramu + QLatin1Char('/') + QLatin1String(kNazwaPliku);
+#ifdef KLIENT_LORQ32_W_BUDOWIE
+    // In the build tree the library lies in the build's lorq32 folder, one or two folders
+    // above the program.
+    QDir wyzej(katalogProgramu);
+    for (int i = 0; i < 2 && wyzej.cdUp(); ++i)
+        lista << wyzej.filePath(QStringLiteral("lorq32/") + QLatin1String(kNazwaPliku));
 #endif
     lista << QLatin1String(kNazwaPliku);
     return lista;
