@@ -89,22 +89,26 @@ bool Sesja::start() {
         port_->setParity(QSerialPort::NoParity);
         port_->setDataBits(QSerialPort::Data8);
         port_->setStopBits(QSerialPort::OneStop);
-        if (!port_->open(QIODevice::ReadWrite)) {
-            Beep();
-            pokaz(widok.status, QStringLiteral("Błąd"));
-            MsgBox(u_.portModemu + QStringLiteral(": niedostępny. Sprawdz ustawienia programu i komputera."),
-                   Przyciski::OK, Ikona::Stop);
+        connect(port_.get(), &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) { bladPortu(e); });
+        if (!wywolaniePortu([this] { return port_->open(QIODevice::ReadWrite); })) {
+            portNiedostepny();
             zakoncz(Koniec::BrakPortu);
             return false;
         }
-        if (u_.linieModemu && !port_->setFlowControl(QSerialPort::HardwareControl)) {
+        if (!wywolaniePortu([this] { return port_->setFlowControl(QSerialPort::HardwareControl); })) {
             Beep();
             pokaz(widok.status, QStringLiteral("Błąd"));
             MsgBox(QStringLiteral("Nie można ustawić kontroli RTS/CTS !"));
             zakoncz(Koniec::BrakPortu);
             return false;
         }
-        connect(port_.get(), &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) { bladPortu(e); });
+        // Whether the port reports its lines is learned once, before the first tick.
+        QString opis;
+        const auto linie = [this] {
+            static_cast<void>(port_->pinoutSignals());
+            return true;
+        };
+        if (!wywolaniePortu(linie, &opis)) bezLiniiModemu(opis);
     }
     stan_ = -1;
     licznikBledow_ = 0;
@@ -150,7 +154,7 @@ void Sesja::takt() {
         return;
     }
     taktModemu();
-    if (!zakonczona_ && !anulowano_ && stan_ != 100 && port_ && port_->isOpen()) timer4_.start();
+    if (!zakonczona_ && !anulowano_ && stan_ != 100 && port_) timer4_.start();
 }
 
 void Sesja::zwloka() {

@@ -102,6 +102,20 @@ private:
     // transmission's package may reach the bank (it outlives a killed program).
     void paczkaWychodzi();
     void rozlacz();
+    // Opens the port again after the hang-up closed it; false when it cannot be opened.
+    bool otworzPonownie();
+    // Waits up to `ms` for the modem's "OK" to the hang-up command; true when it came.
+    bool czekajNaOk(int ms);
+    // The message of a port that cannot be opened.
+    void portNiedostepny();
+    // Runs one call on the port whose failure the caller handles itself, so that the
+    // port's error event is not taken for a line fault. False when it failed; `opis`
+    // then says why.
+    bool wywolaniePortu(const std::function<bool()>& f, QString* opis = nullptr);
+    // A port that cannot report or set its modem lines (a pseudo-terminal, a cable
+    // without them): noted once, and the lines are left alone for the rest of the
+    // session; the protocol's own deadlines end what the carrier would have ended.
+    void bezLiniiModemu(const QString& opis);
     void bladPortu(int blad);
     void nosna();
     void koniecModemu();
@@ -141,6 +155,8 @@ private:
     int nrBloku_ = 0;
     int maks1_ = 100, maks2_ = 100;
     bool nosnaByla_ = false;
+    bool linieModemu_ = true;       // the port reports its modem lines
+    bool wywolanieWToku_ = false;   // a call of wywolaniePortu runs
 
     std::unique_ptr<QSerialPort> port_;
     OdbiorBlokow odbiorBlokow_;

@@ -2,9 +2,11 @@
 // the package going out in blocks and the answer coming back in blocks.
 #include "transmission/Sesja.h"
 
+#include "common/Dziennik.h"
 #include "common/base/Dialogs.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSerialPort>
 
@@ -40,14 +42,56 @@ void Sesja::wyslijBlok() {
     if (pozostalo_ <= 0) przebieg_.pakietMogDotrzec = true;
 }
 
+bool Sesja::wywolaniePortu(const std::function<bool()>& f, QString* opis) {
+    wywolanieWToku_ = true;
+    port_->clearError();
+    const bool udane = f() && port_->error() == QSerialPort::NoError;
+    wywolanieWToku_ = false;
+    if (!udane && opis) *opis = port_->errorString();
+    port_->clearError();
+    return udane;
+}
+
+void Sesja::portNiedostepny() {
+    Beep();
+    pokaz(widok.status, QStringLiteral("Błąd"));
+    MsgBox(u_.portModemu + QStringLiteral(": niedostępny. Sprawdz ustawienia programu i komputera."), Przyciski::OK,
+           Ikona::Stop);
+}
+
+void Sesja::bezLiniiModemu(const QString& opis) {
+    if (!linieModemu_) return;
+    linieModemu_ = false;
+    const QString tekst =
+        QStringLiteral("Port bez linii modemu, nośna nie jest sprawdzana: %1 (%2)").arg(u_.portModemu, opis);
+    pokaz(widok.status, QStringLiteral("Status: ") + tekst);
+    Do_Dziennika(tekst);
+}
+
+bool Sesja::otworzPonownie() {
+    return wywolaniePortu([this] { return port_->open(QIODevice::ReadWrite); });
+}
+
+bool Sesja::czekajNaOk(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (!anulowano_ && port_->isOpen()) {
+        if (port_->peek(port_->bytesAvailable()).contains("OK\r")) return true;
+        const qint64 reszta = ms - t.elapsed();
+        if (reszta <= 0) return false;
+        czekaj(static_cast<int>(std::min<qint64>(reszta, 20)));
+    }
+    return false;
+}
+
 void Sesja::rozlacz() {
     if (!port_ || !port_->isOpen()) return;
     port_->close();
     czekaj(u_.pauzaRozlaczenia);
     if (anulowano_) return;
-    if (!port_->open(QIODevice::ReadWrite)) return;
+    if (!otworzPonownie()) return;
     polecenie(u_.hangupModemu);
-    czekaj(u_.pauzaHangup);
+    czekajNaOk(u_.pauzaHangup);
     if (anulowano_ || !port_->isOpen()) return;
     if (!port_->readAll().contains("OK\r")) {
         czekaj(u_.pauzaHangup);
@@ -58,17 +102,30 @@ void Sesja::rozlacz() {
     if (anulowano_ || !port_->isOpen()) return;
     pokaz(widok.odpowiedz,
           QStringLiteral("Odpowiedz: ") + OstatniaLinia(tekst(port_->readAll())).remove(QLatin1String(ZnacznikKonca)));
-    if (u_.linieModemu) {
-        const bool dtr = port_->isDataTerminalReady();
-        port_->setDataTerminalReady(true);
-        QCoreApplication::processEvents();
-        port_->setDataTerminalReady(false);
-        QCoreApplication::processEvents();
-        port_->setDataTerminalReady(dtr);
+    if (!linieModemu_) return;
+    bool dtr = false;
+    QString opis;
+    const auto puls = [&](bool stan) {
+        return wywolaniePortu([&] { return port_->setDataTerminalReady(stan); }, &opis);
+    };
+    const auto czytajDtr = [&] {
+        dtr = port_->isDataTerminalReady();
+        return true;
+    };
+    if (!wywolaniePortu(czytajDtr, &opis) || !puls(true)) {
+        bezLiniiModemu(opis);
+        return;
     }
+    QCoreApplication::processEvents();
+    if (puls(false)) {
+        QCoreApplication::processEvents();
+        if (puls(dtr)) return;
+    }
+    bezLiniiModemu(opis);
 }
 
 void Sesja::bladPortu(int blad) {
+    if (wywolanieWToku_) return;
     switch (static_cast<QSerialPort::SerialPortError>(blad)) {
     case QSerialPort::NoError:
     case QSerialPort::TimeoutError:
@@ -87,7 +144,17 @@ void Sesja::bladPortu(int blad) {
 }
 
 void Sesja::nosna() {
-    const bool jest = port_->pinoutSignals().testFlag(QSerialPort::DataCarrierDetectSignal);
+    if (!linieModemu_) return;
+    bool jest = false;
+    QString opis;
+    const auto czytaj = [&] {
+        jest = port_->pinoutSignals().testFlag(QSerialPort::DataCarrierDetectSignal);
+        return true;
+    };
+    if (!wywolaniePortu(czytaj, &opis)) {
+        bezLiniiModemu(opis);
+        return;
+    }
     if (jest == nosnaByla_) return;
     nosnaByla_ = jest;
     if (jest) return;
@@ -104,8 +171,11 @@ void Sesja::koniecModemu() {
 }
 
 void Sesja::taktModemu() {
-    if (!port_ || !port_->isOpen()) return;
-    if (u_.linieModemu) nosna();
+    if (!port_) return;
+    if (port_->isOpen())
+        nosna();
+    else if (stan_ != -1)
+        stan_ = -1;   // the port went: the attempt is lost, the next one opens it again
 
     // Every state but the start of an attempt has a deadline.
     if (stan_ != -1 && teraz() > termin_) {
@@ -158,7 +228,7 @@ void Sesja::taktModemu() {
 
 void Sesja::odbiorModemu() {
     if (bufor_.size() > 10000) bufor_ = bufor_.right(8000);
-    bufor_ += port_->readAll();
+    if (port_->isOpen()) bufor_ += port_->readAll();
 
     // Line-state replies, each only when it arrived before the end marker.
     const qsizetype koniec = bufor_.indexOf(ZnacznikKonca);
@@ -370,7 +440,11 @@ void Sesja::odbiorModemu() {
         stanPliku_ = 0;
         rozlacz();
         if (anulowano_ || !nowaProba()) return;
-        if (!port_->isOpen() && !port_->open(QIODevice::ReadWrite)) return;
+        if (!port_->isOpen() && !otworzPonownie()) {
+            // This attempt ends here; the next one (after its pause) tries the port again.
+            portNiedostepny();
+            return;
+        }
         polecenie(QStringLiteral("AT"));
         pokaz(widok.status, QStringLiteral("Status: Test modemu"));
         termin_ = teraz() + u_.limitOdpowiedziModemu;

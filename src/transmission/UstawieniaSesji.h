@@ -26,7 +26,6 @@ struct UstawieniaSesji {
     bool wybieranieTonowe = true;
     QStringList telefony;            // up to three, from the first on
     bool stalyTelefon = false;
-    bool linieModemu = true;         // watch the carrier line and pulse DTR (a real modem)
     QByteArray prefiksNaglowka;
 
     // TCP.

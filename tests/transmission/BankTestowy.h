@@ -117,6 +117,7 @@ public:
     QString sciezka;   // the slave end, the client's "port"
 
     QByteArray paczka() { std::lock_guard l(m_); return paczka_; }
+    QList<QByteArray> paczki() { std::lock_guard l(m_); return paczki_; }   // every package received whole
     std::atomic<int> polaczen{0};
     std::atomic<int> prosbOPowtorzenie{0};
     std::atomic<bool> potwierdzonoKoniec{false};
@@ -202,7 +203,11 @@ private:
                     return;
                 }
                 if (odebrane_.size() < rozmiar_) { pisz(QByteArray(1, ZnakACK)); continue; }
-                { std::lock_guard l(m_); paczka_ = odebrane_; }
+                {
+                    std::lock_guard l(m_);
+                    paczka_ = odebrane_;
+                    paczki_ << odebrane_;
+                }
                 if (z_ == Zachowanie::Milczy) { pisz(QByteArray(1, ZnakACK)); faza_ = Faza::Nic; return; }
                 // The header goes out with the last ACK.
                 pisz(QByteArray(1, ZnakACK) + naglowekBanku(z_ != Zachowanie::ZlyNaglowek));
@@ -258,6 +263,7 @@ private:
     std::atomic<bool> stop_{false};
     std::mutex m_;
     QByteArray paczka_, odebrane_;
+    QList<QByteArray> paczki_;
     Faza faza_ = Faza::Polecenia;
     qint64 rozmiar_ = 0;
     int nrOczekiwany_ = 1;

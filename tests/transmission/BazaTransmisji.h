@@ -67,7 +67,6 @@ protected:
         u.pauzaRozlaczenia = 5;
         u.pauzaHangup = 30;
         u.powtorzenieKonca = 20;
-        u.linieModemu = false;
         u.inicjacjaModemu = QStringLiteral("AT&F");
         u.telefony = QStringList{QStringLiteral("111"), QStringLiteral("222"), QString()};
         u.prefiksNaglowka = "TESTBANK";

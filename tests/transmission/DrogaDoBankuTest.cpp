@@ -126,7 +126,8 @@ protected:
         pisz("rachiban.lrq", doWin1250(pola.join(QLatin1Char(',')) + QLatin1Char(',')) + "\r\n");
         const QString zip = plik(QStringLiteral("odpowiedz.zip"));
         ASSERT_GE(lorq32::ab_zip(QFile::encodeName(zip).constData(), QFile::encodeName(d.filePath(QStringLiteral("*.*"))).constData()), 1);
-        bankTcp.ustawOdpowiedz(zawartosc(QStringLiteral("odpowiedz.zip")));
+        zipOdpowiedzi = zawartosc(QStringLiteral("odpowiedz.zip"));
+        bankTcp.ustawOdpowiedz(zipOdpowiedzi);
         QFile::remove(zip);
     }
 
@@ -158,6 +159,7 @@ protected:
     }
 
     BankTcp bankTcp{Zachowanie::Wzorowe, QByteArray()};
+    QByteArray zipOdpowiedzi;   // the bank's answer
     ScriptedDialogs* dialogi = nullptr;
     BibliotekaZPinem* biblioteka = nullptr;
     QStringList piny;
@@ -214,6 +216,48 @@ TEST_F(DrogaDoBanku, TwoTransmissionsInARowSendEachTransferOnce) {
         }
     }
     ::umask(dawnaMaska);
+}
+
+// The modem road as a user sets it up: TCP off, the modem port and the bank's number in
+// the settings, no modem list yet (it is made from the settings at the next load). The
+// tests' modem sits on a pseudo-terminal, a port without modem lines: the call runs to
+// its end with no box about the lines. Two transmissions in one run of the program.
+TEST_F(DrogaDoBanku, ModemRoadTwiceThroughTheUsersSettings) {
+    BankModem modem(Zachowanie::Wzorowe, zipOdpowiedzi);
+    ASSERT_FALSE(modem.sciezka.isEmpty());
+    ZapiszParametr(QStringLiteral("TCP enabled"), QStringLiteral("0"));
+    ZapiszParametr(QStringLiteral("Port"), modem.sciezka);
+    ZapiszParametr(QStringLiteral("Telefon1"), QStringLiteral("0225551234"));
+    sql(QStringLiteral("DELETE FROM Modemy"));
+    przelewDoWyslania(101);
+    przelewDoWyslania(102);
+    piny = QStringList{DobryPin};
+    transmisja();
+    ASSERT_EQ(modem.paczki().size(), 1);
+    const qint64 pierwsza = numerPrzelewu(101);
+    EXPECT_GT(pierwsza, 0);
+    EXPECT_EQ(numerPrzelewu(102), pierwsza);
+
+    przelewDoWyslania(103);
+    piny = QStringList{DobryPin};
+    transmisja();
+    ASSERT_EQ(modem.paczki().size(), 2);
+    EXPECT_EQ(modem.polaczen, 2);
+    const qint64 druga = numerPrzelewu(103);
+    EXPECT_GT(druga, pierwsza);
+    EXPECT_EQ(tytulyWPaczce(modem.paczki().at(0)), (QStringList{QStringLiteral("TYTUL-101"), QStringLiteral("TYTUL-102")}));
+    EXPECT_EQ(tytulyWPaczce(modem.paczki().at(1)), QStringList{QStringLiteral("TYTUL-103")});
+    for (qint64 n : {pierwsza, druga})
+        EXPECT_EQ(wartosc(QStringLiteral("SELECT Opis FROM Transmisje WHERE Numer_transmisji = ?"), {n}).toString(),
+                  QStringLiteral("OK"));
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT COUNT(*) FROM Przelewy WHERE Numer_transmisji = -1")).toInt(), 0);
+    EXPECT_EQ(TransmisjaWToku(baza()), 0);
+    EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Modemy WHERE Port = ?"), {modem.sciezka}), 1);
+    EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Dziennik WHERE Tresc LIKE 'Port bez linii modemu%'")), 2);
+    for (const QString& t : dialogi->teksty()) {
+        EXPECT_FALSE(t.contains(QStringLiteral("ioctl"))) << t.toStdString();
+        EXPECT_FALSE(t.contains(QStringLiteral("niedostępny"))) << t.toStdString();
+    }
 }
 
 } // namespace

@@ -142,25 +142,80 @@ TEST_F(SesjaTest, OdmowaBankuCzekaNaOperatora) {
     s.anuluj();
 }
 
+// The tests' modem sits on a pseudo-terminal, a port without modem lines: the session
+// notes that once and runs the call to its end, with no box on the way. Two sessions on
+// the same port in one process: the second is not hindered by the first.
 TEST_F(SesjaTest, CalaSesjaModemowa) {
     BankModem bank(Zachowanie::Wzorowe, odpowiedz);
     ASSERT_FALSE(bank.sciezka.isEmpty());
     auto u = ustawienia(false);
     u.portModemu = bank.sciezka;
+    for (int sesja = 1; sesja <= 2; ++sesja) {
+        SCOPED_TRACE(sesja);
+        odebrana.clear();
+        sql(QStringLiteral("DELETE FROM Przelewy"));
+        auto p = przebieg();
+        Sesja s(u, uslugi, p);
+        QStringList odpowiedzi;
+        s.widok.odpowiedz = [&](const QString& t) { odpowiedzi << t; };
+        Sesja::Koniec k{};
+        ASSERT_TRUE(przeprowadz(s, k));
+        EXPECT_EQ(k, Sesja::Koniec::Obrobiono);
+        EXPECT_EQ(bank.paczka(), paczka);
+        EXPECT_EQ(odebrana, odpowiedz);
+        EXPECT_TRUE(bank.potwierdzonoKoniec);
+        EXPECT_EQ(bank.polaczen, sesja);
+        EXPECT_TRUE(s.bazaZgodna());
+        EXPECT_TRUE(odpowiedzi.contains(QStringLiteral("CONNECT 33600")));
+        EXPECT_TRUE(dialogi->teksty().isEmpty()) << dialogi->teksty().join(u'|').toStdString();
+        EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Dziennik WHERE Tresc LIKE 'Port bez linii modemu%'")), sesja);
+    }
+}
+
+// A modem port that cannot be opened again once the hang-up closed it ends the attempt
+// with the port's message; the next attempt tries it again. A port that never comes back
+// ends the session after the last attempt, with nothing of the package sent.
+struct PortZnika {
+    bool wraca;             // the port is back when the operator has read the message
+    Sesja::Koniec koniec;
+    int komunikatowPortu;
+};
+
+class PortKtoryZnika : public SesjaTest, public ::testing::WithParamInterface<PortZnika> {};
+
+TEST_P(PortKtoryZnika, KonczyProbeKomunikatemPortu) {
+    BankModem bank(Zachowanie::Wzorowe, odpowiedz);
+    const QString port = QDir(katalog()).filePath(QStringLiteral("modem"));
+    ASSERT_TRUE(QFile::link(bank.sciezka, port));
+    const QString komunikat = port + QStringLiteral(": niedostępny. Sprawdz ustawienia programu i komputera.");
+    if (GetParam().wraca)
+        dialogi->przyPokazaniu = [&](const Komunikat& k) {
+            if (k.tekst == komunikat) QFile::link(bank.sciezka, port);
+        };
+    auto u = ustawienia(false);
+    u.portModemu = port;
     auto p = przebieg();
     Sesja s(u, uslugi, p);
-    QStringList odpowiedzi;
-    s.widok.odpowiedz = [&](const QString& t) { odpowiedzi << t; };
-    Sesja::Koniec k{};
-    ASSERT_TRUE(przeprowadz(s, k));
-    EXPECT_EQ(k, Sesja::Koniec::Obrobiono);
-    EXPECT_EQ(bank.paczka(), paczka);
-    EXPECT_EQ(odebrana, odpowiedz);
-    EXPECT_TRUE(bank.potwierdzonoKoniec);
-    EXPECT_EQ(bank.polaczen, 1);
-    EXPECT_TRUE(s.bazaZgodna());
-    EXPECT_TRUE(odpowiedzi.contains(QStringLiteral("CONNECT 33600")));
+    QSignalSpy spy(&s, &Sesja::zakonczona);
+    ASSERT_TRUE(s.start());
+    ASSERT_TRUE(QFile::remove(port));   // the port goes once it is open
+    ASSERT_TRUE(spy.wait(15000));
+    EXPECT_EQ(spy.first().first().value<Sesja::Koniec>(), GetParam().koniec);
+    EXPECT_EQ(dialogi->teksty().count(komunikat), GetParam().komunikatowPortu) << dialogi->teksty().join(u'|').toStdString();
+    if (GetParam().wraca) {
+        EXPECT_EQ(bank.polaczen, 1);
+        EXPECT_EQ(odebrana, odpowiedz);
+    } else {
+        EXPECT_EQ(dialogi->teksty().last(), QStringLiteral("Połączenie nieudane !"));
+        EXPECT_EQ(bank.polaczen, 0);
+        EXPECT_EQ(rozliczenie(p), (QList<qint64>{0, 0}));
+    }
+    QFile::remove(port);
 }
+
+INSTANTIATE_TEST_SUITE_P(Modem, PortKtoryZnika,
+                         ::testing::Values(PortZnika{true, Sesja::Koniec::Obrobiono, 1},
+                                           PortZnika{false, Sesja::Koniec::Nieudana, 2}));
 
 TEST_F(SesjaTest, UszkodzonyNaglowekBankuJestPowtarzany) {
     BankModem bank(Zachowanie::ZlyNaglowek, odpowiedz);
