@@ -124,10 +124,12 @@ void wysrodkuj(QWidget& okno) {
         wlasciciel = s->availableGeometry();
     }
     if (!wlasciciel.isValid()) return;
-    // Before its first showing the window has no frame yet: the owner's, put there by the
-    // same window manager, is counted instead, or the caption would end above the screen.
+    // Made but not yet shown, the window has no frame: the owner's, put there by the same
+    // window manager, is counted instead, or the caption would end above the screen. (A
+    // window not yet made is placed by its frame when it is made.)
     const QMargins znana = ramkaOkna(okno);
-    const QMargins ramka = znana.isNull() && obok ? ramkaOkna(*obok) : znana;
+    const bool bezRamki = znana.isNull() && obok && okno.testAttribute(Qt::WA_WState_Created);
+    const QMargins ramka = bezRamki ? ramkaOkna(*obok) : znana;
     QRect r = okno.geometry().marginsAdded(ramka);
     r.moveCenter(wlasciciel.center());
     // Wholly on the screen it opens on: an owner smaller than the dialog, or near an
