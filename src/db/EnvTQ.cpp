@@ -44,7 +44,7 @@ const Opis kKatalog[] = {
      3, true, false, false},
     {"datZus",
      "SELECT Bank_1, Bank_otrzymujacy, Nazwa_1, Nazwa_2, NIP, Numer_kontrahenta, PESEL, Rachunek, Typ_2_dokumentu, Typ, "
-     "Kraj FROM Kontrahenci WHERE (Typ = 1) ORDER BY Nazwa_1, Nazwa_2, Numer_kontrahenta",
+     "Kraj, Zus FROM Kontrahenci WHERE (Typ = 1) ORDER BY Nazwa_1, Nazwa_2, Numer_kontrahenta",
      0, false, false, false},
     {"datZlecenia", "SELECT Zlecenia.* FROM Zlecenia ORDER BY Numer_transmisji", 0, false, true, false},
     {"datPliki", "SELECT Odebrane, Plik FROM TmpPliki WHERE (Odebrane = ?) ORDER BY Plik", 1, false, false, false},

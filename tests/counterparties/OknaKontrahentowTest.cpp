@@ -75,6 +75,7 @@ TEST_F(OknaTest, ANewCounterpartyIsTypedThroughTheEnterChainAndSaved) {
         pisz("za uslugi");
         klawisz(Qt::Key_Return);   // saves
         EXPECT_TRUE(d.findChild<QPushButton*>("cmdAdd")->isVisible());
+        EXPECT_EQ(fokus()->objectName(), "grdDataGrid");   // back on the list
         klawisz(Qt::Key_Escape);   // closes
     });
     mnuKontrahenci(okno);
@@ -285,7 +286,9 @@ TEST_F(OknaTest, AForeignCounterpartyNeedsItsSwiftCode) {
         EXPECT_EQ(dialogi->teksty(), QStringList{"Pusty pierwszy wiersz z nazwą banku"});
         EXPECT_EQ(fokus()->objectName(), "txtSWIFT");
         pisz("COBADEFFXXX");
-        d.findChild<QPushButton*>("cmdZapisz")->click();
+        klawisz(Qt::Key_Z, Qt::AltModifier);   // Zapisz by its access key, the focus in the box
+        ASSERT_TRUE(QTest::qWaitFor([&] { return d.findChild<QPushButton*>("cmdAdd")->isVisible(); }));
+        EXPECT_EQ(fokus()->objectName(), "grdDataGrid");   // back on the list, not on the next button
         klawisz(Qt::Key_Escape);
     });
     mnuKontrahenciZagraniczni(okno);
@@ -345,6 +348,19 @@ TEST_F(OknaTest, PayerAndControlledAccountGridsShowAccountsThroughTheMask) {
     mnuPlatnicyUS(okno);
     mnuRachunkiKontrolowane(okno);
     EXPECT_EQ(modalne.pokazane, (QStringList{"frmUrzadSkarbowy", "frmRachunkiKontrolowane"}));
+}
+
+// Each list window, with its whole row of buttons, fits a screen 1280 pixels wide.
+TEST_F(OknaTest, EachListWindowFitsAScreen1280PixelsWide) {
+    for (auto polecenie : {&mnuKontrahenci, &mnuKontrahenciZagraniczni, &mnuPlatnicyUS}) {
+        modalne.potem([&](QDialog& d) {
+            aktywuj(d);
+            EXPECT_LE(d.frameGeometry().width(), 1280) << d.objectName().toStdString();
+            klawisz(Qt::Key_Escape);
+        });
+        polecenie(okno);
+    }
+    EXPECT_EQ(modalne.pokazane, (QStringList{"frmKontrahenci", "frmZagraniczniKontrahenci", "frmUrzadSkarbowy"}));
 }
 
 TEST_F(OknaTest, TheForeignBankNameIsOneTextInSeveralLinesOfAtMost105Characters) {

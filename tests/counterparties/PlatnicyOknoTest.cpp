@@ -38,15 +38,14 @@ protected:
         QTest::keyClick(fokus() ? fokus() : QApplication::activeWindow(), Qt::Key(k), m);
     }
     // A button's access key: the button goes down at once and is let go (clicked) when the
-    // event loop next turns, as it is for the operator.
+    // event loop next turns, as it is for the operator. The window keeps the keyboard.
     static void alt(QDialog& d, Qt::Key k) {
         klawisz(k, Qt::AltModifier);
         for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
             if (b->isDown()) ASSERT_TRUE(QTest::qWaitFor([b] { return !b->isDown(); }));
-        // The window stays the operator's (offscreen, a save can leave no window active).
-        if (d.isVisible() && !d.isActiveWindow()) {
-            d.activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        if (d.isVisible()) {
+            EXPECT_TRUE(d.isActiveWindow());
         }
     }
     // Moves to the box and replaces its text by typing.
@@ -92,6 +91,8 @@ TEST_F(PlatnicyOknoTest, ANewPayerIsTypedAndSavedOnAnEmptyDatabase) {
         alt(d, Qt::Key_Z);   // Zapisz, the focus still in the account box
         EXPECT_EQ(dialogi->teksty(), QStringList{});
         EXPECT_TRUE(d.findChild<QPushButton*>("cmdAdd")->isVisible());
+        ASSERT_NE(fokus(), nullptr);
+        EXPECT_EQ(fokus()->objectName(), "grdDataGrid");   // back on the list
         EXPECT_EQ(pole(d, "txtNazwaBanku"), "NBP O/O WARSZAWA");
         // The second payer copies the last one of the list.
         alt(d, Qt::Key_D);

@@ -1,6 +1,7 @@
 #include "common/base/Bledy.h"
 #include "common/base/Globalne.h"
 #include "db/EnvTQ.h"
+#include "db/Schemat.h"
 #include "BazaTestowa.h"
 #include "RecordsetAsercje.h"
 
@@ -26,14 +27,21 @@ protected:
     }
 };
 
-TEST_F(EnvTQTest, EveryCommandRunsOnANewDatabase) {
-    const QStringList jedenParametr = {
+// The arguments a command is run with in these tests: its parameters' count of values.
+QVariantList argumentyPolecenia(const QString& n) {
+    static const QStringList jedenParametr = {
         QStringLiteral("datKontrahenci"), QStringLiteral("datPliki"), QStringLiteral("datPrzelewyNiezrealizowane"),
         QStringLiteral("datKontrolowane"), QStringLiteral("datPrzelewyZaznaczone"), QStringLiteral("datWzorcePrzelewow"),
         QStringLiteral("datRachunki"), QStringLiteral("datOperatorzyRachunku"), QStringLiteral("datSzczegoly"),
         QStringLiteral("datRachunkiZaznacz"), QStringLiteral("datZleceniaOkresowe"), QStringLiteral("datKontrahenciByRach")};
-    const QStringList trzyParametry = {QStringLiteral("datWyciagi"), QStringLiteral("datHistoriaRachunku"),
-                                       QStringLiteral("DatWyciagi2")};
+    static const QStringList trzyParametry = {QStringLiteral("datWyciagi"), QStringLiteral("datHistoriaRachunku"),
+                                              QStringLiteral("DatWyciagi2")};
+    if (jedenParametr.contains(n)) return {QStringLiteral("1")};
+    if (trzyParametry.contains(n)) return {QStringLiteral("1"), QDate(2026, 1, 1), QDate(2026, 12, 31)};
+    return {};
+}
+
+TEST_F(EnvTQTest, EveryCommandRunsOnANewDatabase) {
     const QStringList tylkoDoOdczytu = {
         QStringLiteral("datBanki"), QStringLiteral("datWyciagi"), QStringLiteral("datPrzelewyNiezrealizowane"),
         QStringLiteral("datHistoriaRachunku"), QStringLiteral("datPrzelewyZaznaczone"),
@@ -43,10 +51,7 @@ TEST_F(EnvTQTest, EveryCommandRunsOnANewDatabase) {
     ASSERT_EQ(Env().Recordsets().size(), 41);
     for (const QString& n : EnvTQ::nazwyPolecen()) {
         SCOPED_TRACE(n.toStdString());
-        QVariantList argumenty;
-        if (jedenParametr.contains(n)) argumenty = {QStringLiteral("1")};
-        if (trzyParametry.contains(n)) argumenty = {QStringLiteral("1"), QDate(2026, 1, 1), QDate(2026, 12, 31)};
-        ASSERT_NO_THROW(Env().wykonaj(n, argumenty));
+        ASSERT_NO_THROW(Env().wykonaj(n, argumentyPolecenia(n)));
         Recordset& rs = Env().rs(n);
         EXPECT_EQ(rs.State(), adStateOpen);
         EXPECT_EQ(rs.nazwa(), QStringLiteral("rs") + n);
@@ -55,6 +60,49 @@ TEST_F(EnvTQTest, EveryCommandRunsOnANewDatabase) {
     Env().zamknij();
     for (Recordset* rs : Env().Recordsets()) EXPECT_EQ(rs->State(), adStateClosed) << rs->nazwa().toStdString();
     EXPECT_FALSE(Env().polaczona());
+}
+
+// A row added through a result set is written with the set's columns only: a required
+// column of the table that the set does not hold stays empty and the insert fails.
+TEST_F(EnvTQTest, EveryUpdatableCommandHoldsTheRequiredColumnsOfItsTable) {
+    int sprawdzone = 0;
+    for (const QString& n : EnvTQ::nazwyPolecen()) {
+        SCOPED_TRACE(n.toStdString());
+        ASSERT_NO_THROW(Env().wykonaj(n, argumentyPolecenia(n)));
+        const Recordset& rs = Env().rs(n);
+        if (rs.tylkoDoOdczytu()) continue;
+        QString tabela;
+        for (int i = 0; i < rs.FieldsCount() && tabela.isEmpty(); ++i)
+            if (!rs.opisPola(i).tylkoDoOdczytu) tabela = rs.opisPola(i).tabela;
+        ASSERT_FALSE(tabela.isEmpty());
+        QStringList brakujace;
+        for (const Kolumna& k : kolumnyTabeli(Env().dbBaza(), tabela))
+            if (k.wymagana && k.domyslna.isEmpty() && !k.licznik && rs.indeksPola(k.nazwa) < 0) brakujace << k.nazwa;
+        EXPECT_TRUE(brakujace.isEmpty()) << tabela.toStdString() << ": " << brakujace.join(u' ').toStdString();
+        ++sprawdzone;
+    }
+    EXPECT_GT(sprawdzone, 20);
+}
+
+// The social-insurance payees' set adds a payee on a database that holds none.
+TEST_F(EnvTQTest, ASocialInsurancePayeeIsAddedThroughItsSetOnANewDatabase) {
+    for (int i = 0; i < 2; ++i) {   // the second time next to the first
+        Env().datZus();
+        Recordset& rs = Env().rsdatZus();
+        rs.AddNew();
+        rs.setValue(QStringLiteral("Nazwa_1"), QStringLiteral("ZUS %1").arg(i));
+        rs.setValue(QStringLiteral("Rachunek"), QStringLiteral("83101010230000261395100000"));
+        rs.setValue(QStringLiteral("Bank_otrzymujacy"), QStringLiteral("10101023"));
+        rs.setValue(QStringLiteral("Numer_kontrahenta"), 7 + i);
+        rs.setValue(QStringLiteral("Typ"), 1);
+        rs.setValue(QStringLiteral("Kraj"), QStringLiteral("POLAND"));
+        rs.setValue(QStringLiteral("Zus"), false);
+        ASSERT_NO_THROW(rs.UpdateBatch(adAffectCurrent));
+        rs.Close();
+    }
+    Env().datZus();
+    EXPECT_EQ(Env().rsdatZus().RecordCount(), 2);
+    EXPECT_EQ(Env().dbBaza().wartosc(QStringLiteral("SELECT COUNT(*) FROM Kontrahenci WHERE Typ = 1 AND Zus = 0")).toInt(), 2);
 }
 
 TEST_F(EnvTQTest, ACommandRunsOnlyWhenItsSetIsClosed) {

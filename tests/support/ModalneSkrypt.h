@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QStringList>
 
@@ -27,8 +28,14 @@ struct ModalneSkrypt {
             auto f = std::move(kolejka.front());
             kolejka.pop_front();
             d.show();
+            // The modal loop of the program lets the window system's activation of the form
+            // arrive while the form lives; left queued, it would come after the form is gone
+            // and activate no window at all, and the keyboard would reach nothing. Closed, the
+            // form hands the keyboard back to its owner before the operator's next key.
+            QCoreApplication::processEvents();
             const int wynik = f(d);
             d.hide();
+            QCoreApplication::processEvents();
             return wynik;
         });
     }

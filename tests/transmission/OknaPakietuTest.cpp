@@ -168,6 +168,32 @@ TEST_F(OknaPakietuTest, EditingTheModemList) {
               QStringLiteral("Com16/Zapasowy/T/1"));
 }
 
+// A new database holds no modem: the first one is added and saved through the window.
+TEST_F(OknaPakietuTest, TheFirstModemIsAddedToAnEmptyList) {
+    operatorZPrawami(1, {4});
+    G().NumerOperatora = 1;
+    ASSERT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Modemy")), 0);
+    auto& d = zainstalujDialogi();
+    d.odpowiedzi = {Odpowiedz::Tak, Odpowiedz::Tak};
+    obsluga = [&](QDialog& o) {
+        w(o, "cmdDodaj")->setFocus();
+        nacisnij(o, Qt::Key_Return);
+        ASSERT_TRUE(w(o, "txtNazwa")->hasFocus());
+        w<QLineEdit>(o, "txtNazwa")->selectAll();
+        wpisz(o, QStringLiteral("Pierwszy"));
+        w(o, "cmdZapisz")->setFocus();
+        nacisnij(o, Qt::Key_Return);
+        EXPECT_FALSE(w(o, "cmdZapisz")->isVisible());
+        EXPECT_EQ(w<QTableView>(o, "DataGrid1")->model()->rowCount(), 1);
+        nacisnij(o, Qt::Key_Escape);
+    };
+    PokazListeModemow(nullptr);
+    EXPECT_EQ(d.teksty(), (QStringList{QStringLiteral("Dodać modem ?"), QStringLiteral("Zapisać dane ?")}));
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT Nazwa || '/' || Port || '/' || Telefon || '/' || (Numer > 0) FROM Modemy"))
+                  .toString(),
+              QStringLiteral("Pierwszy/Com1/1/1"));
+}
+
 TEST_F(OknaPakietuTest, WaitingForTheDialUpConnection) {
     struct Polaczenia final : PolaczeniaDialUp {
         int pytania = 0;

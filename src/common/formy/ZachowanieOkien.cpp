@@ -51,6 +51,14 @@ void oddajFokusWlascicielowi(QWidget& okno) {
     });
 }
 
+// The frame the window manager puts round a window (its caption above): known once the
+// window is on the screen, empty before it is shown for the first time.
+QMargins ramkaOkna(const QWidget& w) {
+    const QRect g = w.geometry();
+    const QRect f = w.frameGeometry();
+    return {g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom()};
+}
+
 class FiltrOkien final : public QObject {
 public:
     using QObject::QObject;
@@ -105,15 +113,24 @@ void zainstalujZachowanieOkien() {
 
 void wysrodkuj(QWidget& okno) {
     QRect wlasciciel;
+    const QWidget* obok = nullptr;   // the window whose frame stands in for one not yet known
     if (QWidget* r = okno.parentWidget()) {
-        wlasciciel = r->window()->frameGeometry();
+        obok = r->window();
+        wlasciciel = obok->frameGeometry();
     } else if (QWidget* a = QApplication::activeWindow(); a && a != &okno && a->isVisible()) {
+        obok = a;
         wlasciciel = a->frameGeometry();
     } else if (QScreen* s = okno.screen() ? okno.screen() : QGuiApplication::primaryScreen()) {
         wlasciciel = s->availableGeometry();
     }
     if (!wlasciciel.isValid()) return;
-    QRect r = okno.frameGeometry();
+    // Made but not yet shown, the window has no frame: the owner's, put there by the same
+    // window manager, is counted instead, or the caption would end above the screen. (A
+    // window not yet made is placed by its frame when it is made.)
+    const QMargins znana = ramkaOkna(okno);
+    const bool bezRamki = znana.isNull() && obok && okno.testAttribute(Qt::WA_WState_Created);
+    const QMargins ramka = bezRamki ? ramkaOkna(*obok) : znana;
+    QRect r = okno.geometry().marginsAdded(ramka);
     r.moveCenter(wlasciciel.center());
     // Wholly on the screen it opens on: an owner smaller than the dialog, or near an
     // edge, would put a part of it (its caption first) out of reach.
@@ -124,7 +141,8 @@ void wysrodkuj(QWidget& okno) {
         r.moveLeft(qMax(ekran.left(), qMin(r.left(), ekran.right() - r.width() + 1)));
         r.moveTop(qMax(ekran.top(), qMin(r.top(), ekran.bottom() - r.height() + 1)));
     }
-    okno.move(r.topLeft());
+    // move() places the frame where it is known and the window itself where it is not yet.
+    okno.move(r.topLeft() + QPoint(ramka.left() - znana.left(), ramka.top() - znana.top()));
 }
 
 } // namespace klient::formy

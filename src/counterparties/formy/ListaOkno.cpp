@@ -144,6 +144,11 @@ bool ListaOkno::klawisz(QKeyEvent* e) {
     }
 }
 
+void ListaOkno::wlaczSiatke(bool przegladanie) {
+    siatka_->setEnabled(przegladanie);
+    if (przegladanie && isVisible()) siatka_->setFocus();
+}
+
 void ListaOkno::podgladKlawiszy() {
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
     if (siatka_) {

@@ -50,6 +50,10 @@ protected:
     // saved when that changed it, then WybranoKontrahenta and the window closes.
     // `zPustej`: an empty list also closes with a choice.
     void wybierz(bool przecinki, bool zPustej);
+    // The grid enabled for browsing (disabled for editing). Browsing, the grid takes the
+    // focus before the boxes are disabled: a focused box disabled under the operator's
+    // hands would pass the focus to the next button, away from the list.
+    void wlaczSiatke(bool przegladanie);
     // Installs the key preview on every control of the window (call at the end of building).
     void podgladKlawiszy();
     bool eventFilter(QObject* o, QEvent* e) override;

@@ -263,7 +263,7 @@ void frmKontrahenci::poZmianieWiersza() {
 
 void frmKontrahenci::UstawTryb(bool p) {
     const bool w = trybWyboru();
-    siatka_->setEnabled(p);
+    wlaczSiatke(p);
     for (const char* n : {"cmdAdd", "cmdEdit", "cmdDelete", "cmdSumuj", "cmdPrzelew"}) cmd(n)->setVisible(p);
     for (const char* n : {"cmdUpdate", "cmdCancel"}) cmd(n)->setVisible(!p);
     cmd("cmdClose")->setVisible(p && !w);

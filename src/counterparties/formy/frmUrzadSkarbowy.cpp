@@ -142,10 +142,7 @@ void frmUrzadSkarbowy::poZmianieWiersza() {
 
 void frmUrzadSkarbowy::UstawTryb(bool p) {
     const bool w = trybWyboru();
-    siatka_->setEnabled(p);
-    // The list takes the focus before the box that had it is disabled: a focused box
-    // disabled under the operator's hands leaves the window without its keyboard.
-    if (p && isVisible()) siatka_->setFocus();
+    wlaczSiatke(p);
     for (const char* n : {"cmdAdd", "cmdEdit", "cmdDelete", "cmdNIP"}) cmd(n)->setVisible(p);
     for (const char* n : {"cmdUpdate", "cmdCancel", "cmdRachunek"}) cmd(n)->setVisible(!p);
     cmd("cmdNIP")->setEnabled(p);

@@ -81,6 +81,7 @@ frmZagraniczniKontrahenci::frmZagraniczniKontrahenci(QWidget* rodzic, const QStr
     u->addLayout(f);
     u->addWidget(nazwa);
     u->addWidget(tytul);
+    // Two rows of buttons: in one the window would be wider than a 1280-pixel screen.
     auto* przyciski = new QHBoxLayout;
     u->addLayout(przyciski);
     const auto dodaj = [&](const char* n, const QString& t, auto f) {
@@ -100,6 +101,9 @@ frmZagraniczniKontrahenci::frmZagraniczniKontrahenci(QWidget* rodzic, const QStr
     dodaj("cmdDelete", QStringLiteral("&Usuń"), &frmZagraniczniKontrahenci::cmdDelete_Click);
     dodaj("cmdZapisz", QStringLiteral("&Zapisz"), &frmZagraniczniKontrahenci::cmdZapisz_Click);
     dodaj("cmdCancel", QStringLiteral("&Anuluj"), &frmZagraniczniKontrahenci::cmdCancel_Click);
+    przyciski->addStretch();
+    przyciski = new QHBoxLayout;
+    u->addLayout(przyciski);
     dodaj("cmdNIP", QStringLiteral("Szukaj &NIP"), [this] {
         szukajPytaniem(QStringLiteral("Podaj szukany NIP."), false, QStringLiteral("Brak klienta o numerze identyfikacyjnym"),
                        [](const db::Recordset& r, const QString& o) { return r.tekst(QStringLiteral("NIP")) == o; });
@@ -128,6 +132,7 @@ frmZagraniczniKontrahenci::frmZagraniczniKontrahenci(QWidget* rodzic, const QStr
     dodaj("cmdClose", QStringLiteral("&OK"), [this] { QDialog::reject(); });
     dodaj("cmdWybierz", QStringLiteral("&Wybierz"), &frmZagraniczniKontrahenci::cmdWybierz_Click);
     dodaj("cmdAnulujWybierz", QStringLiteral("&Anuluj"), &frmZagraniczniKontrahenci::cmdAnulujWybierz_Click);
+    przyciski->addStretch();
     for (QLineEdit* e : findChildren<QLineEdit*>()) e->installEventFilter(this);
     nazwaBanku()->installEventFilter(this);
 
@@ -173,7 +178,7 @@ void frmZagraniczniKontrahenci::poZmianieWiersza() {
 
 void frmZagraniczniKontrahenci::UstawTryb(bool p) {
     const bool w = trybWyboru();
-    siatka_->setEnabled(p);
+    wlaczSiatke(p);
     for (const char* n : {"cmdAdd", "cmdEdit", "cmdDelete", "cmdNIP", "cmdNazwa", "cmdKonto", "cmdTytul"}) cmd(n)->setVisible(p);
     for (const char* n : {"cmdZapisz", "cmdCancel"}) cmd(n)->setVisible(!p);
     cmd("cmdClose")->setVisible(p && !w);
