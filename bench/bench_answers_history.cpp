@@ -182,16 +182,16 @@ int importWzorcowy(db::Polaczenie& b, const QString& sciezka, qint64 numerTransm
     QFile plik(sciezka);
     if (!plik.open(QIODevice::ReadOnly)) return -1;
     const QByteArray tresc = plik.readAll();
-    db::Zapytanie grupa = b.przygotuj(QStringLiteral(
-        "SELECT Numer_dokumentu, Numer_zbiorowki, Saldo FROM Wyciagi WHERE NrRach = ? AND Data_ksiegowania = ? "
-        "AND IFNULL(Przekroj, '') = ?"));
-    db::Zapytanie wstaw = b.przygotuj(QStringLiteral(
-        "INSERT INTO Wyciagi (Rachunek, Kwota, Waluta, Saldo, KwotaProwizji, Odsetki_MA, Odsetki_WN, Numer_wyc, Przekroj, "
-        "Nazwa_nadawcy_1, Nazwa_nadawcy_2, Nazwa_nadawcy_3, Nazwa_nadawcy_4, Nazwa_odbiorcy_1, Nazwa_odbiorcy_2, "
-        "Nazwa_odbiorcy_3, Nazwa_odbiorcy_4, Tytul_1, Tytul_2, Tytul_3, Tytul_4, Rachunek_nadawcy, Rachunek_odbiorcy, "
-        "Prowizja, Data_ksiegowania, Data_waluty, Typ_operacji, Numer_transmisji, Numer_dokumentu, Numer_zbiorowki, "
-        "NrRach, DataNadania, MPS, Rodzaj, Ksiegowany) "
-        "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+    db::Zapytanie grupa = b.przygotuj(QStringLiteral("SELECT Numer_dokumentu, Numer_zbiorowki, Saldo FROM Wyciagi "
+                                                     "WHERE NrRach = ? AND Data_ksiegowania = ? AND IFNULL(Przekroj, '') = ?"));
+    // The columns in the order of the bindings below.
+    const QStringList kolumny = QStringLiteral(
+        "Rachunek Kwota Waluta Saldo KwotaProwizji Odsetki_MA Odsetki_WN Numer_wyc Przekroj Nazwa_nadawcy_1 Nazwa_nadawcy_2 "
+        "Nazwa_nadawcy_3 Nazwa_nadawcy_4 Nazwa_odbiorcy_1 Nazwa_odbiorcy_2 Nazwa_odbiorcy_3 Nazwa_odbiorcy_4 Tytul_1 "
+        "Tytul_2 Tytul_3 Tytul_4 Rachunek_nadawcy Rachunek_odbiorcy Prowizja Data_ksiegowania Data_waluty Typ_operacji "
+        "Numer_transmisji Numer_dokumentu Numer_zbiorowki NrRach DataNadania MPS Rodzaj Ksiegowany").split(QLatin1Char(' '));
+    db::Zapytanie wstaw = b.przygotuj(QStringLiteral("INSERT INTO Wyciagi (%1) VALUES (?%2)")
+                                          .arg(kolumny.join(QLatin1Char(',')), QStringLiteral(",?").repeated(kolumny.size() - 1)));
     qint64 grupaNr = -1;
     QDate grupaData;
     QString grupaPrzekroj = QStringLiteral("\x01");
