@@ -71,8 +71,8 @@ private:
 };
 
 // The blocks that hold the rows of a large load: one allocation for many rows, all freed
-// at once with the set, instead of one allocation for each row. Blocks double in size up
-// to RozmiarBlokuWierszy; blocks of that size are aligned to it so that the system can
+// at once with the set, instead of one allocation for each row. Blocks grow with the set
+// up to RozmiarBlokuWierszy; blocks of that size are aligned to it so that the system can
 // back each with one large page: the first touch of fresh memory, a fault per 4 KiB page
 // otherwise, is a large part of loading a million rows.
 class Bloki {
