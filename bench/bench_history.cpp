@@ -7,6 +7,11 @@
 //   stosunek            opening: its time / the copying loop's (lower is better);
 //                       filter and sums: the bare loop's time / the operation's (higher is better)
 //   pamiec_do_surowych  bytes the result set holds / raw row data (goal: <= 2)
+//   us_na_wiersz        opening: microseconds a row (flat from 10k to 1M when linear)
+//   us_cpu_na_wiersz    opening: CPU microseconds a row (the wall time less the waits for
+//                       the core and the disk)
+//   strony_na_1000      opening: page faults for 1,000 rows (the first touch of memory
+//                       fresh from the system, dear on a virtual machine)
 #include "accounts/FiltrHistorii.h"
 #include "accounts/SumyOkresu.h"
 #include "db/Polaczenie.h"
@@ -25,6 +30,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <sys/resource.h>
 #include <random>
 #include <vector>
 
@@ -94,6 +100,18 @@ double surowaPetla(const QString& sql) {
 
 double sekundy(Zegar::time_point a, Zegar::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
+// Page faults and CPU seconds of the process so far.
+struct Zuzycie {
+    long strony;
+    double cpu;
+};
+Zuzycie zuzycie() {
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return {r.ru_minflt + r.ru_majflt, static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
+                                           1e-6 * static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec)};
+}
+
 // The rows of the history held in memory in the plainest way: every value of every row
 // appended to one growing buffer (integers and reals as 8 bytes, texts as their bytes with a
 // length), with each row's start. Answers the rows kept and a check sum of the amounts and
@@ -149,12 +167,13 @@ KopiaWierszy kopiujWiersze(const QString& sql) {
 //   stosunek   time of the opening / time of the copying loop (lower is better)
 void BM_OtwarcieHistorii(benchmark::State& state) {
     const QString sql = kZapytanie + QStringLiteral(" LIMIT %1").arg(state.range(0));
-    std::vector<double> otwarcia, kopie;
+    std::vector<double> otwarcia, kopie, strony, cpu;
     double pamiec = 0;
     int n = 0;
     for (auto _ : state) {
         const auto t0 = Zegar::now();
         const KopiaWierszy kopia = kopiujWiersze(sql);
+        const Zuzycie z0 = zuzycie();
         const auto t1 = Zegar::now();
         Recordset rs(QStringLiteral("rsdatWyciagi"));
         rs.Open(baza().db, sql, {}, true);
@@ -163,6 +182,9 @@ void BM_OtwarcieHistorii(benchmark::State& state) {
         rs.MoveLast();
         benchmark::DoNotOptimize(model.data(model.index(model.rowCount() - 1, 2)));
         const auto t2 = Zegar::now();
+        const Zuzycie z1 = zuzycie();
+        strony.push_back(static_cast<double>(z1.strony - z0.strony));
+        cpu.push_back(z1.cpu - z0.cpu);
         state.SetIterationTime(sekundy(t1, t2));
         kopie.push_back(sekundy(t0, t1));
         otwarcia.push_back(sekundy(t1, t2));
@@ -184,6 +206,9 @@ void BM_OtwarcieHistorii(benchmark::State& state) {
     }
     state.counters["stosunek"] = bench::mediana(otwarcia) / bench::mediana(kopie);
     state.counters["pamiec_do_surowych"] = pamiec / n;
+    state.counters["us_na_wiersz"] = bench::mediana(otwarcia) * 1e6 / static_cast<double>(state.range(0));
+    state.counters["us_cpu_na_wiersz"] = bench::mediana(cpu) * 1e6 / static_cast<double>(state.range(0));
+    state.counters["strony_na_1000"] = bench::mediana(strony) * 1000 / static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_OtwarcieHistorii)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -88,7 +88,7 @@ void BM_SesjaTcp(benchmark::State& state) {
     u.zwlokaZamkniecia = 0;
     u.zwlokaObrobki = 0;
     UslugiTransmisji uslugi;
-    uslugi.PakujAndSzyfruj = [] { return true; };
+    uslugi.PakujAndSzyfruj = [](int) { return true; };
     uslugi.ObrobDaneZwrotne = [](const KontekstObrobki&) { return true; };
     for (auto _ : state) {
         PrzebiegTransmisji p;

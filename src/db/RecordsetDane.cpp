@@ -9,6 +9,10 @@
 #include <cmath>
 #include <cstring>
 
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
 namespace klient::db {
 
 namespace {
@@ -58,22 +62,34 @@ UkladWiersza ukladWiersza(const Komorka* komorki, int n) {
 
 void zakodujDo(quint8* p, const UkladWiersza& u, const Komorka* komorki, int n);
 
-constexpr std::size_t RozmiarBlokuWierszy = 256 * 1024;
+// A row larger than this gets a block of its own.
+constexpr std::size_t DuzyWiersz = 64 * 1024;
 
 } // namespace
 
+Bloki::Blok Bloki::nowyBlok(std::size_t bajty) {
+    const std::size_t wyrownanie = bajty == RozmiarBlokuWierszy ? RozmiarBlokuWierszy : alignof(std::max_align_t);
+    Blok b(static_cast<quint8*>(::operator new[](bajty, std::align_val_t{wyrownanie})), Zwolnij{wyrownanie});
+#ifdef MADV_HUGEPAGE
+    // Only a hint: where large pages are off or not available, the block stays as it is.
+    if (wyrownanie == RozmiarBlokuWierszy) madvise(b.get(), bajty, MADV_HUGEPAGE);
+#endif
+    return b;
+}
+
 quint8* Bloki::przydziel(std::size_t bajty) {
     bajty = (bajty + 7) & ~std::size_t{7};
-    if (bajty > RozmiarBlokuWierszy / 4) {
+    if (bajty > DuzyWiersz) {
         // A large row gets a block of its own; the current block stays in use.
-        bloki_.push_back(std::make_unique_for_overwrite<quint8[]>(bajty));
+        bloki_.push_back(nowyBlok(bajty));
         pojemnosc_ += bajty;
         return bloki_.back().get();
     }
     if (bajty > zostalo_) {
-        // Blocks grow with the set, so that a set of a few rows stays small.
-        const std::size_t rozmiar = std::clamp<std::size_t>(pojemnosc_, std::max<std::size_t>(4096, bajty), RozmiarBlokuWierszy);
-        bloki_.push_back(std::make_unique_for_overwrite<quint8[]>(rozmiar));
+        // Blocks grow with the set (by half of what it holds), so that a set of a few rows
+        // stays small and at most a third of the blocks' bytes wait unused.
+        const std::size_t rozmiar = std::clamp<std::size_t>(pojemnosc_ / 2, std::max<std::size_t>(4096, bajty), RozmiarBlokuWierszy);
+        bloki_.push_back(nowyBlok(rozmiar));
         pojemnosc_ += rozmiar;
         wolne_ = bloki_.back().get();
         zostalo_ = rozmiar;

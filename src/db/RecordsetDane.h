@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -70,14 +71,26 @@ private:
 };
 
 // The blocks that hold the rows of a large load: one allocation for many rows, all freed
-// at once with the set, instead of one allocation for each row.
+// at once with the set, instead of one allocation for each row. Blocks grow with the set
+// up to RozmiarBlokuWierszy; blocks of that size are aligned to it so that the system can
+// back each with one large page: the first touch of fresh memory, a fault per 4 KiB page
+// otherwise, is a large part of loading a million rows.
 class Bloki {
 public:
+    static constexpr std::size_t RozmiarBlokuWierszy = std::size_t{2} << 20;
+
     quint8* przydziel(std::size_t bajty);   // 8-byte aligned
     std::size_t pojemnosc() const { return pojemnosc_; }
 
 private:
-    std::vector<std::unique_ptr<quint8[]>> bloki_;
+    struct Zwolnij {
+        std::size_t wyrownanie;
+        void operator()(quint8* p) const { ::operator delete[](p, std::align_val_t{wyrownanie}); }
+    };
+    using Blok = std::unique_ptr<quint8[], Zwolnij>;
+    static Blok nowyBlok(std::size_t bajty);
+
+    std::vector<Blok> bloki_;
     quint8* wolne_ = nullptr;
     std::size_t zostalo_ = 0;
     std::size_t pojemnosc_ = 0;

@@ -2,15 +2,30 @@
 
 namespace klient {
 namespace {
-class SystemClock final : public Clock {
-public:
-    QDateTime teraz() const override { return QDateTime::currentDateTime(); }
-};
+
+// The system's zone, when it gives the same offset now as the system's local time.
+QTimeZone strefaSystemu() {
+    QTimeZone strefa = QTimeZone::systemTimeZone();
+    const QDateTime lokalny = QDateTime::currentDateTime();
+    if (!strefa.isValid() || strefa.offsetFromUtc(lokalny) != lokalny.offsetFromUtc()) return QTimeZone();
+    return strefa;
+}
+
 std::unique_ptr<Clock>& slotClock() {
     static std::unique_ptr<Clock> c = std::make_unique<SystemClock>();
     return c;
 }
+
 } // namespace
+
+SystemClock::SystemClock() : strefa_(strefaSystemu()) {}
+
+SystemClock::SystemClock(QTimeZone strefa) : strefa_(std::move(strefa)) {}
+
+QDateTime SystemClock::teraz() const {
+    if (!strefa_.isValid()) return QDateTime::currentDateTime();
+    return QDateTime::currentDateTimeUtc().toTimeZone(strefa_);
+}
 
 Clock& clock() { return *slotClock(); }
 void installClock(std::unique_ptr<Clock> c) { slotClock() = c ? std::move(c) : std::make_unique<SystemClock>(); }

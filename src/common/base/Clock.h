@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
+#include <QTimeZone>
 #include <memory>
 
 namespace klient {
@@ -13,6 +14,22 @@ public:
     virtual QDateTime teraz() const = 0;   // local time
     QDate dzis() const { return teraz().date(); }
     QTime czas() const { return teraz().time(); }
+};
+
+// The system's clock: the time now in the system's time zone. The zone is read once, when
+// the clock is made: asking the system for local time checks the zone's file on every
+// call, and the time is read once a row in long runs. A zone this clock cannot read (or
+// one that does not give the system's local offset now) leaves it asking the system
+// each time. `strefa` makes a clock of another zone.
+class SystemClock final : public Clock {
+public:
+    SystemClock();
+    explicit SystemClock(QTimeZone strefa);
+    QDateTime teraz() const override;
+    // The zone the clock keeps; invalid when it asks the system each time.
+    const QTimeZone& strefa() const { return strefa_; }
+private:
+    QTimeZone strefa_;
 };
 
 class FixedClock final : public Clock {
