@@ -101,7 +101,7 @@ private:
         return ok;
     }
     void krokTabeli(int nr, const QString& status, int cel, const QString& plik, bool ustawPasek = true);
-    void stempluj(const QString& tabela, const QString& kolumnaDaty);
+    void stempluj(const QString& tabela, const QString& kolumnaDaty, bool zNieprzypisanymi);
     bool uzupelnijTransmisje();
     void zakoncz();
     void znaki();
@@ -127,11 +127,15 @@ void Obrobka::krokTabeli(int nr, const QString& status, int cel, const QString& 
     }, ustawPasek);
 }
 
-// The items of the package just sent (-1) are delivered in this transmission.
-void Obrobka::stempluj(const QString& tabela, const QString& kolumnaDaty) {
-    s_.baza.wykonaj(QStringLiteral("UPDATE %1 SET Numer_transmisji = ?, %2 = ?, Czas = ?, Statut = 1 "
-                                   "WHERE Numer_transmisji = -1 AND Wyslij <> 0").arg(tabela, kolumnaDaty),
-                    {s_.numerTransmisji, s_.dataTransmisji, s_.czasTransmisji});
+// The items of the package are delivered in this transmission: those tied to it when it
+// left, and those still marked -1 when they are known to be its package. Run again, it
+// gives the same stamp and leaves what the answer's later steps set.
+void Obrobka::stempluj(const QString& tabela, const QString& kolumnaDaty, bool zNieprzypisanymi) {
+    s_.baza.wykonaj(QStringLiteral("UPDATE %1 SET %2 = ?, Czas = ?, "
+                                   "Statut = CASE WHEN Numer_transmisji = -1 THEN 1 ELSE Statut END, Numer_transmisji = ? "
+                                   "WHERE (Numer_transmisji = ? OR (? AND Numer_transmisji = -1)) AND Wyslij <> 0")
+                        .arg(tabela, kolumnaDaty),
+                    {s_.dataTransmisji, s_.czasTransmisji, s_.numerTransmisji, s_.numerTransmisji, zNieprzypisanymi});
 }
 
 WynikObrobki Obrobka::deszyfrujIRozpakuj() {
@@ -143,20 +147,24 @@ WynikObrobki Obrobka::deszyfrujIRozpakuj() {
             return wynik(KoniecObrobki::BladDeszyfrowania);
         }
         czekaj(2);
-        postep_.status(QStringLiteral("Rozpakowanie danych"));
+        // The deciphered answer is kept (enciphered, written beside and renamed) before
+        // it is unpacked or anything of it applied, so that a processing that stops, or a
+        // program killed while unpacking, can run it again from there; a copy that cannot
+        // be written stops the processing here.
         const QString paczka = s_.sciezka(QStringLiteral("$bank.lrq"));
+        const QString kopia = s_.sciezka(QStringLiteral("archiwum/b%1.zip").arg(s_.numerTransmisji));
+        UtworzKatalogPrywatny(s_.sciezka(QStringLiteral("archiwum")));
+        ZapiszWArchiwum(paczka, kopia);
+        postep_.status(QStringLiteral("Rozpakowanie danych"));
         int r = rozpakuj(paczka, s_.sciezka(QStringLiteral("we")));
         if (r < 1) r = rozpakuj(paczka, s_.sciezka(QStringLiteral("we")));
         if (r < 1) {
+            // An answer that does not unpack is no answer to run again.
+            QFile::remove(kopia);
             MsgBox(QStringLiteral("Dane do banku przesłane, błąd w czasie rozpakowania danych"));
             return wynik(KoniecObrobki::BladRozpakowania);
         }
         prywatneWe();
-        // The deciphered answer is kept (enciphered, written beside and renamed) before
-        // anything of it is applied, so that a processing that stops can be run again
-        // from it; a copy that cannot be written stops the processing here.
-        UtworzKatalogPrywatny(s_.sciezka(QStringLiteral("archiwum")));
-        ZapiszWArchiwum(paczka, s_.sciezka(QStringLiteral("archiwum/b%1.zip").arg(s_.numerTransmisji)));
     }
     return przetworz();
 }
@@ -197,27 +205,34 @@ WynikObrobki Obrobka::przetworz() {
             return wynik(KoniecObrobki::NiekompletneDane);
         }
         db::wTransakcji(s_.baza, [&] {
-            // What the session sent goes into the row as soon as it is there: a run again
-            // of a stopped processing does not know it.
+            // What the session sent goes into the row as soon as it is there. A run again
+            // of a processing stopped before that counts the rows tied to the package.
             if (!ponownie_)
                 s_.baza.wykonaj(QStringLiteral("UPDATE Transmisje SET Przelewy = ?, Zlecenia = ?, Czas_polaczenia = ? "
                                                "WHERE Numer_transmisji = ?"),
                                 {p_.przelewowWPaczce, p_.zlecenWPaczce, p_.czasPolaczenia ? std::abs(p_.czasPolaczenia()) : 0,
                                  s_.numerTransmisji});
+            else
+                s_.baza.wykonaj(QStringLiteral("UPDATE Transmisje SET "
+                                               "Przelewy = (SELECT COUNT(*) FROM Przelewy WHERE Numer_transmisji = ?), "
+                                               "Zlecenia = (SELECT COUNT(*) FROM Zlecenia WHERE Numer_transmisji = ?) "
+                                               "WHERE Numer_transmisji = ? AND Opis <> 'OK' AND Przelewy = 0 AND Zlecenia = 0 "
+                                               "AND Czas_polaczenia = 0"),
+                                {s_.numerTransmisji, s_.numerTransmisji, s_.numerTransmisji});
             s_.baza.wykonaj(QStringLiteral("DELETE FROM Biezace"));
         });
 
         // The items of the package just sent are delivered in this transmission: stamped
         // as soon as the answer is known to be this client's, before anything of it is
-        // applied. A stored answer processed again stamps them only when the caller
-        // knows them to be this package (its processing stopped before this step);
-        // otherwise what is marked -1 belongs to a package built after it.
-        const bool stemplowac = !ponownie_ || p_.stemplujPonownie;
+        // applied. A stored answer processed again takes what is marked -1 only when the
+        // caller knows it to be this package; otherwise it belongs to a package built
+        // after it.
+        const bool nieprzypisane = !ponownie_ || p_.stemplujPonownie;
         krok(3, QStringLiteral("Przelewy wysłane"), 0, QStringLiteral("PrzelewyWyslane"), [&] {
-            if (stemplowac) stempluj(QStringLiteral("Przelewy"), QStringLiteral("Data_dotarcia"));
+            stempluj(QStringLiteral("Przelewy"), QStringLiteral("Data_dotarcia"), nieprzypisane);
         }, false);
         krok(4, QStringLiteral("Zlecenia wysłane"), 0, QStringLiteral("ZleceniaWyslane"), [&] {
-            if (stemplowac) stempluj(QStringLiteral("Zlecenia"), QStringLiteral("Data_wyslania"));
+            stempluj(QStringLiteral("Zlecenia"), QStringLiteral("Data_wyslania"), nieprzypisane);
         }, false);
         krok(1, QStringLiteral("Bieżące salda"), 5, QStringLiteral("AktualizujSaldaIban"),
              [&] { AktualizujSaldaIban(s_, plikWe(QStringLiteral("rachiban.lrq"))); });
@@ -292,11 +307,15 @@ WynikObrobki Obrobka::przetworz() {
 // its package; its flags stay set.
 bool Obrobka::uzupelnijTransmisje() {
     db::Polaczenie& b = s_.baza;
+    db::Transakcja t(b);
     const QVariant jest = b.wartosc(QStringLiteral("SELECT Opis FROM Transmisje WHERE Numer_transmisji = ?"), {s_.numerTransmisji});
     if (!jest.isValid()) return false;
-    const bool pierwszy = !ponownie_;
-    db::Transakcja t(b);
-    if (JestPlik(s_.sciezka(QStringLiteral("wy/do_banku.mem")), false) && pierwszy) {
+    // The mail and the clearing of the request row go with the row's completion, in its
+    // transaction: done once, by whichever run completes it first.
+    const bool pierwszy = jest.toString() != QLatin1String("OK");
+    const bool zPoczta = p_.pocztaWPaczce ? *p_.pocztaWPaczce
+                                          : !ponownie_ && JestPlik(s_.sciezka(QStringLiteral("wy/do_banku.mem")), false);
+    if (zPoczta && pierwszy) {
         const QString poczta = b.wartosc(QStringLiteral("SELECT Poczta FROM Skrypt LIMIT 1")).toString();
         if (!poczta.isEmpty()) {
             postep_.status(QStringLiteral("Poczta do banku"));
@@ -306,7 +325,7 @@ bool Obrobka::uzupelnijTransmisje() {
     }
     if (pierwszy) {
         postep_.status(QStringLiteral("Zerowanie skryptu"));
-        if (p_.wyczyscSkrypt) p_.wyczyscSkrypt();
+        if (p_.wyczyscSkrypt) p_.wyczyscSkrypt(zPoczta);
     }
     const WynikiObrobki& w = s_.wyniki;
     postep_.status(QStringLiteral("Zapisanie transmisji:1"));

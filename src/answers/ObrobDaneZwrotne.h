@@ -13,6 +13,7 @@
 #include "answers/StanObrobki.h"
 
 #include <functional>
+#include <optional>
 #include <map>
 
 namespace klient::zwrotne {
@@ -51,13 +52,18 @@ struct ParametryObrobki {
     std::function<bool(const QString& pin)> deszyfruj;    // empty: DeszyfrujDaneBanku
     std::function<int(const QString& archiwum, const QString& katalog)> rozpakuj;   // empty: lorq32 ab_unzip
     std::function<void(int sekundy)> czekaj;              // waits keeping the window alive; empty: CzekajSekund
-    std::function<void()> wyczyscSkrypt;                  // clears the request row (`Skrypt`); empty: nothing
+    // Clears the request row (`Skrypt`), its mail too when the flag says so; empty: nothing.
+    std::function<void(bool zPoczta)> wyczyscSkrypt;
+    // The request row's mail went with this transmission's package: it is recorded in the
+    // transmission's row when the row is completed. Unset: when wy/do_banku.mem is there
+    // at a first processing.
+    std::optional<bool> pocztaWPaczce;
     std::function<void(const QString& tytul, const QString& tekst)> pokazPoczte;   // the text viewer; empty: nothing
     ImporteryTabel importery;
-    // A stored answer processed again stamps the rows still marked -1 as delivered in
-    // this transmission: the caller sets it when those rows are known to be this
-    // transmission's package (its processing never finished, no package was built
-    // since). Otherwise they belong to a later package and are left alone.
+    // The rows of the package carry the transmission's number from the moment it left,
+    // and every processing stamps them. Rows still marked -1 are stamped too by a first
+    // processing (its own package, not yet tied), and by a stored answer processed again
+    // only when this is set (the caller knows them to be this transmission's package).
     bool stemplujPonownie = false;
     // Called before each step with its number (1..21; 0 the transmission row): a
     // failure thrown here stops the processing as an unexpected error does.
@@ -86,9 +92,10 @@ WynikObrobki ObrobDaneZwrotne(db::Polaczenie& baza, const ParametryObrobki& p, P
 
 // Applies the stored answer `archiwum/b<numerTransmisji>.zip` again: `we` is emptied and
 // refilled from it, and the steps run as in a first processing, finishing what a
-// stopped one did not (the stamping of the package too, with stemplujPonownie). What
-// the first run stored is not stored twice; the transfers and orders of a later
-// package are not touched.
+// stopped one did not: the stamping of the package's rows, and, when the transmission's
+// row was not completed yet, the package's counts, its mail and the clearing of the
+// request row. What the first run stored is not stored twice; the transfers and orders
+// of a later package are not touched.
 WynikObrobki ObrobPonownie(db::Polaczenie& baza, const ParametryObrobki& p, Postep& postep);
 
 // The summary shown at the end.

@@ -13,6 +13,7 @@
 #include "db/Recordset.h"
 #include "transfers/PlikPrzelewow.h"
 #include "transmission/RenumeracjaKontrahentow.h"
+#include "transmission/StanWysylki.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,7 +79,9 @@ bool ZapiszSkryt(db::Polaczenie& p, const UslugiPrzygotowania& u) {
                 throw BladPliku(75, QStringLiteral("Nie można skopiować pliku ") + pliki, QStringLiteral("Transmisja"));
         }
 
-        const QString poczta = p.wartosc(QStringLiteral("SELECT Poczta FROM Skrypt")).toString();
+        // A mail that went with a package whose answer is not applied yet stays in the
+        // request row for that answer to record; it does not go again.
+        const QString poczta = PocztaWToku(p) ? QString() : p.wartosc(QStringLiteral("SELECT Poczta FROM Skrypt")).toString();
         if (!poczta.isEmpty()) {
             if (poczta.startsWith(QStringLiteral("\x03\x07\x05"))) {
                 bool bezOsob = false;
@@ -152,11 +155,11 @@ void SprawdzStare(db::Polaczenie& p) {
     if (!wycofania.isEmpty()) zapiszPlik(WWy(QStringLiteral("wycofaj.txt")), wycofania);
 }
 
-void WyczyscSkrypt(db::Polaczenie& p) {
+void WyczyscSkrypt(db::Polaczenie& p, bool zPoczta) {
     UsunPlik(WKatalogu(QStringLiteral("archiwum/plik.$$$")));
     p.wykonaj(QStringLiteral("UPDATE Skrypt SET Gielda = 0, Kursy = 0, SaWyciagi = 0, SaPrzelewy = 0, SaZlecenia = 0, "
-                             "SaPliki = 0, Baza_bankow = 0, Poczta = ?"),
-              {QString()});
+                             "SaPliki = 0, Baza_bankow = 0, Poczta = CASE WHEN ? THEN '' ELSE Poczta END"),
+              {zPoczta});
 }
 
 bool PrzygotowanieDanych(db::Polaczenie& p, const UslugiPrzygotowania& u) {

@@ -54,8 +54,9 @@ QString LiniaSkryptu(db::Polaczenie& p);
 void RobDatyWyciagow(db::Polaczenie& p);
 // wy/ponaglen.txt and wy/wycofaj.txt; errors are thrown.
 void SprawdzStare(db::Polaczenie& p);
-// Clears the request row after the bank's answer was processed; errors are thrown.
-void WyczyscSkrypt(db::Polaczenie& p);
+// Clears the request row after the bank's answer was processed, its mail only when it
+// went with that transmission's package (`zPoczta`); errors are thrown.
+void WyczyscSkrypt(db::Polaczenie& p, bool zPoczta = true);
 
 // The version of a file of the program directory as update.lrq writes it: the bridge
 // library is built with the program and carries its version as four numbers

@@ -1,6 +1,7 @@
 #include "transmission/Sesja.h"
 
 #include "common/base/Bledy.h"
+#include "common/base/Clock.h"
 #include "common/base/Dialogs.h"
 #include "common/base/ObslugaBledu.h"
 #include "db/EnvTQ.h"
@@ -17,9 +18,10 @@ void Sesja::paczkaWychodzi() {
     if (wToku_ || przebieg_.numer <= 0) return;
     wToku_ = true;
     try {
-        UstawTransmisjeWToku(db::Env().dbBaza(), przebieg_.numer);
+        PaczkaWyszla(db::Env().dbBaza(), przebieg_.numer, QFile::exists(QDir(u_.katalog).filePath(QStringLiteral("wy/do_banku.mem"))),
+                     Teraz());
     } catch (const std::exception& e) {
-        ObslugaBledu(QStringLiteral("Transmisja danych UstawTransmisjeWToku"), e);
+        ObslugaBledu(QStringLiteral("Transmisja danych PaczkaWyszla"), e);
     }
 }
 

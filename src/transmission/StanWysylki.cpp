@@ -3,42 +3,123 @@
 #include "common/base/Dialogs.h"
 #include "db/Polaczenie.h"
 #include "db/Transakcja.h"
+#include "common/base/Clock.h"
+#include "transmission/PakowanieDanych.h"
 
+#include <QFile>
+
+#include <algorithm>
+#include <map>
 
 namespace klient::transmisja {
 
 namespace {
 
-qint64 liczba(db::Polaczenie& p, const QString& sql) {
-    const QVariant v = p.wartosc(sql);
+qint64 liczba(db::Polaczenie& p, const QString& sql, const QList<QVariant>& parametry = {}) {
+    const QVariant v = p.wartosc(sql, parametry);
     return v.isNull() ? 0 : static_cast<qint64>(v.toDouble());
 }
 
-} // namespace
-
-namespace {
 const QString KluczWToku = QStringLiteral("Transmisja w toku");
-} // namespace
+const QString ZPoczta = QStringLiteral("P");
 
-qint64 TransmisjaWToku(db::Polaczenie& p) {
-    return p.wartosc(QStringLiteral("SELECT Wartosc FROM Parametry WHERE Parametr = ?"), {KluczWToku})
-        .toString().trimmed().toLongLong();
+QString klucz(qint64 numer) { return KluczWToku + QLatin1Char(' ') + QString::number(numer); }
+
+// Transmission number → the record's value. A record written by an older version
+// ("Transmisja w toku" = n) counts as one without the mail.
+std::map<qint64, QString> rekordy(db::Polaczenie& p) {
+    std::map<qint64, QString> r;
+    auto z = p.przygotuj(QStringLiteral("SELECT Parametr, Wartosc FROM Parametry WHERE Parametr LIKE 'Transmisja w toku%'"));
+    while (z.krok()) {
+        const QString nazwa = z.wartosc(0).toString().trimmed();
+        const QString wartosc = z.wartosc(1).toString().trimmed();
+        if (nazwa.compare(KluczWToku, Qt::CaseInsensitive) == 0) {
+            if (const qint64 n = wartosc.toLongLong(); n > 0) r.emplace(n, QString());
+            continue;
+        }
+        if (const qint64 n = nazwa.mid(KluczWToku.size()).trimmed().toLongLong(); n > 0) r[n] = wartosc;
+    }
+    return r;
 }
 
-void UstawTransmisjeWToku(db::Polaczenie& p, qint64 numer) {
+void usunRekord(db::Polaczenie& p, qint64 numer) {
+    p.wykonaj(QStringLiteral("DELETE FROM Parametry WHERE Parametr = ?"), {klucz(numer)});
+    p.wykonaj(QStringLiteral("DELETE FROM Parametry WHERE Parametr = ? AND TRIM(Wartosc) = ?"),
+              {KluczWToku, QString::number(numer)});
+}
+
+} // namespace
+
+QList<qint64> TransmisjeWToku(db::Polaczenie& p) {
+    QList<qint64> n;
+    for (const auto& [numer, wartosc] : rekordy(p)) n << numer;
+    return n;
+}
+
+qint64 TransmisjaWToku(db::Polaczenie& p) {
+    const QList<qint64> n = TransmisjeWToku(p);
+    return n.isEmpty() ? 0 : n.first();
+}
+
+bool JestWToku(db::Polaczenie& p, qint64 numer) { return rekordy(p).count(numer) > 0; }
+
+bool PocztaTransmisji(db::Polaczenie& p, qint64 numer) {
+    const auto r = rekordy(p);
+    const auto it = r.find(numer);
+    return it != r.end() && it->second.contains(ZPoczta);
+}
+
+bool PocztaWToku(db::Polaczenie& p) {
+    const auto r = rekordy(p);
+    return std::any_of(r.begin(), r.end(), [](const auto& x) { return x.second.contains(ZPoczta); });
+}
+
+int RozliczWyslane(db::Polaczenie& p, qint64 numer, const QDateTime& chwila) {
+    int n = p.wykonaj(QStringLiteral("UPDATE Przelewy SET Numer_transmisji = ?, Statut = 1 WHERE Numer_transmisji = -1 AND Wyslij = 1"),
+                      {numer});
+    n += p.wykonaj(QStringLiteral("UPDATE Zlecenia SET Numer_transmisji = ?, Statut = 1, Data_wyslania = ?, Czas = ? "
+                                  "WHERE Numer_transmisji = -1 AND Wyslij = 1"),
+                   {numer, chwila.date(), chwila.time().toString(QStringLiteral("HH:mm:ss"))});
+    return n;
+}
+
+void PaczkaWyszla(db::Polaczenie& p, qint64 numer, bool zPoczta, const QDateTime& chwila) {
     db::Transakcja t(p);
-    p.wykonaj(QStringLiteral("DELETE FROM Parametry WHERE Parametr = ?"), {KluczWToku});
-    if (numer > 0)
-        p.wykonaj(QStringLiteral("INSERT INTO Parametry (Parametr, Wartosc) VALUES (?, ?)"), {KluczWToku, QString::number(numer)});
+    usunRekord(p, numer);
+    p.wykonaj(QStringLiteral("INSERT INTO Parametry (Parametr, Wartosc) VALUES (?, ?)"),
+              {klucz(numer), zPoczta ? ZPoczta : QString()});
+    RozliczWyslane(p, numer, chwila);
     t.zatwierdz();
 }
 
-int RozliczWyslane(db::Polaczenie& p, qint64 numer) {
+bool MojaTransmisja(qint64 numer) { return QFile::exists(PlikArchiwum(QLatin1Char('k'), static_cast<double>(numer))); }
+
+bool JestOdpowiedz(qint64 numer) { return QFile::exists(PlikArchiwum(QLatin1Char('b'), static_cast<double>(numer))); }
+
+void ZakonczWToku(db::Polaczenie& p, qint64 numer) {
+    db::Transakcja t(p);
+    usunRekord(p, numer);
+    t.zatwierdz();
+}
+
+int ZakonczBezOdpowiedzi(db::Polaczenie& p, qint64 numer) {
+    db::Transakcja t(p);
+    usunRekord(p, numer);
     int n = 0;
     for (const char* tabela : {"Przelewy", "Zlecenia"})
-        n += p.wykonaj(QStringLiteral("UPDATE %1 SET Numer_transmisji = ?, Statut = 1 WHERE Numer_transmisji = -1 AND Wyslij = 1")
-                           .arg(QLatin1String(tabela)),
-                       {numer});
+        n += static_cast<int>(liczba(p, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Numer_transmisji = ? AND Numer_transmisji_2 = 0 "
+                                                       "AND Statut = 1").arg(QLatin1String(tabela)),
+                                     {numer}));
+    t.zatwierdz();
+    return n;
+}
+
+int WycofajNiewyslane(db::Polaczenie& p) {
+    int n = 0;
+    db::Transakcja t(p);
+    for (const char* tabela : {"Przelewy", "Zlecenia"})
+        n += p.wykonaj(QStringLiteral("UPDATE %1 SET Numer_transmisji = 0 WHERE Numer_transmisji = -1").arg(QLatin1String(tabela)), {});
+    t.zatwierdz();
     return n;
 }
 
@@ -60,10 +141,8 @@ WynikWysylki ZakonczWysylke(db::Polaczenie& p, const PrzebiegTransmisji& przebie
     WynikWysylki w;
     db::Transakcja t(p);
     if (przebieg.pakietMogDotrzec && !przebieg.odpowiedzObrobiona && przebieg.numer > 0)
-        w.wRealizacji = RozliczWyslane(p, przebieg.numer);
-    for (const char* tabela : {"Przelewy", "Zlecenia"})
-        w.doKolejki += p.wykonaj(
-            QStringLiteral("UPDATE %1 SET Numer_transmisji = 0 WHERE Numer_transmisji = -1").arg(QLatin1String(tabela)), {});
+        w.wRealizacji = RozliczWyslane(p, przebieg.numer, Teraz());
+    w.doKolejki = WycofajNiewyslane(p);
     t.zatwierdz();
     return w;
 }

@@ -3,6 +3,15 @@
 // numbers its transmission once, prepares the package once and keeps what it learned
 // (could the package have reached the bank?) across every showing of the session
 // window; at its end the transfers and orders of the package are settled from that.
+//
+// Rows marked -1 are in a package that has not left. The moment the whole package has
+// gone out they take its transmission's number, in the same transaction that records
+// the transmission as in progress, so that whatever stops the program afterwards, what
+// the package carried is tied to it and never goes again, and a package prepared later
+// (-1 again) is never taken for it.
+#include <QDate>
+#include <QList>
+#include <QString>
 #include <QtGlobal>
 
 namespace klient::db { class Polaczenie; }
@@ -18,18 +27,50 @@ struct PrzebiegTransmisji {
     int zlecen = 0;
 };
 
-// The transmission whose package went out whole and whose answer is not applied yet,
-// kept in the database (setting "Transmisja w toku") so that it outlives a killed
-// program: 0 when none. Set when the last block or chunk of the package went out;
-// cleared when the answer is applied, or when the launch ends without an answer.
-// While it names a transmission, the rows still marked -1 belong to its package.
+// Transmissions whose package went out whole and whose answer is not applied yet, each
+// kept as its own setting ("Transmisja w toku <n>") so that it outlives a killed
+// program and several terminals keep theirs apart. The value says whether the mail of
+// the request row went with the package ("P"). Set when the last block or chunk of the
+// package went out; removed when the answer is applied, or when the transmission is
+// settled without one.
+QList<qint64> TransmisjeWToku(db::Polaczenie& p);
+// The oldest of them; 0 when none.
 qint64 TransmisjaWToku(db::Polaczenie& p);
-void UstawTransmisjeWToku(db::Polaczenie& p, qint64 numer);   // 0 clears
+bool JestWToku(db::Polaczenie& p, qint64 numer);
+// The mail of the request row went with the package of `numer` / of any transmission
+// still in progress: the request row keeps it until that answer records it, and no
+// other package carries it again.
+bool PocztaTransmisji(db::Polaczenie& p, qint64 numer);
+bool PocztaWToku(db::Polaczenie& p);
+
+// The whole package of `numer` went out (`zPoczta`: with the request row's mail), at
+// `chwila`: in one transaction the transmission is recorded in progress and the rows
+// of the package (-1, marked for sending) take its number and realization; orders take
+// the sending date and time, so that a later answer finds them by number and year
+// even when this one never comes.
+void PaczkaWyszla(db::Polaczenie& p, qint64 numer, bool zPoczta, const QDateTime& chwila);
+
+// Whose transmission it is: the terminal that sent a package keeps its archive copy
+// (archiwum/k<n>.zip) and any answer to it in its own program directory, so only that
+// terminal settles or finishes it.
+bool MojaTransmisja(qint64 numer);
+// The answer of `numer` was received and kept (archiwum/b<n>.zip).
+bool JestOdpowiedz(qint64 numer);
+
+// The answer of `numer` is applied: it is no longer in progress.
+void ZakonczWToku(db::Polaczenie& p, qint64 numer);
+// Transmission `numer` ends without an applied answer: it is no longer in progress and
+// its rows stay in realization. The number of its rows still unanswered.
+int ZakonczBezOdpowiedzi(db::Polaczenie& p, qint64 numer);
+
+// The rows marked -1 of a package that never left go back to the queue (a launch that
+// was stopped before its package went out). The number of rows.
+int WycofajNiewyslane(db::Polaczenie& p);
 
 // What the rows marked -1 of a package that may have reached the bank become when its
-// answer is not applied: its number and realization (Statut 1), so that no later
-// package carries them again. The number of rows settled.
-int RozliczWyslane(db::Polaczenie& p, qint64 numer);
+// departure was not recorded: its number and realization, as PaczkaWyszla gives them.
+// The number of rows settled.
+int RozliczWyslane(db::Polaczenie& p, qint64 numer, const QDateTime& chwila);
 
 // Tells the operator that `ile` transfers and orders of package `numer`, which may have
 // reached the bank without its answer, stay in realization.
@@ -40,13 +81,13 @@ void PoliczWysylane(db::Polaczenie& p, PrzebiegTransmisji& przebieg);
 
 struct WynikWysylki {
     int doKolejki = 0;      // transfers and orders put back to the queue (0)
-    int wRealizacji = 0;    // transfers and orders given the transmission's number
+    int wRealizacji = 0;    // transfers and orders given the transmission's number here
 };
 
 // Settles the rows still marked -1 after the session window closed, in one transaction:
 // when the package cannot have reached the bank they go back to the queue; when it may
-// have (it went out whole and no answer was processed) they take the transmission's
-// number and stay in realization, for the bank's next answer to confirm or return.
+// have (it went out whole and no answer was processed) but its departure was not
+// recorded they take the transmission's number and stay in realization.
 WynikWysylki ZakonczWysylke(db::Polaczenie& p, const PrzebiegTransmisji& przebieg);
 
 } // namespace klient::transmisja

@@ -2,6 +2,7 @@
 // with the program's own services (UstawUslugiSesji), the real outgoing package and its
 // packing, the TCP link against the test bank and the processing of its answer. Only
 // the bridge library's enciphering is a stand-in, one that refuses a wrong PIN.
+#include "../answers/BazaOdpowiedzi.h"
 #include "BankTestowy.h"
 #include "BazaPakietu.h"
 #include "ScriptedDialogs.h"
@@ -19,8 +20,14 @@
 #include "transmission/UslugiTransmisji.h"
 #include "transmission/formy/Polecenia.h"
 #include "transmission/formy/UslugiSesji.h"
+#include "transmission/formy/frmTransmisjeArchiwalne.h"
+#include "orders/ZlecenieDewizowePlik.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QDirIterator>
+#include <QTableView>
+#include <QTest>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -102,8 +109,9 @@ protected:
         rs.Close();
     }
 
-    // The bank's answer: its script and the balances of the account, zipped.
-    void odpowiedzBanku() {
+    // The bank's answer: its script and the balances of the account, and `dodatkowe`
+    // files, zipped.
+    void odpowiedzBanku(const QMap<QString, QByteArray>& dodatkowe = {}) {
         QTemporaryDir d;
         const auto pisz = [&](const char* nazwa, const QByteArray& tresc) {
             QFile f(d.filePath(QLatin1String(nazwa)));
@@ -124,6 +132,7 @@ protected:
         pola[22] = QStringLiteral("\"\"");
         pola[23] = QStringLiteral("1");
         pisz("rachiban.lrq", doWin1250(pola.join(QLatin1Char(',')) + QLatin1Char(',')) + "\r\n");
+        for (auto it = dodatkowe.cbegin(); it != dodatkowe.cend(); ++it) pisz(it.key().toLatin1().constData(), it.value());
         const QString zip = plik(QStringLiteral("odpowiedz.zip"));
         ASSERT_GE(lorq32::ab_zip(QFile::encodeName(zip).constData(), QFile::encodeName(d.filePath(QStringLiteral("*.*"))).constData()), 1);
         zipOdpowiedzi = zawartosc(QStringLiteral("odpowiedz.zip"));
@@ -131,8 +140,8 @@ protected:
         QFile::remove(zip);
     }
 
-    // The titles of the transfers a package the bank received carries.
-    QStringList tytulyWPaczce(const QByteArray& paczka) {
+    // A file of a package the bank received; empty when it is not there.
+    QByteArray plikWPaczce(const QByteArray& paczka, const QString& nazwa) {
         QTemporaryDir d;
         QFile f(d.filePath(QStringLiteral("paczka.zip")));
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
@@ -140,10 +149,14 @@ protected:
         f.close();
         QDir().mkpath(d.filePath(QStringLiteral("pliki")));
         EXPECT_GE(RozpakujLorq(f.fileName(), d.filePath(QStringLiteral("pliki"))), 1);
+        QFile plik(d.filePath(QStringLiteral("pliki/") + nazwa));
+        return plik.open(QIODevice::ReadOnly) ? plik.readAll() : QByteArray();
+    }
+
+    // The titles of the transfers a package the bank received carries.
+    QStringList tytulyWPaczce(const QByteArray& paczka) {
         QStringList tytuly;
-        QFile przelewy(d.filePath(QStringLiteral("pliki/PRZELEWY.DBF")));
-        if (!przelewy.open(QIODevice::ReadOnly)) return tytuly;
-        const QString tresc = zWin1250(przelewy.readAll());
+        const QString tresc = zWin1250(plikWPaczce(paczka, QStringLiteral("PRZELEWY.DBF")));
         for (int numer = 100; numer < 110; ++numer)
             for (int i = 0; i < tresc.count(QStringLiteral("TYTUL-%1").arg(numer)); ++i) tytuly << QStringLiteral("TYTUL-%1").arg(numer);
         return tytuly;
@@ -217,6 +230,232 @@ TEST_F(DrogaDoBanku, TwoTransmissionsInARowSendEachTransferOnce) {
     }
     ::umask(dawnaMaska);
 }
+
+// The program folder and its database as a kill leaves them at one moment, put back as
+// the next start finds them: the database is closed and opened again from the copy.
+class Migawka {
+public:
+    void zrob(const QString& katalog) {
+        QDir(kopia_.path()).removeRecursively();
+        kopiuj(katalog, kopia_.path());
+    }
+    void przywroc(const QString& katalog) {
+        db::Env().reset();
+        QDir(katalog).removeRecursively();
+        kopiuj(kopia_.path(), katalog);
+        otworzBaze(katalog);
+    }
+    // The database as a new run of the program opens it.
+    static void otworzBaze(const QString& katalog) {
+        db::Env().reset();
+        db::Env().ustawBaze(QDir(katalog).filePath(QStringLiteral("tqklient.mdb")), kluczTestowy());
+    }
+
+private:
+    static void kopiuj(const QString& z, const QString& do_) {
+        QDir().mkpath(do_);
+        QDirIterator it(z, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString sciezka = it.next();
+            const QString cel = QDir(do_).filePath(QDir(z).relativeFilePath(sciezka));
+            if (it.fileInfo().isDir()) QDir().mkpath(cel);
+            else ASSERT_TRUE(QFile::copy(sciezka, cel)) << sciezka.toStdString();
+        }
+    }
+    QTemporaryDir kopia_;
+};
+
+// Line builders of the bank's status files.
+struct LinieBanku : BazaOdpowiedziTest {
+    using BazaOdpowiedziTest::liniaStatusu;
+    using BazaOdpowiedziTest::liniaZlecenia;
+};
+
+// A processing of the bank's answer stopped at a step boundary (Escape and OK) or killed
+// there (the folder and database as they were at that moment, the program started
+// again), then finished: by the start's Tak; by the start's Nie and the archive's run
+// again; or by the start's Nie, the next transmission (Nie again) and the archive's run
+// again. Each ends as one clean run of the same two transmissions: the transfers and the
+// order with their stamps and statuses, the transmissions' rows with their counts and the
+// mail that went, the request row, what the bank received (the mail once, each transfer
+// once), no transmission left in progress, and no word of a package without its answer.
+// Step -1 is a kill while the answer is unpacked, before any step.
+class PrzerwanaObrobka : public DrogaDoBanku, public ::testing::WithParamInterface<int> {
+protected:
+    static constexpr int Rozpakowanie = -1;
+    enum class Dokonczenie { Tak, NieIArchiwum, NieNastepnaIArchiwum };
+
+    void SetUp() override {
+        DrogaDoBanku::SetUp();
+        przelewDoWyslania(101);
+        przelewDoWyslania(102);
+        sql(QStringLiteral("UPDATE Skrypt SET Poczta = ?, SaPrzelewy = 1, SaWyciagi = 1"),
+            {QStringLiteral("Prośba o wyciąg za luty")});
+        // 101 realized, the order rejected; neither found by its text, only by its stamp.
+        QMap<QString, QByteArray> pliki;
+        pliki[QStringLiteral("zrealiz.dbf")] =
+            WindowsNaMazovia(LinieBanku::liniaStatusu(101, QStringLiteral("1.00"), QString(), QString(), 0, QString())) + "\r\n";
+        pliki[QStringLiteral("zwrzle.dbf")] = WindowsNaMazovia(LinieBanku::liniaZlecenia(801, 3, QStringLiteral("ZŁY KOD SWIFT"))) + "\r\n";
+        odpowiedzBanku(pliki);
+        pelnaOdpowiedz = zipOdpowiedzi;
+        odpowiedzBanku();
+        prostaOdpowiedz = zipOdpowiedzi;
+
+        // The first package carries a currency order too.
+        const auto przygotuj = uslugiTransmisji().PrzygotowanieDanych;
+        uslugiTransmisji().PrzygotowanieDanych = [this, przygotuj] {
+            const bool ok = przygotuj();
+            if (ok && !liczba(QStringLiteral("SELECT COUNT(*) FROM Zlecenia"))) {
+                wstaw(QStringLiteral("Zlecenia"), {{"Numer_przelewu", 801}, {"Numer_transmisji", -1}, {"Statut", 1},
+                                                   {"Wyslij", true}, {"Numer_transmisji_2", 0}, {"Kraj", "PL"},
+                                                   {"Data_przygotowania", "2026-03-14"}});
+                zlecenia::LiczbaZlecenWPaczce() = 1;
+            }
+            return ok;
+        };
+        // The stop or the kill at the step's boundary, through the session's own hooks.
+        const auto obrob = uslugiTransmisji().ObrobDaneZwrotne;
+        uslugiTransmisji().ObrobDaneZwrotne = [this, obrob](const KontekstObrobki& k) {
+            KontekstObrobki z = k;
+            z.przedKrokiem = [this, k](int nr) {
+                if (nr == krokStopu) przerwij();
+                if (k.przedKrokiem) k.przedKrokiem(nr);
+            };
+            z.status = [this, k](const QString& t) {
+                if (k.status) k.status(t);
+                if (krokStopu == Rozpakowanie && t == QLatin1String("Rozpakowanie danych")) przerwij();
+            };
+            return obrob(z);
+        };
+        poczatek.zrob(katalog());
+    }
+
+    void przerwij() {
+        krokStopu = -100;
+        if (zabij) {
+            // The program dies here: what it does afterwards is thrown away.
+            zabicie.zrob(katalog());
+            return;
+        }
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("frmTransmisja") && w->isVisible()) {
+                QTest::keyClick(w, Qt::Key_Escape);
+                dialogi->odpowiedzi.push_back(Odpowiedz::OK);
+            }
+    }
+
+    void transmisjaZ(const QByteArray& odpowiedz) {
+        bankTcp.ustawOdpowiedz(odpowiedz);
+        piny = QStringList{DobryPin};
+        transmisja();
+        EXPECT_TRUE(dialogi->odpowiedzi.empty());
+    }
+    // The program started again.
+    void start(Odpowiedz odpowiedz) {
+        if (zabij) zabicie.przywroc(katalog());
+        else Migawka::otworzBaze(katalog());
+        G().PinKlucza.clear();
+        dialogi->odpowiedzi.push_back(odpowiedz);
+        QWidget okno;
+        DokonczPrzerwanaPrzyStarcie(&okno);
+        EXPECT_TRUE(dialogi->odpowiedzi.empty());
+    }
+    // The archive's run again of the first transmission; a start's Tak where the answer
+    // never reached its row.
+    void zArchiwum(qint64 numer) {
+        if (!liczba(QStringLiteral("SELECT COUNT(*) FROM Transmisje WHERE Numer_transmisji = ?"), {numer})) {
+            QWidget okno;
+            dialogi->odpowiedzi.push_back(Odpowiedz::Tak);
+            DokonczPrzerwanaTransmisje(&okno);
+            return;
+        }
+        frmTransmisjeArchiwalne okno(OknaArchiwum{});
+        auto& siatka = formy::kontrolka<QTableView>(okno, QStringLiteral("DataGrid1"));
+        siatka.setCurrentIndex(siatka.model()->index(0, 0));
+        QAction* ponownie = okno.findChild<QAction*>(QStringLiteral("mnuObrobkaPonowna"));
+        ASSERT_NE(ponownie, nullptr);
+        ASSERT_TRUE(ponownie->isEnabled());
+        ponownie->trigger();
+        EXPECT_FALSE(ponownie->isEnabled());
+    }
+
+    QStringList stan() {
+        QStringList s;
+        const auto wiersze = [&](const QString& sql) {
+            auto z = baza().przygotuj(sql);
+            while (z.krok()) {
+                QStringList w;
+                for (int i = 0; i < z.liczbaKolumn(); ++i) w << z.wartosc(i).toString();
+                s << w.join(QLatin1Char('|'));
+            }
+        };
+        wiersze(QStringLiteral("SELECT Numer_przelewu, Numer_transmisji, Numer_transmisji_2, Statut, Data_dotarcia, Czas, Opis "
+                               "FROM Przelewy ORDER BY Numer_przelewu"));
+        wiersze(QStringLiteral("SELECT Numer_przelewu, Numer_transmisji, Numer_transmisji_2, Statut, Data_wyslania, Czas, Opis "
+                               "FROM Zlecenia ORDER BY Numer_przelewu"));
+        wiersze(QStringLiteral("SELECT Numer_transmisji, Przelewy, Zlecenia, Przelewy_zrealizowane, Przelewy_odrzucone, "
+                               "Zlecenia_zrealizowane, Zlecenia_odrzucone, Jest_Poczta_do_banku, Poczta_do_banku, Opis "
+                               "FROM Transmisje ORDER BY Numer_transmisji"));
+        wiersze(QStringLiteral("SELECT Gielda, Kursy, Baza_bankow, Poczta, SaZlecenia, SaPrzelewy, SaPliki, SaWyciagi FROM Skrypt"));
+        wiersze(QStringLiteral("SELECT Parametr, Wartosc FROM Parametry WHERE Parametr LIKE 'Transmisja w toku%'"));
+        for (const QByteArray& p : bankTcp.paczki)
+            s << tytulyWPaczce(p).join(QLatin1Char(',')) + QLatin1Char('|') +
+                     zWin1250(plikWPaczce(p, QStringLiteral("do_banku.mem")));
+        s << QString::number(dialogi->teksty().filter(QStringLiteral("bez jego odpowiedzi")).size());
+        return s;
+    }
+
+    void czystyPrzebieg() {
+        transmisjaZ(pelnaOdpowiedz);
+        przelewDoWyslania(103);
+        transmisjaZ(prostaOdpowiedz);
+    }
+
+    // One stopped or killed first transmission finished one way, then the second.
+    void przerwanyPrzebieg(Dokonczenie d) {
+        poczatek.przywroc(katalog());
+        bankTcp.paczki.clear();
+        krokStopu = GetParam();
+        transmisjaZ(pelnaOdpowiedz);
+        ASSERT_EQ(krokStopu, -100) << "the stop was never reached";
+        const qint64 pierwsza = numerPrzelewu(101);
+        if (!zabij) EXPECT_TRUE(JestWToku(baza(), pierwsza));
+        start(d == Dokonczenie::Tak ? Odpowiedz::Tak : Odpowiedz::Nie);
+        if (d == Dokonczenie::NieIArchiwum) zArchiwum(pierwsza);
+        przelewDoWyslania(103);
+        if (d == Dokonczenie::NieNastepnaIArchiwum) dialogi->odpowiedzi.push_back(Odpowiedz::Nie);
+        transmisjaZ(prostaOdpowiedz);
+        if (d == Dokonczenie::NieNastepnaIArchiwum) zArchiwum(pierwsza);
+    }
+
+    Migawka poczatek, zabicie;
+    QByteArray pelnaOdpowiedz, prostaOdpowiedz;
+    int krokStopu = -100;
+    bool zabij = false;
+};
+
+TEST_P(PrzerwanaObrobka, EndsAsOneCleanRun) {
+    czystyPrzebieg();
+    const QStringList czysta = stan();
+    ASSERT_EQ(bankTcp.paczki.size(), 2);
+    for (const bool k : {true, false}) {
+        if (GetParam() == Rozpakowanie && !k) continue;   // no step boundary to stop at
+        zabij = k;
+        for (const Dokonczenie d : {Dokonczenie::Tak, Dokonczenie::NieIArchiwum, Dokonczenie::NieNastepnaIArchiwum}) {
+            SCOPED_TRACE(testing::Message() << (k ? "killed" : "stopped") << " then " << static_cast<int>(d));
+            const qsizetype tekstow = dialogi->teksty().size();
+            przerwanyPrzebieg(d);
+            QStringList s = stan();
+            s.last() = QString::number(dialogi->teksty().mid(tekstow).filter(QStringLiteral("bez jego odpowiedzi")).size());
+            EXPECT_EQ(s, czysta);
+        }
+    }
+}
+
+// The steps in the order they run: the stamping (3, 4), the balances (1), the transfers'
+// and orders' statuses (5, 8), the history (13), the transmission's row (0) and the
+// bank's tables after it (17).
+INSTANTIATE_TEST_SUITE_P(Kroki, PrzerwanaObrobka, ::testing::Values(-1, 3, 4, 1, 5, 8, 13, 0, 17));
 
 // The modem road as a user sets it up: TCP off, the modem port and the bank's number in
 // the settings, no modem list yet (it is made from the settings at the next load). The

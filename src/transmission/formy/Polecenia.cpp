@@ -109,12 +109,13 @@ formy::PoPoleceniu mnuTransmisja(QWidget& okno) {
         try {
             auto& baza = db::Env().dbBaza();
             const WynikWysylki w = ZakonczWysylke(baza, przebieg);
-            // An answer that came but was not applied stays offered (its stored copy);
-            // without one, nothing of this transmission is in progress any more.
-            if (przebieg.numer > 0 && TransmisjaWToku(baza) == przebieg.numer &&
-                !QFile::exists(PlikArchiwum(QLatin1Char('b'), static_cast<double>(przebieg.numer))))
-                UstawTransmisjeWToku(baza, 0);
-            if (w.wRealizacji > 0) PaczkaBezOdpowiedzi(przebieg.numer, w.wRealizacji);
+            // An answer that came but was not applied stays offered (its stored copy), and
+            // its package is not said to be without one; without an answer, nothing of
+            // this transmission is in progress any more.
+            int bezOdpowiedzi = w.wRealizacji;
+            if (przebieg.numer > 0 && JestWToku(baza, przebieg.numer) && !JestOdpowiedz(przebieg.numer))
+                bezOdpowiedzi = ZakonczBezOdpowiedzi(baza, przebieg.numer);
+            if (bezOdpowiedzi > 0) PaczkaBezOdpowiedzi(przebieg.numer, bezOdpowiedzi);
         } catch (const std::exception& e) {
             ObslugaBledu(okno.windowTitle() + QStringLiteral(" mnuTransmisja_Click"), e);
         }

@@ -49,7 +49,9 @@ zwrotne::ParametryObrobki parametryObrobki(db::Polaczenie& baza, qint64 numer, Q
     p.katalogProgramu = g.KatalogProgramu;
     p.numerTransmisji = numer;
     p.pinKlucza = g.PinKlucza;
-    p.wyczyscSkrypt = [&baza] { WyczyscSkrypt(baza); };
+    p.wyczyscSkrypt = [&baza](bool zPoczta) { WyczyscSkrypt(baza, zPoczta); };
+    // The request row's mail goes into the transmission that carried it.
+    if (JestWToku(baza, numer)) p.pocztaWPaczce = PocztaTransmisji(baza, numer);
     p.pokazPoczte = [okno, &baza](const QString& tytul, const QString& tekst) {
         poczta::PokazTekst(okno, baza, {tekst, tytul, 0, false});
     };
@@ -63,7 +65,7 @@ zwrotne::ParametryObrobki parametryObrobki(db::Polaczenie& baza, qint64 numer, Q
 // The answer of `numer` is in the database: no transmission is in progress any more.
 void zakonczonaObrobka(db::Polaczenie& baza, qint64 numer, const zwrotne::WynikObrobki& w) {
     if (!w.bazaZgodna) return;
-    if (TransmisjaWToku(baza) == numer) UstawTransmisjeWToku(baza, 0);
+    ZakonczWToku(baza, numer);
 }
 
 bool obrob(const KontekstObrobki& k) {
@@ -86,38 +88,45 @@ bool obrob(const KontekstObrobki& k) {
 bool ObrobPonownieTransmisje(QWidget* okno, qint64 numer) {
     db::Polaczenie& baza = db::Env().dbBaza();
     zwrotne::ParametryObrobki p = parametryObrobki(baza, numer, okno);
-    p.stemplujPonownie = TransmisjaWToku(baza) == numer;
     zwrotne::Postep postep;
     const zwrotne::WynikObrobki w = zwrotne::ObrobPonownie(baza, p, postep);
     zakonczonaObrobka(baza, numer, w);
     return w.bazaZgodna;
 }
 
+bool MoznaDokonczyc(db::Polaczenie& baza, qint64 numer) {
+    return JestOdpowiedz(numer) && JestWToku(baza, numer) && MojaTransmisja(numer);
+}
+
 void DokonczPrzerwanaTransmisje(QWidget* okno) {
     db::Polaczenie& baza = db::Env().dbBaza();
-    const qint64 numer = TransmisjaWToku(baza);
-    if (numer <= 0) return;
-    if (QFile::exists(PlikArchiwum(QLatin1Char('b'), static_cast<double>(numer)))) {
-        if (MsgBox(QStringLiteral("Obróbka danych otrzymanych z banku w transmisji nr %1 nie została dokończona.\r"
-                                  "Czy dokończyć ją teraz ?").arg(numer),
-                   Przyciski::TakNie, Ikona::Pytanie, QStringLiteral("Uwaga")) == Odpowiedz::Tak &&
-            Mamprawo(9, true))
-            ObrobPonownieTransmisje(okno, numer);
-        // Not finished now: it stays offered, and nothing of its package goes again.
-        if (TransmisjaWToku(baza) == numer) db::wTransakcji(baza, [&] { RozliczWyslane(baza, numer); });
-        return;
+    // A package that never left: what it was to carry goes back to the queue.
+    WycofajNiewyslane(baza);
+    for (const qint64 numer : TransmisjeWToku(baza)) {
+        // Another terminal's transmission is its own to finish or settle.
+        if (!MojaTransmisja(numer)) continue;
+        if (JestOdpowiedz(numer)) {
+            // Not finished now: it stays offered, here and in the archive.
+            if (MsgBox(QStringLiteral("Obróbka danych otrzymanych z banku w transmisji nr %1 nie została dokończona.\r"
+                                      "Czy dokończyć ją teraz ?").arg(numer),
+                       Przyciski::TakNie, Ikona::Pytanie, QStringLiteral("Uwaga")) == Odpowiedz::Tak &&
+                Mamprawo(9, true))
+                ObrobPonownieTransmisje(okno, numer);
+            continue;
+        }
+        const int rozliczone = ZakonczBezOdpowiedzi(baza, numer);
+        if (rozliczone > 0) PaczkaBezOdpowiedzi(numer, rozliczone);
     }
-    int rozliczone = 0;
-    db::wTransakcji(baza, [&] {
-        rozliczone = RozliczWyslane(baza, numer);
-        UstawTransmisjeWToku(baza, 0);
-    });
-    if (rozliczone > 0) PaczkaBezOdpowiedzi(numer, rozliczone);
 }
 
 void DokonczPrzerwanaPrzyStarcie(QWidget* okno) {
     try {
-        if (TransmisjaWToku(db::Env().dbBaza()) <= 0 || przelewy::JestTransmisja(false, false)) return;
+        db::Polaczenie& baza = db::Env().dbBaza();
+        if (TransmisjeWToku(baza).isEmpty() &&
+            baza.wartosc(QStringLiteral("SELECT 1 FROM Przelewy WHERE Numer_transmisji = -1 UNION ALL "
+                                        "SELECT 1 FROM Zlecenia WHERE Numer_transmisji = -1 LIMIT 1")).isNull())
+            return;
+        if (przelewy::JestTransmisja(false, false)) return;
     } catch (const std::exception& e) {
         ObslugaBledu(QStringLiteral("Start DokonczPrzerwanaTransmisje"), e);
         return;

@@ -4,22 +4,25 @@
 // the bank's answer with the importers of the bank's tables. Called once at start.
 class QWidget;
 
+namespace klient::db { class Polaczenie; }
+
 namespace klient::transmisja {
 
 void UstawUslugiSesji();
 
 // Applies the stored answer of transmission `numer` again (archiwum/b<n>.zip), finishing
-// what its stopped processing did not; the rows still marked -1 are stamped only when
-// the database names that transmission as the one in progress. True when the answer is
-// now in the database.
+// what its stopped processing did not. True when the answer is now in the database.
 bool ObrobPonownieTransmisje(QWidget* okno, qint64 numer);
+// This terminal can finish the processing of `numer`: its answer is stored here and
+// the transmission is still in progress.
+bool MoznaDokonczyc(db::Polaczenie& baza, qint64 numer);
 
-// At start and before a transmission: when the database names a transmission whose
-// package went out and whose answer was never applied (the program was stopped), its
-// stored answer is offered for processing; what its package carried is never sent
-// again: the rows left at -1 take its number (realization) when the answer is not
-// applied now, or when no answer came at all.
-// The caller holds the transmission lock.
+// At start and before a transmission: a package that never left gives its rows back to
+// the queue; for each of this terminal's transmissions whose package went out and whose
+// answer was never applied (the program was stopped), the stored answer is offered for
+// processing, and it stays offered when declined; one without an answer is settled: its
+// rows stay in realization and the operator is told. Another terminal's transmissions
+// are left alone. The caller holds the transmission lock.
 void DokonczPrzerwanaTransmisje(QWidget* okno);
 // The same at the program's start, under the transmission lock when it is free (a
 // transmission running on another terminal is left alone).

@@ -14,6 +14,7 @@
 #include "transfers/WidokiList.h"
 #include "transmission/ArchiwumTransmisji.h"
 #include "transmission/PakowanieDanych.h"
+#include "transmission/StanWysylki.h"
 #include "transmission/formy/UslugiSesji.h"
 #include "transfers/Blokada.h"
 
@@ -108,9 +109,12 @@ void frmTransmisjeArchiwalne::pokazOpis() {
     txtCzas_->setText(jest ? TekstWartosci(rs.value(QStringLiteral("Czas_polaczenia"))) : QString());
     txtOpis_->setText(jest ? rs.tekst(QStringLiteral("Opis")) : QString());
     chkBazaBankow_->setChecked(jest && rs.flaga(QStringLiteral("Baza_bankow")));
+    // A processing that stopped, before the row was completed or after it (the bank's
+    // tables), can be run again from its stored answer.
+    const qint64 numer = jest ? static_cast<qint64>(rs.rzeczywista(QStringLiteral("Numer_transmisji"))) : 0;
     mnuObrobkaPonowna_->setEnabled(
-        jest && rs.tekst(QStringLiteral("Opis")) == QLatin1String("Błąd obróbki danych") &&
-        QFile::exists(PlikArchiwum(QLatin1Char('b'), rs.rzeczywista(QStringLiteral("Numer_transmisji")))));
+        jest && ((rs.tekst(QStringLiteral("Opis")) == QLatin1String("Błąd obróbki danych") && JestOdpowiedz(numer)) ||
+                 MoznaDokonczyc(db::Env().dbBaza(), numer)));
 }
 
 void frmTransmisjeArchiwalne::obrobPonownie() {
