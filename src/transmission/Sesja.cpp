@@ -18,10 +18,10 @@ void Sesja::paczkaWychodzi() {
     if (wToku_ || przebieg_.numer <= 0) return;
     wToku_ = true;
     try {
-        PaczkaWyszla(db::Env().dbBaza(), przebieg_.numer, QFile::exists(QDir(u_.katalog).filePath(QStringLiteral("wy/do_banku.mem"))),
+        PaczkaWychodzi(db::Env().dbBaza(), przebieg_.numer, QFile::exists(QDir(u_.katalog).filePath(QStringLiteral("wy/do_banku.mem"))),
                      Teraz());
     } catch (const std::exception& e) {
-        ObslugaBledu(QStringLiteral("Transmisja danych PaczkaWyszla"), e);
+        ObslugaBledu(QStringLiteral("Transmisja danych PaczkaWychodzi"), e);
     }
 }
 

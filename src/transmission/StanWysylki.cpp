@@ -83,7 +83,7 @@ int RozliczWyslane(db::Polaczenie& p, qint64 numer, const QDateTime& chwila) {
     return n;
 }
 
-void PaczkaWyszla(db::Polaczenie& p, qint64 numer, bool zPoczta, const QDateTime& chwila) {
+void PaczkaWychodzi(db::Polaczenie& p, qint64 numer, bool zPoczta, const QDateTime& chwila) {
     db::Transakcja t(p);
     usunRekord(p, numer);
     p.wykonaj(QStringLiteral("INSERT INTO Parametry (Parametr, Wartosc) VALUES (?, ?)"),
@@ -142,6 +142,13 @@ WynikWysylki ZakonczWysylke(db::Polaczenie& p, const PrzebiegTransmisji& przebie
     db::Transakcja t(p);
     if (przebieg.pakietMogDotrzec && !przebieg.odpowiedzObrobiona && przebieg.numer > 0)
         w.wRealizacji = RozliczWyslane(p, przebieg.numer, Teraz());
+    if (!przebieg.pakietMogDotrzec && przebieg.numer > 0) {
+        for (const char* tabela : {"Przelewy", "Zlecenia"})
+            w.doKolejki += p.wykonaj(QStringLiteral("UPDATE %1 SET Numer_transmisji = 0 WHERE Numer_transmisji = ? "
+                                                    "AND Numer_transmisji_2 = 0").arg(QLatin1String(tabela)),
+                                     {przebieg.numer});
+        usunRekord(p, przebieg.numer);
+    }
     w.doKolejki = WycofajNiewyslane(p);
     t.zatwierdz();
     return w;

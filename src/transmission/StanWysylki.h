@@ -4,11 +4,12 @@
 // (could the package have reached the bank?) across every showing of the session
 // window; at its end the transfers and orders of the package are settled from that.
 //
-// Rows marked -1 are in a package that has not left. The moment the whole package has
-// gone out they take its transmission's number, in the same transaction that records
+// Rows marked -1 are in a package that has not started to go out. Before its first byte
+// goes out they take its transmission's number, in the same transaction that records
 // the transmission as in progress, so that whatever stops the program afterwards, what
 // the package carried is tied to it and never goes again, and a package prepared later
-// (-1 again) is never taken for it.
+// (-1 again) is never taken for it. A launch whose package never went out whole gives
+// them back to the queue at its end.
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -27,12 +28,12 @@ struct PrzebiegTransmisji {
     int zlecen = 0;
 };
 
-// Transmissions whose package went out whole and whose answer is not applied yet, each
-// kept as its own setting ("Transmisja w toku <n>") so that it outlives a killed
-// program and several terminals keep theirs apart. The value says whether the mail of
-// the request row went with the package ("P"). Set when the last block or chunk of the
-// package went out; removed when the answer is applied, or when the transmission is
-// settled without one.
+// Transmissions whose package went out (or may have) and whose answer is not applied
+// yet, each kept as its own setting ("Transmisja w toku <n>") so that it outlives a
+// killed program and several terminals keep theirs apart. The value says whether the
+// mail of the request row went with the package ("P"). Set before the first block or
+// chunk of the package goes out; removed when the answer is applied, when the
+// transmission is settled without one, or when its package never went out whole.
 QList<qint64> TransmisjeWToku(db::Polaczenie& p);
 // The oldest of them; 0 when none.
 qint64 TransmisjaWToku(db::Polaczenie& p);
@@ -43,12 +44,12 @@ bool JestWToku(db::Polaczenie& p, qint64 numer);
 bool PocztaTransmisji(db::Polaczenie& p, qint64 numer);
 bool PocztaWToku(db::Polaczenie& p);
 
-// The whole package of `numer` went out (`zPoczta`: with the request row's mail), at
+// The package of `numer` starts to go out (`zPoczta`: with the request row's mail), at
 // `chwila`: in one transaction the transmission is recorded in progress and the rows
 // of the package (-1, marked for sending) take its number and realization; orders take
 // the sending date and time, so that a later answer finds them by number and year
 // even when this one never comes.
-void PaczkaWyszla(db::Polaczenie& p, qint64 numer, bool zPoczta, const QDateTime& chwila);
+void PaczkaWychodzi(db::Polaczenie& p, qint64 numer, bool zPoczta, const QDateTime& chwila);
 
 // Whose transmission it is: the terminal that sent a package keeps its archive copy
 // (archiwum/k<n>.zip) and any answer to it in its own program directory, so only that
@@ -68,7 +69,7 @@ int ZakonczBezOdpowiedzi(db::Polaczenie& p, qint64 numer);
 int WycofajNiewyslane(db::Polaczenie& p);
 
 // What the rows marked -1 of a package that may have reached the bank become when its
-// departure was not recorded: its number and realization, as PaczkaWyszla gives them.
+// departure was not recorded: its number and realization, as PaczkaWychodzi gives them.
 // The number of rows settled.
 int RozliczWyslane(db::Polaczenie& p, qint64 numer, const QDateTime& chwila);
 
@@ -84,10 +85,11 @@ struct WynikWysylki {
     int wRealizacji = 0;    // transfers and orders given the transmission's number here
 };
 
-// Settles the rows still marked -1 after the session window closed, in one transaction:
-// when the package cannot have reached the bank they go back to the queue; when it may
-// have (it went out whole and no answer was processed) but its departure was not
-// recorded they take the transmission's number and stay in realization.
+// Settles the package after the session window closed, in one transaction: when it
+// cannot have reached the bank (it never went out whole) its rows, tied to it or still
+// at -1, go back to the queue and the transmission is no longer in progress; when it
+// may have (it went out whole and no answer was processed) rows still at -1, whose
+// departure was not recorded, take the transmission's number and stay in realization.
 WynikWysylki ZakonczWysylke(db::Polaczenie& p, const PrzebiegTransmisji& przebieg);
 
 } // namespace klient::transmisja

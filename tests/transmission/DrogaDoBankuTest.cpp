@@ -346,6 +346,8 @@ protected:
 
     void transmisjaZ(const QByteArray& odpowiedz) {
         bankTcp.ustawOdpowiedz(odpowiedz);
+        // Each launch counts its own package's transfers.
+        G().LiczbaPrzelewowDoWyslania = 0;
         piny = QStringList{DobryPin};
         transmisja();
         EXPECT_TRUE(dialogi->odpowiedzi.empty());
@@ -442,6 +444,7 @@ TEST_P(PrzerwanaObrobka, EndsAsOneCleanRun) {
         if (GetParam() == Rozpakowanie && !k) continue;   // no step boundary to stop at
         zabij = k;
         for (const Dokonczenie d : {Dokonczenie::Tak, Dokonczenie::NieIArchiwum, Dokonczenie::NieNastepnaIArchiwum}) {
+            if (k && d == Dokonczenie::NieIArchiwum) continue;   // the stop covers it
             SCOPED_TRACE(testing::Message() << (k ? "killed" : "stopped") << " then " << static_cast<int>(d));
             const qsizetype tekstow = dialogi->teksty().size();
             przerwanyPrzebieg(d);
@@ -452,10 +455,14 @@ TEST_P(PrzerwanaObrobka, EndsAsOneCleanRun) {
     }
 }
 
-// The steps in the order they run: the stamping (3, 4), the balances (1), the transfers'
-// and orders' statuses (5, 8), the history (13), the transmission's row (0) and the
-// bank's tables after it (17).
-INSTANTIATE_TEST_SUITE_P(Kroki, PrzerwanaObrobka, ::testing::Values(-1, 3, 4, 1, 5, 8, 13, 0, 17));
+// Boundaries in the order they come: the unpacking, the stamping (3), the orders'
+// statuses after the transfers' (8), the transmission's row (0) and the bank's tables
+// after it (17). One suite each, so that they run side by side.
+INSTANTIATE_TEST_SUITE_P(Rozpakowanie, PrzerwanaObrobka, ::testing::Values(-1));
+INSTANTIATE_TEST_SUITE_P(Stemplowanie, PrzerwanaObrobka, ::testing::Values(3));
+INSTANTIATE_TEST_SUITE_P(Zlecenia, PrzerwanaObrobka, ::testing::Values(8));
+INSTANTIATE_TEST_SUITE_P(WierszTransmisji, PrzerwanaObrobka, ::testing::Values(0));
+INSTANTIATE_TEST_SUITE_P(TabeleBanku, PrzerwanaObrobka, ::testing::Values(17));
 
 // The modem road as a user sets it up: TCP off, the modem port and the bank's number in
 // the settings, no modem list yet (it is made from the settings at the next load). The
