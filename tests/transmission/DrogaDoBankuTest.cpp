@@ -455,6 +455,53 @@ TEST_P(PrzerwanaObrobka, EndsAsOneCleanRun) {
     }
 }
 
+// The first transmission's processing stops before its stamping. A second terminal (its
+// own program folder, the same database) starts: the transmission is not its own, it
+// neither settles it nor asks. Back here, the start's Nie; the next transmission
+// prepares its package (103 at -1) and the program is killed before it goes out. At the
+// next start 103 goes back to the queue, untouched by the first transmission's finish,
+// and the first one is finished as it should be.
+TEST_F(PrzerwanaObrobka, APackageThatNeverLeftIsNotTheStoppedOnes) {
+    krokStopu = 3;
+    transmisjaZ(pelnaOdpowiedz);
+    const qint64 pierwsza = numerPrzelewu(101);
+    ASSERT_TRUE(JestWToku(baza(), pierwsza));
+
+    const QString tutaj = G().KatalogProgramu;
+    QTemporaryDir drugi;
+    for (const char* k : {"wy", "we", "archiwum", "tmp"}) QDir(drugi.path()).mkpath(QLatin1String(k));
+    G().KatalogProgramu = drugi.path();
+    const qsizetype tekstow = dialogi->teksty().size();
+    {
+        QWidget okno;
+        DokonczPrzerwanaPrzyStarcie(&okno);
+    }
+    EXPECT_EQ(dialogi->teksty().size(), tekstow);
+    EXPECT_TRUE(JestWToku(baza(), pierwsza));
+    G().KatalogProgramu = tutaj;
+
+    przelewDoWyslania(103);
+    dialogi->odpowiedzi.push_back(Odpowiedz::Nie);
+    const auto przygotuj = uslugiTransmisji().PrzygotowanieDanych;
+    uslugiTransmisji().PrzygotowanieDanych = [&] {
+        EXPECT_TRUE(przygotuj());
+        zabicie.zrob(katalog());
+        return false;   // the rest of this launch never happens
+    };
+    transmisjaZ(prostaOdpowiedz);
+    uslugiTransmisji().PrzygotowanieDanych = przygotuj;
+    zabij = true;
+    start(Odpowiedz::Tak);
+    EXPECT_EQ(numerPrzelewu(103), 0);
+    EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Przelewy WHERE Numer_transmisji = ? AND Data_dotarcia = '2026-03-14'"),
+                     {pierwsza}),
+              2);
+    EXPECT_EQ(tekst(QStringLiteral("SELECT Opis FROM Przelewy WHERE Numer_przelewu = 101")), QStringLiteral("ZREALIZOWANY"));
+    EXPECT_EQ(liczba(QStringLiteral("SELECT Statut FROM Zlecenia WHERE Numer_przelewu = 801")), 3);
+    EXPECT_FALSE(JestWToku(baza(), pierwsza));
+    EXPECT_TRUE(dialogi->teksty().filter(QStringLiteral("bez jego odpowiedzi")).isEmpty());
+}
+
 // Boundaries in the order they come: the unpacking, the stamping (3), the orders'
 // statuses after the transfers' (8), the transmission's row (0) and the bank's tables
 // after it (17). One suite each, so that they run side by side.

@@ -5,6 +5,8 @@
 #include "common/NumerTransmisji.h"
 #include "transmission/StanWysylki.h"
 
+#include <QDateTime>
+
 #include <gtest/gtest.h>
 
 namespace klient::test {
@@ -50,6 +52,45 @@ TEST_F(StanWysylkiTest, RozliczeniePaczki) {
         auto z = baza().przygotuj(QStringLiteral("SELECT Numer_transmisji FROM Przelewy ORDER BY Numer_przelewu"));
         while (z.krok()) numery << z.wartosc(0).toLongLong();
         EXPECT_EQ(numery, p.numery) << p.mogloDotrzec << p.obrobiono;
+    }
+}
+
+// The package starts to go out: its rows marked for sending are tied to the
+// transmission, orders take the sending date, the transmission is in progress with the
+// mail. A package that never went out whole gives them all back to the queue; one that
+// may have reached the bank keeps them in realization when it ends without an answer,
+// and an order keeps its sending date for a later answer to find it by.
+TEST_F(StanWysylkiTest, APackageLeavingTiesItsRows) {
+    for (const bool calyWyszedl : {false, true}) {
+        SCOPED_TRACE(calyWyszedl);
+        for (const char* t : {"DELETE FROM Przelewy", "DELETE FROM Zlecenia"}) baza().wykonaj(QLatin1String(t), {});
+        for (int i = 1; i <= 2; ++i)
+            WstawWiersz(baza(), QStringLiteral("Przelewy"),
+                        {{QStringLiteral("Numer_przelewu"), i}, {QStringLiteral("Wyslij"), i == 1 ? 1 : 0},
+                         {QStringLiteral("Numer_transmisji"), -1}, {QStringLiteral("Statut"), 1}});
+        WstawWiersz(baza(), QStringLiteral("Zlecenia"),
+                    {{QStringLiteral("Numer_przelewu"), 801}, {QStringLiteral("Wyslij"), 1}, {QStringLiteral("Numer_transmisji"), -1},
+                     {QStringLiteral("Statut"), 1}, {QStringLiteral("Numer_transmisji_2"), 0}});
+        PaczkaWychodzi(baza(), 7, true, QDateTime(QDate(2026, 3, 15), QTime(10, 20, 30)));
+        EXPECT_TRUE(JestWToku(baza(), 7));
+        EXPECT_TRUE(PocztaWToku(baza()));
+        EXPECT_EQ(baza().wartosc(QStringLiteral("SELECT Numer_transmisji || '|' || Data_wyslania || '|' || Czas FROM Zlecenia"))
+                      .toString(),
+                  QStringLiteral("7|2026-03-15|10:20:30"));
+
+        PrzebiegTransmisji przebieg;
+        przebieg.numer = 7;
+        przebieg.pakietMogDotrzec = calyWyszedl;
+        ZakonczWysylke(baza(), przebieg);
+        const qint64 tu = calyWyszedl ? 7 : 0;
+        EXPECT_EQ(baza().wartosc(QStringLiteral("SELECT group_concat(Numer_transmisji) FROM "
+                                                "(SELECT Numer_transmisji FROM Przelewy ORDER BY Numer_przelewu)")).toString(),
+                  QStringLiteral("%1,0").arg(tu));
+        EXPECT_EQ(baza().wartosc(QStringLiteral("SELECT Numer_transmisji FROM Zlecenia")).toLongLong(), tu);
+        EXPECT_EQ(JestWToku(baza(), 7), calyWyszedl);
+        if (calyWyszedl) EXPECT_EQ(ZakonczBezOdpowiedzi(baza(), 7), 2);
+        EXPECT_FALSE(JestWToku(baza(), 7));
+        EXPECT_FALSE(PocztaWToku(baza()));
     }
 }
 
