@@ -14,6 +14,7 @@
 #include "common/formy/Modalne.h"
 #include "db/Recordset.h"
 #include "transfers/AutoryzacjaPrzelewu.h"
+#include "transfers/Blokada.h"
 #include "transmission/PlikiDodatkowe.h"
 #include "transmission/StanWysylki.h"
 #include "transmission/UslugiTransmisji.h"
@@ -21,6 +22,7 @@
 #include "transmission/formy/UslugiSesji.h"
 
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -216,6 +218,52 @@ TEST_F(DrogaDoBanku, TwoTransmissionsInARowSendEachTransferOnce) {
         }
     }
     ::umask(dawnaMaska);
+}
+
+// The package file is there enciphered or not at all: not while "Zły PIN." is read, and
+// not after its transmission ended. One that a killed program left behind (plain, under
+// either name) goes at the next start.
+TEST_F(DrogaDoBanku, ThePackageIsNeverLeftPlain) {
+    przelewDoWyslania(101);
+    const QStringList pliki{plik(QStringLiteral("$klient.lrq")), plik(QStringLiteral("$klient.tmp"))};
+    QStringList widoczne;
+    dialogi->przyPokazaniu = [&](const Komunikat& k) {
+        for (const QString& p : pliki)
+            if (QFile::exists(p)) widoczne << k.tekst + QStringLiteral(": ") + p;
+    };
+    piny = QStringList{QStringLiteral("ZLY"), DobryPin};
+    transmisja();
+    ASSERT_EQ(bankTcp.paczki.size(), 1);
+    EXPECT_TRUE(dialogi->teksty().contains(QStringLiteral("Zły PIN.")));
+    EXPECT_TRUE(widoczne.isEmpty()) << widoczne.join(u'|').toStdString();
+    for (const QString& p : pliki) EXPECT_FALSE(QFile::exists(p)) << p.toStdString();
+
+    for (const QString& p : pliki) zapisz(QFileInfo(p).fileName(), "PK\x03\x04 przelewy");
+    DokonczPrzerwanaPrzyStarcie(nullptr);
+    for (const QString& p : pliki) EXPECT_FALSE(QFile::exists(p)) << p.toStdString();
+    EXPECT_FALSE(QFile::exists(przelewy::PlikBlokady()));
+}
+
+// The client-terminal edition with "Max przelewów" 2 and four marked transfers: each of
+// two transmissions in one run of the program carries two of them, and its row counts
+// its own two.
+TEST_F(DrogaDoBanku, TheLimitOfTransfersHoldsForEachTransmission) {
+    G().TerminalKlienta = true;
+    ZapiszParametr(QStringLiteral("Max przelewów"), QStringLiteral("2"));
+    for (int numer = 101; numer <= 104; ++numer) przelewDoWyslania(numer);
+    piny = QStringList{DobryPin};
+    transmisja();
+    piny = QStringList{DobryPin};
+    transmisja();
+    ASSERT_EQ(bankTcp.paczki.size(), 2);
+    EXPECT_EQ(tytulyWPaczce(bankTcp.paczki.at(0)), (QStringList{QStringLiteral("TYTUL-101"), QStringLiteral("TYTUL-102")}));
+    EXPECT_EQ(tytulyWPaczce(bankTcp.paczki.at(1)), (QStringList{QStringLiteral("TYTUL-103"), QStringLiteral("TYTUL-104")}));
+    const qint64 pierwsza = numerPrzelewu(101), druga = numerPrzelewu(103);
+    EXPECT_GT(druga, pierwsza);
+    EXPECT_EQ(numerPrzelewu(104), druga);
+    for (qint64 n : {pierwsza, druga})
+        EXPECT_EQ(wartosc(QStringLiteral("SELECT Przelewy FROM Transmisje WHERE Numer_transmisji = ?"), {n}).toInt(), 2) << n;
+    G().TerminalKlienta = false;
 }
 
 // The modem road as a user sets it up: TCP off, the modem port and the bank's number in

@@ -115,6 +115,8 @@ formy::PoPoleceniu mnuTransmisja(QWidget& okno) {
                 !QFile::exists(PlikArchiwum(QLatin1Char('b'), static_cast<double>(przebieg.numer))))
                 UstawTransmisjeWToku(baza, 0);
             if (w.wRealizacji > 0) PaczkaBezOdpowiedzi(przebieg.numer, w.wRealizacji);
+            // The package does not outlive its transmission.
+            UsunPaczkeKlienta();
         } catch (const std::exception& e) {
             ObslugaBledu(okno.windowTitle() + QStringLiteral(" mnuTransmisja_Click"), e);
         }

@@ -94,6 +94,8 @@ bool ObrobPonownieTransmisje(QWidget* okno, qint64 numer) {
 }
 
 void DokonczPrzerwanaTransmisje(QWidget* okno) {
+    // A package a stopped program left behind goes first.
+    UsunPaczkeKlienta();
     db::Polaczenie& baza = db::Env().dbBaza();
     const qint64 numer = TransmisjaWToku(baza);
     if (numer <= 0) return;
@@ -117,7 +119,10 @@ void DokonczPrzerwanaTransmisje(QWidget* okno) {
 
 void DokonczPrzerwanaPrzyStarcie(QWidget* okno) {
     try {
-        if (TransmisjaWToku(db::Env().dbBaza()) <= 0 || przelewy::JestTransmisja(false, false)) return;
+        // Even with no transmission in progress a stopped one may have left its package.
+        const bool cosDoKonczenia = TransmisjaWToku(db::Env().dbBaza()) > 0 || QFile::exists(PlikPaczkiKlienta()) ||
+                                    QFile::exists(PlikRoboczyPaczki());
+        if (!cosDoKonczenia || przelewy::JestTransmisja(false, false)) return;
     } catch (const std::exception& e) {
         ObslugaBledu(QStringLiteral("Start DokonczPrzerwanaTransmisje"), e);
         return;

@@ -18,11 +18,13 @@ bool ObrobPonownieTransmisje(QWidget* okno, qint64 numer);
 // package went out and whose answer was never applied (the program was stopped), its
 // stored answer is offered for processing; what its package carried is never sent
 // again: the rows left at -1 take its number (realization) when the answer is not
-// applied now, or when no answer came at all.
+// applied now, or when no answer came at all. A package file a stopped program left
+// (`$klient.lrq`, `$klient.tmp`) is removed first.
 // The caller holds the transmission lock.
 void DokonczPrzerwanaTransmisje(QWidget* okno);
 // The same at the program's start, under the transmission lock when it is free (a
-// transmission running on another terminal is left alone).
+// transmission running on another terminal is left alone), when a transmission is in
+// progress or a package file is left.
 void DokonczPrzerwanaPrzyStarcie(QWidget* okno);
 
 } // namespace klient::transmisja

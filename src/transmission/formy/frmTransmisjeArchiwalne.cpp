@@ -1,5 +1,6 @@
 #include "transmission/formy/frmTransmisjeArchiwalne.h"
 
+#include "answers/SkryptWE.h"
 #include "common/Uprawnienia.h"
 #include "common/base/Dialogs.h"
 #include "common/base/Funkcje.h"
@@ -109,7 +110,7 @@ void frmTransmisjeArchiwalne::pokazOpis() {
     txtOpis_->setText(jest ? rs.tekst(QStringLiteral("Opis")) : QString());
     chkBazaBankow_->setChecked(jest && rs.flaga(QStringLiteral("Baza_bankow")));
     mnuObrobkaPonowna_->setEnabled(
-        jest && rs.tekst(QStringLiteral("Opis")) == QLatin1String("Błąd obróbki danych") &&
+        jest && rs.tekst(QStringLiteral("Opis")) == zwrotne::OpisPrzerwanejObrobki() &&
         QFile::exists(PlikArchiwum(QLatin1Char('b'), rs.rzeczywista(QStringLiteral("Numer_transmisji")))));
 }
 
