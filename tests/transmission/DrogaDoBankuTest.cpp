@@ -21,6 +21,7 @@
 #include "transmission/formy/Polecenia.h"
 #include "transmission/formy/UslugiSesji.h"
 
+#include <QApplication>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -155,6 +156,15 @@ protected:
         return wartosc(QStringLiteral("SELECT Numer_transmisji FROM Przelewy WHERE Numer_przelewu = ?"), {numer}).toLongLong();
     }
 
+    // The modem road as the settings give it: TCP off, the port and the bank's number, no
+    // modem list yet (it is made from the settings at the next load).
+    void modemWUstawieniach(const QString& port) {
+        ZapiszParametr(QStringLiteral("TCP enabled"), QStringLiteral("0"));
+        ZapiszParametr(QStringLiteral("Port"), port);
+        ZapiszParametr(QStringLiteral("Telefon1"), QStringLiteral("0225551234"));
+        sql(QStringLiteral("DELETE FROM Modemy"));
+    }
+
     void transmisja() {
         QWidget okno;
         mnuTransmisja(okno);
@@ -273,10 +283,7 @@ TEST_F(DrogaDoBanku, TheLimitOfTransfersHoldsForEachTransmission) {
 TEST_F(DrogaDoBanku, ModemRoadTwiceThroughTheUsersSettings) {
     BankModem modem(Zachowanie::Wzorowe, zipOdpowiedzi);
     ASSERT_FALSE(modem.sciezka.isEmpty());
-    ZapiszParametr(QStringLiteral("TCP enabled"), QStringLiteral("0"));
-    ZapiszParametr(QStringLiteral("Port"), modem.sciezka);
-    ZapiszParametr(QStringLiteral("Telefon1"), QStringLiteral("0225551234"));
-    sql(QStringLiteral("DELETE FROM Modemy"));
+    modemWUstawieniach(modem.sciezka);
     przelewDoWyslania(101);
     przelewDoWyslania(102);
     piny = QStringList{DobryPin};
@@ -306,6 +313,39 @@ TEST_F(DrogaDoBanku, ModemRoadTwiceThroughTheUsersSettings) {
         EXPECT_FALSE(t.contains(QStringLiteral("ioctl"))) << t.toStdString();
         EXPECT_FALSE(t.contains(QStringLiteral("niedostępny"))) << t.toStdString();
     }
+}
+
+// The modem road with a port that goes away right after the whole answer came (the
+// modem unplugged): the port's fault is shown once, and the answer is processed.
+TEST_F(DrogaDoBanku, ModemRoadWithAPortThatGoesAfterTheAnswer) {
+    BankModem modem(Zachowanie::ZnikaPoOdpowiedzi, zipOdpowiedzi);
+    ASSERT_FALSE(modem.sciezka.isEmpty());
+    const QString port = plik(QStringLiteral("modem"));
+    ASSERT_TRUE(QFile::link(modem.sciezka, port));
+    modem.ustawDowiazanie(port);
+    modemWUstawieniach(port);
+    przelewDoWyslania(101);
+    // Boxes without end are cut short: the operator cancels the session.
+    dialogi->przyPokazaniu = [&](const Komunikat&) {
+        if (dialogi->pokazane.size() < 20) return;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("frmTransmisja"))
+                if (auto* b = w->findChild<QPushButton*>(QStringLiteral("cmdCancel"))) b->click();
+    };
+    piny = QStringList{DobryPin};
+    transmisja();
+    ASSERT_EQ(modem.paczki().size(), 1);
+    const qint64 numer = numerPrzelewu(101);
+    EXPECT_GT(numer, 0);
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT Opis FROM Transmisje WHERE Numer_transmisji = ?"), {numer}).toString(),
+              QStringLiteral("OK"));
+    EXPECT_EQ(TransmisjaWToku(baza()), 0);
+    QStringList bledy;
+    for (const Komunikat& k : dialogi->pokazane)
+        if (k.ikona == Ikona::Stop) bledy << k.tekst;
+    EXPECT_EQ(bledy.size(), 1) << bledy.join(u'|').toStdString();
+    EXPECT_TRUE(dialogi->teksty().contains(QStringLiteral("Dane odebrane.\r\rKoniec połączenia.")))
+        << dialogi->teksty().join(u'|').toStdString();
 }
 
 } // namespace
