@@ -273,7 +273,6 @@ TEST_F(DrogaDoBanku, TheLimitOfTransfersHoldsForEachTransmission) {
     EXPECT_EQ(numerPrzelewu(104), druga);
     for (qint64 n : {pierwsza, druga})
         EXPECT_EQ(wartosc(QStringLiteral("SELECT Przelewy FROM Transmisje WHERE Numer_transmisji = ?"), {n}).toInt(), 2) << n;
-    G().TerminalKlienta = false;
 }
 
 // The modem road as a user sets it up: TCP off, the modem port and the bank's number in
