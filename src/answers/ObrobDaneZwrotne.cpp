@@ -97,6 +97,9 @@ private:
             t.zatwierdz();
         });
         if (!ok) s_.wyniki = przed;
+        // The step's boxes wait for its commit; undone, they are dropped with its counts.
+        if (ok) s_.komunikaty.pokaz();
+        else s_.komunikaty.porzuc();
         if (ustawPasek) s_.ustawPasek(cel);
         return ok;
     }

@@ -53,8 +53,9 @@ void SprawdzPlikiOdebrane(StanObrobki& s, bool ponownie) {
         ++przeniesione;
     }
     if (przeniesione > 0)
-        MsgBox(QStringLiteral("Pobrano nowe wyciągi JPK i umieszczonow w katalogu ") + s.katalogProgramu + QStringLiteral("/jpk/"),
-               Przyciski::OK, Ikona::Informacja);
+        s.komunikaty.dodaj(QStringLiteral("Pobrano nowe wyciągi JPK i umieszczonow w katalogu ") + s.katalogProgramu +
+                               QStringLiteral("/jpk/"),
+                           Przyciski::OK, Ikona::Informacja);
 
     if (const QString t = tekstPliku(s.sciezka(QStringLiteral("we/do_klien.mem"))); !t.isEmpty()) s.wyniki.pocztaZBanku = t;
     if (const QString t = tekstPliku(s.sciezka(QStringLiteral("we/tabela.dbf"))); !t.isEmpty()) s.wyniki.tabelaKursow = t;

@@ -7,8 +7,8 @@ namespace klient::zwrotne {
 
 // `we/zrealiz.dbf` (odrzucone false) or `we/odrzuty.dbf` (true): statuses, reasons and
 // realization dates of the transfers, counted into przelewyZrealizowane or
-// przelewyOdrzucone. Transfers the database lacks are noted (and shown until the
-// operator declines). A missing file does nothing. Database failures are thrown.
+// przelewyOdrzucone. Transfers the database lacks are noted, and shown once the step
+// is committed until the operator declines. A missing file does nothing. Database failures are thrown.
 void PotwierdzeniePrzelewow(StanObrobki& stan, const QString& sciezka, bool odrzucone);
 
 // `we/zwrzle.dbf`: statuses and reasons of the currency orders.

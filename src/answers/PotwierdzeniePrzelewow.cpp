@@ -1,7 +1,6 @@
 #include "answers/Potwierdzenia.h"
 
 #include "answers/Pola.h"
-#include "common/base/Dialogs.h"
 #include "common/base/Formatowanie.h"
 #include "common/base/Funkcje.h"
 #include "common/base/Globalne.h"
@@ -54,7 +53,6 @@ void PotwierdzeniePrzelewow(StanObrobki& s, const QString& sciezka, bool odrzuco
     const QString prefiks = odrzucone ? QStringLiteral("Przelewy odrzucone: ") : QStringLiteral("Przelewy zrealizowane: ");
     const QString rodzaj = odrzucone ? QStringLiteral(" odrzucony ") : QStringLiteral(" zrealizowany ");
     int licznik = 0;
-    bool cisza = false;
     qint64 n = 0;
     for (const QByteArray& linia : linie) {
         s.linia(prefiks, ++n, linie.size(), start);
@@ -96,12 +94,9 @@ void PotwierdzeniePrzelewow(StanObrobki& s, const QString& sciezka, bool odrzuco
                                  QStringLiteral("\r\nNumer przelewu: ") + f[40] + QStringLiteral("\r\n") + l->odbiorca +
                                  QStringLiteral("\r\n") + l->tytul;
             s.dopiszKomunikat(wpis);
-            if (!cisza) {
-                const Odpowiedz o = MsgBox(QStringLiteral("Uwaga otrzymano informację!\r") + wpis +
-                                               QStringLiteral("\rPokazywać inne podobne komunikaty?"),
-                                           Przyciski::TakNie);
-                if (o != Odpowiedz::Tak) cisza = true;
-            }
+            // Asked once the step is committed; a Nie there leaves the rest of this file's unshown.
+            s.komunikaty.dodajWSerii(sciezka, QStringLiteral("Uwaga otrzymano informację!\r") + wpis +
+                                                  QStringLiteral("\rPokazywać inne podobne komunikaty?"));
             continue;
         }
         if (statut != 0 || kod == 4) {

@@ -1,7 +1,6 @@
 #include "answers/Potwierdzenia.h"
 
 #include "answers/Pola.h"
-#include "common/base/Dialogs.h"
 #include "common/base/Formatowanie.h"
 #include "common/base/Funkcje.h"
 #include "common/base/StronyKodowe.h"
@@ -55,8 +54,9 @@ void PotwierdzenieZlecen(StanObrobki& s, const QString& sciezka) {
         kandydaci.reset();
         if (wiersz < 0) {
             const QString rodzaj = kod == 0 ? QStringLiteral(" zrealizowany ") : QStringLiteral(" odrzucony ") + opis;
-            MsgBox(QStringLiteral("Uwaga otrzymano informację!\rZlecenie ") + rodzaj +
-                   QStringLiteral(" - brak zlecenia w bazie lokalnej programu\rNumer zlecenia: ") + QString::number(numer));
+            s.komunikaty.dodaj(QStringLiteral("Uwaga otrzymano informację!\rZlecenie ") + rodzaj +
+                               QStringLiteral(" - brak zlecenia w bazie lokalnej programu\rNumer zlecenia: ") +
+                               QString::number(numer));
             continue;
         }
         b.wykonaj(QStringLiteral("UPDATE Zlecenia SET Statut = ?, Numer_transmisji_2 = ?, Opis = ? WHERE rowid = ?"),

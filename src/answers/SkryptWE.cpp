@@ -24,7 +24,7 @@ void wstawTransmisje(StanObrobki& s) {
                                   "Jest_Tabela_Gielda, Pliki_we, Pliki_wy, Baza_bankow, Wyciagi, Opis, Czas_polaczenia) "
                                   "VALUES (?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, ?, 0)"),
                    {s.numerTransmisji, s.dataTransmisji, s.czasTransmisji, WersjaProgramu(),
-                    QStringLiteral("Błąd obróbki danych")});
+                    OpisPrzerwanejObrobki()});
 }
 
 } // namespace

@@ -5,8 +5,11 @@
 
 namespace klient::zwrotne {
 
+// `Opis` of a transmission's row from its insert until its processing completes it.
+inline QString OpisPrzerwanejObrobki() { return QStringLiteral("Błąd obróbki danych"); }
+
 // Reads the script into stan.dataTransmisji and stan.czasTransmisji, writes the journal
-// line and inserts the transmission's row ("Błąd obróbki danych", zero counts) unless
+// line and inserts the transmission's row (OpisPrzerwanejObrobki, zero counts) unless
 // the row of this number exists already (a processing run again). True when the
 // client number equals NumerKlienta, or in test mode. A failure is reported through
 // the error handler and gives false.

@@ -3,6 +3,7 @@
 // the program directory, the transmission's number and the bank's stamp, the progress
 // target of the running step, and what the importers report back (counters, texts,
 // flags, notices).
+#include "common/base/KomunikatyPoZapisie.h"
 #include "db/Polaczenie.h"
 
 #include <QDate>
@@ -53,6 +54,8 @@ struct StanObrobki {
     int celPostepu = 0;
     int wartoscPaska = 0;
     WynikiObrobki wyniki;
+    // The boxes of the running step: shown once its transaction is committed.
+    KomunikatyPoZapisie komunikaty;
 
     // The program directory's file `wzgledna` ("we/rachiban.lrq").
     QString sciezka(const QString& wzgledna) const { return katalogProgramu + QLatin1Char('/') + wzgledna; }

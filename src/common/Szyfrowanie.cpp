@@ -62,25 +62,36 @@ void plikKluczaOperatora() {
 BibliotekaPaczek& bibliotekaPaczek() { return *slot(); }
 void installBibliotekaPaczek(std::unique_ptr<BibliotekaPaczek> b) { slot() = b ? std::move(b) : std::make_unique<Lorq32Paczki>(); }
 
-bool SzyfrujDaneKlienta(const QString& pin) {
-    Klepsydra_ k;
+bool PlikKluczaKlienta(bool* wybrano) {
     plikKluczaOperatora();
+    while (!JestPlik(G().PlikRSA, false)) {
+        if (wybrano) *wybrano = true;
+        const QString plik = dialogs().otworzPlik(QString(), wKatalogu(QStringLiteral("klucz.dat")),
+                                                  QStringLiteral("plik z kluczem (klucz.dat)"));
+        if (plik.isEmpty()) return false;
+        G().PlikRSA = plik;
+        QDir::setCurrent(G().KatalogProgramu);
+    }
+    return true;
+}
+
+bool SzyfrujDaneKlienta(const QString& pin, const QString& plik) {
+    Klepsydra_ k;
+    const QString paczka = plik.isEmpty() ? wKatalogu(QStringLiteral("$klient.lrq")) : plik;
     bool wybrano = false;
     try {
-        while (!JestPlik(G().PlikRSA, false)) {
-            wybrano = true;
-            const QString plik = dialogs().otworzPlik(QString(), wKatalogu(QStringLiteral("klucz.dat")),
-                                                      QStringLiteral("plik z kluczem (klucz.dat)"));
-            if (plik.isEmpty()) return false;
-            G().PlikRSA = plik;
-            QDir::setCurrent(G().KatalogProgramu);
+        if (!PlikKluczaKlienta(&wybrano)) {
+            QFile::remove(paczka);
+            return false;
         }
-        const qint16 wynik = static_cast<qint16>(
-            bibliotekaPaczek().VBSzyfruj(wKatalogu(QStringLiteral("$klient.lrq")), G().PlikRSA, WielkieLitery(pin)));
+        const qint16 wynik = static_cast<qint16>(bibliotekaPaczek().VBSzyfruj(paczka, G().PlikRSA, WielkieLitery(pin)));
         if (wynik == 1) return true;
+        // What is not enciphered does not stay while the message is read.
+        QFile::remove(paczka);
         MsgBox(OpisBleduSzyfrowania(wynik), Przyciski::OK, Ikona::Stop, QStringLiteral("Szyfrowanie danych"));
         return false;
     } catch (...) {
+        QFile::remove(paczka);
         // Once the operator was asked for the file, a failure ends the operation quietly.
         if (wybrano) return false;
         throw;

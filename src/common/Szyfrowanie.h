@@ -18,13 +18,18 @@ public:
 BibliotekaPaczek& bibliotekaPaczek();
 void installBibliotekaPaczek(std::unique_ptr<BibliotekaPaczek> b);   // nullptr: liblorq32
 
-// Enciphers and signs `$klient.lrq` in the program directory. The key file is the
-// logged-in operator's own (`Hasla.PlikKlucza`), else PlikRSA of the settings; while
-// no such file exists the operator chooses one (cancelling gives false, silently).
-// The key file used stays in PlikRSA until the next settings load. The PIN goes to the
-// library in capitals. A result other than 1 shows its message titled
-// "Szyfrowanie danych" and gives false.
-bool SzyfrujDaneKlienta(const QString& pin);
+// The client's key file into PlikRSA: the logged-in operator's own (`Hasla.PlikKlucza`),
+// else PlikRSA of the settings; while no such file exists the operator chooses one
+// (cancelling gives false, silently; `wybrano` is set once the operator was asked). The
+// key file used stays in PlikRSA until the next settings load.
+bool PlikKluczaKlienta(bool* wybrano = nullptr);
+
+// Enciphers and signs the package `plik` (empty: `$klient.lrq` in the program directory)
+// in place with the key file of PlikKluczaKlienta. The PIN goes to the library in
+// capitals. A result other than 1 shows its message titled "Szyfrowanie danych" and
+// gives false. Whenever it gives false (or throws) the package is deleted first: a
+// package that is not enciphered never stays.
+bool SzyfrujDaneKlienta(const QString& pin, const QString& plik = QString());
 
 // Deciphers `$bank.lrq` in the program directory with PlikRSA and the PIN (in capitals,
 // as it was given for enciphering) and verifies the bank's signature. True when the

@@ -6,6 +6,7 @@
 #include "common/base/Formatowanie.h"
 #include "common/base/Globalne.h"
 #include "common/base/Kursor.h"
+#include "common/base/KomunikatyPoZapisie.h"
 #include "common/base/ObslugaBledu.h"
 #include "db/EnvTQ.h"
 #include "db/Transakcja.h"
@@ -88,6 +89,7 @@ void RedukcjaZapisow(WyborRedukcji& w, bool terminalKlienta, const DoDziennikaFn
     const QVariantList okres{w.do_, w.od};
     const QString zakres = DataISO(w.od) + QStringLiteral(" do dnia ") + DataISO(w.do_);
     Polaczenie& p = Env().dbBaza();
+    KomunikatyPoZapisie komunikaty;   // shown once the deletions are committed
     Transakcja t(p);
     // One kind of the period: its journal line (before or after), its deletions with the
     // end date (and the start date where the statement has a second "?"), then unticked.
@@ -116,9 +118,11 @@ void RedukcjaZapisow(WyborRedukcji& w, bool terminalKlienta, const DoDziennikaFn
             if (ostatnia.isValid()) {
                 const QDate dataOstatniej = DataZISO(ostatnia.toString());
                 if (w.do_ >= dataOstatniej) {
-                    MsgBox(QStringLiteral("Transmisje możesz usunąć tylko do dnia ") + DataISO(dataOstatniej.addDays(-1)));
+                    komunikaty.dodaj(QStringLiteral("Transmisje możesz usunąć tylko do dnia ") +
+                                     DataISO(dataOstatniej.addDays(-1)));
                     KursorNormalny();
                     t.zatwierdz();
+                    komunikaty.pokaz();
                     return;
                 }
                 rodzaj(w.transmisje, QStringLiteral("Usunięcie transmisji od ") + zakres, false,

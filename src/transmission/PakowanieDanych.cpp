@@ -43,6 +43,14 @@ int abZip(const QString& archiwum, const QString& maska) {
 
 } // namespace
 
+QString PlikPaczkiKlienta() { return WKatalogu(QStringLiteral("$klient.lrq")); }
+QString PlikRoboczyPaczki() { return WKatalogu(QStringLiteral("$klient.tmp")); }
+
+void UsunPaczkeKlienta() {
+    UsunPlik(PlikRoboczyPaczki());
+    UsunPlik(PlikPaczkiKlienta());
+}
+
 QString PlikArchiwum(QChar litera, double numer) {
     return WKatalogu(QStringLiteral("archiwum/") + litera + liczba(numer) + QStringLiteral(".zip"));
 }
@@ -64,11 +72,13 @@ bool PakujAndSzyfruj(int nrProby, const UslugiPakowania& u) {
         if (u.zamknijPlikTransmisji) u.zamknijPlikTransmisji();
         pokaz(u, QStringLiteral("Pakowanie danych"));
 
-        const QString paczka = WKatalogu(QStringLiteral("$klient.lrq"));
+        const QString paczka = PlikPaczkiKlienta();
+        const QString robocza = PlikRoboczyPaczki();
         const QString bank = WKatalogu(QStringLiteral("$bank.lrq"));
         UsunPlik(paczka);
         UsunPlik(bank);
-        if (QFile::exists(paczka) || QFile::exists(bank)) {
+        UsunPlik(robocza);
+        if (QFile::exists(paczka) || QFile::exists(bank) || QFile::exists(robocza)) {
             MsgBox(QStringLiteral("Program nie może usunąć plików roboczych:\n") + paczka + QLatin1Char('\n') + bank,
                    Przyciski::OK, Ikona::Stop);
             zamknij(u);
@@ -77,20 +87,31 @@ bool PakujAndSzyfruj(int nrProby, const UslugiPakowania& u) {
 
         if (nrProby > 1) ZapiszPlikPomocniczy(nrProby);
 
-        const int wynik = (u.spakuj ? u.spakuj : abZip)(paczka, WWy(QStringLiteral("*.*")));
+        // The key file is settled before anything is zipped: no plain package waits for
+        // the operator's choice.
+        if (!u.zaszyfruj && !PlikKluczaKlienta()) {
+            g.PinKlucza.clear();
+            zamknij(u);
+            return false;
+        }
+        // The zip is made under a work name and becomes `$klient.lrq` only once it is
+        // enciphered: the package is there enciphered or not at all.
+        const int wynik = (u.spakuj ? u.spakuj : abZip)(robocza, WWy(QStringLiteral("*.*")));
         if (wynik <= 0) {
+            UsunPlik(robocza);
             MsgBox(QStringLiteral("Błąd pakowania danych"));
             return false;
         }
-        if (!QFile::exists(paczka)) {
+        if (!QFile::exists(robocza)) {
             MsgBox(QStringLiteral("Błąd pakowania danych do transmisji."), Przyciski::OK, Ikona::Stop);
             zamknij(u);
             return false;
         }
-        UstawPlikPrywatny(paczka);
+        UstawPlikPrywatny(robocza);
 
         const QString kopia = PlikArchiwum(QLatin1Char('k'), g.NumerBiezacejTransmisji);
         if (nrProby <= 1 && QFile::exists(kopia)) {
+            UsunPlik(robocza);
             MsgBox(QStringLiteral("Kopia pakietu transmisji ") + liczba(g.NumerBiezacejTransmisji) +
                        QStringLiteral(" już jest w archiwum: ") + kopia,
                    Przyciski::OK, Ikona::Stop);
@@ -102,21 +123,25 @@ bool PakujAndSzyfruj(int nrProby, const UslugiPakowania& u) {
         // PIN is not refused.
         QByteArray zip;
         {
-            QFile f(paczka);
+            QFile f(robocza);
             if (!f.open(QIODevice::ReadOnly))
-                throw BladPliku(75, QStringLiteral("Nie można odczytać pliku ") + paczka, QStringLiteral("Transmisja"));
+                throw BladPliku(75, QStringLiteral("Nie można odczytać pliku ") + robocza, QStringLiteral("Transmisja"));
             zip = f.readAll();
         }
 
         pokaz(u, QStringLiteral("Szyfrowanie danych"));
         Klepsydra();
-        const bool zaszyfrowano = u.zaszyfruj ? u.zaszyfruj(g.PinKlucza) : SzyfrujDaneKlienta(g.PinKlucza);
+        const bool zaszyfrowano =
+            u.zaszyfruj ? u.zaszyfruj(robocza, g.PinKlucza) : SzyfrujDaneKlienta(g.PinKlucza, robocza);
         KursorNormalny();
         if (!zaszyfrowano) {
+            UsunPlik(robocza);
             g.PinKlucza.clear();
             zamknij(u);
             return false;
         }
+        if (JestPlik(robocza, false) && !QFile::rename(robocza, paczka))
+            throw BladPliku(75, QStringLiteral("Nie można zapisać pliku ") + paczka, QStringLiteral("Transmisja"));
         if (!JestPlik(paczka, true)) {
             pokaz(u, QStringLiteral("Błąd brak pliku ") + paczka);
             zamknij(u);
@@ -127,6 +152,7 @@ bool PakujAndSzyfruj(int nrProby, const UslugiPakowania& u) {
         return true;
     } catch (...) {
         KursorNormalny();
+        UsunPlik(PlikRoboczyPaczki());
         if (!(u.anulowano && u.anulowano()))
             ObslugaBledu(u.podpis + QStringLiteral(" PakujAndSzyfruj"), std::current_exception());
         return false;

@@ -26,9 +26,9 @@ struct UslugiPakowania {
     // Zips the files the mask names ("<dir>/wy/*.*") into the archive; 1 or more is
     // success. Unset: ab_zip of the bridge library.
     std::function<int(const QString& archiwum, const QString& maska)> spakuj;
-    // Enciphers and signs `$klient.lrq` under the PIN; false after its own message.
-    // Unset: SzyfrujDaneKlienta.
-    std::function<bool(const QString& pin)> zaszyfruj;
+    // Enciphers and signs the package `plik` in place under the PIN; false after its own
+    // message. Unset: SzyfrujDaneKlienta.
+    std::function<bool(const QString& plik, const QString& pin)> zaszyfruj;
 };
 
 // One attempt's package (attempts are counted from 1). True when `$klient.lrq` exists
@@ -40,10 +40,19 @@ struct UslugiPakowania {
 //   archive copy of another session there:  "Kopia pakietu transmisji ... już jest w archiwum: ..."
 //   enciphering refused (PIN, key file):    its message; PinKlucza is cleared
 //   no package after enciphering:           "Brak pliku <path>"
+// The zip is made as `$klient.tmp` and renamed `$klient.lrq` once it is enciphered, so
+// `$klient.lrq` is there enciphered or not at all; whatever ends the attempt otherwise
+// removes the work file (a refused PIN before its message is shown).
 // The archive copy is written once the package is enciphered (a refused PIN leaves
 // none). The first attempt never replaces an existing copy; later attempts of the same
 // session replace their own copy, so it holds what was sent last.
 bool PakujAndSzyfruj(int nrProby, const UslugiPakowania& u = {});
+
+// `$klient.lrq` and its work file `$klient.tmp` in the program directory.
+QString PlikPaczkiKlienta();
+QString PlikRoboczyPaczki();
+// Removes both: when the transmission ends, and what a stopped program left behind.
+void UsunPaczkeKlienta();
 
 // Writes the filler file of attempt `nrProby` (2 or more) into `wy`.
 void ZapiszPlikPomocniczy(int nrProby);

@@ -173,6 +173,8 @@ bool PrzygotowanieDanych(db::Polaczenie& p, const UslugiPrzygotowania& u) {
 
         pokaz(u, QStringLiteral("Przygotowanie przelewów"));
         g.TrybPrzelewow = true;
+        // The count (and with it the limit "Max przelewów") is this package's alone.
+        g.LiczbaPrzelewowDoWyslania = 0;
         zObsluga(u.podpis + QStringLiteral(" SprawdzStare"), [&] { SprawdzStare(p); });
         zObsluga(u.podpis + QStringLiteral(" PrzygotujPrzelewy"), [&] {
             if (u.przygotujPrzelewy) u.przygotujPrzelewy();

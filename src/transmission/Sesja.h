@@ -157,6 +157,7 @@ private:
     bool nosnaByla_ = false;
     bool linieModemu_ = true;       // the port reports its modem lines
     bool wywolanieWToku_ = false;   // a call of wywolaniePortu runs
+    bool komunikatPortu_ = false;   // the box of a port's fault is shown
 
     std::unique_ptr<QSerialPort> port_;
     OdbiorBlokow odbiorBlokow_;

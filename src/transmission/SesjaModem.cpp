@@ -134,13 +134,23 @@ void Sesja::bladPortu(int blad) {
     default:
         break;
     }
-    if (zakonczona_ || anulowano_) return;
-    const QString opis = port_ ? port_->errorString() : QString();
+    if (zakonczona_ || anulowano_ || !port_ || komunikatPortu_) return;
+    const QString opis = port_->errorString();
     port_->clearError();
+    // A faulty port is closed at once: a vanished device would report its fault again on
+    // every event, each with its own box. The attempt waits while the one box is read.
+    port_->close();
+    komunikatPortu_ = true;
+    timer4_.stop();
     pokaz(widok.status, QStringLiteral("Status: ") + opis);
     Beep();
     MsgBox(opis, Przyciski::OK, Ikona::Stop);
-    stan_ = -1;
+    komunikatPortu_ = false;
+    if (zakonczona_ || anulowano_) return;
+    // A complete answer needs the port no more: the next tick processes it. Otherwise
+    // the attempt is lost.
+    if (stanPliku_ != 3) stan_ = -1;
+    timer4_.start();
 }
 
 void Sesja::nosna() {
@@ -172,10 +182,15 @@ void Sesja::koniecModemu() {
 
 void Sesja::taktModemu() {
     if (!port_) return;
-    if (port_->isOpen())
+    if (port_->isOpen()) {
         nosna();
-    else if (stan_ != -1)
+    } else if (stanPliku_ == 3) {
+        // The port went after the whole answer came: it is processed all the same.
+        koniecModemu();
+        return;
+    } else if (stan_ != -1) {
         stan_ = -1;   // the port went: the attempt is lost, the next one opens it again
+    }
 
     // Every state but the start of an attempt has a deadline.
     if (stan_ != -1 && teraz() > termin_) {

@@ -1,4 +1,5 @@
 #include "BazaOdpowiedzi.h"
+#include "InnyTerminal.h"
 
 #include "answers/Historia.h"
 #include "answers/PlikiOdebrane.h"
@@ -86,6 +87,40 @@ TEST_F(ObrobkaOdpowiedzi, AnAnswerEndsInTheDatabaseExactlyAsTheBankSaidIt) {
     EXPECT_FALSE(QFile::exists(katalog() + "/$bank.lrq"));
     EXPECT_TRUE(dialogi->teksty().contains("Masz informację o odrzuconych danych\rprzelewy:    1\rzlecenia:    1\r\rKoniec połączenia."));
     EXPECT_TRUE(pokazanaPoczta.startsWith("Szanowni Państwo"));
+}
+
+// The boxes of the processing wait for the commit of their step: while each is shown,
+// another terminal can write. Of the transfers the database lacks, a Nie to the first
+// question leaves the next one of that file unshown; both stay in the notices.
+TEST_F(ObrobkaOdpowiedzi, BoxesWaitForTheCommitOfTheirStep) {
+    odpowiedz();
+    plikMazovia(QStringLiteral("zrealiz.dbf"),
+                {liniaStatusu(501, QStringLiteral("100.50"), QStringLiteral("JAN KOWALSKI"), QStringLiteral("FAKTURA 1/2026"), 0,
+                              QString()),
+                 liniaStatusu(999, QStringLiteral("5.00"), QStringLiteral("NIKT"), QStringLiteral("BRAK"), 0, QString()),
+                 liniaStatusu(998, QStringLiteral("6.00"), QStringLiteral("NIKT"), QStringLiteral("BRAK"), 0, QString())});
+    plikMazovia(QStringLiteral("zwrzle.dbf"), {liniaZlecenia(801, 3, QStringLiteral("ZŁY KOD SWIFT")),
+                                               liniaZlecenia(802, 0, QString())});
+    plik(QStringLiteral("JPK_WB_1.xml"), "<JPK/>");
+    InnyTerminal inny(db::Env().sciezkaBazy());
+    const QString pytanie = QStringLiteral("Pokazywać inne podobne komunikaty?");
+    QStringList zablokowane;
+    dialogi->przyPokazaniu = [&](const Komunikat& k) {
+        if (!inny.mozeZapisac()) zablokowane << k.tekst;
+        if (k.tekst.endsWith(pytanie)) dialogi->odpowiedzi.push_front(Odpowiedz::Nie);
+    };
+    ASSERT_EQ(obrob().koniec, KoniecObrobki::Zakonczona);
+    EXPECT_TRUE(zablokowane.isEmpty()) << zablokowane.join(u'|').toStdString();
+    const QStringList t = dialogi->teksty();
+    QStringList pytania;
+    for (const QString& k : t)
+        if (k.endsWith(pytanie)) pytania << k;
+    ASSERT_EQ(pytania.size(), 1);
+    EXPECT_TRUE(pytania[0].contains(QStringLiteral("Numer przelewu: 999")));
+    EXPECT_EQ(t.filter(QStringLiteral("Numer zlecenia: 802")).size(), 1);
+    EXPECT_EQ(t.filter(QStringLiteral("Pobrano nowe wyciągi JPK")).size(), 1);
+    const QString poczta = tekst("SELECT Poczta_z_banku FROM Transmisje");
+    EXPECT_TRUE(poczta.contains(QStringLiteral("Numer przelewu: 999")) && poczta.contains(QStringLiteral("Numer przelewu: 998")));
 }
 
 TEST_F(ObrobkaOdpowiedzi, TheSameAnswerProcessedAgainChangesNothing) {

@@ -4,6 +4,7 @@
 #include "db/Redukcja.h"
 #include "db/formy/frmRedukcja.h"
 #include "BazaOtwarta.h"
+#include "InnyTerminal.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -152,6 +153,21 @@ TEST_F(RedukcjaTest, QuestionsAndTheTransmissionLimit) {
     RedukcjaZapisow(w, true, zapisz());
     EXPECT_EQ(liczba(QStringLiteral("SELECT count(*) FROM Transmisje")), 1);
     EXPECT_FALSE(w.transmisje || w.wyciagi);
+}
+
+// The message of the transmissions' limit waits for the commit of what was deleted
+// before it: while it is shown, another terminal can write.
+TEST_F(RedukcjaTest, TheTransmissionLimitIsShownAfterTheCommit) {
+    transmisja(1, "2025-05-01");
+    transmisja(2, "2025-07-01");
+    test::InnyTerminal inny(Env().sciezkaBazy(), KluczBazy());
+    inny.sprawdzajPrzyOknach(*okna);
+    WyborRedukcji w = wybor(QDate(2025, 7, 1));
+    w.przelewy = w.transmisje = true;
+    RedukcjaZapisow(w, true, zapisz());
+    EXPECT_EQ(teksty(), (QStringList{Pytanie, QStringLiteral("Transmisje możesz usunąć tylko do dnia 2025-06-30")}));
+    EXPECT_TRUE(inny.zablokowane.isEmpty()) << inny.zablokowane.join(u'|').toStdString();
+    EXPECT_EQ(numery().size(), 4);
 }
 
 TEST_F(RedukcjaTest, AutomaticReductionOncePerMonthThenCompacts) {

@@ -254,4 +254,32 @@ TEST_F(OknaListy_, WzorzecZOknaIWysylkaDoKolejki) {
     okno.reject();
 }
 
+// "Ustaw datę wysyłki wszystkim przelewom" without a date window that answered: the
+// caption it was given stays, so nothing is asked and no date changes.
+TEST_F(OknaListy_, DataWzorcowBezOknaDatyNicNieZmienia) {
+    prawa({6});
+    dodaj(1, {{"Nazwa_odbiorcy_1", "CZYNSZ"}, {"Data_wyslania", "2026-03-16"}});
+    otworzKolejke();
+    przelewy::OknaListy okna;
+    okna.dajTekst = [] { G().TekstDialogu = QStringLiteral("Daty"); };
+    bool pokazano = false;
+    formy::ustawObslugeModalna([&](QDialog& d) {
+        pokazano = true;
+        d.show();
+        d.findChild<QAction*>(QStringLiteral("mnuUstawDate"))->trigger();
+        QTest::keyClick(siatka(d, "DataGrid1"), Qt::Key_Escape);
+        return d.result();
+    });
+    frmListaPrzelewow okno(okna);
+    okno.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
+    odpowiedzi({Odpowiedz::Tak});
+    okno.akcja(QStringLiteral("mnuWzorzecUtworz"))->trigger();
+    ASSERT_TRUE(pokazano);
+    EXPECT_FALSE(teksty().contains(QStringLiteral("Ustawić datę wszystkim przelewom wzorcowym")))
+        << teksty().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT COUNT(*) FROM Przelewy WHERE Data_wyslania <> '2026-03-16'")).toInt(), 0);
+    okno.reject();
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include "transmission/ProtokolTcp.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -25,6 +26,7 @@ enum class Zachowanie {
     ZlyNaglowek,      // TCP: a broken announcement; modem: a damaged header first
     Milczy,           // takes the package and never answers
     Odmawia,          // TCP: refuses with "ZRYWAM"
+    ZnikaPoOdpowiedzi,  // modem: the port goes away once the whole answer is acknowledged
 };
 
 class BankTcp : public QObject {
@@ -115,6 +117,8 @@ public:
         ::close(slave_);
     }
     QString sciezka;   // the slave end, the client's "port"
+    // A link to the port that goes with it (ZnikaPoOdpowiedzi).
+    void ustawDowiazanie(const QString& d) { std::lock_guard l(m_); dowiazanie_ = d; }
 
     QByteArray paczka() { std::lock_guard l(m_); return paczka_; }
     QList<QByteArray> paczki() { std::lock_guard l(m_); return paczki_; }   // every package received whole
@@ -236,6 +240,7 @@ private:
             bufor.clear();
             if (nrWysylany_ * DaneBloku >= odpowiedz_.size()) {
                 faza_ = Faza::Koniec;
+                if (z_ == Zachowanie::ZnikaPoOdpowiedzi) znikniecie();
                 return;
             }
             ++nrWysylany_;
@@ -256,8 +261,22 @@ private:
         }
     }
 
+    // The device goes: its link is removed and both ends are closed, so the client's
+    // port reports a fault on its next read and cannot be opened again.
+    void znikniecie() {
+        {
+            std::lock_guard l(m_);
+            if (!dowiazanie_.isEmpty()) ::unlink(QFile::encodeName(dowiazanie_).constData());
+        }
+        ::close(master_);
+        ::close(slave_);
+        master_ = slave_ = -1;
+        faza_ = Faza::Nic;
+    }
+
     Zachowanie z_;
     QByteArray odpowiedz_;
+    QString dowiazanie_;
     int master_ = -1, slave_ = -1;
     std::thread watek_;
     std::atomic<bool> stop_{false};

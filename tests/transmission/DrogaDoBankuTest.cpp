@@ -15,6 +15,7 @@
 #include "common/formy/Modalne.h"
 #include "db/Recordset.h"
 #include "transfers/AutoryzacjaPrzelewu.h"
+#include "transfers/Blokada.h"
 #include "transmission/PlikiDodatkowe.h"
 #include "transmission/StanWysylki.h"
 #include "transmission/UslugiTransmisji.h"
@@ -26,6 +27,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QTableView>
 #include <QTest>
 #include <QLineEdit>
@@ -164,6 +166,15 @@ protected:
 
     qint64 numerPrzelewu(int numer) {
         return wartosc(QStringLiteral("SELECT Numer_transmisji FROM Przelewy WHERE Numer_przelewu = ?"), {numer}).toLongLong();
+    }
+
+    // The modem road as the settings give it: TCP off, the port and the bank's number, no
+    // modem list yet (it is made from the settings at the next load).
+    void modemWUstawieniach(const QString& port) {
+        ZapiszParametr(QStringLiteral("TCP enabled"), QStringLiteral("0"));
+        ZapiszParametr(QStringLiteral("Port"), port);
+        ZapiszParametr(QStringLiteral("Telefon1"), QStringLiteral("0225551234"));
+        sql(QStringLiteral("DELETE FROM Modemy"));
     }
 
     void transmisja() {
@@ -346,8 +357,6 @@ protected:
 
     void transmisjaZ(const QByteArray& odpowiedz) {
         bankTcp.ustawOdpowiedz(odpowiedz);
-        // Each launch counts its own package's transfers.
-        G().LiczbaPrzelewowDoWyslania = 0;
         piny = QStringList{DobryPin};
         transmisja();
         EXPECT_TRUE(dialogi->odpowiedzi.empty());
@@ -511,6 +520,51 @@ INSTANTIATE_TEST_SUITE_P(Zlecenia, PrzerwanaObrobka, ::testing::Values(8));
 INSTANTIATE_TEST_SUITE_P(WierszTransmisji, PrzerwanaObrobka, ::testing::Values(0));
 INSTANTIATE_TEST_SUITE_P(TabeleBanku, PrzerwanaObrobka, ::testing::Values(17));
 
+// The package file is there enciphered or not at all: not while "Zły PIN." is read, and
+// not after its transmission ended. One that a killed program left behind (plain, under
+// either name) goes at the next start.
+TEST_F(DrogaDoBanku, ThePackageIsNeverLeftPlain) {
+    przelewDoWyslania(101);
+    const QStringList pliki{plik(QStringLiteral("$klient.lrq")), plik(QStringLiteral("$klient.tmp"))};
+    QStringList widoczne;
+    dialogi->przyPokazaniu = [&](const Komunikat& k) {
+        for (const QString& p : pliki)
+            if (QFile::exists(p)) widoczne << k.tekst + QStringLiteral(": ") + p;
+    };
+    piny = QStringList{QStringLiteral("ZLY"), DobryPin};
+    transmisja();
+    ASSERT_EQ(bankTcp.paczki.size(), 1);
+    EXPECT_TRUE(dialogi->teksty().contains(QStringLiteral("Zły PIN.")));
+    EXPECT_TRUE(widoczne.isEmpty()) << widoczne.join(u'|').toStdString();
+    for (const QString& p : pliki) EXPECT_FALSE(QFile::exists(p)) << p.toStdString();
+
+    for (const QString& p : pliki) zapisz(QFileInfo(p).fileName(), "PK\x03\x04 przelewy");
+    DokonczPrzerwanaPrzyStarcie(nullptr);
+    for (const QString& p : pliki) EXPECT_FALSE(QFile::exists(p)) << p.toStdString();
+    EXPECT_FALSE(QFile::exists(przelewy::PlikBlokady()));
+}
+
+// The client-terminal edition with "Max przelewów" 2 and four marked transfers: each of
+// two transmissions in one run of the program carries two of them, and its row counts
+// its own two.
+TEST_F(DrogaDoBanku, TheLimitOfTransfersHoldsForEachTransmission) {
+    G().TerminalKlienta = true;
+    ZapiszParametr(QStringLiteral("Max przelewów"), QStringLiteral("2"));
+    for (int numer = 101; numer <= 104; ++numer) przelewDoWyslania(numer);
+    piny = QStringList{DobryPin};
+    transmisja();
+    piny = QStringList{DobryPin};
+    transmisja();
+    ASSERT_EQ(bankTcp.paczki.size(), 2);
+    EXPECT_EQ(tytulyWPaczce(bankTcp.paczki.at(0)), (QStringList{QStringLiteral("TYTUL-101"), QStringLiteral("TYTUL-102")}));
+    EXPECT_EQ(tytulyWPaczce(bankTcp.paczki.at(1)), (QStringList{QStringLiteral("TYTUL-103"), QStringLiteral("TYTUL-104")}));
+    const qint64 pierwsza = numerPrzelewu(101), druga = numerPrzelewu(103);
+    EXPECT_GT(druga, pierwsza);
+    EXPECT_EQ(numerPrzelewu(104), druga);
+    for (qint64 n : {pierwsza, druga})
+        EXPECT_EQ(wartosc(QStringLiteral("SELECT Przelewy FROM Transmisje WHERE Numer_transmisji = ?"), {n}).toInt(), 2) << n;
+}
+
 // The modem road as a user sets it up: TCP off, the modem port and the bank's number in
 // the settings, no modem list yet (it is made from the settings at the next load). The
 // tests' modem sits on a pseudo-terminal, a port without modem lines: the call runs to
@@ -518,10 +572,7 @@ INSTANTIATE_TEST_SUITE_P(TabeleBanku, PrzerwanaObrobka, ::testing::Values(17));
 TEST_F(DrogaDoBanku, ModemRoadTwiceThroughTheUsersSettings) {
     BankModem modem(Zachowanie::Wzorowe, zipOdpowiedzi);
     ASSERT_FALSE(modem.sciezka.isEmpty());
-    ZapiszParametr(QStringLiteral("TCP enabled"), QStringLiteral("0"));
-    ZapiszParametr(QStringLiteral("Port"), modem.sciezka);
-    ZapiszParametr(QStringLiteral("Telefon1"), QStringLiteral("0225551234"));
-    sql(QStringLiteral("DELETE FROM Modemy"));
+    modemWUstawieniach(modem.sciezka);
     przelewDoWyslania(101);
     przelewDoWyslania(102);
     piny = QStringList{DobryPin};
@@ -551,6 +602,39 @@ TEST_F(DrogaDoBanku, ModemRoadTwiceThroughTheUsersSettings) {
         EXPECT_FALSE(t.contains(QStringLiteral("ioctl"))) << t.toStdString();
         EXPECT_FALSE(t.contains(QStringLiteral("niedostępny"))) << t.toStdString();
     }
+}
+
+// The modem road with a port that goes away right after the whole answer came (the
+// modem unplugged): the port's fault is shown once, and the answer is processed.
+TEST_F(DrogaDoBanku, ModemRoadWithAPortThatGoesAfterTheAnswer) {
+    BankModem modem(Zachowanie::ZnikaPoOdpowiedzi, zipOdpowiedzi);
+    ASSERT_FALSE(modem.sciezka.isEmpty());
+    const QString port = plik(QStringLiteral("modem"));
+    ASSERT_TRUE(QFile::link(modem.sciezka, port));
+    modem.ustawDowiazanie(port);
+    modemWUstawieniach(port);
+    przelewDoWyslania(101);
+    // Boxes without end are cut short: the operator cancels the session.
+    dialogi->przyPokazaniu = [&](const Komunikat&) {
+        if (dialogi->pokazane.size() < 20) return;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("frmTransmisja"))
+                if (auto* b = w->findChild<QPushButton*>(QStringLiteral("cmdCancel"))) b->click();
+    };
+    piny = QStringList{DobryPin};
+    transmisja();
+    ASSERT_EQ(modem.paczki().size(), 1);
+    const qint64 numer = numerPrzelewu(101);
+    EXPECT_GT(numer, 0);
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT Opis FROM Transmisje WHERE Numer_transmisji = ?"), {numer}).toString(),
+              QStringLiteral("OK"));
+    EXPECT_EQ(TransmisjaWToku(baza()), 0);
+    QStringList bledy;
+    for (const Komunikat& k : dialogi->pokazane)
+        if (k.ikona == Ikona::Stop) bledy << k.tekst;
+    EXPECT_EQ(bledy.size(), 1) << bledy.join(u'|').toStdString();
+    EXPECT_TRUE(dialogi->teksty().contains(QStringLiteral("Dane odebrane.\r\rKoniec połączenia.")))
+        << dialogi->teksty().join(u'|').toStdString();
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "transmission/formy/frmTransmisjeArchiwalne.h"
 #include "transmission/formy/frmWybormedium.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -344,6 +345,31 @@ TEST_F(ArchiwumOknaTest, RefusedWithoutRight3) {
     archiwum([](QDialog&) { ADD_FAILURE(); });
     EXPECT_TRUE(pokazane.isEmpty());
     EXPECT_EQ(d.teksty(), QStringList{QStringLiteral("Brak uprawnienia  (3)")});
+}
+
+// "&Obróbka ponowna" is offered for a transmission whose processing stopped (its row
+// keeps "Błąd obróbki danych") while the stored answer is there, and for no other.
+TEST_F(ArchiwumOknaTest, ObrobkaPonownaDlaPrzerwanejObrobki) {
+    operatorZPrawami(1);
+    G().NumerOperatora = 1;
+    sql(QStringLiteral("UPDATE Transmisje SET Opis = 'Błąd obróbki danych' WHERE Numer_transmisji = 11"));
+    QDir().mkpath(plik(QStringLiteral("archiwum")));
+    zapisz(QStringLiteral("archiwum/b11.zip"), "odpowiedz");
+    zapisz(QStringLiteral("archiwum/b12.zip"), "odpowiedz");
+    QList<bool> dostepna;
+    archiwum([&](QDialog& o) {
+        auto* a = o.findChild<QAction*>(QStringLiteral("mnuObrobkaPonowna"));
+        ASSERT_NE(a, nullptr);
+        dostepna << a->isEnabled();   // 12: "OK"
+        nacisnij(o, Qt::Key_Up);
+        dostepna << a->isEnabled();   // 11: stopped, answer stored
+        QFile::remove(plik(QStringLiteral("archiwum/b11.zip")));
+        nacisnij(o, Qt::Key_Down);
+        nacisnij(o, Qt::Key_Up);
+        dostepna << a->isEnabled();   // 11 without its answer
+        nacisnij(o, Qt::Key_Escape);
+    });
+    EXPECT_EQ(dostepna, (QList<bool>{false, true, false}));
 }
 
 } // namespace

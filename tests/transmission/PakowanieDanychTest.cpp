@@ -48,7 +48,7 @@ protected:
             QFile f(archiwum);
             return f.open(QIODevice::WriteOnly) && f.write("PK-zip") > 0 ? 1 : 0;
         };
-        u.zaszyfruj = [this](const QString&) { return szyfrowanie; };
+        u.zaszyfruj = [this](const QString&, const QString&) { return szyfrowanie; };
         return u;
     }
     int zamkniecia = 0;

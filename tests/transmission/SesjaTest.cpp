@@ -217,6 +217,26 @@ INSTANTIATE_TEST_SUITE_P(Modem, PortKtoryZnika,
                          ::testing::Values(PortZnika{true, Sesja::Koniec::Obrobiono, 1},
                                            PortZnika{false, Sesja::Koniec::Nieudana, 2}));
 
+// The port goes away right after the whole answer came (the modem unplugged): one
+// message of the port's fault, and the answer is processed.
+TEST_F(SesjaTest, PortZnikaPoCalejOdpowiedzi) {
+    BankModem bank(Zachowanie::ZnikaPoOdpowiedzi, odpowiedz);
+    const QString port = QDir(katalog()).filePath(QStringLiteral("modem"));
+    ASSERT_TRUE(QFile::link(bank.sciezka, port));
+    bank.ustawDowiazanie(port);
+    auto u = ustawienia(false);
+    u.portModemu = port;
+    auto p = przebieg();
+    Sesja s(u, uslugi, p);
+    Sesja::Koniec k{};
+    ASSERT_TRUE(przeprowadz(s, k));
+    EXPECT_EQ(k, Sesja::Koniec::Obrobiono);
+    EXPECT_EQ(odebrana, odpowiedz);
+    EXPECT_EQ(dialogi->teksty().size(), 1) << dialogi->teksty().join(u'|').toStdString();
+    EXPECT_TRUE(s.bazaZgodna());
+    EXPECT_EQ(pakowan, 1);
+}
+
 TEST_F(SesjaTest, UszkodzonyNaglowekBankuJestPowtarzany) {
     BankModem bank(Zachowanie::ZlyNaglowek, odpowiedz);
     const auto w = sesjaModemowa(bank);

@@ -418,7 +418,7 @@ void frmPrzelewyWzorcowe::mnuUstawDate_Click() {
     g.TekstDialogu = QStringLiteral("Podaj datę");
     g.DataOd = Dzis();
     pokaz(okna_.podajDate);
-    if (g.TekstDialogu.isEmpty() || g.TekstDialogu == QLatin1String("Podaj datę")) return;
+    if (g.TekstDialogu.isEmpty() || g.TekstDialogu == QStringLiteral("Podaj datę")) return;
     if (MsgBox(QStringLiteral("Ustawić datę wszystkim przelewom wzorcowym"), Przyciski::TakNie, Ikona::Pytanie) !=
         Odpowiedz::Tak)
         return;

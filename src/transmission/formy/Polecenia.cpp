@@ -116,6 +116,8 @@ formy::PoPoleceniu mnuTransmisja(QWidget& okno) {
             if (przebieg.numer > 0 && JestWToku(baza, przebieg.numer) && !JestOdpowiedz(przebieg.numer))
                 bezOdpowiedzi = ZakonczBezOdpowiedzi(baza, przebieg.numer);
             if (bezOdpowiedzi > 0) PaczkaBezOdpowiedzi(przebieg.numer, bezOdpowiedzi);
+            // The package does not outlive its transmission.
+            UsunPaczkeKlienta();
         } catch (const std::exception& e) {
             ObslugaBledu(okno.windowTitle() + QStringLiteral(" mnuTransmisja_Click"), e);
         }

@@ -99,6 +99,8 @@ bool MoznaDokonczyc(db::Polaczenie& baza, qint64 numer) {
 }
 
 void DokonczPrzerwanaTransmisje(QWidget* okno) {
+    // A package a stopped program left behind goes first.
+    UsunPaczkeKlienta();
     db::Polaczenie& baza = db::Env().dbBaza();
     // A package that never left: what it was to carry goes back to the queue.
     WycofajNiewyslane(baza);
@@ -122,11 +124,13 @@ void DokonczPrzerwanaTransmisje(QWidget* okno) {
 void DokonczPrzerwanaPrzyStarcie(QWidget* okno) {
     try {
         db::Polaczenie& baza = db::Env().dbBaza();
-        if (TransmisjeWToku(baza).isEmpty() &&
-            baza.wartosc(QStringLiteral("SELECT 1 FROM Przelewy WHERE Numer_transmisji = -1 UNION ALL "
-                                        "SELECT 1 FROM Zlecenia WHERE Numer_transmisji = -1 LIMIT 1")).isNull())
-            return;
-        if (przelewy::JestTransmisja(false, false)) return;
+        // Even with no transmission in progress a stopped one may have left its package.
+        const bool cosDoKonczenia =
+            !TransmisjeWToku(baza).isEmpty() ||
+            !baza.wartosc(QStringLiteral("SELECT 1 FROM Przelewy WHERE Numer_transmisji = -1 UNION ALL "
+                                         "SELECT 1 FROM Zlecenia WHERE Numer_transmisji = -1 LIMIT 1")).isNull() ||
+            QFile::exists(PlikPaczkiKlienta()) || QFile::exists(PlikRoboczyPaczki());
+        if (!cosDoKonczenia || przelewy::JestTransmisja(false, false)) return;
     } catch (const std::exception& e) {
         ObslugaBledu(QStringLiteral("Start DokonczPrzerwanaTransmisje"), e);
         return;

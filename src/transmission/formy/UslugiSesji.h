@@ -17,15 +17,17 @@ bool ObrobPonownieTransmisje(QWidget* okno, qint64 numer);
 // the transmission is still in progress.
 bool MoznaDokonczyc(db::Polaczenie& baza, qint64 numer);
 
-// At start and before a transmission: a package that never left gives its rows back to
-// the queue; for each of this terminal's transmissions whose package went out and whose
-// answer was never applied (the program was stopped), the stored answer is offered for
-// processing, and it stays offered when declined; one without an answer is settled: its
-// rows stay in realization and the operator is told. Another terminal's transmissions
+// At start and before a transmission: a package file a stopped program left
+// (`$klient.lrq`, `$klient.tmp`) is removed first; a package that never left gives its rows
+// back to the queue; for each of this terminal's transmissions whose package went out and
+// whose answer was never applied (the program was stopped), the stored answer is offered
+// for processing, and it stays offered when declined; one without an answer is settled:
+// its rows stay in realization and the operator is told. Another terminal's transmissions
 // are left alone. The caller holds the transmission lock.
 void DokonczPrzerwanaTransmisje(QWidget* okno);
 // The same at the program's start, under the transmission lock when it is free (a
-// transmission running on another terminal is left alone).
+// transmission running on another terminal is left alone), when a transmission is in
+// progress or a package file is left.
 void DokonczPrzerwanaPrzyStarcie(QWidget* okno);
 
 } // namespace klient::transmisja

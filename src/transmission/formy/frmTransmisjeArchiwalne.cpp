@@ -1,5 +1,6 @@
 #include "transmission/formy/frmTransmisjeArchiwalne.h"
 
+#include "answers/SkryptWE.h"
 #include "common/Uprawnienia.h"
 #include "common/base/Dialogs.h"
 #include "common/base/Funkcje.h"
@@ -113,7 +114,7 @@ void frmTransmisjeArchiwalne::pokazOpis() {
     // tables), can be run again from its stored answer.
     const qint64 numer = jest ? static_cast<qint64>(rs.rzeczywista(QStringLiteral("Numer_transmisji"))) : 0;
     mnuObrobkaPonowna_->setEnabled(
-        jest && ((rs.tekst(QStringLiteral("Opis")) == QLatin1String("Błąd obróbki danych") && JestOdpowiedz(numer)) ||
+        jest && ((rs.tekst(QStringLiteral("Opis")) == zwrotne::OpisPrzerwanejObrobki() && JestOdpowiedz(numer)) ||
                  MoznaDokonczyc(db::Env().dbBaza(), numer)));
 }
 
