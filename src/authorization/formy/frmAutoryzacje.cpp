@@ -72,6 +72,7 @@ frmAutoryzacje::frmAutoryzacje(db::Polaczenie& p, QWidget* rodzic) : QDialog(rod
     DataGrid1_->setSelectionMode(QAbstractItemView::SingleSelection);
     DataGrid1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DataGrid1_->horizontalHeader()->setStretchLastSection(true);
+    formy::KlawiszeSiatki(*DataGrid1_);
     auto* przyciski = new QHBoxLayout;
     auto* dodaj = przycisk(this, "cmdDodajRachunek", QStringLiteral("&Dodaj rachunek"), przyciski);
     auto* usun = przycisk(this, "cmdUsunRachunek", QStringLiteral("&Usuń rachunek"), przyciski);
@@ -209,7 +210,8 @@ frmDostepneAutoryzacje::frmDostepneAutoryzacje(db::Polaczenie& p, qint64 nrRach,
     uklad->addLayout(gora);
     uklad->addWidget(DataGrid1_, 1);
     uklad->addLayout(przyciski);
-    connect(DataGrid1_, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { DataGrid1_DblClick(i.column()); });
+    formy::DzialanieSiatki(*DataGrid1_, [this](const QModelIndex& i) { DataGrid1_DblClick(i.column()); },
+                           formy::Zaznaczenie::Komorka);
     KursorNormalny();
     if (rs_->RecordCount() > 0) rs_->MoveFirst();
     formy::PokazBiezacyWiersz(*DataGrid1_, *model_);
