@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -294,7 +295,8 @@ TEST_F(OknaRachunkowTest, BiezaceIZaznaczenia) {
 
 // Alt+O is the access key of both the menu "&Operacje" and the button "&Odśwież": it opens
 // the menu at every press, the first one after a dialog has closed included, and does not
-// refresh the list.
+// refresh the list. Each round: Alt+O, Enter on "&Edycja" opens the record view, Escape
+// closes it.
 TEST_F(OknaRachunkowTest, AltOOtwieraMenuOperacjeZaKazdymRazem) {
     const QString a = QLatin1String(A);
     operacja(1, a, "2026-03-01", 100000, 100000);
@@ -308,22 +310,22 @@ TEST_F(OknaRachunkowTest, AltOOtwieraMenuOperacjeZaKazdymRazem) {
         auto* siatka = w<QTableView>(h, "DataGrid1");
         QTest::keyClick(siatka, Qt::Key_Up);   // the current row: a refresh would move it to the last
         const QString wiersz = biezacy(h, "DataGrid1", 0);
-        const auto altO = [&] {
+        for (int i = 0; i < 4; ++i) {
             QTest::keyClick(h.focusWidget(), Qt::Key_O, Qt::AltModifier);
             QWidget* menu = QApplication::activePopupWidget();
             otwarte << (menu ? menu->objectName() : QStringLiteral("-"));
-            if (menu) menu->close();
+            if (auto* m = qobject_cast<QMenu*>(menu)) {
+                m->setActiveAction(h.findChild<QAction*>(QStringLiteral("mnuEdycja")));
+                QTest::keyClick(m, Qt::Key_Return);
+            }
             QApplication::processEvents();
-        };
-        for (int i = 0; i < 3; ++i) altO();
-        // A dialog opened and closed by the keyboard (Enter opens the record view).
-        QTest::keyClick(siatka, Qt::Key_Return);
-        QApplication::setActiveWindow(&h);
-        for (int i = 0; i < 2; ++i) altO();
+        }
         EXPECT_EQ(biezacy(h, "DataGrid1", 0), wiersz);
         QTest::keyClick(siatka, Qt::Key_Escape);
     };
     obsluga[QStringLiteral("frmEdycjaHistoriiRachunku")] = [&](QDialog& v) { QTest::keyClick(&v, Qt::Key_Escape); };
     PokazHistorie(nullptr);
-    EXPECT_EQ(otwarte, QStringList(5, QStringLiteral("mnuOperacjeZOkna")));
+    EXPECT_EQ(otwarte, QStringList(4, QStringLiteral("mnuOperacjeZOkna")));
+    EXPECT_EQ(pokazane, QStringList({"frmHistoriaRachunku", "frmEdycjaHistoriiRachunku", "frmEdycjaHistoriiRachunku",
+                                     "frmEdycjaHistoriiRachunku", "frmEdycjaHistoriiRachunku"}));
 }

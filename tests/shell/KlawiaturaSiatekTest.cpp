@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QSettings>
+#include <QTabBar>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -56,6 +57,14 @@ QStringList teksty(const QTableView& s) {
 
 bool wSiatce(const QWidget* w, const QAbstractItemView& s) { return w && (w == &s || s.isAncestorOf(w)); }
 
+// Another control of the window that Tab can give the focus to (in some lists the grid is
+// the only one: the rest are shown disabled and worked by the menus and their keys).
+bool jestInnaKontrolka(QDialog& d, const QAbstractItemView& s) {
+    for (QWidget* w : d.findChildren<QWidget*>())
+        if (!wSiatce(w, s) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(&d) && w->isEnabled()) return true;
+    return false;
+}
+
 class KlawiaturaSiatekTest : public BazaRachunkowTest {
 protected:
     void SetUp() override {
@@ -79,7 +88,9 @@ protected:
         rachunek(QLatin1String(B), 2, QStringLiteral("DRUGI"), {1});
         operacja(1, QLatin1String(A), "2026-03-01", 100000, 100000);
         operacja(1, QLatin1String(A), "2026-03-02", -20000, 80000);
+        operacja(2, QLatin1String(B), "2026-03-02", -20000, 80000);
         biezaca(QLatin1String(A), 5000);
+        biezaca(QLatin1String(B), 5000);
         wstaw(QStringLiteral("Przelewy"), {{"Numer_przelewu", 1}, {"NrRach", 1}, {"Rachunek_nadawcy", A}, {"Zus", " "},
                                           {"Statut", 1}, {"Numer_transmisji", 0}, {"Data_wyslania", "2026-03-15"}});
         wstaw(QStringLiteral("Zlecenia"), {{"Numer_przelewu", 11}, {"Numer_transmisji", 0}, {"Statut", 1}});
@@ -108,7 +119,8 @@ protected:
     // Tab and Shift+Tab leave each grid for another control of the window.
     void sprawdzTab(QDialog& d) {
         for (QAbstractItemView* s : d.findChildren<QAbstractItemView*>()) {
-            if (!s->isVisibleTo(&d) || !s->isEnabled() || !(s->focusPolicy() & Qt::TabFocus)) continue;
+            if (!s->isVisibleTo(&d) || !s->isEnabled() || !(s->focusPolicy() & Qt::TabFocus) || !jestInnaKontrolka(d, *s))
+                continue;
             const std::string gdzie = (d.objectName() + QLatin1Char('/') + s->objectName()).toStdString();
             tabowane.insert(gdzie);
             for (const bool wstecz : {false, true}) {
@@ -120,7 +132,8 @@ protected:
         }
     }
 
-    Skutek skutek(QDialog& d, QTableView& s, const std::function<void()>& akcja) {
+    // `powrot`: the button that ends what the action began (an edit within the window).
+    Skutek skutek(QDialog& d, QTableView& s, const std::function<void()>& akcja, const char* powrot) {
         const QStringList przed = teksty(s);
         const auto okna = pokazane.size();
         const auto komunikaty = dialogi->pokazane.size();
@@ -136,6 +149,7 @@ protected:
         if (!wSiatce(d.focusWidget(), s)) w.fokus = d.focusWidget() ? d.focusWidget()->objectName() : QStringLiteral("-");
         w.wynik = d.result();
         w.widoczne = d.isVisible();
+        if (powrot) kliknij(d, powrot);
         if (!d.isVisible()) {
             d.show();
             QApplication::setActiveWindow(&d);
@@ -146,28 +160,35 @@ protected:
 
     // The double click on cell (wiersz, kolumna) of the grid, then the same cell reached
     // and worked by the keyboard: the same thing happens.
-    void porownaj(QDialog& d, const char* siatka, int wiersz, int kolumna, bool spacja) {
+    void porownaj(QDialog& d, const char* siatka, int wiersz, int kolumna, bool spacja, const char* powrot = nullptr) {
         auto* s = d.findChild<QTableView*>(QLatin1String(siatka));
         ASSERT_NE(s, nullptr) << siatka;
         const std::string gdzie = d.objectName().toStdString() + '/' + siatka;
         const QModelIndex cel = s->model()->index(wiersz, kolumna);
         ASSERT_TRUE(cel.isValid()) << gdzie;
         s->scrollTo(cel);
-        const Skutek mysz = skutek(d, *s, [&] { QTest::mouseDClick(s->viewport(), Qt::LeftButton, {}, s->visualRect(cel).center()); });
+        const Skutek mysz = skutek(d, *s, [&] {
+            const QPoint p = s->visualRect(cel).center();
+            QTest::mouseClick(s->viewport(), Qt::LeftButton, {}, p);
+            QTest::mouseDClick(s->viewport(), Qt::LeftButton, {}, p);
+        }, powrot);
         EXPECT_FALSE(mysz.pusty()) << gdzie << ": a double click does nothing here";
 
         const auto klawiatura = [&](Qt::Key klawisz) {
             return skutek(d, *s, [&] {
                 s->setCurrentIndex(s->model()->index(wiersz, 0));
                 s->setFocus(Qt::TabFocusReason);
-                QTest::keyClick(s, Qt::Key_Tab, Qt::ShiftModifier);   // out of the grid,
-                ASSERT_FALSE(wSiatce(d.focusWidget(), *s)) << gdzie;
-                QTest::keyClick(d.focusWidget(), Qt::Key_Tab);        // and back into it
+                if (jestInnaKontrolka(d, *s)) {
+                    QTest::keyClick(s, Qt::Key_Tab, Qt::ShiftModifier);   // out of the grid,
+                    ASSERT_FALSE(wSiatce(d.focusWidget(), *s)) << gdzie;
+                    for (int i = 0; i < 100 && d.focusWidget() != s; ++i)   // and round into it again
+                        QTest::keyClick(d.focusWidget(), Qt::Key_Tab);
+                }
                 ASSERT_EQ(d.focusWidget(), s) << gdzie;
                 for (int i = 0; i < kolumna; ++i) QTest::keyClick(s, Qt::Key_Right);
                 ASSERT_EQ(s->currentIndex(), cel) << gdzie;
                 QTest::keyClick(s, klawisz);
-            });
+            }, powrot);
         };
         EXPECT_EQ(klawiatura(Qt::Key_Return), mysz) << gdzie << " Enter";
         if (spacja) EXPECT_EQ(klawiatura(Qt::Key_Space), mysz) << gdzie << " Space";
@@ -202,10 +223,19 @@ TEST_F(KlawiaturaSiatekTest, PodwojneKlikniecieIKlawiaturaRobiaToSamo) {
     // Space marks the row in the lists of transfers and orders.
     obsluga[QStringLiteral("frmListaPrzelewow")] = [&](QDialog& d) { porownaj(d, "grdDataGrid", 0, 0, false); };
     obsluga[QStringLiteral("frmListaZlecen")] = [&](QDialog& d) { porownaj(d, "grdDataGrid", 0, 0, false); };
-    obsluga[QStringLiteral("frmKontrahenci")] = [&](QDialog& d) { porownaj(d, "grdDataGrid", 0, 0, true); };
-    obsluga[QStringLiteral("frmZagraniczniKontrahenci")] = [&](QDialog& d) { porownaj(d, "grdDataGrid", 0, 0, true); };
+    obsluga[QStringLiteral("frmKontrahenci")] = [&](QDialog& d) { porownaj(d, "grdDataGrid", 0, 0, true, "cmdCancel"); };
+    obsluga[QStringLiteral("frmZagraniczniKontrahenci")] = [&](QDialog& d) { porownaj(d, "grdDataGrid", 0, 0, true, "cmdCancel"); };
     obsluga[QStringLiteral("frmListaOperatorow")] = [&](QDialog& d) { porownaj(d, "grdDataGrid", 0, 0, true); };
     obsluga[QStringLiteral("frmAutoryzacje")] = [&](QDialog& d) { kliknij(d, "OKButton"); };
+    // The settings' pages one by one: a grid shows only on its page.
+    obsluga[QStringLiteral("frmOptions")] = [&](QDialog& d) {
+        auto* strony = d.findChild<QTabBar*>(QStringLiteral("tbsOptions"));
+        for (int i = 0; i < strony->count(); ++i) {
+            strony->setCurrentIndex(i);
+            sprawdzTab(d);
+        }
+        d.reject();
+    };
     obsluga[QStringLiteral("frmDostepneAutoryzacje")] = [&](QDialog& d) { porownaj(d, "DataGrid1", 0, 2, true); };
     obsluga[QStringLiteral("frmTransmisjeArchiwalne")] = [&](QDialog& d) { porownaj(d, "DataGrid1", 0, 8, true); };
 

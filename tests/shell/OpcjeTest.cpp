@@ -518,6 +518,8 @@ TEST_F(OpcjeTest, EnterWPoluPrzyjmujeUstawienia) {
         QTest::keyClick(t, Qt::Key_Return);
         EXPECT_EQ(okno.result(), p.przyjete ? QDialog::Accepted : 0) << p.pole;
         EXPECT_EQ(okno.isVisible(), !p.przyjete) << p.pole;
-        if (p.przyjete) EXPECT_EQ(wartosc("Nazwa okna"), QStringLiteral("FIRMA"));
+        if (p.przyjete) {
+            EXPECT_EQ(wartosc("Nazwa okna"), QStringLiteral("FIRMA"));
+        }
     }
 }

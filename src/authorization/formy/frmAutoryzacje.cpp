@@ -168,11 +168,15 @@ frmDostepneAutoryzacje::frmDostepneAutoryzacje(db::Polaczenie& p, qint64 nrRach,
     QString sql = QStringLiteral("SELECT Numer, Nazwa");
     std::vector<db::RecordsetModel::Kolumna> kolumny{{QStringLiteral("Numer"), QStringLiteral("Numer")},
                                                      {QStringLiteral("Nazwa"), QStringLiteral("Nazwa")}};
+    // A person in a combination shows as "X", a superior person as "T"; false and null blank.
+    const auto znak = [](const QString& z) {
+        return [z](const QString& tekst) { return tekst == QLatin1String("Tak") ? z : QString(); };
+    };
     for (int k = 1; k <= LiczbaKombinacji; ++k) {
         sql += QStringLiteral(", K%1").arg(k);
-        kolumny.push_back({QStringLiteral("K%1").arg(k), QString::number(k)});
+        kolumny.push_back({QStringLiteral("K%1").arg(k), QString::number(k), znak(QStringLiteral("X"))});
     }
-    kolumny.push_back({QStringLiteral("Drugi"), QStringLiteral("N")});
+    kolumny.push_back({QStringLiteral("Drugi"), QStringLiteral("N"), znak(QStringLiteral("T"))});
     rs_ = std::make_unique<db::Recordset>(QStringLiteral("datAutoryzacje"));
     rs_->Open(p_, sql + QStringLiteral(", Drugi FROM Autoryzacje WHERE NrRach = ? ORDER BY Numer"), {nrRach_}, true);
     model_ = std::make_unique<db::RecordsetModel>(*rs_, this);

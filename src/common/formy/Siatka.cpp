@@ -97,7 +97,16 @@ public:
         dzialanie_ = std::move(dzialanie);
     }
 
+    // The column of the last current cell: a grid bound again or refreshed shows its row
+    // with the cell of the same column current, where the arrows left it.
+    int kolumna() const { return kolumna_; }
+
 protected:
+    void currentChanged(const QModelIndex& biezacy, const QModelIndex& poprzedni) override {
+        if (biezacy.isValid()) kolumna_ = biezacy.column();
+        QTableView::currentChanged(biezacy, poprzedni);
+    }
+
     void keyPressEvent(QKeyEvent* e) override {
         const QModelIndex i = currentIndex();
         // No cell (an empty grid): Enter goes on to the window.
@@ -112,6 +121,7 @@ protected:
 
 private:
     std::function<void(const QModelIndex&)> dzialanie_;
+    int kolumna_ = 0;
 };
 
 } // namespace
@@ -156,7 +166,8 @@ void PokazBiezacyWiersz(QTableView& siatka, db::RecordsetModel& model) {
     model.odswiez();
     const int w = model.biezacyWiersz();
     if (w < 0) return;
-    const QModelIndex i = model.index(w, 0);
+    const auto* s = dynamic_cast<const Siatka*>(&siatka);
+    const QModelIndex i = model.index(w, s ? qBound(0, s->kolumna(), model.columnCount() - 1) : 0);
     siatka.setCurrentIndex(i);
     siatka.scrollTo(i);
 }

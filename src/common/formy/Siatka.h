@@ -20,7 +20,8 @@ namespace klient::formy {
 QTableView* UtworzSiatke(QWidget* rodzic, db::RecordsetModel& model);
 // Binds the grid to the model again (after it was unbound), with the same tie.
 void PowiazSiatke(QTableView& siatka, db::RecordsetModel& model);
-// Brings the model up to date and shows the set's current row in the grid.
+// Brings the model up to date and shows the set's current row in the grid, in the column
+// the current cell was in.
 void PokazBiezacyWiersz(QTableView& siatka, db::RecordsetModel& model);
 
 // Tab and Shift+Tab leave the grid (or list, or tree) instead of moving from cell to cell.
