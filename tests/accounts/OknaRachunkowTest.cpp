@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -290,4 +291,41 @@ TEST_F(OknaRachunkowTest, BiezaceIZaznaczenia) {
     PokazModalnie(zaznaczenia);
     EXPECT_EQ(G().TrybOkna, 1);
     EXPECT_EQ(wartosc(QStringLiteral("SELECT NrRach FROM RachunkiDostepne WHERE Numer = 2 AND Zaznacz = 1")).toLongLong(), 1);
+}
+
+// Alt+O is the access key of both the menu "&Operacje" and the button "&Odśwież": it opens
+// the menu at every press, the first one after a dialog has closed included, and does not
+// refresh the list. Each round: Alt+O, Enter on "&Edycja" opens the record view, Escape
+// closes it.
+TEST_F(OknaRachunkowTest, AltOOtwieraMenuOperacjeZaKazdymRazem) {
+    const QString a = QLatin1String(A);
+    operacja(1, a, "2026-03-01", 100000, 100000);
+    operacja(1, a, "2026-03-02", -20000, 80000);
+    db::Env().datRachunki(QStringLiteral("2"));
+    ASSERT_TRUE(db::Env().rsdatRachunki().Find(QStringLiteral("NrRach = ?"), {1}));
+    QStringList otwarte;
+    obsluga[QStringLiteral("frmHistoriaRachunku")] = [&](QDialog& h) {
+        QApplication::setActiveWindow(&h);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&h));
+        auto* siatka = w<QTableView>(h, "DataGrid1");
+        QTest::keyClick(siatka, Qt::Key_Up);   // the current row: a refresh would move it to the last
+        const QString wiersz = biezacy(h, "DataGrid1", 0);
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(h.focusWidget(), Qt::Key_O, Qt::AltModifier);
+            QWidget* menu = QApplication::activePopupWidget();
+            otwarte << (menu ? menu->objectName() : QStringLiteral("-"));
+            if (auto* m = qobject_cast<QMenu*>(menu)) {
+                m->setActiveAction(h.findChild<QAction*>(QStringLiteral("mnuEdycja")));
+                QTest::keyClick(m, Qt::Key_Return);
+            }
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(biezacy(h, "DataGrid1", 0), wiersz);
+        QTest::keyClick(siatka, Qt::Key_Escape);
+    };
+    obsluga[QStringLiteral("frmEdycjaHistoriiRachunku")] = [&](QDialog& v) { QTest::keyClick(&v, Qt::Key_Escape); };
+    PokazHistorie(nullptr);
+    EXPECT_EQ(otwarte, QStringList(4, QStringLiteral("mnuOperacjeZOkna")));
+    EXPECT_EQ(pokazane, QStringList({"frmHistoriaRachunku", "frmEdycjaHistoriiRachunku", "frmEdycjaHistoriiRachunku",
+                                     "frmEdycjaHistoriiRachunku", "frmEdycjaHistoriiRachunku"}));
 }

@@ -6,6 +6,7 @@
 #include "authorization/formy/frmAutoryzujPrzelewy.h"
 #include "authorization/formy/frmDaneOperatora.h"
 #include "authorization/formy/frmPinRSA.h"
+#include "authorization/formy/Polecenia.h"
 #include "authorization/formy/frmAutoryzacje.h"
 #include "authorization/formy/frmDaneOsobyAutoryzujacej.h"
 #include "authorization/formy/frmWybierzOperatora.h"
@@ -380,4 +381,117 @@ TEST_F(OknaAutoryzacjiTest, EdytorZestawuKombinacjeIMiejsceNowejOsoby) {
     UsunOsobe(baza(), 5);
     EXPECT_EQ(tekst(QStringLiteral("SELECT COALESCE(Nazwa, '') FROM Autoryzacje WHERE Numer = 5")), QString());
     EXPECT_EQ(MiejsceNowejOsoby(baza()), 5);
+}
+
+// Signing set up from the keyboard alone, as the operator does it: the menu command, the
+// warning, the general set chosen with Enter, then in the set's grid Tab in, the arrows
+// to the combination's cell, Enter puts the person in, Space takes the person out; Tab and
+// Shift+Tab leave the grid. Enter on a cell never reaches the default "&Pozyskaj".
+TEST_F(OknaAutoryzacjiTest, WzorceUstawianeZKlawiatury) {
+    WstawWiersz(baza(), QStringLiteral("Rachunki"),
+                {{"NrRach", 7}, {"Rachunek", "11102010260000042270201111"}, {"Identyfikator", "FIRMA"}, {"Aktywne", true}});
+    osoba(3, QStringLiteral("Anna"), 0);
+    const auto k1 = [this] { return liczba(QStringLiteral("SELECT K1 FROM Autoryzacje WHERE Numer = 3 AND NrRach = 0")); };
+    QWidget glowne;
+    glowne.show();
+    dialogi->odpowiedzi = {Odpowiedz::OK};   // "Uwaga po każdej zmianie …"
+    modalne.potem([](QDialog& wybor) {
+        ASSERT_EQ(wybor.focusWidget(), kontrolka<QTableWidget>(wybor, "DataGrid1"));
+        enter(wybor.focusWidget());   // OK, the default button: the general set
+    });
+    modalne.potem([&](QDialog& d) {
+        auto* siatka = kontrolka<QTableView>(d, "DataGrid1");
+        auto* rachunek = kontrolka<QLineEdit>(d, "txtRachunek");
+        rachunek->setFocus();
+        QTest::keyClick(rachunek, Qt::Key_Tab);
+        ASSERT_EQ(d.focusWidget(), siatka);
+        const QModelIndex start = siatka->currentIndex();
+        EXPECT_EQ(start.row(), 0);
+        for (int i = start.column(); i < 2; ++i) QTest::keyClick(siatka, Qt::Key_Right);
+        ASSERT_EQ(siatka->currentIndex().column(), 2);   // combination 1
+        EXPECT_EQ(siatka->selectionModel()->selectedIndexes(), QModelIndexList{siatka->currentIndex()});
+
+        const auto komunikaty = dialogi->pokazane.size();
+        dialogi->odpowiedzi = {Odpowiedz::Tak};
+        QTest::keyClick(siatka, Qt::Key_Return);
+        EXPECT_EQ(dialogi->teksty().mid(int(komunikaty)), QStringList{QStringLiteral("Zapisać zmianę ?")});
+        EXPECT_EQ(k1(), 1);
+        EXPECT_EQ(siatka->currentIndex().data().toString(), QStringLiteral("X"));
+        EXPECT_TRUE(d.isVisible());
+
+        dialogi->odpowiedzi = {Odpowiedz::Tak};
+        QTest::keyClick(siatka, Qt::Key_Space);
+        EXPECT_EQ(k1(), 0);
+        dialogi->odpowiedzi = {Odpowiedz::Tak};
+        QTest::keyClick(siatka, Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_EQ(k1(), 1);
+        EXPECT_EQ(dialogi->teksty().mid(int(komunikaty)), QStringList(3, QStringLiteral("Zapisać zmianę ?")));
+
+        QTest::keyClick(siatka, Qt::Key_Tab);
+        EXPECT_EQ(d.focusWidget(), kontrolka<QPushButton>(d, "cmdPozyskaj"));
+        QTest::keyClick(d.focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(d.focusWidget(), siatka);
+        QTest::keyClick(siatka, Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(d.focusWidget(), rachunek);
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    mnuAutoryzacje(glowne);
+    EXPECT_EQ(modalne.pokazane, (QStringList{QStringLiteral("frmAutoryzacje"), QStringLiteral("frmDostepneAutoryzacje")}));
+    EXPECT_EQ(k1(), 1);
+}
+
+// Enter in the boxes of "Zmiana hasła operatora": in the old password's box it checks the
+// password (a wrong one keeps the box with its message) and moves on to the new one; in
+// the new password's boxes it presses OK, the default button.
+TEST_F(OknaAutoryzacjiTest, EnterWPolachZmianyHasla) {
+    dodajOperatora(3, QStringLiteral("tester"), ZakodujHaslo(QStringLiteral("Stare123")));
+    G().NumerOperatora = 3;
+    G().TekstDialogu.clear();
+    frmZmianaHaslaOperatora d(baza());
+    d.show();
+    auto* stare = kontrolka<QLineEdit>(d, "txtHaslo");
+    auto* nowe = kontrolka<QLineEdit>(d, "txtNowe");
+    ASSERT_EQ(d.focusWidget(), stare);
+    pisz(stare, QStringLiteral("zle"));
+    enter(stare);
+    EXPECT_EQ(dialogi->teksty().last(), QStringLiteral("Złe hasło"));
+    EXPECT_EQ(d.focusWidget(), stare);
+    pisz(stare, QStringLiteral("Stare123"));   // over the selected wrong one
+    enter(stare);
+    EXPECT_EQ(d.focusWidget(), nowe);
+    EXPECT_TRUE(d.isVisible());
+    pisz(nowe, QStringLiteral("Nowe1234"));
+    enter(nowe);   // the confirmation still empty
+    EXPECT_EQ(dialogi->teksty().last(), QStringLiteral("Hasła niezgodne"));
+    EXPECT_TRUE(d.isVisible());
+    QTest::keyClick(nowe, Qt::Key_Tab);
+    pisz(d.focusWidget(), QStringLiteral("Nowe1234"));
+    enter(d.focusWidget());
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(G().TekstDialogu, QStringLiteral("Zmienione"));
+    EXPECT_TRUE(SprawdzHaslo(QStringLiteral("Nowe1234"), tekst(QStringLiteral("SELECT Haslo FROM Hasla WHERE Numer = 3"))));
+}
+
+// Enter in "Autoryzuj" on the list of persons or on the fast-mode box presses OK, the
+// default button: the PIN of the chosen person is asked.
+TEST_F(OknaAutoryzacjiTest, EnterWAutoryzujPytaOPin) {
+    osoba(3, QStringLiteral("Anna"), 1);
+    UstawPinOsoby(baza(), 3, QStringLiteral("4321"), false);
+    przelew(1);
+    db::Recordset lista;
+    lista.Open(baza(), QStringLiteral("SELECT * FROM Przelewy ORDER BY Numer_przelewu"));
+    modalne.potem([](QDialog& d) {
+        for (const char* pole : {"DataGrid1", "cboSzybka"}) {
+            QWidget* w = kontrolka<QWidget>(d, pole);
+            w->setFocus();
+            enter(w);
+            EXPECT_TRUE(d.isVisible()) << pole;   // back from the cancelled prompt
+        }
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    modalne.anuluj();
+    modalne.anuluj();
+    EXPECT_EQ(PodpiszPrzelewy(nullptr, baza(), lista, 1), 0);
+    EXPECT_EQ(modalne.pokazane, (QStringList{QStringLiteral("frmAutoryzujPrzelewy"), QStringLiteral("frmPinAutoryzacji"),
+                                             QStringLiteral("frmPinAutoryzacji")}));
 }

@@ -9,7 +9,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QApplication>
+#include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 using namespace klient;
 
@@ -154,6 +158,39 @@ TEST_F(MaleDialogiTest, WybierzKatalogKonczyUkosnikiemIPomijaNieistniejacaSciezk
     formy::frmWybierzKatalog d;
     d.reject();
     EXPECT_TRUE(G().TekstDialogu.isEmpty());
+}
+
+// Enter typed in a date box presses OK, the default button, in both date dialogs: the
+// dialog is accepted with the date typed.
+TEST_F(MaleDialogiTest, EnterWPoluDatyPrzyjmujeDialog) {
+    const QDate od(2026, 3, 1), do_(2026, 3, 10);
+    struct Przypadek {
+        std::function<QDialog*()> utworz;
+        const char* pole;
+        const char* wynik;
+    };
+    const Przypadek przypadki[] = {
+        {[] { return new formy::frmPodajDate; }, "DTPicker1", "2026-03-10"},
+        {[] { return new formy::frmPodajZakresDat; }, "Data1",
+         "(Data_wyslania >= '2026-03-10' AND Data_wyslania <= '2026-03-10')"},
+        {[] { return new formy::frmPodajZakresDat; }, "Data2",
+         "(Data_wyslania >= '2026-03-01' AND Data_wyslania <= '2026-03-10')"},
+    };
+    for (const Przypadek& p : przypadki) {
+        G().TekstDialogu = QStringLiteral("Data");
+        G().DataOd = od;
+        G().DataDo = do_;
+        std::unique_ptr<QDialog> d(p.utworz());
+        d->show();
+        auto* data = pole<QDateEdit>(*d, p.pole);
+        data->setFocus();
+        data->setSelectedSection(QDateTimeEdit::DaySection);
+        QTest::keyClicks(data, QStringLiteral("10"));
+        QTest::keyClick(data, Qt::Key_Return);
+        EXPECT_EQ(d->result(), QDialog::Accepted) << p.pole;
+        EXPECT_FALSE(d->isVisible()) << p.pole;
+        EXPECT_EQ(G().TekstDialogu, QString::fromLatin1(p.wynik)) << p.pole;
+    }
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QFileSystemModel>
 #include <QTabBar>
+#include <QTest>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -497,3 +498,28 @@ TEST_F(OpcjeTest, DaneBankuBezPrawa) {
 }
 
 } // namespace
+
+// Enter in a field presses OK, the default button: the settings are stored and the dialog
+// closes; a field whose check refuses the value keeps the dialog open.
+TEST_F(OpcjeTest, EnterWPoluPrzyjmujeUstawienia) {
+    struct Przypadek {
+        const char* pole;
+        const char* wpis;
+        bool przyjete;
+    };
+    for (const Przypadek& p : {Przypadek{"txtNazwaOkna", "FIRMA", true}, Przypadek{"txtCzasRedukcji", "x", false}}) {
+        frmOptions okno;
+        okno.show();
+        zakladka(okno, p.pole == std::string("txtNazwaOkna") ? "Dane &klienta" : "&Ogólne");
+        QLineEdit* t = tekst(okno, p.pole);
+        t->setFocus();
+        t->selectAll();
+        QTest::keyClicks(t, QString::fromUtf8(p.wpis));
+        QTest::keyClick(t, Qt::Key_Return);
+        EXPECT_EQ(okno.result(), p.przyjete ? QDialog::Accepted : 0) << p.pole;
+        EXPECT_EQ(okno.isVisible(), !p.przyjete) << p.pole;
+        if (p.przyjete) {
+            EXPECT_EQ(wartosc("Nazwa okna"), QStringLiteral("FIRMA"));
+        }
+    }
+}

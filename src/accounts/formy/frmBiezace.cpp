@@ -11,6 +11,7 @@
 #include "db/Recordset.h"
 #include "db/RecordsetModel.h"
 #include "common/formy/Modalne.h"
+#include "common/formy/Siatka.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -52,7 +53,7 @@ frmBiezace::frmBiezace(QWidget* rodzic)
     for (auto* p : {edit, drukuj, sumuj, ok}) przyciski->addWidget(p);
     uklad->addLayout(przyciski);
     connect(edit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
-    connect(siatka_, &QTableView::doubleClicked, this, [this] { cmdEdit_Click(); });
+    formy::DzialanieSiatki(*siatka_, [this] { cmdEdit_Click(); });
     connect(sumuj, &QPushButton::clicked, this, [this] { cmdSumuj_Click(); });
     connect(drukuj, &QPushButton::clicked, this, [this] {
         if (!pusty(rs_) && Uslugi().DrukujOperacjeBiezace) zObsluga(windowTitle(), [] { Uslugi().DrukujOperacjeBiezace(); });

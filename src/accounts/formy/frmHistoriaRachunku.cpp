@@ -221,7 +221,7 @@ frmHistoriaRachunku::frmHistoriaRachunku(QWidget* rodzic)
     dol->addWidget(wn);
     dol->addWidget(ma);
     uklad->addLayout(dol);
-    connect(siatka_, &QTableView::doubleClicked, this, [this] { mnuEdycja_Click(); });
+    formy::DzialanieSiatki(*siatka_, [this] { mnuEdycja_Click(); });
     connect(model_.get(), &db::RecordsetModel::biezacyWierszZmieniony, this, [this] { pokazWiersz(); });
     PodgladKlawiszy(this, [this](QKeyEvent* e) {
         if (e->key() == Qt::Key_Escape) {

@@ -21,6 +21,7 @@
 #include "db/RecordsetModel.h"
 #include "common/formy/MaleDialogi.h"
 #include "common/formy/Modalne.h"
+#include "common/formy/Siatka.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -167,7 +168,7 @@ frmListaRachunkow::frmListaRachunkow(QWidget* rodzic)
     connect(cmdElixir, &QPushButton::clicked, this, [mnuElixir] { mnuElixir->popup(QCursor::pos()); });
     connect(cmdMT940, &QPushButton::clicked, this, [mnuMT940] { mnuMT940->popup(QCursor::pos()); });
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
-    connect(siatka_, &QTableView::doubleClicked, this, [this] { cmdEdit_Click(); });
+    formy::DzialanieSiatki(*siatka_, [this] { cmdEdit_Click(); });
     connect(siatka_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { sortuj(c + 1); });
     connect(model_.get(), &db::RecordsetModel::biezacyWierszZmieniony, this, [this] { pokazWiersz(); });
     connect(txtIdentyfikator_, &QLineEdit::textChanged, this, [this](const QString& t) {

@@ -7,6 +7,7 @@
 #include "db/EnvTQ.h"
 #include "db/Recordset.h"
 #include "db/RecordsetModel.h"
+#include "common/formy/Siatka.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -45,7 +46,7 @@ frmRachunkiWybierz::frmRachunkiWybierz(QWidget* rodzic)
     for (auto* p : {zaznacz, wszystkie, zadne, ok, anuluj}) rzad->addWidget(p);
     uklad->addLayout(rzad);
     connect(zaznacz, &QPushButton::clicked, this, [this] { Zaznacz(); });
-    connect(siatka_, &QTableView::doubleClicked, this, [this] { Zaznacz(); });
+    formy::DzialanieSiatki(*siatka_, [this] { Zaznacz(); });
     connect(wszystkie, &QPushButton::clicked, this, [this] { ZaznaczWszystkie(true); });
     connect(zadne, &QPushButton::clicked, this, [this] { ZaznaczWszystkie(false); });
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
@@ -53,13 +54,6 @@ frmRachunkiWybierz::frmRachunkiWybierz(QWidget* rodzic)
     connect(model_.get(), &db::RecordsetModel::biezacyWierszZmieniony, this, [this, nazwa] {
         const db::Recordset& r = lista();
         nazwa->setText(r.otwarty() && !r.Bof() && !r.Eof() ? r.tekst(QStringLiteral("Nazwa")).trimmed() : QString());
-    });
-    PodgladKlawiszy(this, [this](QKeyEvent* e) {
-        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && siatka_->hasFocus()) {
-            Zaznacz();
-            return true;
-        }
-        return false;
     });
     G().TrybOkna = 0;
     PokazBiezacyWiersz(*siatka_, *model_);

@@ -13,6 +13,7 @@
 #include "db/Recordset.h"
 #include "db/RecordsetModel.h"
 #include "common/formy/Modalne.h"
+#include "common/formy/Siatka.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -95,7 +96,7 @@ frmWyborRachunkuWN::frmWyborRachunkuWN(QWidget* rodzic)
     uklad->addLayout(przyciski);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(anuluj, &QPushButton::clicked, this, &QDialog::reject);
-    connect(siatka_, &QTableView::doubleClicked, this, &QDialog::accept);
+    formy::DzialanieSiatki(*siatka_, [this] { accept(); });
     connect(model_.get(), &db::RecordsetModel::biezacyWierszZmieniony, this, [this] { pokazWiersz(); });
     connect(txtIdentyfikator_, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (ZnajdzIdentyfikator(rs_, t)) PokazBiezacyWiersz(*siatka_, *model_);
@@ -154,10 +155,6 @@ bool frmWyborRachunkuWN::klawisz(QKeyEvent* e) {
         ZnajdzIdentyfikator(rs_, txtIdentyfikator_->text());
         PokazBiezacyWiersz(*siatka_, *model_);
         siatka_->setFocus();
-        return true;
-    }
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && siatka_->hasFocus()) {
-        accept();
         return true;
     }
     if (const auto ruch = RuchKlawisza(e)) {

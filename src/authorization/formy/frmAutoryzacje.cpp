@@ -72,6 +72,7 @@ frmAutoryzacje::frmAutoryzacje(db::Polaczenie& p, QWidget* rodzic) : QDialog(rod
     DataGrid1_->setSelectionMode(QAbstractItemView::SingleSelection);
     DataGrid1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DataGrid1_->horizontalHeader()->setStretchLastSection(true);
+    formy::KlawiszeSiatki(*DataGrid1_);
     auto* przyciski = new QHBoxLayout;
     auto* dodaj = przycisk(this, "cmdDodajRachunek", QStringLiteral("&Dodaj rachunek"), przyciski);
     auto* usun = przycisk(this, "cmdUsunRachunek", QStringLiteral("&Usuń rachunek"), przyciski);
@@ -167,11 +168,15 @@ frmDostepneAutoryzacje::frmDostepneAutoryzacje(db::Polaczenie& p, qint64 nrRach,
     QString sql = QStringLiteral("SELECT Numer, Nazwa");
     std::vector<db::RecordsetModel::Kolumna> kolumny{{QStringLiteral("Numer"), QStringLiteral("Numer")},
                                                      {QStringLiteral("Nazwa"), QStringLiteral("Nazwa")}};
+    // A person in a combination shows as "X", a superior person as "T"; false and null blank.
+    const auto znak = [](const QString& z) {
+        return [z](const QString& tekst) { return tekst == QLatin1String("Tak") ? z : QString(); };
+    };
     for (int k = 1; k <= LiczbaKombinacji; ++k) {
         sql += QStringLiteral(", K%1").arg(k);
-        kolumny.push_back({QStringLiteral("K%1").arg(k), QString::number(k)});
+        kolumny.push_back({QStringLiteral("K%1").arg(k), QString::number(k), znak(QStringLiteral("X"))});
     }
-    kolumny.push_back({QStringLiteral("Drugi"), QStringLiteral("N")});
+    kolumny.push_back({QStringLiteral("Drugi"), QStringLiteral("N"), znak(QStringLiteral("T"))});
     rs_ = std::make_unique<db::Recordset>(QStringLiteral("datAutoryzacje"));
     rs_->Open(p_, sql + QStringLiteral(", Drugi FROM Autoryzacje WHERE NrRach = ? ORDER BY Numer"), {nrRach_}, true);
     model_ = std::make_unique<db::RecordsetModel>(*rs_, this);
@@ -209,7 +214,8 @@ frmDostepneAutoryzacje::frmDostepneAutoryzacje(db::Polaczenie& p, qint64 nrRach,
     uklad->addLayout(gora);
     uklad->addWidget(DataGrid1_, 1);
     uklad->addLayout(przyciski);
-    connect(DataGrid1_, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { DataGrid1_DblClick(i.column()); });
+    formy::DzialanieSiatki(*DataGrid1_, [this](const QModelIndex& i) { DataGrid1_DblClick(i.column()); },
+                           formy::Zaznaczenie::Komorka);
     KursorNormalny();
     if (rs_->RecordCount() > 0) rs_->MoveFirst();
     formy::PokazBiezacyWiersz(*DataGrid1_, *model_);

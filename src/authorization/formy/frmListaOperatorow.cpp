@@ -44,7 +44,7 @@ frmListaOperatorow::frmListaOperatorow(db::Polaczenie& p, QWidget* rodzic) : QDi
     auto* uklad = new QVBoxLayout(this);
     uklad->addWidget(grdDataGrid_, 1);
     uklad->addLayout(przyciski);
-    connect(grdDataGrid_, &QTableView::doubleClicked, this, &frmListaOperatorow::cmdEdit_Click);
+    formy::DzialanieSiatki(*grdDataGrid_, [this] { cmdEdit_Click(); });
     KursorNormalny();
     grdDataGrid_->setFocus();
 }

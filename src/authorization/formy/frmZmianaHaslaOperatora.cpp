@@ -73,7 +73,13 @@ bool frmZmianaHaslaOperatora::txtHaslo_Validate() {
 }
 
 void frmZmianaHaslaOperatora::cmdOK_Click() {
-    if (txtHaslo_->isEnabled() && !potwierdzone_) return;
+    // Enter in the old password's box presses OK without leaving the box: the box is
+    // checked here then, and a right password moves on to the new one, as Tab does.
+    if (txtHaslo_->isEnabled() && !potwierdzone_) {
+        if (txtHaslo_Validate()) txtNowe_->setFocus();
+        else txtHaslo_->setFocus();
+        return;
+    }
     bool zmienione = false;
     zObsluga(windowTitle() + QStringLiteral(" cmdOK_Click"),
              [&] { zmienione = ZmienWlasneHaslo(p_, numer_, txtNowe_->text(), txtNowe2_->text()); });

@@ -3,8 +3,11 @@
 #include "db/RecordsetModel.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QSettings>
+
+#include <stdexcept>
 
 namespace klient::formy {
 
@@ -74,14 +77,75 @@ private:
     bool ustawiam_ = false;
 };
 
+bool klawiszDzialania(const QKeyEvent& k) {
+    const bool klawisz = k.key() == Qt::Key_Return || k.key() == Qt::Key_Enter || k.key() == Qt::Key_Space;
+    return klawisz && (k.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+// The grid of the list windows. Its cell's action comes after the window's own handling of
+// the keys (a window that watches its grid's keys sees them first, and may give Space or
+// Enter a meaning of its own), and before the window's default button.
+class Siatka final : public QTableView {
+public:
+    using QTableView::QTableView;
+
+    void ustawDzialanie(std::function<void(const QModelIndex&)> dzialanie) {
+        if (!dzialanie_) connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
+            const auto dzialanie = dzialanie_;
+            dzialanie(i);
+        });
+        dzialanie_ = std::move(dzialanie);
+    }
+
+    // The column of the last current cell: a grid bound again or refreshed shows its row
+    // with the cell of the same column current, where the arrows left it.
+    int kolumna() const { return kolumna_; }
+
+protected:
+    void currentChanged(const QModelIndex& biezacy, const QModelIndex& poprzedni) override {
+        if (biezacy.isValid()) kolumna_ = biezacy.column();
+        QTableView::currentChanged(biezacy, poprzedni);
+    }
+
+    void keyPressEvent(QKeyEvent* e) override {
+        const QModelIndex i = currentIndex();
+        // No cell (an empty grid): Enter goes on to the window.
+        if (dzialanie_ && klawiszDzialania(*e) && i.isValid()) {
+            e->accept();
+            const auto dzialanie = dzialanie_;   // the action may close the window or rebind the grid
+            dzialanie(i);
+            return;
+        }
+        QTableView::keyPressEvent(e);
+    }
+
+private:
+    std::function<void(const QModelIndex&)> dzialanie_;
+    int kolumna_ = 0;
+};
+
 } // namespace
 
+void KlawiszeSiatki(QAbstractItemView& siatka) { siatka.setTabKeyNavigation(false); }
+
+void DzialanieSiatki(QTableView& siatka, std::function<void(const QModelIndex&)> dzialanie, Zaznaczenie zaznaczenie) {
+    auto* s = dynamic_cast<Siatka*>(&siatka);
+    if (!s) throw std::logic_error("DzialanieSiatki: the grid is not made by UtworzSiatke");
+    if (zaznaczenie == Zaznaczenie::Komorka) s->setSelectionBehavior(QAbstractItemView::SelectItems);
+    s->ustawDzialanie(std::move(dzialanie));
+}
+
+void DzialanieSiatki(QTableView& siatka, std::function<void()> dzialanie) {
+    DzialanieSiatki(siatka, [d = std::move(dzialanie)](const QModelIndex&) { d(); });
+}
+
 QTableView* UtworzSiatke(QWidget* rodzic, db::RecordsetModel& model) {
-    auto* s = new QTableView(rodzic);
+    auto* s = new Siatka(rodzic);
     s->setObjectName(QStringLiteral("grdDataGrid"));
     s->setSelectionBehavior(QAbstractItemView::SelectRows);
     s->setSelectionMode(QAbstractItemView::SingleSelection);
     s->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    KlawiszeSiatki(*s);
     s->verticalHeader()->setDefaultSectionSize(s->fontMetrics().height() + 6);
     s->horizontalHeader()->setStretchLastSection(true);   // a long last column (a path) takes the room left
     PowiazSiatke(*s, model);
@@ -102,7 +166,8 @@ void PokazBiezacyWiersz(QTableView& siatka, db::RecordsetModel& model) {
     model.odswiez();
     const int w = model.biezacyWiersz();
     if (w < 0) return;
-    const QModelIndex i = model.index(w, 0);
+    const auto* s = dynamic_cast<const Siatka*>(&siatka);
+    const QModelIndex i = model.index(w, s ? qBound(0, s->kolumna(), model.columnCount() - 1) : 0);
     siatka.setCurrentIndex(i);
     siatka.scrollTo(i);
 }

@@ -1,8 +1,11 @@
 #include "common/formy/ZachowanieOkien.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -51,6 +54,23 @@ void oddajFokusWlascicielowi(QWidget& okno) {
     });
 }
 
+// An access key that a control shares with a menu of its window's menu bar opens the
+// menu, every time: the toolkit would give the key in turn to each, the control's turn
+// only moving the focus to it, so that every other press seemed lost.
+bool otworzMenuWspolnegoKlawisza(QObject* o, const QShortcutEvent& e) {
+    auto* przycisk = qobject_cast<QAbstractButton*>(o);
+    if (!przycisk || !e.isAmbiguous() || przycisk->shortcut() != e.key()) return false;
+    for (QMenuBar* pasek : przycisk->window()->findChildren<QMenuBar*>()) {
+        if (pasek->window() != przycisk->window() || !pasek->isVisible()) continue;
+        for (QAction* a : pasek->actions()) {
+            if (!a->menu() || !a->isVisible() || !a->isEnabled() || QKeySequence::mnemonic(a->text()) != e.key()) continue;
+            pasek->setActiveAction(a);
+            return true;
+        }
+    }
+    return false;
+}
+
 // The frame the window manager puts round a window (its caption above): known once the
 // window is on the screen, empty before it is shown for the first time.
 QMargins ramkaOkna(const QWidget& w) {
@@ -71,6 +91,9 @@ public:
                 if (b->isEnabled()) b->click();
                 return true;
             }
+            break;
+        case QEvent::Shortcut:
+            if (otworzMenuWspolnegoKlawisza(o, *static_cast<QShortcutEvent*>(e))) return true;
             break;
         case QEvent::FocusIn:
             // The focus frame is drawn only where the focus came by the keyboard; a

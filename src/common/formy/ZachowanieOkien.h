@@ -6,7 +6,8 @@
 // the active window, else the screen), so it is placed even where no window manager
 // places it, and always wholly on its screen (its top-left corner on the screen when
 // it is larger than the screen); a window that closes while it has the focus gives the
-// focus back to its owner.
+// focus back to its owner; an access key that a button shares with a menu of its
+// window's menu bar opens the menu each time it is pressed.
 class QWidget;
 
 namespace klient::formy {

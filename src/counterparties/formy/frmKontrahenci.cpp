@@ -100,7 +100,7 @@ void frmKontrahenci::zbuduj() {
                           {QStringLiteral("Bank_2"), QStringLiteral("Identyfikator")}});
     siatka_ = formy::UtworzSiatke(this, model());
     uklad->addWidget(siatka_, 1);
-    connect(siatka_, &QTableView::doubleClicked, this, [this] { trybWyboru() ? cmdWybierz_Click() : cmdEdit_Click(); });
+    formy::DzialanieSiatki(*siatka_, [this] { trybWyboru() ? cmdWybierz_Click() : cmdEdit_Click(); });
 
     auto* pola = new QGridLayout;
     uklad->addLayout(pola);

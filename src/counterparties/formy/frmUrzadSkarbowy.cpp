@@ -55,7 +55,7 @@ frmUrzadSkarbowy::frmUrzadSkarbowy(QWidget* rodzic) : ListaOkno(db::Env().rsdatU
                           {QStringLiteral("PESEL"), QStringLiteral("Nr dokumentu")}});
     siatka_ = formy::UtworzSiatke(this, model());
     u->addWidget(siatka_, 1);
-    connect(siatka_, &QTableView::doubleClicked, this, [this] {
+    formy::DzialanieSiatki(*siatka_, [this] {
         if (trybWyboru()) cmdWybierz_Click();
     });
     for (const Pole& p : kPola) {

@@ -57,7 +57,7 @@ frmZagraniczniKontrahenci::frmZagraniczniKontrahenci(QWidget* rodzic, const QStr
                           {QStringLiteral("NIP"), QStringLiteral("Numer")}});
     siatka_ = formy::UtworzSiatke(this, model());
     u->addWidget(siatka_, 1);
-    connect(siatka_, &QTableView::doubleClicked, this, [this] { trybWyboru() ? cmdWybierz_Click() : cmdEdit_Click(); });
+    formy::DzialanieSiatki(*siatka_, [this] { trybWyboru() ? cmdWybierz_Click() : cmdEdit_Click(); });
     auto* f = new QFormLayout;
     auto* nazwa = new QGroupBox(QStringLiteral("Nazwa kontrahenta"), this);
     auto* un = new QVBoxLayout(nazwa);

@@ -34,7 +34,7 @@ frmListaKursowWalut::frmListaKursowWalut(db::Polaczenie& p, QWidget* rodzic)
     przyciski.anuluj->setObjectName(QStringLiteral("CancelButton"));
     disconnect(przyciski.ok, nullptr, this, nullptr);
     connect(przyciski.ok, &QPushButton::clicked, this, &frmListaKursowWalut::OKButton_Click);
-    connect(siatka_, &QTableView::doubleClicked, this, [this] { OKButton_Click(); });
+    formy::DzialanieSiatki(*siatka_, [this] { OKButton_Click(); });
     auto* uklad = new QVBoxLayout(this);
     uklad->addWidget(siatka_, 1);
     uklad->addLayout(przyciski.wiersz);

@@ -91,7 +91,7 @@ frmListaZlecen::frmListaZlecen(QWidget* rodzic, OknaListyZlecen okna)
     grdDataGrid_ = formy::UtworzSiatke(this, *model_);
     uklad->addWidget(grdDataGrid_);
     connect(grdDataGrid_->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmListaZlecen::grdDataGrid_HeadClick);
-    connect(grdDataGrid_, &QTableView::doubleClicked, this, [this] { mnuEdit_Click(); });
+    formy::DzialanieSiatki(*grdDataGrid_, [this] { mnuEdit_Click(); });
     connect(grdDataGrid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { pokazBiezace(); });
     budujSzczegoly();
 

@@ -98,6 +98,7 @@ frmOptions::frmOptions(QWidget* rodzic) : QDialog(rodzic) {
         return dodaj(formy::przycisk(this, nazwa, tekst), nazwa);
     };
     QPushButton* cmdOK = przycisk(QStringLiteral("cmdOK"), QStringLiteral("OK"));
+    cmdOK->setDefault(true);   // Enter in a field accepts the settings
     QPushButton* cmdCancel = przycisk(QStringLiteral("cmdCancel"), QStringLiteral("&Anuluj"));
     QPushButton* cmdDomyslne = przycisk(QStringLiteral("cmdDomyslne"), QStringLiteral("&Domyślne"));
     uklad->addLayout(formy::rzadPrzyciskow({cmdOK, cmdCancel, cmdDomyslne}));

@@ -91,7 +91,7 @@ frmListaPrzelewow::frmListaPrzelewow(OknaListy okna, QWidget* rodzic) : QDialog(
     grdDataGrid_->setObjectName(QStringLiteral("grdDataGrid"));
     grdDataGrid_->installEventFilter(this);
     connect(grdDataGrid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { wierszZmieniony(); });
-    connect(grdDataGrid_, &QTableView::doubleClicked, this, [this] { mnuEdit_Click(); });
+    formy::DzialanieSiatki(*grdDataGrid_, [this] { mnuEdit_Click(); });
     connect(grdDataGrid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { naglowek(c); });
     uklad->addWidget(grdDataGrid_, 1);
     ustawKolumny();
@@ -749,9 +749,12 @@ void frmListaPrzelewow::keyPressEvent(QKeyEvent* e) {
 }
 
 bool frmListaPrzelewow::eventFilter(QObject* o, QEvent* e) {
+    // The grid's keys are the window's first; one it does not use (Tab, Shift+Tab, the
+    // arrows across) goes on to the grid.
     if (o == grdDataGrid_ && e->type() == QEvent::KeyPress) {
+        e->accept();
         keyPressEvent(static_cast<QKeyEvent*>(e));
-        return true;
+        return e->isAccepted();
     }
     return QDialog::eventFilter(o, e);
 }

@@ -1,5 +1,6 @@
 #include "transfers/formy/frmSzczegolyPrzelewu.h"
 
+#include "common/formy/Siatka.h"
 #include "db/Recordset.h"
 #include "transfers/EdycjaPrzelewu.h"
 #include "transfers/RegulyPol.h"
@@ -90,6 +91,7 @@ frmSzczegolyPrzelewu::frmSzczegolyPrzelewu(EdycjaPrzelewu& edycja, QWidget* rodz
     DataGrid1_->setSelectionBehavior(QAbstractItemView::SelectItems);
     DataGrid1_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                                 QAbstractItemView::EditKeyPressed);
+    formy::KlawiszeSiatki(*DataGrid1_);
     uklad->addWidget(DataGrid1_, 0, 0, 1, 3);
     uklad->addWidget(new QLabel(QStringLiteral("Kwota:"), this), 1, 0);
     Text1_ = new QLineEdit(this);

@@ -56,9 +56,8 @@ frmTransmisjeArchiwalne::frmTransmisjeArchiwalne(OknaArchiwum okna, QWidget* rod
     model_->ustawKolumny(kolumny);
     DataGrid1_ = formy::UtworzSiatke(this, *model_);
     DataGrid1_->setObjectName(QStringLiteral("DataGrid1"));
-    DataGrid1_->setSelectionBehavior(QAbstractItemView::SelectItems);
     DataGrid1_->installEventFilter(this);
-    connect(DataGrid1_, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { Szczegoly(i.column()); });
+    formy::DzialanieSiatki(*DataGrid1_, [this](const QModelIndex& i) { Szczegoly(i.column()); }, formy::Zaznaczenie::Komorka);
     connect(DataGrid1_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { pokazOpis(); });
 
     auto* ramka = new QGroupBox(QStringLiteral("Opis transmisji"), this);
@@ -195,10 +194,6 @@ void frmTransmisjeArchiwalne::keyPressEvent(QKeyEvent* e) {
 bool frmTransmisjeArchiwalne::eventFilter(QObject* o, QEvent* e) {
     if (o == DataGrid1_ && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            Szczegoly(DataGrid1_->currentIndex().column());
-            return true;
-        }
         if (k->key() == Qt::Key_F4 || k->key() == Qt::Key_Escape) {
             keyPressEvent(k);
             if (k->key() == Qt::Key_Escape) reject();

@@ -1,0 +1,262 @@
+// The grids of every window from the keyboard, the windows opened as the operator opens
+// them (the main window's commands, then the windows' own buttons): Tab and Shift+Tab
+// leave each grid of each window shown, and what a double click on a cell does, the
+// keyboard does too: Tab into the grid, the arrows to the cell, Enter (and Space, where
+// the window gives Space no meaning of its own).
+#include "../accounts/BazaRachunkow.h"
+#include "ScriptedDialogs.h"
+#include "common/formy/Modalne.h"
+#include "shell/formy/Aplikacja.h"
+#include "shell/formy/GlowneOkno.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QPushButton>
+#include <QSettings>
+#include <QTabBar>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <iostream>
+#include <map>
+#include <set>
+
+using namespace klient;
+using namespace klient::test;
+
+namespace {
+
+// What a cell's action did: the forms it opened, the messages it showed, the cells whose
+// text it changed, and where it left the window.
+struct Skutek {
+    QStringList okna;
+    QStringList komunikaty;
+    std::set<std::pair<int, int>> komorki;
+    QString fokus;
+    int wynik = 0;
+    bool widoczne = true;
+    bool operator==(const Skutek&) const = default;
+    bool pusty() const { return okna.isEmpty() && komunikaty.isEmpty() && komorki.empty() && widoczne && fokus.isEmpty(); }
+};
+
+std::ostream& operator<<(std::ostream& o, const Skutek& s) {
+    o << "okna [" << s.okna.join(',').toStdString() << "] komunikaty [" << s.komunikaty.join('|').toStdString()
+      << "] komorki";
+    for (const auto& [w, k] : s.komorki) o << " (" << w << ',' << k << ')';
+    return o << " fokus " << s.fokus.toStdString() << " wynik " << s.wynik << (s.widoczne ? " widoczne" : " zamkniete");
+}
+
+QStringList teksty(const QTableView& s) {
+    QStringList t;
+    for (int w = 0; w < s.model()->rowCount(); ++w)
+        for (int k = 0; k < s.model()->columnCount(); ++k) t << s.model()->index(w, k).data().toString();
+    return t;
+}
+
+bool wSiatce(const QWidget* w, const QAbstractItemView& s) { return w && (w == &s || s.isAncestorOf(w)); }
+
+// Another control of the window that Tab can give the focus to (in some lists the grid is
+// the only one: the rest are shown disabled and worked by the menus and their keys).
+bool jestInnaKontrolka(QDialog& d, const QAbstractItemView& s) {
+    for (QWidget* w : d.findChildren<QWidget*>())
+        if (!wSiatce(w, s) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(&d) && w->isEnabled()) return true;
+    return false;
+}
+
+class KlawiaturaSiatekTest : public BazaRachunkowTest {
+protected:
+    void SetUp() override {
+        BazaRachunkowTest::SetUp();
+        dialogi = &zainstalujDialogi();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, katalog() + QStringLiteral("/config"));
+        shell::UstawPolecenia();
+        G().NumerOperatora = 1;
+        G().TypAutoryzacji = 1;
+        dane();
+        formy::ustawObslugeModalna([this](QDialog& d) { return pokaz(d); });
+    }
+    void TearDown() override {
+        formy::ustawObslugeModalna({});
+        BazaRachunkowTest::TearDown();
+    }
+
+    void dane() {
+        operatorZPrawami(2);
+        rachunek(QLatin1String(A), 1, QStringLiteral("FIRMA"), {1});
+        rachunek(QLatin1String(B), 2, QStringLiteral("DRUGI"), {1});
+        operacja(1, QLatin1String(A), "2026-03-01", 100000, 100000);
+        operacja(1, QLatin1String(A), "2026-03-02", -20000, 80000);
+        operacja(2, QLatin1String(B), "2026-03-02", -20000, 80000);
+        biezaca(QLatin1String(A), 5000);
+        biezaca(QLatin1String(B), 5000);
+        wstaw(QStringLiteral("Przelewy"), {{"Numer_przelewu", 1}, {"NrRach", 1}, {"Rachunek_nadawcy", A}, {"Zus", " "},
+                                          {"Statut", 1}, {"Numer_transmisji", 0}, {"Data_wyslania", "2026-03-15"}});
+        wstaw(QStringLiteral("Zlecenia"), {{"Numer_przelewu", 11}, {"Numer_transmisji", 0}, {"Statut", 1}});
+        wstaw(QStringLiteral("Kontrahenci"), {{"Identyfikator", "JAN"}, {"Nazwa_1", "JAN KOWALSKI"}, {"Typ", 0}});
+        wstaw(QStringLiteral("Kontrahenci"), {{"Identyfikator", "JOHN"}, {"Nazwa_1", "JOHN SMITH"}, {"Typ", 2}});
+        wstaw(QStringLiteral("Autoryzacje"), {{"Numer", 3}, {"Nazwa", "Anna"}, {"NrRach", 0}, {"Typx", "12343"}});
+        wstaw(QStringLiteral("Transmisje"), {{"Numer_transmisji", 1}, {"Data", "2026-03-14"}, {"Czas", "10:00:00"}});
+    }
+
+    // Every form shown modally: its grids tried with Tab, then its handler, if any (a form
+    // without one is cancelled).
+    int pokaz(QDialog& d) {
+        pokazane << d.objectName();
+        d.show();
+        QApplication::setActiveWindow(&d);
+        QApplication::processEvents();
+        sprawdzTab(d);
+        const auto it = obsluga.find(d.objectName());
+        if (it != obsluga.end()) it->second(d);
+        else d.reject();
+        d.hide();
+        QApplication::processEvents();
+        return d.result();
+    }
+
+    // Tab and Shift+Tab leave each grid for another control of the window.
+    void sprawdzTab(QDialog& d) {
+        for (QAbstractItemView* s : d.findChildren<QAbstractItemView*>()) {
+            if (!s->isVisibleTo(&d) || !s->isEnabled() || !(s->focusPolicy() & Qt::TabFocus) || !jestInnaKontrolka(d, *s))
+                continue;
+            const std::string gdzie = (d.objectName() + QLatin1Char('/') + s->objectName()).toStdString();
+            tabowane.insert(gdzie);
+            for (const bool wstecz : {false, true}) {
+                s->setFocus(Qt::TabFocusReason);
+                ASSERT_TRUE(wSiatce(d.focusWidget(), *s)) << gdzie;
+                QTest::keyClick(d.focusWidget(), Qt::Key_Tab, wstecz ? Qt::ShiftModifier : Qt::NoModifier);
+                EXPECT_FALSE(wSiatce(d.focusWidget(), *s)) << gdzie << (wstecz ? " Shift+Tab" : " Tab");
+            }
+        }
+    }
+
+    // `powrot`: the button that ends what the action began (an edit within the window).
+    Skutek skutek(QDialog& d, QTableView& s, const std::function<void()>& akcja, const char* powrot) {
+        const QStringList przed = teksty(s);
+        const auto okna = pokazane.size();
+        const auto komunikaty = dialogi->pokazane.size();
+        d.setResult(-1);
+        akcja();
+        QApplication::processEvents();
+        Skutek w;
+        w.okna = pokazane.mid(okna);
+        w.komunikaty = dialogi->teksty().mid(int(komunikaty));
+        const QStringList po = teksty(s);
+        for (int i = 0; i < qMax(przed.size(), po.size()); ++i)
+            if (przed.value(i) != po.value(i)) w.komorki.insert({i / s.model()->columnCount(), i % s.model()->columnCount()});
+        if (!wSiatce(d.focusWidget(), s)) w.fokus = d.focusWidget() ? d.focusWidget()->objectName() : QStringLiteral("-");
+        w.wynik = d.result();
+        w.widoczne = d.isVisible();
+        if (powrot) kliknij(d, powrot);
+        if (!d.isVisible()) {
+            d.show();
+            QApplication::setActiveWindow(&d);
+            QApplication::processEvents();
+        }
+        return w;
+    }
+
+    // The double click on cell (wiersz, kolumna) of the grid, then the same cell reached
+    // and worked by the keyboard: the same thing happens.
+    void porownaj(QDialog& d, const char* siatka, int wiersz, int kolumna, bool spacja, const char* powrot = nullptr) {
+        auto* s = d.findChild<QTableView*>(QLatin1String(siatka));
+        ASSERT_NE(s, nullptr) << siatka;
+        const std::string gdzie = d.objectName().toStdString() + '/' + siatka;
+        const QModelIndex cel = s->model()->index(wiersz, kolumna);
+        ASSERT_TRUE(cel.isValid()) << gdzie;
+        s->scrollTo(cel);
+        const Skutek mysz = skutek(d, *s, [&] {
+            const QPoint p = s->visualRect(cel).center();
+            QTest::mouseClick(s->viewport(), Qt::LeftButton, {}, p);
+            QTest::mouseDClick(s->viewport(), Qt::LeftButton, {}, p);
+        }, powrot);
+        EXPECT_FALSE(mysz.pusty()) << gdzie << ": a double click does nothing here";
+
+        const auto klawiatura = [&](Qt::Key klawisz) {
+            return skutek(d, *s, [&] {
+                s->setCurrentIndex(s->model()->index(wiersz, 0));
+                s->setFocus(Qt::TabFocusReason);
+                if (jestInnaKontrolka(d, *s)) {
+                    QTest::keyClick(s, Qt::Key_Tab, Qt::ShiftModifier);   // out of the grid,
+                    ASSERT_FALSE(wSiatce(d.focusWidget(), *s)) << gdzie;
+                    for (int i = 0; i < 100 && d.focusWidget() != s; ++i)   // and round into it again
+                        QTest::keyClick(d.focusWidget(), Qt::Key_Tab);
+                }
+                ASSERT_EQ(d.focusWidget(), s) << gdzie;
+                for (int i = 0; i < kolumna; ++i) QTest::keyClick(s, Qt::Key_Right);
+                ASSERT_EQ(s->currentIndex(), cel) << gdzie;
+                QTest::keyClick(s, klawisz);
+            }, powrot);
+        };
+        EXPECT_EQ(klawiatura(Qt::Key_Return), mysz) << gdzie << " Enter";
+        if (spacja) EXPECT_EQ(klawiatura(Qt::Key_Space), mysz) << gdzie << " Space";
+        porownane.insert(gdzie);
+    }
+
+    static void kliknij(QDialog& d, const char* przycisk) {
+        auto* b = d.findChild<QPushButton*>(QLatin1String(przycisk));
+        ASSERT_NE(b, nullptr) << przycisk;
+        b->click();
+    }
+
+    std::map<QString, std::function<void(QDialog&)>> obsluga;
+    QStringList pokazane;
+    std::set<std::string> tabowane, porownane;
+};
+
+} // namespace
+
+TEST_F(KlawiaturaSiatekTest, PodwojneKlikniecieIKlawiaturaRobiaToSamo) {
+    shell::frmMain glowne;
+    glowne.show();
+    obsluga[QStringLiteral("frmListaRachunkow")] = [&](QDialog& d) {
+        porownaj(d, "grdDataGrid", 0, 0, true);
+        kliknij(d, "cmdHistoria");
+        obsluga[QStringLiteral("frmRachunek")] = [&](QDialog& karta) { kliknij(karta, "cmdBiezace"); };
+        kliknij(d, "cmdEdit");
+        obsluga.erase(QStringLiteral("frmRachunek"));
+    };
+    obsluga[QStringLiteral("frmHistoriaRachunku")] = [&](QDialog& d) { porownaj(d, "DataGrid1", 0, 0, true); };
+    obsluga[QStringLiteral("frmBiezace")] = [&](QDialog& d) { porownaj(d, "DataGrid1", 0, 0, true); };
+    // Space marks the row in the lists of transfers and orders.
+    obsluga[QStringLiteral("frmListaPrzelewow")] = [&](QDialog& d) { porownaj(d, "grdDataGrid", 0, 0, false); };
+    obsluga[QStringLiteral("frmListaZlecen")] = [&](QDialog& d) { porownaj(d, "grdDataGrid", 0, 0, false); };
+    obsluga[QStringLiteral("frmKontrahenci")] = [&](QDialog& d) { porownaj(d, "grdDataGrid", 0, 0, true, "cmdCancel"); };
+    obsluga[QStringLiteral("frmZagraniczniKontrahenci")] = [&](QDialog& d) { porownaj(d, "grdDataGrid", 0, 0, true, "cmdCancel"); };
+    obsluga[QStringLiteral("frmListaOperatorow")] = [&](QDialog& d) { porownaj(d, "grdDataGrid", 0, 0, true); };
+    obsluga[QStringLiteral("frmAutoryzacje")] = [&](QDialog& d) { kliknij(d, "OKButton"); };
+    // The settings' pages one by one: a grid shows only on its page.
+    obsluga[QStringLiteral("frmOptions")] = [&](QDialog& d) {
+        auto* strony = d.findChild<QTabBar*>(QStringLiteral("tbsOptions"));
+        for (int i = 0; i < strony->count(); ++i) {
+            strony->setCurrentIndex(i);
+            sprawdzTab(d);
+        }
+        d.reject();
+    };
+    obsluga[QStringLiteral("frmDostepneAutoryzacje")] = [&](QDialog& d) { porownaj(d, "DataGrid1", 0, 2, true); };
+    obsluga[QStringLiteral("frmTransmisjeArchiwalne")] = [&](QDialog& d) { porownaj(d, "DataGrid1", 0, 8, true); };
+
+    for (const char* polecenie :
+         {"mnuRachunki", "mnuPrzelewy", "mnuZlecenia", "mnuKontrahenci", "mnuZagraniczni", "mnuDatafrmLista_operatorow",
+          "mnuAutoryzacje", "mnuEdycjaTransmisji",
+          // Grids without a cell's action: Tab only.
+          "mnuUrzadSkarbowy", "mnuBazaBankow", "mnuDziennik", "mnuListaUs", "mnuFormularzeUS", "mnuKursyWalut",
+          "mnuPrzelewyWszystkie", "mnuZleceniaWszystkie", "mnuToolsOptions"}) {
+        dialogi->odpowiedzi.clear();
+        glowne.wykonaj(QLatin1String(polecenie));
+    }
+    const std::set<std::string> oczekiwane{
+        "frmListaRachunkow/grdDataGrid", "frmHistoriaRachunku/DataGrid1", "frmBiezace/DataGrid1",
+        "frmListaPrzelewow/grdDataGrid", "frmListaZlecen/grdDataGrid", "frmKontrahenci/grdDataGrid",
+        "frmZagraniczniKontrahenci/grdDataGrid", "frmListaOperatorow/grdDataGrid", "frmDostepneAutoryzacje/DataGrid1",
+        "frmTransmisjeArchiwalne/DataGrid1"};
+    EXPECT_EQ(porownane, oczekiwane);
+    for (const char* okno : {"frmAutoryzacje/DataGrid1", "frmUrzadSkarbowy/grdDataGrid", "frmOptions/Dir1"})
+        EXPECT_TRUE(tabowane.count(okno)) << okno;
+    std::cout << "Tab tried in:";
+    for (const auto& t : tabowane) std::cout << ' ' << t;
+    std::cout << '\n';
+}
