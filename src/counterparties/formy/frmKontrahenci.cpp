@@ -96,7 +96,7 @@ void frmKontrahenci::zbuduj() {
     auto* uklad = new QVBoxLayout(this);
     model().ustawKolumny({{QStringLiteral("Nazwa_1"), QStringLiteral("Nazwa")},
                           {QStringLiteral("Rachunek"), QStringLiteral("Rachunek")},
-                          {QStringLiteral("NIP"), QStringLiteral("NIP")},
+                          {QStringLiteral("NIP"), QStringLiteral("NIP"), NipDoPokazania},
                           {QStringLiteral("Bank_2"), QStringLiteral("Identyfikator")}});
     siatka_ = formy::UtworzSiatke(this, model());
     uklad->addWidget(siatka_, 1);
@@ -252,6 +252,7 @@ void frmKontrahenci::pokazPola() {
         QString t = wiersz ? rs().tekst(QLatin1String(p.kolumna)) : QString();
         if (wiersz && QLatin1String(p.kolumna) == QLatin1String("Data"))
             t = rs().data(QStringLiteral("Data")).toString(QStringLiteral("yyyy-MM-dd"));
+        if (QLatin1String(p.kolumna) == QLatin1String("NIP")) t = NipDoPokazania(t);
         txt(p.nazwa)->setText(t);
     }
     chkSprzeciw_->setChecked(wiersz && rs().flaga(QStringLiteral("sprzeciw")));
