@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QTest>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -21,14 +22,17 @@ class QtDialogsTest : public KlientTest {
 protected:
     void SetUp() override {
         KlientTest::SetUp();
-        formy::wczytajTlumaczenia();
+        tlumaczenie_ = formy::wczytajTlumaczenia();
         modalne.instaluj();
     }
     void TearDown() override {
         formy::ustawObslugeModalna({});
+        if (tlumaczenie_) QCoreApplication::removeTranslator(tlumaczenie_);
+        delete tlumaczenie_;
         KlientTest::TearDown();
     }
     ModalneSkrypt modalne;
+    QTranslator* tlumaczenie_ = nullptr;
 };
 
 // The kind of a file the toolkit does not know is not the English "unknown": every kind
