@@ -191,10 +191,7 @@ TEST_F(WydrukiZeStartuTest, ThePrinterDialogIsTheToolkitsInPolishAndEscapeCancel
     drukarka->wywolania.clear();
     akcja(okno, "mnuBiezace")->trigger();
     EXPECT_EQ(modalne.pokazane, QStringList{QStringLiteral("dlgDrukarka")});
-    EXPECT_TRUE(przyciski.contains(QStringLiteral("&Drukuj")) || przyciski.contains(QStringLiteral("Drukuj")))
-        << przyciski.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(przyciski.contains(QStringLiteral("Anuluj")) || przyciski.contains(QStringLiteral("&Anuluj")))
-        << przyciski.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(przyciski, (QStringList{QStringLiteral("Wy&drukuj"), QStringLiteral("Anuluj"), QStringLiteral("&Opcje >>")}));
     EXPECT_TRUE(drukarka->wywolania.isEmpty());
     EXPECT_TRUE(drukarka->wybory.isEmpty());
     okno.close();
