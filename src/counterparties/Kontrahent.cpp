@@ -8,6 +8,9 @@
 
 namespace klient::kontrahenci {
 
+QString NipDoPokazania(const QString& nip) { return nip.trimmed() == QLatin1String("0") ? QString() : nip; }
+
+
 PodzialRachunku PodzielRachunek(const QString& a, const QString& s) {
     PodzialRachunku p;
     const bool bezKreski = !a.contains(QLatin1Char('-'));

@@ -28,6 +28,10 @@ inline const QString NumerBankuZagranicznego = QStringLiteral("11111111");
 
 using klient::MaskaRachunku;
 
+// The NIP as the windows show it: the "0" stored for a counterparty without one shows
+// empty (and an empty box is stored as "0" again).
+QString NipDoPokazania(const QString& nip);
+
 // The stored account split for the three editing boxes: check digits and the rest
 // (the sort code is the row's own `Bank_otrzymujacy`).
 struct PodzialRachunku {

@@ -18,14 +18,17 @@ QString tekstPliku(const QString& sciezka) {
     QFile f(sciezka);
     if (!f.open(QIODevice::ReadOnly))
         throw BladPliku(53, QStringLiteral("Nie można odczytać pliku ") + sciezka, QStringLiteral("klient"));
-    const QByteArray b = f.readAll();
+    QByteArray b = f.readAll();
+    // A byte-order mark says UTF-8 whatever the declaration: XML's own rule.
+    const bool utf8 = MaZnacznikUtf8(b);
+    if (utf8) b.remove(0, 3);
     static const QRegularExpression deklaracja(QStringLiteral(R"(^\s*<\?xml[^>]*\?>)"));
     static const QRegularExpression kodowanie(QStringLiteral(R"(encoding\s*=\s*["']([^"']*)["'])"),
                                               QRegularExpression::CaseInsensitiveOption);
     const QString poczatek = QString::fromLatin1(b.left(200));
     const auto m = deklaracja.match(poczatek);
     const QString nazwa = m.hasMatch() ? kodowanie.match(m.captured(0)).captured(1).toLower() : QString();
-    QString t = (nazwa == QLatin1String("utf-8") || nazwa == QLatin1String("utf8")) ? QString::fromUtf8(b) : zWin1250(b);
+    QString t = (utf8 || nazwa == QLatin1String("utf-8") || nazwa == QLatin1String("utf8")) ? QString::fromUtf8(b) : zWin1250(b);
     // The text is decoded already: the declaration (with its encoding) is not parsed again.
     return t.remove(deklaracja);
 }

@@ -1,6 +1,7 @@
 #include "counterparties/PlikiKontrahentow.h"
 
 #include "common/base/Bledy.h"
+#include "common/base/StronyKodowe.h"
 #include "counterparties/StronaKodowa.h"
 #include "db/Polaczenie.h"
 
@@ -27,6 +28,7 @@ QByteArrayList CzytajLinie(const QString& sciezka) {
         throw BladPliku(53, QStringLiteral("Nie można odczytać pliku ") + sciezka + QStringLiteral(": ") + f.errorString(),
                         QStringLiteral("klient"));
     QByteArray tresc = f.readAll();
+    OdrzucPlikUtf8(tresc, sciezka);
     QByteArrayList linie = tresc.split('\n');
     if (!linie.isEmpty() && linie.last().isEmpty()) linie.removeLast();
     for (QByteArray& l : linie)

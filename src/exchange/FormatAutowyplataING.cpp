@@ -32,7 +32,7 @@ PrzelewWymiany czytajLinie(const QString& l) {
     w.nazwaOdbiorcy[2] = trzecia.left(35);
     w.nazwaOdbiorcy[3] = (trzecia.size() > 35 ? trzecia.mid(35) + QLatin1Char(' ') + czwarta : czwarta).trimmed().left(35);
     w.kwota = LiczbaNaPoczatku(pole(6), true);
-    w.odrzucenie = ZlaKwota(pole(6));
+    SprawdzKwote(w, pole(6));
     w.waluta = pole(7);
     w.tytul[0] = (QStringLiteral("/TI/1") + pole(4) + QStringLiteral("/PSL/") + pole(3)).left(35);
     w.tytul[1] = (QStringLiteral("/DW/") + pole(11) + QStringLiteral("/TXT/")).left(35);

@@ -56,7 +56,7 @@ PrzelewWymiany czytajRekord(const QString& tekst, int linia) {
         const int k3 = k2 < 0 ? -1 : s.indexOf(QLatin1Char(','), k2 + 1);
         if (k3 < 0) throw BladFormatu(linia, QStringLiteral("Brak separatora , w linii %1").arg(linia));
         w.kwota = Kwota::zJednostek(LiczbaNaPoczatku(s.left(k1)).jednostki() / 100);
-        w.odrzucenie = ZlaKwota(s.left(k1));
+        SprawdzKwote(w, s.left(k1));
         s = s.mid(k3 + 2);
     }
     w.rachunekNadawcy = r.przed(CudzPrzecCudz).remove(QLatin1Char(' ')).left(34);

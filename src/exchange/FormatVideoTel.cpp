@@ -33,7 +33,7 @@ PrzelewWymiany czytajLinie(QString r, int nr) {
     pole(2, QStringLiteral(" "));
     const QString kwota = pole(1, QStringLiteral(" "));
     w.kwota = LiczbaNaPoczatku(kwota);
-    w.odrzucenie = ZlaKwota(kwota);
+    SprawdzKwote(w, kwota);
     w.bank1 = pole(3, cudz).left(30);
     w.nazwaNadawcy = LinieVideoTel(pole(2, QStringLiteral(" \"")));
     w.maNadawce = true;

@@ -129,7 +129,7 @@ WynikImportu ZapiszImport(db::Polaczenie& p, const PlikWymiany& plik, StanImport
             dobry = SprawdzPrzelew(p, rs, stan);
             saNiepoprawne = saNiepoprawne || !dobry;
         } else {
-            DopiszNiepoprawny(rs, stan, przelew.odrzucenie);
+            DopiszNiepoprawny(rs, stan, przelew.odrzucenie, przelew.kwotaZPliku);
         }
         rs.CancelUpdate();
         poprawne.push_back(dobry);
@@ -214,6 +214,7 @@ void WczytajPrzelewy(const QString& rodzaj) {
     try {
         QFile plik(sciezka);
         if (!plik.open(QIODevice::ReadOnly)) throw BladPliku(0, QStringLiteral("Nie można otworzyć pliku ") + sciezka);
+        OdrzucPlikUtf8(plik.peek(3), sciezka);
         const PlikWymiany dane = f->czytaj(plik, StronaImportu());
         plik.close();
         const WynikImportu w = ZapiszImport(db::Env().dbBaza(), dane, stan, c->slowo, sciezka);

@@ -37,9 +37,10 @@ QString KwotaPodsumowania(Kwota k);
 // The line of the rejected list for the current row of `przelewy`: the amount in 20
 // places, a blank, the recipient account to position 56, the recipient's first name line
 // to position 92, then the first title line.
-QString LiniaNiepoprawnego(const db::Recordset& przelewy);
+QString LiniaNiepoprawnego(const db::Recordset& przelewy, const QString& kwotaZPliku = {});
 // Lists the current row as rejected, with the reason when one is given.
-void DopiszNiepoprawny(const db::Recordset& przelewy, StanImportu& stan, const QString& powod = {});
+void DopiszNiepoprawny(const db::Recordset& przelewy, StanImportu& stan, const QString& powod = {},
+                       const QString& kwotaZPliku = {});
 
 // Checks and completes the pending new row of `przelewy`: the title tags, the cleaning of
 // the accounts, the package, the operator's debit account (the sender account must be

@@ -80,6 +80,11 @@ QString ZlaKwota(const QString& pole) {
     return QStringLiteral("Zła kwota \"%1\"").arg(pole.trimmed());
 }
 
+void SprawdzKwote(PrzelewWymiany& w, const QString& pole) {
+    w.odrzucenie = ZlaKwota(pole);
+    w.kwotaZPliku = w.odrzucenie.isEmpty() ? QString() : QString(pole).remove(QLatin1Char('"')).trimmed();
+}
+
 std::vector<QByteArray> LiniePliku(QIODevice& plik) {
     std::vector<QByteArray> l;
     while (!plik.atEnd()) {

@@ -2,6 +2,7 @@
 // Pieces the transfer-file readers share: cutting a text into the four 35-character
 // lines of a name or title, and reading the number a field begins with.
 #include "common/base/Kwota.h"
+#include "exchange/Wymiana.h"
 
 #include <QByteArray>
 #include <QString>
@@ -34,6 +35,9 @@ Kwota LiczbaNaPoczatku(QString tekst, bool pominSpacje = false);
 // The reason that refuses a row whose amount field (double quotes and blanks at both ends
 // aside) is not wholly a number: "Zła kwota "<field>""; empty when it is one.
 QString ZlaKwota(const QString& pole);
+// Refuses `w` by ZlaKwota when its amount field is not a number, keeping the field as the
+// file wrote it.
+void SprawdzKwote(PrzelewWymiany& w, const QString& pole);
 
 // The lines of a text file from where it stands, each without its LF or CR LF.
 std::vector<QByteArray> LiniePliku(QIODevice& plik);

@@ -174,8 +174,11 @@ bool TylkoPoprawne(StanImportu& stan) {
     return stan.OdpowiedzTylkoPoprawne == 2;
 }
 
-QString LiniaNiepoprawnego(const db::Recordset& rs) {
-    QString l = FormatujWzorcem(rs.kwota(QStringLiteral("Kwota")), QStringLiteral("### ### ### ##0.00")).trimmed().rightJustified(20);
+QString LiniaNiepoprawnego(const db::Recordset& rs, const QString& kwotaZPliku) {
+    const QString kwota = kwotaZPliku.isEmpty()
+        ? FormatujWzorcem(rs.kwota(QStringLiteral("Kwota")), QStringLiteral("### ### ### ##0.00")).trimmed()
+        : kwotaZPliku;
+    QString l = kwota.rightJustified(20);
     l += QLatin1Char(' ') + rs.tekst(QStringLiteral("Rachunek_odbiorcy")).trimmed();
     l = l.leftJustified(56);
     l += rs.tekst(QStringLiteral("Nazwa_odbiorcy_1")).trimmed();
@@ -183,9 +186,9 @@ QString LiniaNiepoprawnego(const db::Recordset& rs) {
     return l + rs.tekst(QStringLiteral("Tytul_1")).trimmed();
 }
 
-void DopiszNiepoprawny(const db::Recordset& rs, StanImportu& stan, const QString& powod) {
+void DopiszNiepoprawny(const db::Recordset& rs, StanImportu& stan, const QString& powod, const QString& kwotaZPliku) {
     stan.SaNiepoprawne = true;
-    stan.ListaNiepoprawnych += LiniaNiepoprawnego(rs) + (powod.isEmpty() ? QString() : QStringLiteral("  ") + powod)
+    stan.ListaNiepoprawnych += LiniaNiepoprawnego(rs, kwotaZPliku) + (powod.isEmpty() ? QString() : QStringLiteral("  ") + powod)
                                + QStringLiteral("\r\n");
 }
 

@@ -47,6 +47,9 @@ struct PrzelewWymiany {
     // Why the row is refused whatever the check finds (a field the file garbles), as the
     // list of rejected rows shows it; empty: none.
     QString odrzucenie;
+    // The amount field as the file wrote it, when it is what refuses the row: the list of
+    // rejected rows shows it in place of the number read from it.
+    QString kwotaZPliku;
 };
 
 // A counterparty as a file carries it.

@@ -267,7 +267,7 @@ QString zapiszIOtworz(const QList<Strona>& strony, Rodzaj r, const QString& etyk
         }
     });
     if (!zapisany) return QString();
-    processes().otworzDokument(plik);   // a viewer that does not start is passed over
+    OtworzPlikLubPowiedz(plik);   // a viewer that does not start: the operator is told where the file is
     return plik;
 }
 

@@ -1,6 +1,7 @@
 #include "printing/Raport.h"
 
 #include "common/base/Clock.h"
+#include "common/base/Dialogs.h"
 #include "common/base/Drukarka.h"
 #include "common/base/Formatowanie.h"
 #include "db/Recordset.h"
@@ -276,11 +277,6 @@ void ustawCzcionke(Drukarka& d, const Czcionka& c, std::optional<Czcionka>& biez
     biezaca = c;
 }
 
-OknoDrukarki& oknoDrukarki() {
-    static OknoDrukarki okno;
-    return okno;
-}
-
 } // namespace
 
 Kontrolka Etykieta(double x, double y, double w, double h, const QString& tekst, Czcionka c, Wyrownanie wyr) {
@@ -378,10 +374,12 @@ QList<QList<Umieszczenie>> UlozStrony(const DefinicjaRaportu& r, const QList<Wie
     return wynik;
 }
 
-void ustawOknoDrukarki(OknoDrukarki okno) { oknoDrukarki() = std::move(okno); }
-
 bool Drukuj(const DefinicjaRaportu& r, const QList<Wiersz>& wiersze, Drukarka& d, bool zOknem) {
-    if (zOknem && oknoDrukarki() && !oknoDrukarki()()) return false;
+    if (zOknem) {
+        WyborDrukarki wybor;
+        if (!dialogs().wybierzDrukarke(wybor)) return false;
+        d.ustawWybor(wybor);
+    }
     const QList<QList<Umieszczenie>> strony = UlozStrony(r, wiersze);
     try {
         std::optional<Czcionka> czcionka;

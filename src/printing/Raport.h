@@ -28,7 +28,6 @@
 #include <QVariant>
 #include <QVariantMap>
 
-#include <functional>
 
 namespace klient { class Drukarka; }
 namespace klient::db { class Recordset; }
@@ -110,15 +109,10 @@ struct Umieszczenie {
 // The pages of the report over `wiersze`: every control placed with its text.
 QList<QList<Umieszczenie>> UlozStrony(const DefinicjaRaportu& r, const QList<Wiersz>& wiersze);
 
-// The printer dialog asked before printing when the caller wants one: answers false
-// when the user cancelled. Unset (the default, and in tests unless they set it), the
-// report prints without asking. The forms install the real dialog.
-using OknoDrukarki = std::function<bool()>;
-void ustawOknoDrukarki(OknoDrukarki okno);
-
 // Prints every page of the report as one document on `d` (nowaStrona between pages,
-// zakonczDokument at the end). With `zOknem` the printer dialog is asked first; a
-// cancelled dialog prints nothing and answers false. Rows may be empty: the headers and
+// zakonczDokument at the end). With `zOknem` the printer dialog of the Dialogs seam is
+// asked first and the document goes where it says; a cancelled dialog prints nothing and
+// answers false. Rows may be empty: the headers and
 // footers still print. A failure discards the document (przerwij) and is thrown on.
 bool Drukuj(const DefinicjaRaportu& r, const QList<Wiersz>& wiersze, Drukarka& d, bool zOknem = false);
 

@@ -64,6 +64,27 @@ QString opisAutoryzacji(const QString& kod) {
 const QString ZIluTransmisji = QStringLiteral("Z ilu transmisji");
 constexpr int NajmniejZIluTransmisji = 50;
 
+// Paths the dialog takes up to a length: a longer one is refused whole, never cut (a cut
+// path names another file, and the key file would be asked for at the next signing).
+struct DlugaSciezka {
+    const char* klucz;
+    const char* co;
+};
+constexpr DlugaSciezka DlugieSciezki[] = {{"Plik RSA", "Ścieżka pliku z kluczem RSA"},
+                                          {"Katalog autoryzacji", "Ścieżka katalogu z plikiem do autoryzacji"}};
+
+QString zaDlugaSciezka(const QString& klucz, const QString& sciezka) {
+    if (sciezka.size() <= NajdluzszaSciezkaOpcji) return {};
+    for (const DlugaSciezka& d : DlugieSciezki)
+        if (klucz == QString::fromUtf8(d.klucz))
+            return QStringLiteral("%1 ma %2 znaków, a może mieć najwyżej %3:\r\n%4")
+                .arg(QString::fromUtf8(d.co))
+                .arg(sciezka.size())
+                .arg(NajdluzszaSciezkaOpcji)
+                .arg(sciezka);
+    return {};
+}
+
 } // namespace
 
 const std::vector<KluczOpcji>& KluczeOpcji() {
@@ -240,6 +261,13 @@ PlanZapisu ZaplanujZapis(const std::vector<WierszParametru>& wiersze, const Stan
                 plan.komunikat = QStringLiteral("Z ilu transmisji przeglądać przelewy \r\nnajmniejsza dopuszczalna wartość to 50");
                 plan.kontrolka = nazwa;
                 plan.przywroc = zapisana;
+                return plan;
+            }
+            if (const QString zaDluga = zaDlugaSciezka(w.klucz, porownywany); !zaDluga.isEmpty()) {
+                plan.odmowa = true;
+                plan.komunikat = zaDluga;
+                plan.kontrolka = nazwa;
+                plan.przywroc = tekst;
                 return plan;
             }
             zmien(tekst, opis + tekst);

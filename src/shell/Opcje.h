@@ -81,6 +81,9 @@ struct ZmianaParametru {
 };
 
 // What a save is to write, or why it may not.
+// The longest key-file path and authorization folder the dialog stores.
+inline constexpr int NajdluzszaSciezkaOpcji = 50;
+
 struct PlanZapisu {
     QStringList dziennik;                       // journal lines, in order
     std::vector<ZmianaParametru> zmiany;
@@ -95,7 +98,8 @@ struct PlanZapisu {
     QString przywroc;
 };
 
-// Compares the state with the stored rows. A refusal ("Z ilu transmisji" below 50)
+// Compares the state with the stored rows. A refusal ("Z ilu transmisji" below 50, a
+// changed key-file path or authorization folder longer than NajdluzszaSciezkaOpcji)
 // comes back in the plan; a value that cannot be read (a check box's stored value, a
 // number field's text) throws BladFormatu.
 PlanZapisu ZaplanujZapis(const std::vector<WierszParametru>& wiersze, const StanOpcji& stan);

@@ -350,6 +350,27 @@ TEST_F(OknaTest, PayerAndControlledAccountGridsShowAccountsThroughTheMask) {
     EXPECT_EQ(modalne.pokazane, (QStringList{"frmUrzadSkarbowy", "frmRachunkiKontrolowane"}));
 }
 
+// The "0" stored for a counterparty without a NIP shows empty, in the list and in its box;
+// a NIP of its own shows as stored.
+TEST_F(OknaTest, AnEmptyNipShowsEmptyNotZero) {
+    kontrahent({{"Nazwa_1", "BEZ NIP"}, {"NIP", "0"}, {"Rachunek", konto}, {"Bank_otrzymujacy", kBankA}});
+    kontrahent({{"Nazwa_1", "Z NIP"}, {"NIP", "1234563218"}, {"Rachunek", konto}, {"Bank_otrzymujacy", kBankA}});
+    modalne.potem([&](QDialog& d) {
+        aktywuj(d);
+        auto* g = d.findChild<QTableView*>("grdDataGrid");
+        ASSERT_NE(g, nullptr);
+        QStringList pokazane;
+        for (int r = 0; r < g->model()->rowCount(); ++r) {
+            g->setCurrentIndex(g->model()->index(r, 0));
+            pokazane << g->model()->index(r, 0).data().toString() + "=" + g->model()->index(r, 2).data().toString() + "/"
+                            + pole(d, "txtNIP");
+        }
+        EXPECT_EQ(pokazane, (QStringList{"BEZ NIP=/", "Z NIP=1234563218/1234563218"}));
+        klawisz(Qt::Key_Escape);
+    });
+    mnuKontrahenci(okno);
+}
+
 // Each list window, with its whole row of buttons, fits a screen 1280 pixels wide.
 TEST_F(OknaTest, EachListWindowFitsAScreen1280PixelsWide) {
     for (auto polecenie : {&mnuKontrahenci, &mnuKontrahenciZagraniczni, &mnuPlatnicyUS}) {

@@ -236,6 +236,19 @@ TEST_F(PlikiTest, DamagedFilesAreRefusedWholeOrLoseOnlyTheirBadRecords) {
         {"xml: an account too wide is refused",
          [&] { zapisz("c.xml", "<L><KONTRAHENT><NAZWA1>A</NAZWA1><RACHUNEK>" + QByteArray(35, '1') + "</RACHUNEK></KONTRAHENT></L>"); },
          [&] { return ImportujXml(baza(), plik("c.xml")); }, -1, {}},
+        {"text: UTF-8 with a byte-order mark is refused, not stored garbled",
+         [&] { zapisz("u.txt", "\xEF\xBB\xBF\"" + QStringLiteral("ŁÓDŹ").toUtf8() + "\",\"\",\"\",\"\"," + kBankA.toLatin1() + ",\"" + dobry + "\",\"\",0\r\n"); },
+         [&] { return ImportujKontrahentow(baza(), plik("u.txt")); }, -1, {}},
+        {"separated: UTF-8 with a byte-order mark is refused",
+         [&] { zapisz("u.csv", "\xEF\xBB\xBF" + QStringLiteral("ŁÓDŹ").toUtf8() + ";" + dobry + "\r\n"); },
+         [&] { return ImportujDefiniowany(baza(), plik("u.csv"), UkladPliku{}, {}); }, -1, {}},
+        {"foreign: UTF-8 with a byte-order mark is refused",
+         [&] { zapisz("uz.txt", "\xEF\xBB\xBF\"" + QStringLiteral("MÜLLER").toUtf8() + "\",\"\",\"\",\"\",\"NIEMCY\",\"DE123\",\"SWIFT\",\"BANK\",0\r\n"); },
+         [&] { return ImportujZagranicznych(baza(), plik("uz.txt")); }, -1, {}},
+        {"xml: a byte-order mark is UTF-8 whatever the declaration says",
+         [&] { zapisz("u.xml", "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n<L><KONTRAHENT><NAZWA1>"
+                               + QStringLiteral("ŁÓDŹ").toUtf8() + "</NAZWA1><RACHUNEK>" + dobry + "</RACHUNEK></KONTRAHENT></L>"); },
+         [&] { return ImportujXml(baza(), plik("u.xml")); }, 1, {QStringLiteral("ŁÓDŹ")}},
         {"foreign: a name of 50 characters is cut, not an abort",
          [&] { zapisz("z.txt", "\"" + QByteArray(50, 'F') + "\",\"\",\"\",\"\",\"NIEMCY\",\"DE123\",\"SWIFT\",\"BANK\",0\r\n"); },
          [&] { return ImportujZagranicznych(baza(), plik("z.txt")); }, 1, {QString(35, 'F')}},
@@ -246,7 +259,13 @@ TEST_F(PlikiTest, DamagedFilesAreRefusedWholeOrLoseOnlyTheirBadRecords) {
         sql("DELETE FROM Kontrahenci WHERE Nazwa_1 <> 'ISTNIEJĄCY'");
         c.przygotuj();
         if (c.dodanych < 0) {
-            EXPECT_THROW(c.import(), Blad);
+            try {
+                c.import();
+                ADD_FAILURE() << "not refused";
+            } catch (const Blad& b) {
+                if (QByteArray(c.opis).contains("byte-order mark"))
+                    EXPECT_TRUE(b.opis().contains(QStringLiteral("jest zapisany w kodowaniu UTF-8 (ze znacznikiem BOM)"))) << b.opis().toStdString();
+            }
             EXPECT_EQ(liczba("SELECT COUNT(*) FROM Kontrahenci"), 1);
             EXPECT_EQ(baza().poziomTransakcji(), 0);
             continue;

@@ -152,6 +152,7 @@ TEST_F(Import, ZlaKwotaIObcietyRachunekNadawcySaOdrzucone) {
     const QStringList lista = BiezacyImport().ListaNiepoprawnych.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_EQ(lista.size(), 2);
     EXPECT_TRUE(lista[0].endsWith(QStringLiteral("  Zła kwota \"12x4\""))) << qPrintable(lista[0]);
+    EXPECT_TRUE(lista[0].startsWith(QStringLiteral("12x4").rightJustified(20) + QLatin1Char(' '))) << qPrintable(lista[0]);
     EXPECT_TRUE(lista[1].contains(QStringLiteral("Faktura 1/2024"))) << qPrintable(lista[1]);
     EXPECT_EQ(teksty().last(), QStringLiteral("Wczytano 1 na kwotę 123,45\r\nNiewczytano 2"));
 

@@ -36,7 +36,11 @@ QByteArray strumien(const QByteArray& pdf, int n);
 class RejestrProcesow final : public Processes {
 public:
     QStringList otwarte;
-    bool otworzDokument(const QString& s) override { otwarte << s; return true; }
+    bool otwiera = true;   // false: no program of the desktop takes the document
+    bool otworzDokument(const QString& s) override {
+        otwarte << s;
+        return otwiera;
+    }
     bool uruchom(const QString&, const QStringList&) override { return true; }
 };
 RejestrProcesow& zainstalujRejestrProcesow();

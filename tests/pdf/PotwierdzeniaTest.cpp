@@ -121,6 +121,24 @@ TEST_F(Potwierdzenia, BookedOperationPrintsItsRowAndOpensTheFile) {
     EXPECT_EQ(infoPdf(p, QStringLiteral("Title")), QStringLiteral("Potwierdzenie przelewu"));
 }
 
+// Where no program opens the written file the operator is told, and told where it is.
+TEST_F(Potwierdzenia, AViewerThatDoesNotStartIsReportedWithThePlaceOfTheFile) {
+    wyciag(5, QStringLiteral("2026-03-02"), QStringLiteral("Zapłata"));
+    db::Recordset rs;
+    rs.Open(baza, QStringLiteral("SELECT * FROM Wyciagi ORDER BY Data_ksiegowania, Numer"));
+    procesy->otwiera = false;
+    const QString p = PotwierdzenieHistoriiPDF(rs);
+    ASSERT_EQ(p, plikPotwierdzenia());
+    EXPECT_TRUE(poprawnyPdf(p));
+    ASSERT_EQ(okna->pokazane.size(), 1u);
+    EXPECT_EQ(okna->pokazane[0].tekst, QStringLiteral("Nie udało się otworzyć pliku: brak programu, który go pokaże.\r\n"
+                                                      "Plik jest tutaj:\r\n") + p);
+    okna->pokazane.clear();
+    procesy->otwiera = true;
+    PotwierdzenieHistoriiPDF(rs);
+    EXPECT_TRUE(okna->pokazane.empty());
+}
+
 TEST_F(Potwierdzenia, CurrentOperationWithTheLogo) {
     // A 2 x 1 logo in the program directory is drawn on the page.
     const QByteArray logo = QByteArray::fromHex("424d3e000000000000003600000028000000020000000100000001001800000000000800000000000000000000000000000000000000ff00000000ff0000");

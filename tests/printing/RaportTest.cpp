@@ -1,5 +1,6 @@
 // Banded reports: the order of the bands, groups with sums and counts, pagination with
 // the page placeholders, alignment and wrapping of text boxes, and what reaches the printer.
+#include "ScriptedDialogs.h"
 #include "printing/Raport.h"
 
 #include "common/base/Bledy.h"
@@ -134,11 +135,19 @@ TEST_F(RaportTest, CancelledPrinterDialogPrintsNothingAndAFailureDiscardsTheDocu
     DefinicjaRaportu r;
     r.szczegoly = pasmo(5, {Etykieta(0, 0, 10, 5, QStringLiteral("a"))});
     auto& d = zainstalujDrukarkeRejestrujaca();
-    ustawOknoDrukarki([] { return false; });
+    ScriptedDialogs& okna = zainstalujDialogi();
+    okna.drukarki = {std::nullopt};
     EXPECT_FALSE(Drukuj(r, {Wiersz{}}, d, true));
     EXPECT_TRUE(d.wywolania.isEmpty());
-    EXPECT_TRUE(Drukuj(r, {Wiersz{}}, d, false));   // without the dialog it prints
-    ustawOknoDrukarki({});
+    EXPECT_TRUE(Drukuj(r, {Wiersz{}}, d, false));   // without the dialog it prints, asking nothing
+    EXPECT_EQ(okna.oknaDrukarki, 1);
+    EXPECT_TRUE(d.wybory.isEmpty());
+    // What the dialog chose goes with the document.
+    const WyborDrukarki biuro{QStringLiteral("Biuro"), QString(), 2, false, 1};
+    okna.drukarki = {biuro};
+    EXPECT_TRUE(Drukuj(r, {Wiersz{}}, d, true));
+    EXPECT_EQ(d.wybory, QList<WyborDrukarki>{biuro});
+    EXPECT_EQ(d.wywolania.last(), QStringLiteral("koniec"));
 
     installDrukarka(nullptr);   // no printer: every call fails
     EXPECT_THROW(Drukuj(r, {Wiersz{}}, drukarka()), Blad);

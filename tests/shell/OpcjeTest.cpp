@@ -226,6 +226,39 @@ TEST_F(OpcjeTest, OdmowaPolaNicNieZapisuje) {
     EXPECT_EQ(liczba(QStringLiteral("SELECT Przelew FROM Ostatni_Nr_Przelewu")), 500);
 }
 
+// The key file's path (and the authorization folder) is shown and kept whole: a stored
+// path longer than the limit stays as it is, a changed one that long is refused with its
+// length, nothing stored, and 50 characters are taken.
+TEST_F(OpcjeTest, DlugaSciezkaKluczaOdmowionaNieUcieta) {
+    const QString dluga = QStringLiteral("/home/") + QString(50, QLatin1Char('k')) + QStringLiteral("/klucz.dat");
+    ustaw("Plik RSA", dluga);
+    const QStringList przed = parametry();
+    frmOptions okno;
+    okno.show();
+    EXPECT_EQ(tekst(okno, "txtPlikRSA")->text(), dluga);
+    kliknij(okno, "cmdOK");   // unchanged: saved as it is
+    EXPECT_EQ(okno.result(), QDialog::Accepted);
+    EXPECT_EQ(parametry(), przed);
+
+    const QString inna = QStringLiteral("/media/") + QString(50, QLatin1Char('p')) + QStringLiteral("/klucz.dat");
+    frmOptions drugie;
+    drugie.show();
+    tekst(drugie, "txtPlikRSA")->setText(inna);
+    dialogi->pokazane.clear();
+    kliknij(drugie, "cmdOK");
+    EXPECT_TRUE(drugie.isVisible());
+    EXPECT_EQ(dialogi->teksty(), QStringList{QStringLiteral("Ścieżka pliku z kluczem RSA ma 67 znaków, a może mieć najwyżej "
+                                                            "50:\r\n") + inna});
+    EXPECT_EQ(tekst(drugie, "txtPlikRSA")->text(), inna);
+    EXPECT_EQ(parametry(), przed);
+    const QString krotka = QStringLiteral("/media/") + QString(33, QLatin1Char('p')) + QStringLiteral("/klucz.dat");
+    ASSERT_EQ(krotka.size(), 50);
+    tekst(drugie, "txtPlikRSA")->setText(krotka);
+    kliknij(drugie, "cmdOK");
+    EXPECT_EQ(drugie.result(), QDialog::Accepted);
+    EXPECT_EQ(wartosc("Plik RSA"), krotka);
+}
+
 // A value that cannot be read stops the save: the rows before it are not left written.
 TEST_F(OpcjeTest, BladZapisuNicNieZapisuje) {
     ustaw("KontrolaHasla", QStringLiteral("abc"));

@@ -16,6 +16,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -178,6 +180,37 @@ TEST_F(OknaPlikowTest, MiesiacMT940IOperacjeZOkna) {
     EXPECT_EQ(csv.count("\r\n"), 2);
 }
 
+// The name of the file is asked before the window is touched: a cancelled save dialog
+// leaves the window's filter, its rows, its row and its caption as they were, for the
+// mass-payment files as for the others.
+TEST_F(OknaPlikowTest, AnulowanyZapisZostawiaOknoZFiltrem) {
+    const char* const polecenia[] = {"mnuSimp", "mnuSimp2", "mnuSimpData", "mnuPrzecinkowy2", "mnuOtago", "mnuMT940", "mnuCSV"};
+    modalne.potem([&](QDialog& h) {
+        QAction* ma = h.findChild<QAction*>(QStringLiteral("mnuFiltrMA"));
+        ma->trigger();
+        db::Recordset& rs = db::Env().rsdatWyciagi();
+        ASSERT_EQ(rs.RecordCount(), 2);
+        rs.MoveLast();
+        const QString tytul = h.windowTitle();
+        EXPECT_TRUE(tytul.endsWith(QStringLiteral(" (filtr)"))) << tytul.toStdString();
+        for (const char* n : polecenia) {
+            h.findChild<QAction*>(QLatin1String(n))->trigger();
+            EXPECT_EQ(rs.RecordCount(), 2) << n;
+            EXPECT_EQ(rs.AbsolutePosition(), 2) << n;
+            EXPECT_EQ(h.windowTitle(), tytul) << n;
+            EXPECT_TRUE(ma->isChecked()) << n;
+            EXPECT_NE(h.findChild<QTableView*>(QStringLiteral("DataGrid1"))->model(), nullptr) << n;
+        }
+        QTest::keyClick(&h, Qt::Key_Escape);
+    });
+    for (std::size_t i = 0; i < std::size(polecenia); ++i)
+        modalne.potem([](QDialog& w) { QTest::keyClick(w.findChild<QPushButton*>(QStringLiteral("OKButton")), Qt::Key_Space); });
+    otworzHistorie();
+    EXPECT_EQ(modalne.pokazane.size(), std::size(polecenia) + 1);
+    EXPECT_TRUE(d->teksty().isEmpty()) << d->teksty().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(QDir(katalog()).entryList({QStringLiteral("*.txt")}, QDir::Files).isEmpty());
+}
+
 TEST_F(OknaPlikowTest, KazdyPlikListyRachunkowOtwieraSwojeOkno) {
     operatorZPrawami(2, {5});
     ZapiszParametr(QStringLiteral("SIMP ścieżka"), katalog());
@@ -216,6 +249,40 @@ TEST_F(OknaPlikowTest, KazdyPlikListyRachunkowOtwieraSwojeOkno) {
     EXPECT_EQ(d->teksty(), QStringList({"Operacja zakończona sukcesem", "Operacja zakończona sukcesem, zapisano 1 pozycji"}));
     EXPECT_TRUE(czytaj(plikW("SIMP_20260301_20260315_12.txt")).contains("\r\n,500,C,PLN,2026-03-02,UZN,"));
     EXPECT_TRUE(czytaj(plikW("El_20260301_20260315.pli")).startsWith("110,20260302,500,"));
+}
+
+// The folder of the account list's files: a new account has no documents folder, so its
+// home folder is offered; a typed folder that is not there is made; a stored folder that
+// is gone is not offered again.
+TEST_F(OknaPlikowTest, FolderListyRachunkowJestAlboPowstaje) {
+    operatorZPrawami(2, {5});
+    QTemporaryDir dom;
+    const QByteArray bylDom = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(dom.path()));
+    ZapiszParametr(QStringLiteral("SIMP data od"), QStringLiteral("2026-02-28"));
+    const QString nowy = katalog() + QStringLiteral("/wyciagi/marzec");
+    modalne.potem([&](QDialog& l) {
+        auto* simp = l.findChild<QPushButton*>(QStringLiteral("cmdSIMP"));
+        simp->click();
+        ASSERT_TRUE(QDir(nowy).removeRecursively());
+        simp->click();
+        QTest::keyClick(&l, Qt::Key_Escape);
+    });
+    modalne.potem([&](QDialog& w) {
+        EXPECT_EQ(pole(w, "Dir1")->text(), dom.path());
+        pole(w, "Dir1")->setText(nowy);
+        QTest::keyClick(w.findChild<QPushButton*>(QStringLiteral("OKButton")), Qt::Key_Space);
+        EXPECT_TRUE(QFile::exists(nowy + QStringLiteral("/SIMP_20260301_20260315_12.txt")));
+    });
+    modalne.potem([&](QDialog& w) {
+        EXPECT_EQ(pole(w, "Dir1")->text(), dom.path());
+        QTest::keyClick(w.findChild<QPushButton*>(QStringLiteral("CancelButton")), Qt::Key_Space);
+    });
+    QWidget glowne;
+    rachunki::mnuRachunki(glowne);
+    qputenv("HOME", bylDom);
+    EXPECT_EQ(modalne.pokazane, QStringList({"frmListaRachunkow", "frmSIMPAll", "frmSIMPAll"}));
+    EXPECT_EQ(d->teksty(), QStringList({"Operacja zakończona sukcesem"}));
 }
 
 } // namespace

@@ -113,9 +113,8 @@ TEST_F(RaportyWyciaguTest, PeriodIncludesBothEndsAndTheDialogCanCancel) {
 
     // A cancelled printer dialog prints nothing.
     drukarka->wywolania.clear();
-    wydruki::ustawOknoDrukarki([] { return false; });
+    zainstalujDialogi().drukarki = {std::nullopt};
     const auto anulowany = DrukujWyciagZaOkres(baza(), historia(), rachunki(), QDate(2026, 3, 2), QDate(2026, 3, 3), true, 2);
-    wydruki::ustawOknoDrukarki(nullptr);
     EXPECT_FALSE(anulowany.wydrukowany);
     EXPECT_TRUE(drukarka->wywolania.isEmpty());
 }

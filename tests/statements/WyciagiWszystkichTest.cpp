@@ -97,8 +97,9 @@ TEST_F(WyciagiWszystkichTest, OknoZKlawiatury) {
     EXPECT_EQ(okno.findChild<QDateEdit*>(QStringLiteral("DTPickerOd"))->date(), QDate(2026, 3, 1));
     EXPECT_EQ(okno.findChild<QDateEdit*>(QStringLiteral("DTPickerDo"))->date(), QDate(2026, 3, 15));
     auto* dir = okno.findChild<QLineEdit*>(QStringLiteral("Dir1"));
-    // No stored folder yet: the user's documents folder.
-    EXPECT_EQ(dir->text(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    // No stored folder yet: the user's documents folder, the home folder where there is none.
+    const QString dokumenty = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    EXPECT_EQ(dir->text(), QFileInfo(dokumenty).isDir() ? dokumenty : QDir::homePath());
     QTest::keyClick(dir, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(dir, katalog());
     QTest::keyClick(okno.findChild<QPushButton*>(QStringLiteral("OKButton")), Qt::Key_Space);

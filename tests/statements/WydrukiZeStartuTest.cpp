@@ -6,11 +6,13 @@
 #include "accounts/formy/frmListaRachunkow.h"
 #include "common/base/Dialogs.h"
 #include "common/base/Processes.h"
+#include "common/formy/QtDialogs.h"
 #include "shell/formy/Aplikacja.h"
 
 #include <QAction>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -82,11 +84,20 @@ TEST_F(WydrukiZeStartuTest, HistoryWindowPrintoutsAreEnabledAndPrint) {
         EXPECT_EQ(drukarka->wywolania.last(), QStringLiteral("koniec"));
     }
 
-    // "Anuluj" prints nothing.
+    // Each of the two asked the printer dialog.
+    EXPECT_EQ(dialogi->oknaDrukarki, 2);
+
+    // "Anuluj" prints nothing, in the statement dialog and in the printer dialog.
     drukarka->wywolania.clear();
     modalne.potem([](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
     akcja(okno, "mnuWyciagNumer2")->trigger();
     EXPECT_TRUE(drukarka->wywolania.isEmpty());
+    EXPECT_EQ(dialogi->oknaDrukarki, 2);
+    dialogi->drukarki = {std::nullopt};
+    modalne.potem([](QDialog& d) { nacisnijOK(d); });
+    akcja(okno, "mnuWyciagNumer2")->trigger();
+    EXPECT_TRUE(drukarka->wywolania.isEmpty());
+    EXPECT_EQ(dialogi->oknaDrukarki, 3);
 
     // The period: the range opens on the account's last booking date.
     modalne.potem([](QDialog& d) {
@@ -148,7 +159,9 @@ TEST_F(WydrukiZeStartuTest, AccountListPrintsTheStatementsOfADay) {
         EXPECT_TRUE(drukarka->linie.contains(QStringLiteral(" Wyciąg numer 7 / 2026 z dnia 2026-03-04"))) << nazwa;
     }
     // The list of accounts prints; the operations of a period ask their range first.
+    // The statements of a day print without the printer dialog.
     EXPECT_TRUE(dialogi->pokazane.empty());
+    EXPECT_EQ(dialogi->oknaDrukarki, 0);
     drukarka->wywolania.clear();
     dialogi->odpowiedzi = {Odpowiedz::Tak};
     akcja(okno, "mnuRachunki")->trigger();
@@ -158,6 +171,29 @@ TEST_F(WydrukiZeStartuTest, AccountListPrintsTheStatementsOfADay) {
     modalne.anuluj();
     akcja(okno, "mnuOperacjeAll")->trigger();
     EXPECT_EQ(modalne.pokazane.last(), QStringLiteral("frmPodajZakresDat"));
+    okno.close();
+}
+
+// The printer dialog as the program shows it: the toolkit's, in Polish, used from the
+// keyboard; Escape prints nothing, Enter prints where it says.
+TEST_F(WydrukiZeStartuTest, ThePrinterDialogIsTheToolkitsInPolishAndEscapeCancels) {
+    formy::zainstalujQtDialogs();
+    historia("2026-01-01", "2026-03-15");
+    rachunki::frmHistoriaRachunku okno;
+    okno.show();
+    QStringList przyciski;
+    modalne.potem([&](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Drukowanie"));
+        for (QPushButton* b : d.findChildren<QPushButton*>())
+            if (b->isVisible()) przyciski << b->text();
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    drukarka->wywolania.clear();
+    akcja(okno, "mnuBiezace")->trigger();
+    EXPECT_EQ(modalne.pokazane, QStringList{QStringLiteral("dlgDrukarka")});
+    EXPECT_EQ(przyciski, (QStringList{QStringLiteral("Wy&drukuj"), QStringLiteral("Anuluj"), QStringLiteral("&Opcje >>")}));
+    EXPECT_TRUE(drukarka->wywolania.isEmpty());
+    EXPECT_TRUE(drukarka->wybory.isEmpty());
     okno.close();
 }
 

@@ -42,6 +42,16 @@ QString ScriptedDialogs::otworzPlik(const QString&, const QString&, const QStrin
 QString ScriptedDialogs::zapiszPlik(const QString&, const QString&, const QString&) { return nastepny(pliki); }
 QString ScriptedDialogs::wybierzKatalog(const QString&, const QString&) { return nastepny(pliki); }
 
+bool ScriptedDialogs::wybierzDrukarke(WyborDrukarki& wybor) {
+    ++oknaDrukarki;
+    if (drukarki.empty()) return true;
+    const std::optional<WyborDrukarki> w = drukarki.front();
+    drukarki.pop_front();
+    if (!w) return false;
+    wybor = *w;
+    return true;
+}
+
 QStringList ScriptedDialogs::teksty() const {
     QStringList t;
     for (const auto& k : pokazane) t << k.tekst;

@@ -1,10 +1,12 @@
 #pragma once
 // Test double of the Dialogs seam: answers from a queue, records every text shown.
 #include "common/base/Dialogs.h"
+#include "common/base/Drukarka.h"
 
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace klient::test {
@@ -20,6 +22,10 @@ public:
     std::deque<Odpowiedz> odpowiedzi;     // answers to message boxes; empty: the default button
     std::deque<QString> wpisy;            // answers to input boxes; a null QString cancels
     std::deque<QString> pliki;            // answers to file and folder choices; "" cancels
+    // Answers to the printer dialog: a choice, or nullopt for "Anuluj"; empty: "Drukuj"
+    // on the printer the dialog opened on.
+    std::deque<std::optional<WyborDrukarki>> drukarki;
+    int oknaDrukarki = 0;                 // how many times the printer dialog was shown
     // Runs while a message box is shown (what another terminal does meanwhile).
     std::function<void(const Komunikat&)> przyPokazaniu;
 
@@ -28,6 +34,7 @@ public:
     QString otworzPlik(const QString& tytul, const QString& katalog, const QString& filtr) override;
     QString zapiszPlik(const QString& tytul, const QString& sciezka, const QString& filtr) override;
     QString wybierzKatalog(const QString& tytul, const QString& katalog) override;
+    bool wybierzDrukarke(WyborDrukarki& wybor) override;
     void beep() override { ++sygnaly; }
 
     QStringList teksty() const;   // the texts of `pokazane`

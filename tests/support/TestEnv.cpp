@@ -8,10 +8,42 @@
 #include "common/formy/ZachowanieOkien.h"
 
 #include <QApplication>
+#include <QWidget>
+#include <gtest/gtest.h>
 #include <QSettings>
 #include <QTemporaryDir>
 
 namespace klient::test {
+
+namespace {
+
+// Every window a test shows fits a screen of 1024 x 768 wholly, with the frame and the
+// caption that a window manager puts round it: a window bigger than that has its
+// buttons or its close box out of reach. What a window opens at is its layout's size,
+// bounded by the screen but never below its minimum, or the size it sets itself.
+constexpr int SzerokoscEkranu = 1024, WysokoscEkranu = 768;
+constexpr int RamkaPoziomo = 10, RamkaPionowo = 40;   // borders, and the caption above
+
+class RozmiarOkien final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::Show) return false;
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || !w->isWindow() || (w->windowType() != Qt::Dialog && w->windowType() != Qt::Window)) return false;
+        // The program's windows and the toolkit's dialogs; a bare window is a test's own.
+        const char* klasa = w->metaObject()->className();
+        if (qstrcmp(klasa, "QDialog") == 0 || qstrcmp(klasa, "QWidget") == 0 || qstrcmp(klasa, "QMainWindow") == 0) return false;
+        const QSize s = w->size().expandedTo(w->minimumSize());
+        if (s.width() + RamkaPoziomo > SzerokoscEkranu || s.height() + RamkaPionowo > WysokoscEkranu)
+            ADD_FAILURE() << "the window " << w->metaObject()->className() << " \"" << w->windowTitle().toStdString() << "\" is "
+                          << s.width() << " x " << s.height() << " pixels, with its frame more than a screen of "
+                          << SzerokoscEkranu << " x " << WysokoscEkranu;
+        return false;
+    }
+};
+
+} // namespace
 
 void resetSeams() {
     resetGlobalne();
@@ -44,6 +76,7 @@ QCoreApplication* utworzAplikacje(int& argc, char** argv) {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, ustawienia.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, ustawienia.path());
     formy::zainstalujZachowanieOkien();
+    app->installEventFilter(new RozmiarOkien(app));
     return app;
 }
 

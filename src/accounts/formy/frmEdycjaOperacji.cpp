@@ -26,7 +26,11 @@ frmEdycjaOperacji::frmEdycjaOperacji(Rodzaj rodzaj, db::Recordset& rs, QWidget* 
     setWindowTitle(ks ? QStringLiteral("Edycja historii rachunku") : QStringLiteral("Edycja operacji biezacych"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     auto* uklad = new QVBoxLayout(this);
-    auto* f = new QFormLayout;
+    // Two columns: the parties and the title on the left, the amount, dates and numbers on
+    // the right, so that the window fits a screen 768 pixels high.
+    auto* lewa = new QFormLayout;
+    auto* prawa = new QFormLayout;
+    QFormLayout* f = lewa;
     auto pole = [&](const QString& nazwa, const QString& etykieta, const QString& kolumna) {
         auto* p = PoleTylkoDoOdczytu(this, nazwa);
         p->setEnabled(false);
@@ -38,6 +42,7 @@ frmEdycjaOperacji::frmEdycjaOperacji(Rodzaj rodzaj, db::Recordset& rs, QWidget* 
     pole(QStringLiteral("txtRachunekWN"), QStringLiteral("Rachunek nadawcy:"), QStringLiteral("Rachunek_nadawcy"));
     pole(QStringLiteral("txtRachunekMA"), QStringLiteral("Rachunek odbiorcy:"), QStringLiteral("Rachunek_odbiorcy"));
     for (int i = 0; i < 4; ++i) pole(QStringLiteral("txtTytul(%1)").arg(i), i ? QString() : QStringLiteral("Tytułem"), QStringLiteral("Tytul_%1").arg(i + 1));
+    f = prawa;
     auto* kwota = PoleTylkoDoOdczytu(this, QStringLiteral("txtKwota"));
     kwota->setEnabled(false);
     pola_->dodaj(kwota, [](const db::Recordset& r) { return FormatujWzorcem(r.kwota(QStringLiteral("Kwota")), QStringLiteral("### ### ### ##0.00")).trimmed(); });
@@ -65,7 +70,10 @@ frmEdycjaOperacji::frmEdycjaOperacji(Rodzaj rodzaj, db::Recordset& rs, QWidget* 
         txtRodzaj_->setEnabled(false);
         f->addRow(QString(), txtRodzaj_);
     }
-    uklad->addLayout(f);
+    auto* kolumny = new QHBoxLayout;
+    kolumny->addLayout(lewa, 3);
+    kolumny->addLayout(prawa, 2);
+    uklad->addLayout(kolumny);
     auto* przyciski = new QHBoxLayout;
     PrzyciskiNawigacji(this, przyciski, [this](int i) { przesun(i); });
     auto* drukuj = new QPushButton(QStringLiteral("&Drukuj"), this);

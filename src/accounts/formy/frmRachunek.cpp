@@ -44,7 +44,12 @@ frmRachunek::frmRachunek(QWidget* rodzic)
     setWindowTitle(QStringLiteral("Edycja rachunku"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     auto* uklad = new QVBoxLayout(this);
-    auto* gora = new QFormLayout;
+    // The fields in two columns and the two long-labelled ones below them, the two
+    // descriptions side by side: the window fits a screen 768 pixels high.
+    auto* lewa = new QFormLayout;
+    auto* prawa = new QFormLayout;
+    auto* dol = new QFormLayout;
+    QFormLayout* gora = lewa;
     txtIdentyfikator_ = new QLineEdit(this);
     txtIdentyfikator_->setObjectName(QStringLiteral("txtIdentyfikator"));
     txtIdentyfikator_->setMaxLength(10);
@@ -72,6 +77,7 @@ frmRachunek::frmRachunek(QWidget* rodzic)
     tylko("txtOdsetkiMA", QStringLiteral("Odsetki MA:"), [](const db::Recordset& r) { return kwota(r, "Odsetki_MA"); });
     tylko("txtOdsetkiWN", QStringLiteral("Odsetki WN:"), [](const db::Recordset& r) { return kwota(r, "Odsetki_WN"); });
     tylko("txtProwizja", QStringLiteral("Prowizja:"), [](const db::Recordset& r) { return kwota(r, "Prowizja"); });
+    gora = prawa;
     tylko("txtOprocentowanieMA", QStringLiteral("Oprocentownie MA:"), [](const db::Recordset& r) {
         return FormatujWzorcem(r.rzeczywista(QStringLiteral("Oprocentownie_MA")), QStringLiteral("### ### ### ##0.0000"));
     });
@@ -80,15 +86,21 @@ frmRachunek::frmRachunek(QWidget* rodzic)
     });
     tylko("txtDataRaty", QStringLiteral("Data raty/lokaty:"), [](const db::Recordset& r) { return DataISO(r.data(QStringLiteral("Data_raty"))); });
     tylko("txtRata", QStringLiteral("Rata:"), [](const db::Recordset& r) { return kwota(r, "Rata"); });
+    gora = dol;
     txtSaldoBiezace_ = PoleTylkoDoOdczytu(this, QStringLiteral("txtSaldoBiezace"));
     gora->addRow(QStringLiteral("Przybliżone środki uwzględniające przelewy zaznaczone:"), txtSaldoBiezace_);
     tylko("txtSrodki", QStringLiteral("Ostatnia informacja o wolnych środkach otrzymana z banku:"), [](const db::Recordset& r) {
         return FormatujWzorcem(r.kwota(QStringLiteral("Srodki")), QStringLiteral("###,###,###,##0.00"), QLatin1Char(','), QChar(0xA0));
     });
+    gora = prawa;
     tylko("txtKodUS", QStringLiteral("KOD US:"), [](const db::Recordset& r) { return r.tekst(QStringLiteral("KodUS")); });
     tylko("txtVAT", QStringLiteral("Powiązany rachunek VAT:"),
           [](const db::Recordset& r) { return RachunekGrupami(r.tekst(QStringLiteral("VAT"))); });
-    uklad->addLayout(gora);
+    auto* kolumny = new QHBoxLayout;
+    kolumny->addLayout(lewa);
+    kolumny->addLayout(prawa);
+    uklad->addLayout(kolumny);
+    uklad->addLayout(dol);
 
     auto* moj = new QGroupBox(QStringLiteral("Opis na przelewie"), this);
     auto* opis = new QGroupBox(QStringLiteral("Opis rachunku"), this);
@@ -104,8 +116,10 @@ frmRachunek::frmRachunek(QWidget* rodzic)
         txtOpis_[i]->setMaxLength(35);
         uo->addWidget(txtOpis_[i]);
     }
-    uklad->addWidget(moj);
-    uklad->addWidget(opis);
+    auto* opisy = new QHBoxLayout;
+    opisy->addWidget(moj);
+    opisy->addWidget(opis);
+    uklad->addLayout(opisy);
 
     auto* nawigacja = new QHBoxLayout;
     PrzyciskiNawigacji(this, nawigacja, [this](int i) { przesun(i); });

@@ -1,4 +1,5 @@
 #include "common/base/Dialogs.h"
+#include "common/base/Drukarka.h"
 #include "common/base/Globalne.h"
 
 namespace klient {
@@ -30,6 +31,8 @@ std::unique_ptr<Dialogs>& slotDialogs() {
 }
 
 } // namespace
+
+bool Dialogs::wybierzDrukarke(WyborDrukarki&) { return true; }
 
 Dialogs& dialogs() { return *slotDialogs(); }
 

@@ -9,6 +9,8 @@
 
 namespace klient {
 
+struct WyborDrukarki;
+
 // Buttons, icons and answers keep the values of the message box the program grew up with.
 enum class Przyciski { OK = 0, OKAnuluj = 1, PrzerwijPonowIgnoruj = 2, TakNieAnuluj = 3, TakNie = 4, PonowAnuluj = 5 };
 enum class Ikona { Brak = 0, Stop = 16, Pytanie = 32, Wykrzyknik = 48, Informacja = 64 };
@@ -32,6 +34,11 @@ public:
     virtual QString otworzPlik(const QString& tytul, const QString& katalog, const QString& filtr) = 0;
     virtual QString zapiszPlik(const QString& tytul, const QString& sciezka, const QString& filtr) = 0;
     virtual QString wybierzKatalog(const QString& tytul, const QString& katalog) = 0;
+    // The printer dialog before a document, opened on `wybor`: false when the person
+    // cancelled (nothing is to be printed), else `wybor` holds what was chosen. Without
+    // a dialog of its own an implementation answers as its "Drukuj" button: the default
+    // printer, unchanged.
+    virtual bool wybierzDrukarke(WyborDrukarki& wybor);
     virtual void beep() = 0;
 };
 

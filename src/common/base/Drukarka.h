@@ -9,14 +9,29 @@
 // page starts a new one. Positions are millimetres from the top-left corner of the
 // printable area.
 #include <QString>
+#include <QList>
 #include <QStringList>
 #include <memory>
 
 namespace klient {
 
+// What the printer dialog chose for the next document.
+struct WyborDrukarki {
+    QString drukarka;          // the printer's name; empty: the default printer
+    QString plik;              // print into this PDF file instead of a printer
+    int kopie = 1;
+    bool sortuj = true;        // copies collated
+    int dwustronnie = 0;       // 0 one-sided, 1 automatic, 2 long side, 3 short side (QPrinter::DuplexMode)
+    friend bool operator==(const WyborDrukarki&, const WyborDrukarki&) = default;
+};
+
 class Drukarka {
 public:
     virtual ~Drukarka() = default;
+
+    // The next document goes where the printer dialog said; the one after it to the
+    // default place again.
+    virtual void ustawWybor(const WyborDrukarki&) {}
 
     virtual void ustawCzcionke(const QString& nazwa) = 0;
     virtual void ustawRozmiar(double punkty) = 0;
@@ -57,6 +72,9 @@ public:
     QString czcionka;
     double rozmiar = 0;
     bool pogrubiona = false;
+    QList<WyborDrukarki> wybory;   // every choice of the printer dialog handed over
+
+    void ustawWybor(const WyborDrukarki& w) override { wybory << w; }
 
     void ustawCzcionke(const QString& nazwa) override;
     void ustawRozmiar(double punkty) override;

@@ -1,6 +1,9 @@
 #include "common/base/StronyKodowe.h"
 
+#include "common/base/Bledy.h"
 #include "common/base/Funkcje.h"
+
+#include <QDir>
 
 #include <array>
 #include <cstdint>
@@ -184,6 +187,18 @@ QByteArray PoleNaMazovia(const QString& tekst, bool zPrzecinkami) {
     s.remove(QLatin1Char('"'));
     if (!zPrzecinkami) s.replace(QLatin1Char(','), QLatin1Char(' '));
     return WindowsNaMazovia(PrzytnijSpacje(s));
+}
+
+bool MaZnacznikUtf8(const QByteArray& poczatek) { return poczatek.startsWith("\xEF\xBB\xBF"); }
+
+void OdrzucPlikUtf8(const QByteArray& poczatek, const QString& sciezka) {
+    if (!MaZnacznikUtf8(poczatek)) return;
+    throw BladFormatu(-1,
+                      QStringLiteral("Plik %1 jest zapisany w kodowaniu UTF-8 (ze znacznikiem BOM) i nie został wczytany.\r\n"
+                                     "Zapisz go w stronie kodowej Windows-1250, CP852 lub Mazovia (jak w parametrach "
+                                     "programu) i wczytaj ponownie.")
+                          .arg(QDir::toNativeSeparators(sciezka)),
+                      QStringLiteral("klient"));
 }
 
 namespace bajty {

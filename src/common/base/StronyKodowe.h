@@ -16,6 +16,12 @@
 
 namespace klient {
 
+// Files of other programs written in UTF-8 with a byte-order mark: read in a single-byte
+// code page their text would be stored garbled, so they are refused. Throws BladFormatu
+// naming the file when `poczatek` (the file's first bytes) starts with the mark.
+void OdrzucPlikUtf8(const QByteArray& poczatek, const QString& sciezka);
+bool MaZnacznikUtf8(const QByteArray& poczatek);
+
 // Windows-1250 bytes <-> program text.
 QString zWin1250(const QByteArray& bajty);
 QByteArray doWin1250(const QString& tekst);

@@ -9,6 +9,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <utility>
+
 namespace klient::formy {
 
 namespace {
@@ -38,17 +40,28 @@ DrukarkaQt::~DrukarkaQt() {
     if (malarz_) przerwij();
 }
 
+void DrukarkaQt::ustawWybor(const WyborDrukarki& wybor) { wybor_ = wybor; }
+
 QPainter& DrukarkaQt::rozpocznij() {
     if (malarz_) return *malarz_;
-    if (plikPdf_.isEmpty()) {
-        const QPrinterInfo domyslna = QPrinterInfo::defaultPrinter();
-        if (domyslna.isNull())
+    // The choice holds for this document only.
+    const std::optional<WyborDrukarki> wybor = std::exchange(wybor_, std::nullopt);
+    const QString nazwa = wybor ? wybor->drukarka : QString();
+    plikDokumentu_ = wybor && !wybor->plik.isEmpty() ? wybor->plik : plikPdf_;
+    if (plikDokumentu_.isEmpty()) {
+        const QPrinterInfo info = nazwa.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(nazwa);
+        if (info.isNull())
             throw Blad(BladBrakDrukarki, QStringLiteral("Brak zainstalowanej drukarki"), QStringLiteral("Drukarka"));
-        drukarka_ = std::make_unique<QPrinter>(domyslna, QPrinter::HighResolution);
+        drukarka_ = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     } else {
         drukarka_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
         drukarka_->setOutputFormat(QPrinter::PdfFormat);
-        drukarka_->setOutputFileName(plikPdf_);
+        drukarka_->setOutputFileName(plikDokumentu_);
+    }
+    if (wybor) {
+        drukarka_->setCopyCount(qMax(1, wybor->kopie));
+        drukarka_->setCollateCopies(wybor->sortuj);
+        drukarka_->setDuplex(static_cast<QPrinter::DuplexMode>(wybor->dwustronnie));
     }
     drukarka_->setDocName(QStringLiteral("klient"));
     auto m = std::make_unique<QPainter>();
@@ -133,13 +146,14 @@ void DrukarkaQt::zakonczDokument() {
 }
 
 void DrukarkaQt::przerwij() {
+    wybor_.reset();
     if (!malarz_) return;
     drukarka_->abort();
     malarz_->end();
     malarz_.reset();
     drukarka_.reset();
     // A PDF file cannot be aborted half-written: what was written goes away.
-    if (!plikPdf_.isEmpty()) QFile::remove(plikPdf_);
+    if (!plikDokumentu_.isEmpty()) QFile::remove(plikDokumentu_);
 }
 
 } // namespace klient::formy

@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <memory>
+#include <optional>
 
 class QPainter;
 class QPrinter;
@@ -14,12 +15,14 @@ namespace klient::formy {
 
 class DrukarkaQt final : public Drukarka {
 public:
-    // The default printer. Each document checks that one is installed (Blad 482 if not).
+    // The default printer, or the one the printer dialog chose for a document. Each
+    // document checks that its printer is installed (Blad 482 if not).
     DrukarkaQt();
     // Every document goes to this PDF file instead (each new document replaces it).
     explicit DrukarkaQt(const QString& plikPdf);
     ~DrukarkaQt() override;
 
+    void ustawWybor(const WyborDrukarki& wybor) override;
     void ustawCzcionke(const QString& nazwa) override;
     void ustawRozmiar(double punkty) override;
     void ustawPogrubienie(bool pogrubiona) override;
@@ -40,6 +43,8 @@ private:
     void zastosujCzcionke();
 
     QString plikPdf_;
+    std::optional<WyborDrukarki> wybor_;   // for the next document
+    QString plikDokumentu_;        // the PDF file the open document goes to, if any
     std::unique_ptr<QPrinter> drukarka_;
     std::unique_ptr<QPainter> malarz_;
     QFont czcionka_;

@@ -1,9 +1,15 @@
 #include "common/formy/QtDialogs.h"
 
+#include "common/base/Drukarka.h"
+#include "common/formy/Modalne.h"
+
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 
 namespace klient::formy {
@@ -99,9 +105,27 @@ bool QtDialogs::inputBox(const QString& prompt, const QString& tytul, const QStr
     return true;
 }
 
+namespace {
+
+// The file dialog's "Typ" column in Polish. The toolkit takes it from the system's list of
+// file kinds, in the system's language, and shows "unknown" for a kind it does not know.
+class TypyPlikow final : public QFileIconProvider {
+public:
+    QString type(const QFileInfo& f) const override {
+        if (f.isDir()) return QStringLiteral("Folder");
+        const QString rozszerzenie = f.suffix().toUpper();
+        return rozszerzenie.isEmpty() ? QStringLiteral("Plik") : QStringLiteral("Plik ") + rozszerzenie;
+    }
+};
+
+} // namespace
+
 static QFileDialog* plikowy(const QString& tytul, const QString& sciezka, const QString& filtr) {
+    static TypyPlikow typy;
     auto* d = new QFileDialog(wlasciciel(), tytul, sciezka, filtr);
+    d->setObjectName(QStringLiteral("dlgPlik"));
     d->setOption(QFileDialog::DontUseNativeDialog);
+    d->setIconProvider(&typy);
     d->setLabelText(QFileDialog::Reject, QStringLiteral("Anuluj"));
     d->setLabelText(QFileDialog::LookIn, QStringLiteral("Szukaj w:"));
     d->setLabelText(QFileDialog::FileName, QStringLiteral("Nazwa pliku:"));
@@ -111,7 +135,7 @@ static QFileDialog* plikowy(const QString& tytul, const QString& sciezka, const 
 
 static QString wybrany(QFileDialog* d) {
     QString s;
-    if (d->exec() == QDialog::Accepted && !d->selectedFiles().isEmpty()) s = d->selectedFiles().constFirst();
+    if (PokazModalnie(*d) == QDialog::Accepted && !d->selectedFiles().isEmpty()) s = d->selectedFiles().constFirst();
     delete d;
     return s;
 }
@@ -138,6 +162,35 @@ QString QtDialogs::wybierzKatalog(const QString& tytul, const QString& katalog) 
     d->setOption(QFileDialog::ShowDirsOnly);
     d->setLabelText(QFileDialog::Accept, QStringLiteral("Wybierz"));
     return wybrany(d);
+}
+
+bool QtDialogs::wybierzDrukarke(WyborDrukarki& wybor) {
+    QPrinter drukarka(QPrinter::HighResolution);
+    if (!wybor.plik.isEmpty()) {
+        drukarka.setOutputFormat(QPrinter::PdfFormat);
+        drukarka.setOutputFileName(wybor.plik);
+    } else if (!wybor.drukarka.isEmpty()) {
+        drukarka.setPrinterName(wybor.drukarka);
+    }
+    drukarka.setCopyCount(qMax(1, wybor.kopie));
+    drukarka.setCollateCopies(wybor.sortuj);
+    QPrintDialog d(&drukarka, wlasciciel());
+    d.setObjectName(QStringLiteral("dlgDrukarka"));
+    d.setWindowTitle(QStringLiteral("Drukowanie"));
+    // Reports print whole: no page range, no selection.
+    d.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintCollateCopies);
+    d.setPrintRange(QAbstractPrintDialog::AllPages);
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const bool przyjete = PokazModalnie(d) == QDialog::Accepted;
+    QApplication::restoreOverrideCursor();
+    if (!przyjete) return false;
+    const bool doPliku = drukarka.outputFormat() == QPrinter::PdfFormat && !drukarka.outputFileName().isEmpty();
+    wybor.plik = doPliku ? drukarka.outputFileName() : QString();
+    wybor.drukarka = doPliku ? QString() : drukarka.printerName();
+    wybor.kopie = drukarka.copyCount();
+    wybor.sortuj = drukarka.collateCopies();
+    wybor.dwustronnie = static_cast<int>(drukarka.duplex());
+    return true;
 }
 
 void QtDialogs::beep() { QApplication::beep(); }

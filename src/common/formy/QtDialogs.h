@@ -16,6 +16,9 @@ public:
     QString otworzPlik(const QString& tytul, const QString& katalog, const QString& filtr) override;
     QString zapiszPlik(const QString& tytul, const QString& sciezka, const QString& filtr) override;
     QString wybierzKatalog(const QString& tytul, const QString& katalog) override;
+    // The toolkit's printer dialog (in Polish with the toolkit's translations), opened on
+    // the chosen or the default printer, printing all pages; shown through PokazModalnie.
+    bool wybierzDrukarke(WyborDrukarki& wybor) override;
     void beep() override;
 };
 

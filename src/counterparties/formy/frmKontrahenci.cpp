@@ -96,7 +96,7 @@ void frmKontrahenci::zbuduj() {
     auto* uklad = new QVBoxLayout(this);
     model().ustawKolumny({{QStringLiteral("Nazwa_1"), QStringLiteral("Nazwa")},
                           {QStringLiteral("Rachunek"), QStringLiteral("Rachunek")},
-                          {QStringLiteral("NIP"), QStringLiteral("NIP")},
+                          {QStringLiteral("NIP"), QStringLiteral("NIP"), NipDoPokazania},
                           {QStringLiteral("Bank_2"), QStringLiteral("Identyfikator")}});
     siatka_ = formy::UtworzSiatke(this, model());
     uklad->addWidget(siatka_, 1);
@@ -144,6 +144,7 @@ void frmKontrahenci::zbuduj() {
     (new QVBoxLayout(tytul))->addWidget(txt("Text2"));
     pola->addWidget(tytul, 8, 0, 1, 4);
 
+    // Two rows of buttons: in one the window would be wider than a 1024-pixel screen.
     auto* przyciski = new QHBoxLayout;
     przyciski->setObjectName(QStringLiteral("picButtons"));
     uklad->addLayout(przyciski);
@@ -161,6 +162,9 @@ void frmKontrahenci::zbuduj() {
     dodaj("cmdLast", QStringLiteral(">|"), &frmKontrahenci::cmdLast_Click);
     dodaj("cmdSumuj", QStringLiteral("&Sumuj"), &frmKontrahenci::cmdSumuj_Click);
     dodaj("cmdPrzelew", QStringLiteral("Domyślny &tytuł"), &frmKontrahenci::cmdPrzelew_Click);
+    przyciski->addStretch();
+    przyciski = new QHBoxLayout;
+    uklad->addLayout(przyciski);
     dodaj("cmdAdd", QStringLiteral("&Dodaj"), &frmKontrahenci::cmdAdd_Click);
     dodaj("cmdEdit", QStringLiteral("&Edytuj"), &frmKontrahenci::cmdEdit_Click);
     dodaj("cmdDelete", QStringLiteral("&Usuń"), &frmKontrahenci::cmdDelete_Click);
@@ -175,6 +179,7 @@ void frmKontrahenci::zbuduj() {
     Label6_ = new QLabel(this);
     Label6_->setObjectName(QStringLiteral("Label6"));
     przyciski->addWidget(Label6_);
+    przyciski->addStretch();
 
     mnuSzukaj_ = new QMenu(QStringLiteral("&Szukaj"), this);
     mnuSzukaj_->setObjectName(QStringLiteral("mnuSzukaj"));
@@ -252,6 +257,7 @@ void frmKontrahenci::pokazPola() {
         QString t = wiersz ? rs().tekst(QLatin1String(p.kolumna)) : QString();
         if (wiersz && QLatin1String(p.kolumna) == QLatin1String("Data"))
             t = rs().data(QStringLiteral("Data")).toString(QStringLiteral("yyyy-MM-dd"));
+        if (QLatin1String(p.kolumna) == QLatin1String("NIP")) t = NipDoPokazania(t);
         txt(p.nazwa)->setText(t);
     }
     chkSprzeciw_->setChecked(wiersz && rs().flaga(QStringLiteral("sprzeciw")));

@@ -54,7 +54,7 @@ frmZagraniczniKontrahenci::frmZagraniczniKontrahenci(QWidget* rodzic, const QStr
     auto* u = new QVBoxLayout(this);
     model().ustawKolumny({{QStringLiteral("Nazwa_1"), QStringLiteral("Nazwa")},
                           {QStringLiteral("Rachunek"), QStringLiteral("Rachunek")},
-                          {QStringLiteral("NIP"), QStringLiteral("Numer")}});
+                          {QStringLiteral("NIP"), QStringLiteral("Numer"), NipDoPokazania}});
     siatka_ = formy::UtworzSiatke(this, model());
     u->addWidget(siatka_, 1);
     formy::DzialanieSiatki(*siatka_, [this] { trybWyboru() ? cmdWybierz_Click() : cmdEdit_Click(); });
@@ -169,7 +169,10 @@ void frmZagraniczniKontrahenci::ustawPole(const char* n, const QString& tekst) {
 QPushButton* frmZagraniczniKontrahenci::cmd(const char* n) const { return findChild<QPushButton*>(QLatin1String(n)); }
 
 void frmZagraniczniKontrahenci::pokazPola() {
-    for (const Pole& p : kPola) ustawPole(p.nazwa, naWierszu() ? rs().tekst(QLatin1String(p.kolumna)) : QString());
+    for (const Pole& p : kPola) {
+        const QString t = naWierszu() ? rs().tekst(QLatin1String(p.kolumna)) : QString();
+        ustawPole(p.nazwa, QLatin1String(p.kolumna) == QLatin1String("NIP") ? NipDoPokazania(t) : t);
+    }
 }
 
 void frmZagraniczniKontrahenci::poZmianieWiersza() {

@@ -25,6 +25,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -119,6 +120,12 @@ frmZlecenie::frmZlecenie(db::Polaczenie& p, db::Recordset& rs, QWidget* rodzic, 
     budujBank(prawaW);
     prawa->addWidget(prawaW);
     budujPrzyciski();
+    // Rows packed closer: with the toolkit's spacing the window is taller than a screen 768
+    // pixels high.
+    for (QLayout* l : findChildren<QLayout*>()) {
+        l->setSpacing(2);
+        if (l != glowny) l->setContentsMargins(4, 2, 4, 2);
+    }
 
     for (QWidget* w : kolejnosc_) w->installEventFilter(this);
     for (std::size_t i = 1; i < kolejnosc_.size(); ++i) setTabOrder(kolejnosc_[i - 1], kolejnosc_[i]);

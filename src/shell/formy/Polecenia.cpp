@@ -88,7 +88,7 @@ PoPoleceniu mnuPobierzBazeBankow(QWidget&) { return przelacz(Zadanie::BazaBankow
 PoPoleceniu mnuHelpContents(QWidget& okno) {
     const QString podrecznik = PlikProgramu(QStringLiteral("tqklient.pdf"));
     if (QFileInfo::exists(podrecznik)) {
-        processes().otworzDokument(podrecznik);
+        OtworzPlikLubPowiedz(podrecznik);
         return PoPoleceniu::Nic;
     }
     brakPomocy(okno);
@@ -103,7 +103,7 @@ PoPoleceniu mnuHelpSearchForHelpOn(QWidget& okno) {
 PoPoleceniu mnuWersje(QWidget& okno) {
     const QString plik = PlikProgramu(QStringLiteral("wersje.txt"));
     if (QFileInfo::exists(plik)) {
-        processes().otworzDokument(plik);
+        OtworzPlikLubPowiedz(plik);
         return PoPoleceniu::Nic;
     }
     MsgBox(QStringLiteral("Brak pliku ") + QDir::toNativeSeparators(plik)

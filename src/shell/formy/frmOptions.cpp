@@ -256,8 +256,9 @@ void frmOptions::zakladkaPozostale() {
     wstaw(FramePrzelewy_, znacznik("chkTypInterfejsu", "Plik z przelewami nieszyfrowany, brak  autoryzacji przelewów"));
     wstaw(FramePrzelewy_, znacznik("chkMozlowoscEdycjiRachunku", "&Możliwość edycji opisu rachunku"));
     FrameKlucz_ = ramka(s, QString(), QStringLiteral("FrameKlucz"));
-    wstaw(FrameKlucz_, wiersz(U("Katalog z plikiem do autoryzacji:"), pole("txtKatalogAutoryzacji", 50)));
-    wstaw(FrameKlucz_, wiersz(U("Plik z kluczem RSA:"), pole("txtPlikRSA", 50)));
+    // No length limit on the boxes: a path too long is refused at saving, not cut.
+    wstaw(FrameKlucz_, wiersz(U("Katalog z plikiem do autoryzacji:"), pole("txtKatalogAutoryzacji")));
+    wstaw(FrameKlucz_, wiersz(U("Plik z kluczem RSA:"), pole("txtPlikRSA")));
 }
 
 // Tab 5: "&Import/Eksport"

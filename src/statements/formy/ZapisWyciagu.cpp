@@ -8,6 +8,7 @@
 #include "common/base/ObslugaBledu.h"
 #include "common/formy/Modalne.h"
 #include "db/EnvTQ.h"
+#include "db/Recordset.h"
 #include "statements/OperacjeOkna.h"
 #include "statements/PlikOtago.h"
 #include "statements/PlikPrzecinkowy2.h"
@@ -21,6 +22,8 @@
 
 #include <QDateEdit>
 #include <QFileInfo>
+
+#include <memory>
 
 namespace klient::wyciagi {
 
@@ -100,9 +103,21 @@ void ZapiszWyciag(rachunki::frmHistoriaRachunku& okno, const QString& format) {
 
 namespace {
 
-// The frame of the mass-payment files: the statement chosen, the window's filter reset
-// (both walks see every row of its dates), the name proposed from the run, the file
-// written whole, and the history read again however the run ends. No count message.
+// The statement chosen, its account and today's date for a run over `rs`.
+void przygotujPrzebieg(PrzebiegWyciagu& p) {
+    p.rachunek = RachunekPliku::z(db::Env().rsdatRachunki());
+    p.numer = Wybrany().NumerWyciagu;
+    p.rok = Wybrany().RokWyciagu;
+    p.dzis = Dzis();
+}
+
+// The frame of the mass-payment files: the statement chosen, the file named, then the
+// window's filter reset (the writing walk sees every row of its dates), the file written
+// whole, and the history read again however the writing ends. No count message.
+//
+// The name is asked before the window is touched, so that a cancelled save dialog leaves
+// the window with its filter and its row. A name built from the statement's rows walks a
+// second cursor, which sees every row of the window's dates as the writing walk will.
 void ZapisPlatnosciMasowych(rachunki::frmHistoriaRachunku& okno, const QString& etykieta,
                             const std::function<QString(PrzebiegWyciagu&)>& nazwa,
                             const std::function<void(WyjscieWyciagu&, PrzebiegWyciagu&)>& pisz) {
@@ -117,17 +132,19 @@ void ZapisPlatnosciMasowych(rachunki::frmHistoriaRachunku& okno, const QString& 
         okno.EkranNieodswiezany(false, false);
         return;
     }
+    QString sciezka;
+    const bool nazwany = zObsluga(etykieta, [&] {
+        const std::unique_ptr<db::Recordset> wszystkie = rs.Clone();
+        PrzebiegWyciagu p{*wszystkie};
+        przygotujPrzebieg(p);
+        sciezka = dialogs().zapiszPlik(QString(), nazwa(p), QStringLiteral("Wszystkie (*.*)"));
+    });
+    if (!nazwany || sciezka.isEmpty()) return;
+    if (QFileInfo(sciezka).suffix().isEmpty()) sciezka += QStringLiteral(".txt");
     okno.EkranNieodswiezany(true, false);
     zObsluga(etykieta, [&] {
         PrzebiegWyciagu p{db::Env().rsdatWyciagi()};
-        p.rachunek = RachunekPliku::z(db::Env().rsdatRachunki());
-        p.numer = Wybrany().NumerWyciagu;
-        p.rok = Wybrany().RokWyciagu;
-        p.dzis = Dzis();
-        QString sciezka = dialogs().zapiszPlik(QString(), nazwa(p), QStringLiteral("Wszystkie (*.*)"));
-        if (sciezka.isEmpty()) return;
-        if (QFileInfo(sciezka).suffix().isEmpty()) sciezka += QStringLiteral(".txt");
-        p.licznik = 0;
+        przygotujPrzebieg(p);
         ZapiszPlik(sciezka, [&](WyjscieWyciagu& out) { pisz(out, p); });
     });
     okno.EkranNieodswiezany(false, false);

@@ -19,6 +19,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,6 +59,13 @@ const RodzajWsadu& rodzajWsadu(const QString& typ) {
 }
 
 const QString kWieleKatalogow = QStringLiteral("Wyciąg wiele katalogów");
+
+// The folder offered first: the user's documents folder where there is one (a new
+// account may have none), else the home folder.
+QString katalogDomyslny() {
+    const QString dokumenty = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(dokumenty).isDir() ? dokumenty : QDir::homePath();
+}
 
 // The hourglass while a batch runs, the arrow again however it ends.
 struct KlepsydraWsadu {
@@ -114,9 +123,9 @@ frmSIMPAll::frmSIMPAll(const QString& typPliku, QWidget* rodzic) : QDialog(rodzi
         if (!k.isEmpty()) Dir1_->setText(k);
     });
 
-    // Load: a setting that cannot be read leaves its control as it starts. The first
-    // folder offered is the user's documents folder.
-    Sciezka = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // Load: a setting that cannot be read leaves its control as it starts, and so does a
+    // stored folder that is gone.
+    Sciezka = katalogDomyslny();
     try {
         Check1_->setChecked(static_cast<int>(Val(CzytajParametr(QStringLiteral("Nazwa instacji w nazwie pliku"), QStringLiteral("0")))) == 1);
     } catch (...) {
@@ -127,7 +136,8 @@ frmSIMPAll::frmSIMPAll(const QString& typPliku, QWidget* rodzic) : QDialog(rodzi
     } catch (...) {
     }
     try {
-        Sciezka = CzytajParametr(kluczSciezki_, Sciezka);
+        const QString zapisana = CzytajParametr(kluczSciezki_, Sciezka);
+        if (QFileInfo(zapisana).isDir()) Sciezka = zapisana;
     } catch (...) {
     }
     Dir1_->setText(Sciezka);
@@ -168,6 +178,12 @@ void frmSIMPAll::accept() {
 }
 
 bool frmSIMPAll::zapisz() {
+    // A folder typed that is not there yet is made; one that cannot be made is said.
+    const QString katalog = Dir1_->text().trimmed();
+    if (katalog.isEmpty() || !QDir().mkpath(katalog)) {
+        MsgBox(QStringLiteral("Nie można utworzyć katalogu ") + QDir::toNativeSeparators(katalog), Przyciski::OK, Ikona::Wykrzyknik);
+        return false;
+    }
     if (typ_ == QLatin1String("SIMP")) {
         Sciezka = Dir1_->text();
         const ZakresWsadu z{DTPickerOd_->date(), DTPickerDo_->date(), Sciezka, Dzis()};

@@ -94,8 +94,10 @@ void OknoPrzelewu::zbuduj() {
     DTPicker1_->setObjectName(QStringLiteral("DTPicker1"));
     DTPicker1_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     if (split) {
-        lk->addWidget(new QLabel(QStringLiteral("w tym podatek  VAT:"), kwota), 1, 0);
-        lk->addWidget(txtVAT_ = PoleTekstowe(kwota, QStringLiteral("txtVAT"), 16), 1, 1);
+        // Beside the amount, where the other editors have the currency: in a row of its
+        // own the window would be taller than a screen 768 pixels high.
+        lk->addWidget(new QLabel(QStringLiteral("w tym podatek  VAT:"), kwota), 0, 2);
+        lk->addWidget(txtVAT_ = PoleTekstowe(kwota, QStringLiteral("txtVAT"), 16), 0, 3);
         txtVAT_->setAlignment(Qt::AlignRight);
         txtVAT_->setEnabled(false);
     }
