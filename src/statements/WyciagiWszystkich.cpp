@@ -69,8 +69,9 @@ void ZapiszMT940Wszystkie(db::Recordset& rachunki, const ZakresWsadu& z, const s
             db::Recordset& rs = CzytajHistorieWsadu(r.nrRach, z.od, z.do_);
             QDate ostatnia = z.dzis;
             if (rs.RecordCount() > 0) {
-                const PolaWyciagu w(rs);
-                for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) ostatnia = w.dataWymagana(K::DataKsiegowania);
+                // The rows come in booking order: the last one's date is the last day.
+                rs.MoveLast();
+                ostatnia = PolaWyciagu(rs).dataWymagana(K::DataKsiegowania);
                 rs.MoveFirst();
             }
             PiszWyciagMT940(out, r, ostatnia, rs, [] { return true; }, -1, z);
