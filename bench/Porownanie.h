@@ -14,12 +14,21 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <vector>
 
 namespace klient::bench {
 
 inline double sekundyOd(std::chrono::steady_clock::time_point od) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - od).count();
+}
+
+// The CPU time of the process so far, user and system, in seconds: on a machine shared with
+// other work, a ratio of CPU times is not skewed by the waits for a core.
+inline double czasCpu() {
+    timespec t {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
 inline double mediana(std::vector<double> t) {

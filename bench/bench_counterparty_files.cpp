@@ -1,11 +1,13 @@
-// Reading a dBASE counterparty file of 100,000 records into the counterparties and
-// writing it out again, against a bare INSERT and a bare SELECT of the same rows in
-// the same run.
+// Reading a dBASE counterparty file into the counterparties and writing it out again,
+// each against a plain loop doing the same work in the same run.
 //
-// Counters of BM_ImportDbf:   stosunek  import time / bare INSERT time;  rekordow_na_s  records read per second
+// Counters of BM_ImportDbf:   stosunek  import time / a plain loop of the same work (the same file read and
+//                             decoded, the same records refused, the same rows inserted, which are compared),
+//                             medians of alternating runs;  rekordow_na_s  records read per second
 // Counters of BM_EksportDbf:  stosunek  export time / a bare loop of the same work (query, account check with
 //                             an indexed bank lookup, the same file bytes, which are compared);  rekordow_na_s  records
 //                             written per second; the argument is the number of banks in the directory
+#include "common/base/Clock.h"
 #include "common/base/Globalne.h"
 #include "common/base/StronyKodowe.h"
 #include "counterparties/PlikDbf.h"
@@ -41,6 +43,24 @@ QString nrb(int n) {
     return QStringLiteral("%1").arg(98 - r, 2, 10, QLatin1Char('0')) + kBank + reszta;
 }
 
+// A dBASE counterparty file of `ile` records, every one of them imported.
+QString zrobPlikDbf(const QString& dbf, int ile) {
+    DBFHandle h = DBFCreate(QFile::encodeName(dbf).constData());
+    for (const auto& [n, w] : {std::pair{"N1", 35}, {"N2", 35}, {"N3", 35}, {"N4", 35}, {"NIP", 11}, {"RACH_OT", 34},
+                               {"BANK_OT", 8}, {"BANK_2", 35}, {"BANK_A2", 35}, {"KRAJ", 23}, {"PESEL", 14}})
+        DBFAddField(h, n, FTString, w, 0);
+    for (int r = 0; r < ile; ++r) {
+        // Mazovia text, as the files of the old program hold it.
+        const QByteArray pola[] = {WindowsNaMazovia(QStringLiteral("KONTRAHENT ŁÓDŹ %1").arg(r)),
+                                   WindowsNaMazovia(QStringLiteral("UL. ŻÓŁTA %1").arg(r % 100)),
+                                   "00-950 WARSZAWA", "", QByteArray::number(1000000000 + r), nrb(r).toLatin1(),
+                                   kBank.toLatin1(), "PKO BP", "ID" + QByteArray::number(r), "POLSKA", ""};
+        for (int i = 0; i < 11; ++i) DBFWriteStringAttribute(h, r, i, pola[i].constData());
+    }
+    DBFClose(h);
+    return dbf;
+}
+
 struct Srodowisko {
     QTemporaryDir katalog;
     QString dbf;
@@ -55,63 +75,98 @@ struct Srodowisko {
         }
         db::Env().ustawBaze(plik, "klucz");
         G().KatalogProgramu = katalog.path();
-        dbf = katalog.filePath(QStringLiteral("kontrah.dbf"));
-        DBFHandle h = DBFCreate(QFile::encodeName(dbf).constData());
-        for (const auto& [n, w] : {std::pair{"N1", 35}, {"N2", 35}, {"N3", 35}, {"N4", 35}, {"NIP", 11}, {"RACH_OT", 34},
-                                   {"BANK_OT", 8}, {"BANK_2", 35}, {"BANK_A2", 35}, {"KRAJ", 23}, {"PESEL", 14}})
-            DBFAddField(h, n, FTString, w, 0);
-        for (int r = 0; r < kRekordow; ++r) {
-            const QByteArray pola[] = {WindowsNaMazovia(QStringLiteral("KONTRAHENT ŁÓDŹ %1").arg(r)),
-                                       WindowsNaMazovia(QStringLiteral("UL. ŻÓŁTA %1").arg(r % 100)),
-                                       "00-950 WARSZAWA", "", QByteArray::number(1000000000 + r), nrb(r).toLatin1(),
-                                       kBank.toLatin1(), "PKO BP", "ID" + QByteArray::number(r), "POLSKA", ""};
-            for (int i = 0; i < 11; ++i) DBFWriteStringAttribute(h, r, i, pola[i].constData());
-        }
-        DBFClose(h);
+        dbf = zrobPlikDbf(katalog.filePath(QStringLiteral("kontrah.dbf")), kRekordow);
     }
 };
-
-double sekundy(std::chrono::steady_clock::time_point od) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - od).count();
-}
 
 Srodowisko& srodowisko() {
     static Srodowisko s;
     return s;
 }
 
+// The import's work in a plain loop: the same file read by the same library, every field
+// decoded from Mazovia stored as CP852, the same records refused, the counter raised once
+// for all, and the same rows written through one prepared INSERT in one transaction.
+int golyImport(db::Polaczenie& p, const QString& plik) {
+    DBFHandle h = DBFOpen(QFile::encodeName(plik).constData(), "rb");
+    const char* nazwy[] = {"N1", "N2", "N3", "N4", "NIP", "RACH_OT", "BANK_OT", "BANK_2", "BANK_A2", "KRAJ", "PESEL"};
+    int pola[11];
+    for (int i = 0; i < 11; ++i) pola[i] = DBFGetFieldIndex(h, nazwy[i]);
+    struct Wiersz {
+        QString t[11];
+    };
+    std::vector<Wiersz> wiersze;
+    for (int r = 0; r < DBFGetRecordCount(h); ++r) {
+        if (DBFIsRecordDeleted(h, r)) continue;
+        Wiersz w;
+        for (int i = 0; i < 11; ++i)
+            if (!DBFIsAttributeNULL(h, r, pola[i])) w.t[i] = MazoviaJakoLatin2NaWindows(DBFReadStringAttribute(h, r, pola[i]));
+        if (w.t[4].isEmpty() || w.t[5].size() != 26 || w.t[0].isEmpty() || !w.t[10].isEmpty()) continue;
+        wiersze.push_back(std::move(w));
+    }
+    DBFClose(h);
+    const QDateTime teraz = Teraz();
+    p.BeginTrans();
+    const qint64 pierwszy = p.wykonaj(QStringLiteral("UPDATE Ostatni_Nr_Przelewu SET Kontrahent = Kontrahent + ?"),
+                                      {static_cast<qint64>(wiersze.size())}) > 0
+                                ? p.wartosc(QStringLiteral("SELECT Kontrahent FROM Ostatni_Nr_Przelewu")).toLongLong() -
+                                      static_cast<qint64>(wiersze.size()) + 1
+                                : 1;
+    auto q = p.przygotuj(QStringLiteral(
+        "INSERT INTO Kontrahenci (Numer_kontrahenta, Nazwa_1, Nazwa_2, Nazwa_3, Rachunek, NIP, Bank_otrzymujacy, Bank_1, "
+        "Bank_2, Kraj, Typ, Zus, Data) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?)"));
+    qint64 numer = pierwszy;
+    for (const Wiersz& w : wiersze) {
+        q.reset();
+        q.bindAll({numer++, w.t[0], w.t[1], w.t[2], w.t[5], w.t[4], w.t[6], w.t[7], w.t[8], w.t[9], teraz});
+        q.krok();
+    }
+    p.CommitTrans();
+    return static_cast<int>(wiersze.size());
+}
+
+const QString kWierszeKontrahentow = QStringLiteral(
+    "SELECT Numer_kontrahenta, Nazwa_1, Nazwa_2, Nazwa_3, Nazwa_4, Rachunek, NIP, Bank_otrzymujacy, Bank_1, Bank_2, "
+    "Kraj, Typ, Zus, PESEL FROM Kontrahenci ORDER BY Numer_kontrahenta");
+
+// The import of 10k, 30k and 100k records into an empty table against the plain loop, in
+// alternating order; the rows of the two are compared (all but the time of the import).
 void BM_ImportDbf(benchmark::State& stan) {
     Srodowisko& s = srodowisko();
+    const int ile = static_cast<int>(stan.range(0));
+    const QString plik = ile == kRekordow ? s.dbf : zrobPlikDbf(s.katalog.filePath(QStringLiteral("kontrah_%1.dbf").arg(ile)), ile);
     db::Polaczenie& p = db::Env().dbBaza();
-    double czasImportu = 0, czasInsert = 0;
+    std::vector<double> czasyImportu, czasyPetli, cpuImportu, cpuPetli;
+    bool importPierwszy = true;
     for (auto _ : stan) {
-        p.wykonaj(QStringLiteral("DELETE FROM Kontrahenci"));
-        auto t = std::chrono::steady_clock::now();
-        {
-            p.BeginTrans();
-            auto q = p.przygotuj(QStringLiteral(
-                "INSERT INTO Kontrahenci (Nazwa_1, Nazwa_2, Nazwa_3, Rachunek, NIP, Bank_otrzymujacy, Bank_1, Bank_2, Kraj, "
-                "Typ, Numer_kontrahenta, Zus, Data) VALUES (?, ?, ?, ?, ?, ?, 'PKO BP', ?, 'POLSKA', 0, ?, 0, '2026-03-15')"));
-            for (int r = 0; r < kRekordow; ++r) {
-                q.reset();
-                q.bindAll({QStringLiteral("KONTRAHENT ŁÓDŹ %1").arg(r), QStringLiteral("UL. ŻÓŁTA %1").arg(r % 100),
-                           QStringLiteral("00-950 WARSZAWA"), nrb(r), QString::number(1000000000 + r), kBank,
-                           QStringLiteral("ID%1").arg(r), r + 1});
-                q.krok();
-            }
-            p.CommitTrans();
+        QByteArray odcisk[2];
+        for (int k = 0; k < 2; ++k) {
+            const bool import = (k == 0) == importPierwszy;
+            stan.PauseTiming();
+            p.wykonaj(QStringLiteral("DELETE FROM Kontrahenci"));
+            p.wykonaj(QStringLiteral("UPDATE Ostatni_Nr_Przelewu SET Kontrahent = 0"));
+            stan.ResumeTiming();
+            const auto t = std::chrono::steady_clock::now();
+            const double c = bench::czasCpu();
+            const int wierszy = import ? kontrahenci::ImportujDbf(p, plik).wczytano : golyImport(p, plik);
+            (import ? cpuImportu : cpuPetli).push_back(bench::czasCpu() - c);
+            (import ? czasyImportu : czasyPetli).push_back(bench::sekundyOd(t));
+            if (wierszy != ile) stan.SkipWithError("nie wszystkie rekordy wczytane");
+            stan.PauseTiming();
+            odcisk[import] = bench::odciskWierszy(p, kWierszeKontrahentow);
+            stan.ResumeTiming();
         }
-        czasInsert += sekundy(t);
-        p.wykonaj(QStringLiteral("DELETE FROM Kontrahenci"));
-        t = std::chrono::steady_clock::now();
-        const auto w = kontrahenci::ImportujDbf(p, s.dbf);
-        czasImportu += sekundy(t);
-        if (w.wczytano != kRekordow) stan.SkipWithError("nie wszystkie rekordy wczytane");
+        importPierwszy = !importPierwszy;
+        if (!bench::takSamo(stan, odcisk[1], odcisk[0], "inne wiersze niz z petli")) {
+            qWarning("%s", qPrintable(bench::poczatekWierszy(p, kWierszeKontrahentow)));
+            break;
+        }
     }
-    stan.counters["stosunek"] = czasImportu / czasInsert;
-    stan.counters["rekordow_na_s"] = kRekordow * double(stan.iterations()) / czasImportu;
+    stan.counters["stosunek"] = bench::mediana(czasyImportu) / bench::mediana(czasyPetli);
+    stan.counters["stosunek_cpu"] = bench::mediana(cpuImportu) / bench::mediana(cpuPetli);
+    stan.counters["rekordow_na_s"] = ile / bench::mediana(czasyImportu);
 }
-BENCHMARK(BM_ImportDbf)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ImportDbf)->Arg(10000)->Arg(30000)->Arg(kRekordow)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The bank directory of `ile` rows: the counterparties' bank and others around it.
 void katalogBankow(db::Polaczenie& p, int ile) {

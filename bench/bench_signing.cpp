@@ -9,6 +9,7 @@
 //   stosunek        time of the signing run / time of the bare loop
 //   przelewow_na_s  transfers signed per second
 #include "authorization/Podpisywanie.h"
+#include "common/base/Clock.h"
 #include "common/base/Globalne.h"
 #include "common/base/Kwota.h"
 #include "db/EnvTQ.h"
@@ -98,7 +99,7 @@ void golaPetla(db::Polaczenie& p, int ile) {
         const qint64 numer = q.liczba(kNumer);
         const QString kod = KodAutoryzacji(3, QStringLiteral("48213"), numer, Kwota::zJednostek(q.liczba(kKwota)).tekst(2, QLatin1Char('.')),
                                            q.tekst(kNadawca), q.tekst(kOdbiorca), 10201026, 10501012);
-        const QDateTime kiedy = QDateTime::currentDateTime();
+        const QDateTime kiedy = Teraz();   // the program's clock, which reads the zone once
         const QString czas = kiedy.time().toString(QStringLiteral("HH:mm:ss"));
         u.reset();
         u.bindAll({kod, kod.left(2) + QStringLiteral("/  "), kiedy.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).leftJustified(30, QLatin1Char(' ')),

@@ -32,6 +32,13 @@ bool BazaImportu::jestWiersz(const QString& rachunek, const QString& wartosc,
 }
 
 int BazaImportu::szerokosc(const QString& k) {
+    // The columns as the imports spell them, found without folding the case.
+    static const QHash<QString, int> pisownia{
+        {QStringLiteral("Nazwa_1"), 35}, {QStringLiteral("Nazwa_2"), 35}, {QStringLiteral("Nazwa_3"), 35},
+        {QStringLiteral("Nazwa_4"), 35}, {QStringLiteral("Rachunek"), 34}, {QStringLiteral("Bank_otrzymujacy"), 8},
+        {QStringLiteral("Bank_1"), 35}, {QStringLiteral("Bank_2"), 105}, {QStringLiteral("NIP"), 11},
+        {QStringLiteral("PESEL"), 14}, {QStringLiteral("Kraj"), 23}, {QStringLiteral("Typ_2_dokumentu"), 1}};
+    if (const auto it = pisownia.constFind(k); it != pisownia.cend()) return *it;
     static const QHash<QString, int> w{
         {QStringLiteral("nazwa_1"), 35}, {QStringLiteral("nazwa_2"), 35}, {QStringLiteral("nazwa_3"), 35},
         {QStringLiteral("nazwa_4"), 35}, {QStringLiteral("rachunek"), 34}, {QStringLiteral("bank_otrzymujacy"), 8},
@@ -95,7 +102,9 @@ int BazaImportu::dodaj(const QVariantMap& dane) {
         if (w.value(QLatin1String(k)).isNull()) w.insert(QLatin1String(k), QString());
     WierszImportu r;
     r.dodany = static_cast<int>(nowe_.size());
-    for (int i = 0; i < 4; ++i) r.nazwa[i] = w.value(QStringLiteral("Nazwa_%1").arg(i + 1));
+    static const QString nazwy[4] = {QStringLiteral("Nazwa_1"), QStringLiteral("Nazwa_2"), QStringLiteral("Nazwa_3"),
+                                     QStringLiteral("Nazwa_4")};
+    for (int i = 0; i < 4; ++i) r.nazwa[i] = w.value(nazwy[i]);
     r.rachunek = w.value(QStringLiteral("Rachunek")).toString();
     r.numerBanku = w.value(QStringLiteral("Bank_otrzymujacy")).toString();
     r.nip = w.value(QStringLiteral("NIP"));
@@ -132,17 +141,30 @@ void BazaImportu::zapisz(qint64 numer) {
         while (z.krok()) {}
         z.reset();
     };
+    // Rows of one file mostly have the same columns: the statement of the row before is
+    // used again while they do.
+    QStringList kolumny;
+    db::Zapytanie* insert = nullptr;
     for (const QVariantMap& nowy : nowe_) {
-        QStringList kolumny{QStringLiteral("Numer_kontrahenta")}, znaki{QStringLiteral("?")};
         QVariantList wartosci{numer++};
-        for (auto it = nowy.cbegin(); it != nowy.cend(); ++it) {
-            kolumny << it.key();
-            znaki << QStringLiteral("?");
+        bool teSame = insert && nowy.size() + 1 == kolumny.size();
+        int k = 1;
+        for (auto it = nowy.cbegin(); it != nowy.cend(); ++it, ++k) {
+            teSame = teSame && it.key() == kolumny[k];
             wartosci << it.value();
         }
-        wykonaj(QStringLiteral("INSERT INTO Kontrahenci (%1) VALUES (%2)").arg(kolumny.join(QLatin1Char(',')),
-                                                                                 znaki.join(QLatin1Char(','))),
-                wartosci);
+        if (!teSame) {
+            kolumny = QStringList{QStringLiteral("Numer_kontrahenta")} + nowy.keys();
+            const QString sql = QStringLiteral("INSERT INTO Kontrahenci (%1) VALUES (?%2)")
+                                    .arg(kolumny.join(QLatin1Char(',')), QStringLiteral(",?").repeated(nowy.size()));
+            auto it = zapytania.find(sql);
+            if (it == zapytania.end()) it = zapytania.emplace(sql, p_.przygotuj(sql)).first;
+            insert = &it->second;
+        }
+        insert->reset();
+        insert->bindAll(wartosci);
+        while (insert->krok()) {}
+        insert->reset();
     }
     for (const auto& [rowid, zmiana] : zmiany_) {
         QStringList przypisania;

@@ -34,7 +34,7 @@ BladFormatu bladPliku(const QString& sciezka, const QString& co) {
 }
 
 // The file's text as the old program read it: CP852 codes repaired by the letter map.
-QString tekstDbf(const char* bajty) { return ZnakiNaWindows(Latin2NaWindows(QByteArray(bajty))); }
+QString tekstDbf(const char* bajty) { return MazoviaJakoLatin2NaWindows(QByteArrayView(bajty)); }
 
 class Rekordy {
 public:

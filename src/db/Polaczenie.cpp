@@ -13,6 +13,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
+#include <utility>
 #include <chrono>
 #include <random>
 #include <thread>
@@ -24,7 +26,7 @@ namespace {
 // Primary weight of a character in Polish alphabetical order, case folded.
 // Letters of the Polish alphabet get their own places; other accented letters sort
 // with their base letter; everything else sorts by code point before the digits.
-int waga(QChar c) {
+int wagaLiczona(QChar c) {
     static const QString alfabet = QStringLiteral("AĄBCĆDEĘFGHIJKLŁMNŃOÓPQRSŚTUVWXYZŹŻ");
     const char16_t u = c.unicode();
     if (u < 128) {
@@ -43,20 +45,71 @@ int waga(QChar c) {
     return 3000 + c.unicode();
 }
 
+// The weights of the code units up to the end of Latin Extended-B (every letter the
+// program's texts hold), worked out once; the rest are worked out when met.
+constexpr char16_t KoniecTablicyWag = 0x250;
+
+int waga(char16_t u) {
+    static const auto tablica = [] {
+        std::array<int, KoniecTablicyWag> t{};
+        for (char16_t i = 0; i < KoniecTablicyWag; ++i) t[i] = wagaLiczona(QChar(i));
+        return t;
+    }();
+    return u < KoniecTablicyWag ? tablica[u] : wagaLiczona(QChar(u));
+}
+
+// The UTF-16 code units of UTF-8 text, one by one (a character beyond the first plane
+// gives its two surrogates), as QString::fromUtf8 would give them; -1 for bytes that are
+// not UTF-8.
+class JednostkiUtf8 {
+public:
+    JednostkiUtf8(const void* s, int n) : p_(static_cast<const unsigned char*>(s)), k_(p_ + n) {}
+    bool koniec() const { return niski_ == 0 && p_ == k_; }
+    int nastepna() {
+        if (niski_) return std::exchange(niski_, char16_t(0));
+        const unsigned c = *p_++;
+        if (c < 0x80) return static_cast<int>(c);
+        int dalszych;
+        unsigned kod;
+        if (c >= 0xC2 && c <= 0xDF) dalszych = 1, kod = c & 0x1F;
+        else if (c >= 0xE0 && c <= 0xEF) dalszych = 2, kod = c & 0x0F;
+        else if (c >= 0xF0 && c <= 0xF4) dalszych = 3, kod = c & 0x07;
+        else return -1;
+        if (k_ - p_ < dalszych) return -1;
+        for (int i = 0; i < dalszych; ++i) {
+            const unsigned b = *p_++;
+            if ((b & 0xC0) != 0x80) return -1;
+            kod = (kod << 6) | (b & 0x3F);
+        }
+        if ((dalszych == 2 && (kod < 0x800 || (kod >= 0xD800 && kod <= 0xDFFF)))
+            || (dalszych == 3 && (kod < 0x10000 || kod > 0x10FFFF)))
+            return -1;
+        if (kod < 0x10000) return static_cast<int>(kod);
+        kod -= 0x10000;
+        niski_ = static_cast<char16_t>(0xDC00 + (kod & 0x3FF));
+        return static_cast<int>(0xD800 + (kod >> 10));
+    }
+
+private:
+    const unsigned char* p_;
+    const unsigned char* k_;
+    char16_t niski_ = 0;
+};
+
+// The engine's collation PL: porownajPL of the two texts, read in place.
 int kolacjaPL(void*, int n1, const void* s1, int n2, const void* s2) {
-    const auto* a = static_cast<const unsigned char*>(s1);
-    const auto* b = static_cast<const unsigned char*>(s2);
-    // Fast path: both plain ASCII.
-    int i = 0;
-    for (; i < n1 && i < n2; ++i) {
-        if (a[i] >= 128 || b[i] >= 128) break;
-        const int wa = waga(QChar(a[i])), wb = waga(QChar(b[i]));
+    JednostkiUtf8 a(s1, n1), b(s2, n2);
+    while (!a.koniec() && !b.koniec()) {
+        const int ua = a.nastepna(), ub = b.nastepna();
+        if (ua < 0 || ub < 0)
+            return porownajPL(QString::fromUtf8(static_cast<const char*>(s1), n1),
+                              QString::fromUtf8(static_cast<const char*>(s2), n2));
+        if (ua == ub) continue;
+        const int wa = waga(static_cast<char16_t>(ua)), wb = waga(static_cast<char16_t>(ub));
         if (wa != wb) return wa < wb ? -1 : 1;
     }
-    if ((i == n1 || i == n2) && (i == n1 || a[i] < 128) && (i == n2 || b[i] < 128))
-        return (n1 - i) == (n2 - i) ? 0 : (n1 < n2 ? -1 : 1);
-    return porownajPL(QString::fromUtf8(reinterpret_cast<const char*>(a + i), n1 - i),
-                      QString::fromUtf8(reinterpret_cast<const char*>(b + i), n2 - i));
+    if (a.koniec() == b.koniec()) return 0;
+    return a.koniec() ? -1 : 1;
 }
 
 QByteArray utf8(const QString& s) { return s.toUtf8(); }
@@ -66,7 +119,7 @@ QByteArray utf8(const QString& s) { return s.toUtf8(); }
 int porownajPL(const QString& a, const QString& b) {
     const int n = std::min(a.size(), b.size());
     for (int i = 0; i < n; ++i) {
-        const int wa = waga(a[i]), wb = waga(b[i]);
+        const int wa = waga(a[i].unicode()), wb = waga(b[i].unicode());
         if (wa != wb) return wa < wb ? -1 : 1;
     }
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);

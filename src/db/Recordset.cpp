@@ -386,21 +386,27 @@ QVariant Recordset::OriginalValue(const QString& nazwa) const {
     return naVariant(odczytajKomorke(b, dane_->liczbaPol(), i));
 }
 
-bool Recordset::jestNull(const QString& nazwa) const {
-    const int i = wymagajPole(nazwa);
+bool Recordset::jestNull(const QString& nazwa) const { return jestNull(wymagajPole(nazwa)); }
+
+bool Recordset::jestNull(int i) const {
+    wymagajPole(i);
     return dane_->komorka(wymagajBiezacy(), i).klasa == kwNull;
 }
 
-QString Recordset::tekst(const QString& nazwa) const {
-    const int i = wymagajPole(nazwa);
+QString Recordset::tekst(const QString& nazwa) const { return tekst(wymagajPole(nazwa)); }
+
+QString Recordset::tekst(int i) const {
+    wymagajPole(i);
     const Komorka k = dane_->komorka(wymagajBiezacy(), i);
     if (k.klasa == kwNull) return QString();
     if (k.klasa == kwTekst) return QString::fromUtf8(k.p, k.n);
     return naVariant(k).toString();
 }
 
-qint64 Recordset::liczba(const QString& nazwa) const {
-    const QVariant v = value(nazwa);
+qint64 Recordset::liczba(const QString& nazwa) const { return liczba(wymagajPole(nazwa)); }
+
+qint64 Recordset::liczba(int i) const {
+    const QVariant v = value(i);
     if (v.isNull()) return 0;
     if (v.typeId() == QMetaType::Double) return std::llround(v.toDouble());
     if (v.typeId() == QMetaType::QString) {
@@ -420,9 +426,15 @@ double Recordset::rzeczywista(const QString& nazwa) const {
     return v.toDouble();
 }
 
-Kwota Recordset::kwota(const QString& nazwa) const {
-    const int i = wymagajPole(nazwa);
-    const QVariant v = value(i);
+Kwota Recordset::kwota(const QString& nazwa) const { return kwota(wymagajPole(nazwa)); }
+
+Kwota Recordset::kwota(int i) const {
+    wymagajPole(i);
+    const Komorka k = dane_->komorka(wymagajBiezacy(), i);
+    if (k.klasa == kwNull) return {};
+    if (k.klasa == kwLiczba && dane_->pola[static_cast<std::size_t>(i)].typ == TypPola::Kwota)
+        return Kwota::zJednostek(k.i);
+    const QVariant v = naVariant(k);
     if (v.isNull()) return {};
     if (dane_->pola[static_cast<std::size_t>(i)].typ == TypPola::Kwota && v.typeId() == QMetaType::LongLong)
         return Kwota::zJednostek(v.toLongLong());
@@ -441,11 +453,24 @@ bool Recordset::flaga(const QString& nazwa) const {
     return v.toDouble() != 0;
 }
 
-QDate Recordset::data(const QString& nazwa) const {
-    const int i = wymagajPole(nazwa);
+QDate Recordset::data(const QString& nazwa) const { return data(wymagajPole(nazwa)); }
+
+QDate Recordset::data(int i) const {
+    wymagajPole(i);
     const Komorka k = dane_->komorka(wymagajBiezacy(), i);
     if (k.klasa == kwNull) return {};
-    if (k.klasa == kwTekst) return DataZISO(QString::fromUtf8(k.p, std::min(k.n, 10)));
+    if (k.klasa == kwTekst) {
+        // The date's ten characters read in place when they are plain ASCII.
+        char16_t znaki[10];
+        const int n = std::min(k.n, 10);
+        bool ascii = true;
+        for (int j = 0; j < n; ++j) {
+            const auto b = static_cast<unsigned char>(k.p[j]);
+            ascii = ascii && b < 0x80;
+            znaki[j] = b;
+        }
+        return ascii ? DataZISO(QStringView(znaki, n)) : DataZISO(QString::fromUtf8(k.p, n));
+    }
     return DataZISO(naVariant(k).toString());
 }
 

@@ -160,6 +160,12 @@ public:
     Kwota kwota(const QString& nazwa) const;       // CURRENCY column; NULL as 0
     bool flaga(const QString& nazwa) const;        // NULL as false
     QDate data(const QString& nazwa) const;        // invalid for NULL
+    // The same by the field's place (indeksPola), for a walk that finds its fields once.
+    bool jestNull(int i) const;
+    QString tekst(int i) const;
+    qint64 liczba(int i) const;
+    Kwota kwota(int i) const;
+    QDate data(int i) const;
     QDateTime dataCzas(const QString& nazwa) const;
 
     // Sets a field of the current row (pending until written).

@@ -16,7 +16,7 @@ StronaKodowa StronaEksportu() { return StronaZNazwy(G().ZnakiExport); }
 
 QString ZPliku(const QByteArray& bajty, StronaKodowa strona, bool krotka) {
     if (bajty.isEmpty()) return QString();
-    if (krotka && strona == StronaKodowa::Mazovia) return ZnakiNaWindows(Latin2NaWindows(bajty));
+    if (krotka && strona == StronaKodowa::Mazovia) return MazoviaJakoLatin2NaWindows(bajty);
     return dekoduj(bajty, strona);
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/base/Bledy.h"
 #include "db/Recordset.h"
+#include "statements/PolaWyciagu.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -84,10 +85,12 @@ KodOperacji KodyOperacjiSwift(const QVariant& typ, Kwota kwota, const QVariant& 
     return k;
 }
 
-KodOperacji KodyOperacjiSwift(db::Recordset& rs) {
+KodOperacji KodyOperacjiSwift(db::Recordset& rs) { return KodyOperacjiSwift(PolaWyciagu(rs)); }
+
+KodOperacji KodyOperacjiSwift(const PolaWyciagu& w) {
     // A row without a collective-order number is no cash operation; it does not stop a file.
-    return KodyOperacjiSwift(rs.Fields(QStringLiteral("Typ_operacji")).Value(), rs.kwota(QStringLiteral("Kwota")),
-                             QVariant(rs.tekst(QStringLiteral("Numer_zbiorowki"))), rs.Fields(QStringLiteral("MPS")).Value());
+    return KodyOperacjiSwift(w.wartosc(K::TypOperacji), w.kwota(K::Kwota), QVariant(w.tekst(K::NumerZbiorowki)),
+                             w.wartosc(K::Mps));
 }
 
 } // namespace klient::wyciagi

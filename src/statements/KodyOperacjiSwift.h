@@ -12,6 +12,8 @@ namespace klient::db { class Recordset; }
 
 namespace klient::wyciagi {
 
+class PolaWyciagu;
+
 struct KodOperacji {
     QString typSwift;
     QString kod;
@@ -25,6 +27,7 @@ KodOperacji KodyOperacjiSwift(const QVariant& typ, Kwota kwota, const QVariant& 
 // The same for the current row of a set over Wyciagi; there a Null collective-order
 // number counts as empty (no cash operation).
 KodOperacji KodyOperacjiSwift(db::Recordset& rs);
+KodOperacji KodyOperacjiSwift(const PolaWyciagu& w);
 
 // A mass payment's virtual account: MPS trimmed, when longer than 25 characters; else "".
 QString RachunekWirtualny(const QVariant& mps);

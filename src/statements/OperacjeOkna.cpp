@@ -56,8 +56,9 @@ QString NazwaOperacjiOkna(const QDate& od, const QDate& do_, qint64 nrRach) {
 int ZapiszOperacjeOkna(db::Recordset& rs, const QString& sciezka, bool wszystkie, bool zPalka) {
     int n = 0;
     ZapiszPlik(sciezka, [&](WyjscieWyciagu& out) {
+        const PolaWyciagu w(rs);
         for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-            if (!wszystkie && !PlikElixir::platnoscMasowa(rs)) continue;
+            if (!wszystkie && !PlikElixir::platnoscMasowa(w)) continue;
             ++n;
             out.linia(LiniaOperacjiOkna(rs, n, zPalka));
         }

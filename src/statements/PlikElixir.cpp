@@ -8,9 +8,9 @@ namespace klient::wyciagi {
 
 QString PlikElixir::nazwa() const { return masowe_ ? QStringLiteral("ELIXIR_MPS") : QStringLiteral("ELIXIR"); }
 
-bool PlikElixir::platnoscMasowa(db::Recordset& rs) {
-    const auto typ = rs.Fields(QStringLiteral("Typ_operacji"));
-    return (!typ.isNull() && typ.toLongLong() == 217) || !RachunekWirtualny(rs.Fields(QStringLiteral("MPS")).Value()).isEmpty();
+bool PlikElixir::platnoscMasowa(const PolaWyciagu& w) {
+    const auto typ = w.liczba(K::TypOperacji);
+    return (typ && *typ == 217) || !RachunekWirtualny(w.wartosc(K::Mps)).isEmpty();
 }
 
 struct PlikElixir::Opcje {
@@ -28,46 +28,49 @@ std::optional<PlikElixir::Wsad> PlikElixir::wsad(const QString& rodzaj) {
     return std::nullopt;
 }
 
-QString PlikElixir::linia(db::Recordset& rs, bool nrDok) {
+QString PlikElixir::linia(const PolaWyciagu& w, bool nrDok) {
     Opcje o;
     o.nrDok = nrDok;
-    return zbuduj(rs, o);
+    return zbuduj(w, o);
 }
 
-QString PlikElixir::liniaWsadowa(db::Recordset& rs, const Wsad& w, const RachunekPliku& konto, bool nrDok) {
-    return zbuduj(rs, Opcje{nrDok, true, w, &konto});
+QString PlikElixir::liniaWsadowa(const PolaWyciagu& w, const Wsad& wsad, const RachunekPliku& konto, bool nrDok) {
+    return zbuduj(w, Opcje{nrDok, true, wsad, &konto});
 }
 
-QString PlikElixir::zbuduj(db::Recordset& rs, const Opcje& o) {
+QString PlikElixir::zbuduj(const PolaWyciagu& wiersz, const Opcje& o) {
     auto w = [](const QString& t) { return QLatin1Char('"') + t + QLatin1Char('"'); };
-    auto cztery = [&](const char* a, const char* b, const char* c, const char* d) {
-        return tekst(rs, a) + QLatin1Char('|') + tekst(rs, b) + QLatin1Char('|') + tekst(rs, c) + QLatin1Char('|') + tekst(rs, d);
+    auto cztery = [&](K a, K b, K c, K d) {
+        return wiersz.tekst(a) + QLatin1Char('|') + wiersz.tekst(b) + QLatin1Char('|') + wiersz.tekst(c) + QLatin1Char('|') +
+               wiersz.tekst(d);
     };
-    const auto kw = kwotaLubNull(rs, "Kwota");
+    const auto kw = wiersz.kwotaLubNull(K::Kwota);
     const bool uznanie = kw && *kw >= Kwota();
-    const QString wirtualny = RachunekWirtualny(rs.Fields(QStringLiteral("MPS")).Value());
-    const QString tytuly = tekst(rs, "Tytul_1") + tekst(rs, "Tytul_2") + tekst(rs, "Tytul_3") + tekst(rs, "Tytul_4");
+    const QString wirtualny = RachunekWirtualny(wiersz.wartosc(K::Mps));
+    const QString tytul[4] = {wiersz.tekst(K::Tytul1), wiersz.tekst(K::Tytul2), wiersz.tekst(K::Tytul3),
+                              wiersz.tekst(K::Tytul4)};
+    const QString tytuly = tytul[0] + tytul[1] + tytul[2] + tytul[3];
     bool vat = tytuly.contains(QLatin1String("/VAT/")) && tytuly.contains(QLatin1String("/IDC/")) &&
                tytuly.contains(QLatin1String("/INV/"));
     if (o.konto) vat = vat && !o.konto->vat.trimmed().isEmpty() && o.konto->vat != o.konto->rachunek;
-    QString ref = (o.konto ? o.konto->rachunek : tekst(rs, "Rachunek")) + QLatin1Char('|') +
-                  data(rs, "DataNadania", QStringLiteral("yyyyMMdd"));
+    QString ref = (o.konto ? o.konto->rachunek : wiersz.tekst(K::Rachunek)) + QLatin1Char('|') +
+                  wiersz.data(K::DataNadania, "yyyyMMdd");
     if (o.nrDok) {
-        const auto n = rs.Fields(QStringLiteral("Numer_wyc"));
-        ref += QLatin1Char('|') + tekst(rs, "Przekroj") + tekst(rs, "Numer_dokumentu") + QLatin1Char('|') +
-               (n.isNull() ? QString() : QString::number(n.toLongLong()));
-        if (!o.wsadowy) ref += QLatin1Char('|') + tekst(rs, "Rodzaj") + QLatin1Char('|');
+        const auto n = wiersz.liczba(K::NumerWyc);
+        ref += QLatin1Char('|') + wiersz.tekst(K::Przekroj) + wiersz.tekst(K::NumerDokumentu) + QLatin1Char('|') +
+               (n ? QString::number(*n) : QString());
+        if (!o.wsadowy) ref += QLatin1Char('|') + wiersz.tekst(K::Rodzaj) + QLatin1Char('|');
     }
-    QString nadawca = tekst(rs, "Rachunek_nadawcy").trimmed();
-    QString odbiorca = wirtualny.isEmpty() ? tekst(rs, "Rachunek_odbiorcy").trimmed() : wirtualny;
-    QString nazwyNadawcy = cztery("Nazwa_nadawcy_1", "Nazwa_nadawcy_2", "Nazwa_nadawcy_3", "Nazwa_nadawcy_4");
-    QString nazwyOdbiorcy = cztery("Nazwa_odbiorcy_1", "Nazwa_odbiorcy_2", "Nazwa_odbiorcy_3", "Nazwa_odbiorcy_4");
+    QString nadawca = wiersz.tekst(K::RachunekNadawcy).trimmed();
+    QString odbiorca = wirtualny.isEmpty() ? wiersz.tekst(K::RachunekOdbiorcy).trimmed() : wirtualny;
+    QString nazwyNadawcy = cztery(K::NazwaNadawcy1, K::NazwaNadawcy2, K::NazwaNadawcy3, K::NazwaNadawcy4);
+    QString nazwyOdbiorcy = cztery(K::NazwaOdbiorcy1, K::NazwaOdbiorcy2, K::NazwaOdbiorcy3, K::NazwaOdbiorcy4);
     if (o.wsad.zamiana && uznanie) {
         std::swap(nadawca, odbiorca);
         std::swap(nazwyNadawcy, nazwyOdbiorcy);
     }
     const QStringList pola{o.wsad.uznania210 && uznanie ? QStringLiteral("210") : QStringLiteral("110"),
-                           data(rs, "Data_ksiegowania", QStringLiteral("yyyyMMdd")),
+                           wiersz.data(K::DataKsiegowania, "yyyyMMdd"),
                            kw ? KwotaWGroszach(*kw) : QString(),
                            QStringLiteral("0"),
                            QStringLiteral("0"),
@@ -77,7 +80,7 @@ QString PlikElixir::zbuduj(db::Recordset& rs, const Opcje& o) {
                            w(nazwyOdbiorcy),
                            QStringLiteral("0"),
                            QStringLiteral("0"),
-                           w(cztery("Tytul_1", "Tytul_2", "Tytul_3", "Tytul_4")),
+                           w(tytul[0] + QLatin1Char('|') + tytul[1] + QLatin1Char('|') + tytul[2] + QLatin1Char('|') + tytul[3]),
                            w(QString()),
                            w(QString()),
                            w(vat ? QStringLiteral("53") : QStringLiteral("51")),
@@ -87,13 +90,14 @@ QString PlikElixir::zbuduj(db::Recordset& rs, const Opcje& o) {
 
 void PlikElixir::zapiszOperacje(WyjscieWyciagu& out, PrzebiegWyciagu& p) const {
     if (!naPoczatekWyciagu(p, true)) return;
+    const PolaWyciagu& w = p.wiersz();
     for (; !p.rs.Eof(); p.rs.MoveNext()) {
-        const auto n = p.rs.Fields(QStringLiteral("Numer_wyc"));
-        if (!n.isNull() && n.toLongLong() > 0) {
+        const auto n = w.liczba(K::NumerWyc);
+        if (n && *n > 0) {
             if (!wWyciagu(p)) break;
-            if (!masowe_ || platnoscMasowa(p.rs)) {
+            if (!masowe_ || platnoscMasowa(w)) {
                 ++p.licznik;
-                out.linia(linia(p.rs, p.elixirNrDok));
+                out.linia(linia(w, p.elixirNrDok));
             }
         }
         p.zapamietaj();

@@ -14,9 +14,9 @@ public:
     void zapiszOperacje(WyjscieWyciagu& out, PrzebiegWyciagu& p) const override;
 
     // A mass payment: type 217 or a virtual account.
-    static bool platnoscMasowa(db::Recordset& rs);
+    static bool platnoscMasowa(const PolaWyciagu& w);
     // The line of the current row; `nrDok` adds the document's reference, number and kind.
-    static QString linia(db::Recordset& rs, bool nrDok);
+    static QString linia(const PolaWyciagu& w, bool nrDok);
 
     // The batch files of all accounts: "Elixir All", "Elixir All 2" (credits as "210"
     // with the two parties exchanged, the account first), "Elixir masowe" (the mass
@@ -29,11 +29,11 @@ public:
     static std::optional<Wsad> wsad(const QString& rodzaj);
     // The batch line: the account list's `konto` starts the reference, "53" needs its VAT
     // account, and `nrDok` adds the document's reference and the statement number only.
-    static QString liniaWsadowa(db::Recordset& rs, const Wsad& w, const RachunekPliku& konto, bool nrDok);
+    static QString liniaWsadowa(const PolaWyciagu& w, const Wsad& wsad, const RachunekPliku& konto, bool nrDok);
 
 private:
     struct Opcje;
-    static QString zbuduj(db::Recordset& rs, const Opcje& o);
+    static QString zbuduj(const PolaWyciagu& w, const Opcje& o);
     bool masowe_;
 };
 

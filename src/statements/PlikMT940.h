@@ -14,12 +14,12 @@ public:
     void zapiszOperacje(WyjscieWyciagu& out, PrzebiegWyciagu& p) const override;
 
     // The pieces the batch file repeats.
-    static QString linia61(db::Recordset& rs, const RachunekPliku& r, const QString& typSwift);
+    static QString linia61(const PolaWyciagu& w, const RachunekPliku& r, const QString& typSwift);
     // `wsadowy`: the batch block's form: MPS as stored after "<61", and the blanks that end
     // the line before "<63REF" removed.
-    static QString linia86(db::Recordset& rs, const QString& kod, const QString& opis, bool wsadowy = false);
-    static QString linia62(db::Recordset& rs, const RachunekPliku& r);
-    static QString linia60(db::Recordset& rs, const RachunekPliku& r);   // Blad on a Null Saldo or Kwota
+    static QString linia86(const PolaWyciagu& w, const QString& kod, const QString& opis, bool wsadowy = false);
+    static QString linia62(const PolaWyciagu& w, const RachunekPliku& r);
+    static QString linia60(const PolaWyciagu& w, const RachunekPliku& r);   // Blad on a Null Saldo or Kwota
     static QString kwota(Kwota k);   // "#0.00" with a decimal comma
 
 private:

@@ -25,7 +25,7 @@ void ZapiszPrzecinkowy2(WyjscieWyciagu& out, PrzebiegWyciagu& p) {
               zamkniecia.toString(QStringLiteral("yyyyMMdd")));
     Kwota suma;
     for (; !rs.Eof() && wWyciagu(p); rs.MoveNext()) {
-        if (!wybranySimp(rs, false)) continue;
+        if (!wybranySimp(p.wiersz(), false)) continue;
         const Kwota kw = rs.kwota(QStringLiteral("Kwota"));
         // A payment without its virtual account is written with that field empty.
         out.linia(QStringLiteral("1,1,0,1,E,") + dzienPrzecinkowy2(rs) + QLatin1Char(',') + tekst(rs, "MPS").mid(14, 12) +

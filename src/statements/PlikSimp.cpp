@@ -12,9 +12,9 @@ namespace klient::wyciagi {
 
 namespace {
 
-bool typMasowySimp(db::Recordset& rs) {
-    const auto typ = rs.Fields(QStringLiteral("Typ_operacji"));
-    return !typ.isNull() && typ.toLongLong() == 217;
+bool typMasowySimp(const PolaWyciagu& w) {
+    const auto typ = w.liczba(K::TypOperacji);
+    return typ && *typ == 217;
 }
 
 QString wCudzyslowieSimp(const QString& t) { return QLatin1Char('"') + t + QLatin1Char('"'); }
@@ -27,35 +27,35 @@ RodzajSimp rodzajSimp(const QString& jakie) {
     return RodzajSimp::Wplaty;
 }
 
-bool wybranySimp(db::Recordset& rs, bool wszystkie) {
-    if (!typMasowySimp(rs) && RachunekWirtualny(rs.Fields(QStringLiteral("MPS")).Value()).isEmpty()) return false;
+bool wybranySimp(const PolaWyciagu& w, bool wszystkie) {
+    if (!typMasowySimp(w) && RachunekWirtualny(w.wartosc(K::Mps)).isEmpty()) return false;
     if (wszystkie) return true;
-    const auto kw = kwotaLubNull(rs, "Kwota");
+    const auto kw = w.kwotaLubNull(K::Kwota);
     return kw && *kw > Kwota();
 }
 
-QString rekordSimp(db::Recordset& rs, bool zData, bool wsadowy) {
-    const bool masowy = typMasowySimp(rs);
-    const auto kw = kwotaLubNull(rs, "Kwota");
+QString rekordSimp(const PolaWyciagu& w, bool zData, bool wsadowy) {
+    const bool masowy = typMasowySimp(w);
+    const auto kw = w.kwotaLubNull(K::Kwota);
     QStringList pola;
-    pola << (masowy ? tekst(rs, "Rachunek_nadawcy").trimmed() : tekst(rs, "MPS").trimmed());
+    pola << (masowy ? w.tekst(K::RachunekNadawcy).trimmed() : w.tekst(K::Mps).trimmed());
     pola << (kw ? (masowy || wsadowy) ? KwotaWGroszachZeZnakiem(*kw) : KwotaWGroszach(*kw) : QString());
     pola << (kw && *kw < Kwota() ? QStringLiteral("D") : QStringLiteral("C"));
-    pola << QStringLiteral("PLN") << data(rs, "Data_waluty", QStringLiteral("yyyy-MM-dd")) << QStringLiteral("UZN");
-    pola << data(rs, "Data_ksiegowania", QStringLiteral("yyyy-MM-dd")) + tekst(rs, "Przekroj") + tekst(rs, "Numer_dokumentu");
+    pola << QStringLiteral("PLN") << w.data(K::DataWaluty, "yyyy-MM-dd") << QStringLiteral("UZN");
+    pola << w.data(K::DataKsiegowania, "yyyy-MM-dd") + w.tekst(K::Przekroj) + w.tekst(K::NumerDokumentu);
     pola << QString() << wCudzyslowieSimp(QString());
-    for (const char* k : {"Nazwa_nadawcy_1", "Nazwa_nadawcy_2", "Nazwa_nadawcy_3", "Nazwa_nadawcy_4", "Tytul_1", "Tytul_2",
-                          "Tytul_3", "Tytul_4"})
-        pola << wCudzyslowieSimp(tekst(rs, k));
+    for (const K k : {K::NazwaNadawcy1, K::NazwaNadawcy2, K::NazwaNadawcy3, K::NazwaNadawcy4, K::Tytul1, K::Tytul2,
+                      K::Tytul3, K::Tytul4})
+        pola << wCudzyslowieSimp(w.tekst(k));
     if (wsadowy) pola << wCudzyslowieSimp(QString());
     pola << QStringLiteral("E");
-    if (zData) pola << QString() << data(rs, "DataNadania", QStringLiteral("yyyy-MM-dd"));
+    if (zData) pola << QString() << w.data(K::DataNadania, "yyyy-MM-dd");
     return pola.join(QLatin1Char(','));
 }
 
-void SumaSimp::dodaj(db::Recordset& rs) {
+void SumaSimp::dodaj(const PolaWyciagu& w) {
     ++licznik;
-    if (const auto kw = kwotaLubNull(rs, "Kwota")) suma += *kw;
+    if (const auto kw = w.kwotaLubNull(K::Kwota)) suma += *kw;
 }
 
 QString SumaSimp::zamkniecie() const {
@@ -64,7 +64,7 @@ QString SumaSimp::zamkniecie() const {
 }
 
 QString naglowekSimp(const QString& rachunek, const QDate& d) {
-    return QStringLiteral("<SIMP>") + rachunek + QLatin1Char(',') + d.toString(QStringLiteral("yyyy-MM-dd"));
+    return QStringLiteral("<SIMP>") + rachunek + QLatin1Char(',') + CyfryDaty(d, "yyyy-MM-dd");
 }
 
 void ZapiszSimp(WyjscieWyciagu& out, PrzebiegWyciagu& p, RodzajSimp rodzaj) {
@@ -75,17 +75,18 @@ void ZapiszSimp(WyjscieWyciagu& out, PrzebiegWyciagu& p, RodzajSimp rodzaj) {
         // The opening line carries the statement's last booking day.
         const db::Zakladka pierwszy = rs.Bookmark();
         QDate ostatnia;
-        for (; !rs.Eof() && wWyciagu(p); rs.MoveNext()) ostatnia = dataWymagana(rs, "Data_ksiegowania");
+        for (; !rs.Eof() && wWyciagu(p); rs.MoveNext()) ostatnia = p.wiersz().dataWymagana(K::DataKsiegowania);
         rs.setBookmark(pierwszy);
         out.linia(naglowekSimp(p.rachunek.rachunek, ostatnia) + QLatin1Char(',') + QString::number(p.numer));
     } else {
         out.linia(naglowekSimp(p.rachunek.rachunek, p.dzis));
     }
     SumaSimp s;
+    const PolaWyciagu& w = p.wiersz();
     for (; !rs.Eof() && wWyciagu(p); rs.MoveNext()) {
-        if (!wybranySimp(rs, rodzaj == RodzajSimp::Wszystkie)) continue;
-        out.linia(rekordSimp(rs, zData, false));
-        s.dodaj(rs);
+        if (!wybranySimp(w, rodzaj == RodzajSimp::Wszystkie)) continue;
+        out.linia(rekordSimp(w, zData, false));
+        s.dodaj(w);
     }
     out.linia(s.zamkniecie());
     p.licznik = s.licznik;
@@ -106,14 +107,16 @@ void ZapiszSimpWszystkie(db::Recordset& rachunki, const ZakresWsadu& z, const st
             db::Recordset& rs = CzytajHistorieWsadu(r.nrRach, z.od, z.do_);
             out.linia(naglowekSimp(r.rachunek, z.dzis));
             SumaSimp s;
-            if (rs.RecordCount() > 0)
+            if (rs.RecordCount() > 0) {
+                const PolaWyciagu w(rs);
                 for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-                    if (!wybranySimp(rs, true)) continue;
-                    out.linia(rekordSimp(rs, false, true));
-                    s.dodaj(rs);
-                    const QDate d = rs.data(QStringLiteral("Data_ksiegowania"));
+                    if (!wybranySimp(w, true)) continue;
+                    out.linia(rekordSimp(w, false, true));
+                    s.dodaj(w);
+                    const QDate d = w.data(K::DataKsiegowania);
                     if (d.isValid() && d > doZapisania) doZapisania = d;
                 }
+            }
             out.linia(s.zamkniecie());
             ZatwierdzZapis(plik);
         }

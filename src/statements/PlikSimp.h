@@ -16,18 +16,18 @@ enum class RodzajSimp { Wszystkie, Wplaty, ZData };
 RodzajSimp rodzajSimp(const QString& jakie);
 
 // A row the SIMP file takes: a mass payment, and a credit unless `wszystkie`.
-bool wybranySimp(db::Recordset& rs, bool wszystkie);
+bool wybranySimp(const PolaWyciagu& w, bool wszystkie);
 
 // The record of the current row. `zData`: two more fields, the second the payer's
 // debit date. `wsadowy`: the amount keeps its sign on every record and an empty quoted
 // field comes before the closing E. A missing column gives an empty field.
-QString rekordSimp(db::Recordset& rs, bool zData, bool wsadowy);
+QString rekordSimp(const PolaWyciagu& w, bool zData, bool wsadowy);
 
 // The count and sum of the records written, in the closing line.
 struct SumaSimp {
     int licznik = 0;
     Kwota suma;
-    void dodaj(db::Recordset& rs);
+    void dodaj(const PolaWyciagu& w);
     QString zamkniecie() const;
 };
 

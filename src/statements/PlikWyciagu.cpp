@@ -23,8 +23,10 @@ RachunekPliku RachunekPliku::z(db::Recordset& r) {
 }
 
 void WyjscieWyciagu::linia(const QString& t) {
-    const QByteArray b = doWin1250(t) + "\r\n";
-    if (plik_.write(b) != b.size())
+    bajty_.clear();
+    dopiszWin1250(bajty_, t);
+    bajty_.append("\r\n", 2);
+    if (plik_.write(bajty_) != bajty_.size())
         throw BladPliku(75, QStringLiteral("Nie można zapisać pliku: %1").arg(plik_.errorString()));
 }
 
@@ -84,9 +86,10 @@ QString KwotaWGroszachZeZnakiem(Kwota k) {
 }
 
 bool wWyciagu(const PrzebiegWyciagu& p) {
-    const auto n = p.rs.Fields(QStringLiteral("Numer_wyc"));
-    if (!n.isNull() && n.toLongLong() != p.numer) return false;
-    return dataWymagana(p.rs, "Data_ksiegowania").year() == p.rok;
+    const PolaWyciagu& w = p.wiersz();
+    const auto n = w.liczba(K::NumerWyc);
+    if (n && *n != p.numer) return false;
+    return w.dataWymagana(K::DataKsiegowania).year() == p.rok;
 }
 
 bool naPoczatekWyciagu(PrzebiegWyciagu& p, bool zapamietuj) {
@@ -94,9 +97,8 @@ bool naPoczatekWyciagu(PrzebiegWyciagu& p, bool zapamietuj) {
     p.rs.Find(QStringLiteral("numer_wyc = ?"), {p.numer});
     while (!p.rs.Eof()) {
         if (zapamietuj) p.zapamietaj();
-        const auto n = p.rs.Fields(QStringLiteral("Numer_wyc"));
-        if (!n.isNull() && n.toLongLong() == p.numer && dataWymagana(p.rs, "Data_ksiegowania").year() == p.rok)
-            return true;
+        const auto n = p.wiersz().liczba(K::NumerWyc);
+        if (n && *n == p.numer && p.wiersz().dataWymagana(K::DataKsiegowania).year() == p.rok) return true;
         p.rs.MoveNext();
     }
     return false;

@@ -5,6 +5,7 @@
 // registered in formatyWyciagow() under its name; this header holds what they share:
 // the run (account, chosen statement, count, last row), the line output in the files'
 // code page and the walk that finds a statement's rows.
+#include "statements/PolaWyciagu.h"
 #include "statements/Wyciagi.h"
 
 #include "db/Recordset.h"
@@ -41,6 +42,7 @@ public:
     void linia(const QString& tekst);   // BladPliku when the file refuses the bytes
 private:
     QIODevice& plik_;
+    QByteArray bajty_;   // the line's bytes, the buffer kept from line to line
 };
 
 // One run of a writer over the window's rows.
@@ -55,6 +57,14 @@ struct PrzebiegWyciagu {
     int licznik = 0;                          // operations written
     std::optional<db::Zakladka> zapamietany;  // the last row visited or written
     void zapamietaj() { zapamietany = rs.Bookmark(); }
+    // The current row of `rs`, its columns found at the first call.
+    const PolaWyciagu& wiersz() const {
+        if (!wiersz_) wiersz_.emplace(rs);
+        return *wiersz_;
+    }
+
+private:
+    mutable std::optional<PolaWyciagu> wiersz_;
 };
 
 class PlikWyciagu : public FormatWyciagow {

@@ -57,18 +57,20 @@ WynikElixiru ZapiszElixirWszystkie(db::Recordset& rachunki, const ZakresWsadu& z
             PlikElixiruWsadu& cel = wielePlikow ? wlasny : wspolny;
             int linieRachunku = 0;
             try {
-                if (rs.RecordCount() > 0)
+                if (rs.RecordCount() > 0) {
+                    const PolaWyciagu wiersz(rs);
                     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-                        if (wsad->masowe && !PlikElixir::platnoscMasowa(rs)) continue;
+                        if (wsad->masowe && !PlikElixir::platnoscMasowa(wiersz)) continue;
                         if (!cel.out) {
                             QString katalog = QDir(z.katalog).filePath(NazwaBezpieczna(r.identyfikator + QStringLiteral("__") + r.rachunek));
                             if (!UtworzKatalog(katalog, true))
                                 throw BladPliku(76, QStringLiteral("Nie można utworzyć katalogu %1").arg(katalog));
                             cel.otworz(QDir(katalog).filePath(nazwa), pokaz);
                         }
-                        cel.out->linia(PlikElixir::liniaWsadowa(rs, *wsad, r, elixirNrDok));
+                        cel.out->linia(PlikElixir::liniaWsadowa(wiersz, *wsad, r, elixirNrDok));
                         ++linieRachunku;
                     }
+                }
                 if (wielePlikow) wlasny.zamknij();
             } catch (const BladPliku& b) {
                 // One account's folder or file does not stop the others; the run says which.

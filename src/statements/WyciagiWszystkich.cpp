@@ -16,7 +16,7 @@ namespace {
 
 QString sciezka(const ZakresWsadu& z, const QString& nazwa) { return QDir(z.katalog).filePath(nazwa); }
 
-QString dzien(const QDate& d) { return d.toString(QStringLiteral("yyyyMMdd")); }
+QString dzien(const QDate& d) { return CyfryDaty(d, "yyyyMMdd"); }
 
 } // namespace
 
@@ -31,7 +31,7 @@ QString DataNastepnegoWsadu(const QDate& d, const QDate& dzis) { return DataISO(
 
 void PiszWyciagMT940(WyjscieWyciagu& out, const RachunekPliku& r, const QDate& ostatnia, db::Recordset& rs,
                      const std::function<bool()>& wBloku, int numer, const ZakresWsadu& z) {
-    out.linia(QStringLiteral(":20:") + ostatnia.toString(QStringLiteral("yyMMdd")));
+    out.linia(QStringLiteral(":20:") + CyfryDaty(ostatnia, "yyMMdd"));
     if (rs.Eof() || !wBloku()) {
         out.linia(QString());
         return;
@@ -40,16 +40,17 @@ void PiszWyciagMT940(WyjscieWyciagu& out, const RachunekPliku& r, const QDate& o
     if (numer >= 1)
         out.linia(QStringLiteral(":28C:%1%2").arg(ostatnia.year() - 2000, 2, 10, QLatin1Char('0')).arg(numer, 3, 10, QLatin1Char('0')));
     else
-        out.linia(QStringLiteral(":28C:") + z.od.toString(QStringLiteral("yyMMdd")) + z.do_.toString(QStringLiteral("yyMMdd")));
+        out.linia(QStringLiteral(":28C:") + CyfryDaty(z.od, "yyMMdd") + CyfryDaty(z.do_, "yyMMdd"));
     out.linia(QStringLiteral(":NS:22") + r.nazwaNadawcy1);
     out.linia(QStringLiteral(":NS:23") + r.nazwa);
-    out.linia(PlikMT940::linia60(rs, r));
+    const PolaWyciagu w(rs);
+    out.linia(PlikMT940::linia60(w, r));
     QString zamkniecie;
     for (; !rs.Eof() && wBloku(); rs.MoveNext()) {
-        const KodOperacji k = KodyOperacjiSwift(rs);
-        out.linia(PlikMT940::linia61(rs, r, k.typSwift));
-        out.linia(PlikMT940::linia86(rs, k.kod, k.opis, true));
-        zamkniecie = PlikMT940::linia62(rs, r);
+        const KodOperacji k = KodyOperacjiSwift(w);
+        out.linia(PlikMT940::linia61(w, r, k.typSwift));
+        out.linia(PlikMT940::linia86(w, k.kod, k.opis, true));
+        zamkniecie = PlikMT940::linia62(w, r);
     }
     out.linia(zamkniecie);
     out.linia(QString());
@@ -68,7 +69,9 @@ void ZapiszMT940Wszystkie(db::Recordset& rachunki, const ZakresWsadu& z, const s
             db::Recordset& rs = CzytajHistorieWsadu(r.nrRach, z.od, z.do_);
             QDate ostatnia = z.dzis;
             if (rs.RecordCount() > 0) {
-                for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) ostatnia = dataWymagana(rs, "Data_ksiegowania");
+                // The rows come in booking order: the last one's date is the last day.
+                rs.MoveLast();
+                ostatnia = PolaWyciagu(rs).dataWymagana(K::DataKsiegowania);
                 rs.MoveFirst();
             }
             PiszWyciagMT940(out, r, ostatnia, rs, [] { return true; }, -1, z);
@@ -94,19 +97,20 @@ void ZapiszMT940Pi(db::Recordset& rachunki, const ZakresWsadu& z, const std::fun
             const auto kopia = CzytajHistorieWsadu(r.nrRach, z.od, z.do_).Clone();
             if (kopia->RecordCount() == 0) continue;
             kopia->MoveFirst();
+            const PolaWyciagu w(*kopia);
             while (!kopia->Eof()) {
-                const auto pole = kopia->Fields(QStringLiteral("Numer_wyc"));
-                if (pole.isNull()) throw Blad(94, QStringLiteral("Operacja bez numeru wyciągu"));
-                const qint64 numer = pole.toLongLong();
+                const auto pole = w.liczba(K::NumerWyc);
+                if (!pole) throw Blad(94, QStringLiteral("Operacja bez numeru wyciągu"));
+                const qint64 numer = *pole;
                 auto wBloku = [&] {
-                    const auto n = kopia->Fields(QStringLiteral("Numer_wyc"));
-                    return !n.isNull() && n.toLongLong() == numer;
+                    const auto n = w.liczba(K::NumerWyc);
+                    return n && *n == numer;
                 };
                 // The block is the run's own rows: statements that share a day are not
                 // written into each other's blocks.
                 const db::Zakladka poczatek = kopia->Bookmark();
                 QDate ostatnia;
-                for (; !kopia->Eof() && wBloku(); kopia->MoveNext()) ostatnia = dataWymagana(*kopia, "Data_ksiegowania");
+                for (; !kopia->Eof() && wBloku(); kopia->MoveNext()) ostatnia = w.dataWymagana(K::DataKsiegowania);
                 kopia->setBookmark(poczatek);
                 PiszWyciagMT940(out, r, ostatnia, *kopia, wBloku, static_cast<int>(numer), z);
             }

@@ -2,80 +2,151 @@
 
 #include <QFile>
 
-#include <algorithm>
+#include <cerrno>
 #include <chrono>
-#include <thread>
+#include <cstdint>
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace klient::przelewy {
 
 namespace {
 
-constexpr off_t BajtKolejki = 0;
-constexpr off_t BajtCzekajacych = 1;
-// A terminal gives way to the waiting ones for at most this long: one of them that
-// stopped on the way must not slow everybody down for the whole limit.
-constexpr int UstepowanieMs = 1000;
+#ifdef F_OFD_SETLKW
+
+constexpr off_t BajtLicznika = 0;
+// Tickets wrap far beyond any queue, inside the file offsets' range.
+constexpr std::uint64_t MaskaBiletu = (std::uint64_t(1) << 40) - 1;
 
 qint64 zegarMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-void pauzaKolejki() { std::this_thread::sleep_for(std::chrono::microseconds(500)); }
+off_t bajtBiletu(std::uint64_t bilet) {
+    return static_cast<off_t>(KolejNumeracji::kPierwszyBajtBiletu + static_cast<long long>(bilet & MaskaBiletu));
+}
 
-#ifdef F_OFD_SETLK
-bool blokadaBajtu(int plik, short rodzaj, off_t bajt) {
+struct flock opisBlokady(short rodzaj, off_t od, off_t bajtow) {
     struct flock f {};
     f.l_type = rodzaj;
     f.l_whence = SEEK_SET;
-    f.l_start = bajt;
-    f.l_len = 1;
-    return ::fcntl(plik, F_OFD_SETLK, &f) == 0;
+    f.l_start = od;
+    f.l_len = bajtow;
+    return f;
 }
 
-// Another terminal waits for its turn (holds byte 1).
-bool ktosCzeka(int plik) {
-    struct flock f {};
-    f.l_type = F_WRLCK;
-    f.l_whence = SEEK_SET;
-    f.l_start = BajtCzekajacych;
-    f.l_len = 1;
-    return ::fcntl(plik, F_OFD_GETLK, &f) == 0 && f.l_type != F_UNLCK;
+void zwolnij(int plik, off_t od, off_t bajtow = 1) {
+    struct flock f = opisBlokady(F_UNLCK, od, bajtow);
+    ::fcntl(plik, F_OFD_SETLK, &f);
 }
+
+// The signal that ends a blocked wait at its deadline: its handler does nothing, and being
+// installed without SA_RESTART it makes the waiting call return EINTR.
+void nicNieRob(int) {}
+
+int sygnalTerminu() {
+    static const int sygnal = [] {
+        const int s = SIGRTMIN + 2;
+        struct sigaction a {};
+        a.sa_handler = nicNieRob;
+        sigemptyset(&a.sa_mask);
+        ::sigaction(s, &a, nullptr);
+        return s;
+    }();
+    return sygnal;
+}
+
+// Locks `bajtow` bytes from `od` for writing, blocked in the system until no one holds any
+// of them or `termin` (the steady clock's milliseconds) has come; a timer of this thread's
+// own ends the wait.
+bool zablokuj(int plik, off_t od, qint64 termin, off_t bajtow = 1) {
+    struct flock f = opisBlokady(F_WRLCK, od, bajtow);
+    if (::fcntl(plik, F_OFD_SETLK, &f) == 0) return true;
+    if (errno != EAGAIN && errno != EACCES) return false;
+    const qint64 zostalo = termin - zegarMs();
+    if (zostalo <= 0) return false;
+
+    const int sygnal = sygnalTerminu();
+    struct sigevent zdarzenie {};
+    zdarzenie.sigev_notify = SIGEV_THREAD_ID;
+    zdarzenie.sigev_signo = sygnal;
+    zdarzenie._sigev_un._tid = ::gettid();
+    timer_t czasomierz;
+    if (::timer_create(CLOCK_MONOTONIC, &zdarzenie, &czasomierz) != 0) return false;
+    sigset_t tylkoTen, dawne;
+    sigemptyset(&tylkoTen);
+    sigaddset(&tylkoTen, sygnal);
+    ::pthread_sigmask(SIG_UNBLOCK, &tylkoTen, &dawne);
+    struct itimerspec kiedy {};
+    kiedy.it_value.tv_sec = static_cast<time_t>(zostalo / 1000);
+    kiedy.it_value.tv_nsec = static_cast<long>(zostalo % 1000) * 1000000L;
+    ::timer_settime(czasomierz, 0, &kiedy, nullptr);
+    int wynik;
+    // Another signal may end the wait early: it goes on until the deadline.
+    do wynik = ::fcntl(plik, F_OFD_SETLKW, &f);
+    while (wynik != 0 && errno == EINTR && zegarMs() < termin);
+    ::timer_delete(czasomierz);
+    ::pthread_sigmask(SIG_SETMASK, &dawne, nullptr);
+    return wynik == 0;
+}
+
+// Opens the turn file without following a link; a file made here gets `tryb`. -1 when the
+// file cannot be used (not a regular file among them).
+int otworzPlik(const QByteArray& sciezka, mode_t tryb) {
+    constexpr int Flagi = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    int plik = ::open(sciezka.constData(), Flagi);
+    if (plik < 0 && errno == ENOENT) {
+        plik = ::open(sciezka.constData(), Flagi | O_CREAT | O_EXCL, tryb);
+        if (plik >= 0) ::fchmod(plik, tryb);   // the umask may have taken bits away
+        else if (errno == EEXIST) plik = ::open(sciezka.constData(), Flagi);
+    }
+    if (plik < 0) return -1;
+    struct stat s {};
+    if (::fstat(plik, &s) != 0 || !S_ISREG(s.st_mode)) {
+        ::close(plik);
+        return -1;
+    }
+    return plik;
+}
+
+// Takes the next ticket and locks its byte, under the counter's lock.
+bool wezBilet(int plik, qint64 termin, std::uint64_t& bilet) {
+    if (!zablokuj(plik, BajtLicznika, termin)) return false;
+    std::uint64_t nastepny = 0;
+    if (::pread(plik, &nastepny, sizeof nastepny, 0) != static_cast<ssize_t>(sizeof nastepny)) nastepny = 0;
+    bilet = nastepny & MaskaBiletu;
+    nastepny = (bilet + 1) & MaskaBiletu;
+    // No one holds the byte of a ticket not yet given (unless tickets wrapped onto a living one).
+    const bool wlasny = ::pwrite(plik, &nastepny, sizeof nastepny, 0) == static_cast<ssize_t>(sizeof nastepny) &&
+                        zablokuj(plik, bajtBiletu(bilet), 0);
+    zwolnij(plik, BajtLicznika);
+    return wlasny;
+}
+
 #endif
 
 } // namespace
 
 KolejNumeracji::KolejNumeracji(const QString& sciezkaBazy, int limitMs) {
-#ifdef F_OFD_SETLK
+#ifdef F_OFD_SETLKW
     if (sciezkaBazy.isEmpty()) return;
-    // The file takes the database's mode, so every terminal that may write the database (a
-    // group sharing its folder) can take its turn here too, whatever the umask.
     const QByteArray baza = QFile::encodeName(sciezkaBazy);
     struct stat sBazy {};
     const mode_t tryb = ::stat(baza.constData(), &sBazy) == 0 ? (sBazy.st_mode & 0666) : 0600;
-    plik_ = ::open((baza + ".numery").constData(), O_RDWR | O_CREAT | O_CLOEXEC, tryb);
+    plik_ = otworzPlik(baza + ".numery", tryb);
     if (plik_ < 0) return;
-    struct stat sPliku {};
-    if (::fstat(plik_, &sPliku) == 0 && sPliku.st_uid == ::geteuid() && (sPliku.st_mode & 0777) != tryb)
-        ::fchmod(plik_, tryb);
-    const qint64 start = zegarMs();
-    const qint64 termin = start + std::max(0, limitMs);
-    const qint64 koniecUstepowania = start + std::min(limitMs, UstepowanieMs);
-    while (ktosCzeka(plik_) && zegarMs() < koniecUstepowania) pauzaKolejki();
-    const bool zapowiedziany = blokadaBajtu(plik_, F_RDLCK, BajtCzekajacych);
-    for (;;) {
-        if (blokadaBajtu(plik_, F_WRLCK, BajtKolejki)) {
-            wzieta_ = true;
-            break;
-        }
-        if (zegarMs() >= termin) break;
-        pauzaKolejki();
-    }
-    if (zapowiedziany) blokadaBajtu(plik_, F_UNLCK, BajtCzekajacych);
+    const qint64 termin = zegarMs() + (limitMs > 0 ? limitMs : 0);
+    std::uint64_t bilet = 0;
+    if (!wezBilet(plik_, termin, bilet)) return;
+    // Every terminal of an earlier ticket holds its byte until its turn is over (or it gave
+    // up): the turn comes when none of those bytes is held.
+    wzieta_ = bilet == 0 || zablokuj(plik_, bajtBiletu(0), termin, static_cast<off_t>(bilet));
+    if (wzieta_ && bilet > 0) zwolnij(plik_, bajtBiletu(0), static_cast<off_t>(bilet));
 #else
     (void)sciezkaBazy;
     (void)limitMs;

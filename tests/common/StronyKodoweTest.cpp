@@ -100,6 +100,11 @@ TEST(StronyKodowe, LetterRepairMapsEachCodeOnce) {
     // A Mazovia text read as CP852 comes out right.
     const QByteArray mazowia = WindowsNaMazovia(QStringLiteral("Zażółć gęślą jaźń ŁÓDŹ"));
     EXPECT_EQ(ZnakiNaWindows(Latin2NaWindows(mazowia)), QStringLiteral("Zażółć gęślą jaźń ŁÓDŹ"));
+    // The one-pass form gives the same for every byte.
+    QByteArray wszystkie;
+    for (int b = 0; b < 256; ++b) wszystkie.append(static_cast<char>(b));
+    EXPECT_EQ(MazoviaJakoLatin2NaWindows(wszystkie), ZnakiNaWindows(Latin2NaWindows(wszystkie)));
+    EXPECT_EQ(MazoviaJakoLatin2NaWindows(mazowia), QStringLiteral("Zażółć gęślą jaźń ŁÓDŹ"));
 }
 
 TEST(StronyKodowe, FieldCleaners) {

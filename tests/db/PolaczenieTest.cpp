@@ -48,6 +48,35 @@ TEST_F(PolaczenieTest, PolishCollationOrdersAndFoldsCase) {
     EXPECT_EQ(p.wartosc(QStringLiteral("SELECT count(*) FROM t WHERE a = ?"), {QString::fromUtf8("ŻABA")}).toLongLong(), 1);
 }
 
+// The engine's collation reads the stored UTF-8 in place; it must order every text as
+// porownajPL orders the same text decoded, whatever the text holds: letters beyond Polish,
+// characters beyond the first plane, and bytes that are not UTF-8.
+TEST_F(PolaczenieTest, PolishCollationAgreesWithTheDecodedComparison) {
+    Polaczenie p;
+    p.otworz(plik(), "k", true);
+    const std::pair<QByteArray, QByteArray> pary[] = {
+        {"abc", "abd"}, {"Ab", "ab"}, {"ab", "abc"}, {"", "a"}, {"", ""}, {"a-b", "a b"}, {"9", "A"},
+        {"za\xc5\xbc\xc3\xb3\xc5\x82\xc4\x87", "ZA\xc5\xbb\xc3\x93\xc5\x81\xc4\x86"},
+        {"\xc3\xa9", "e"}, {"\xc3\xa9", "f"}, {"\xce\xa9mega", "omega"}, {"\xd0\x96", "\xd0\xb6"},
+        {"\xe6\xbc\xa2", "\xe5\xad\x97"}, {"a\xf0\x9f\x98\x80", "a\xf0\x9f\x98\x81"},
+        {"a\xf0\x9f\x98\x80", "a\xe6\xbc\xa2"}, {"\xf0\x9f\x98\x80", "\xef\xbf\xbd"},
+        {"a\xc3", "a\xc3\xa9"}, {"\xff", "a"}, {"\xed\xa0\x80", "x"}, {"\xc0\xaf", "/"}, {"ab\x80", "ab"},
+        {"\xc5\x81\xc3", "\xc5\x81"}, {"\xf4\x90\x80\x80", "z"}};
+    auto z = p.przygotuj(QStringLiteral(
+        "SELECT CASE WHEN CAST(?1 AS TEXT) = CAST(?2 AS TEXT) COLLATE PL THEN 0 "
+        "WHEN CAST(?1 AS TEXT) < CAST(?2 AS TEXT) COLLATE PL THEN -1 ELSE 1 END"));
+    auto znak = [](int v) { return (v > 0) - (v < 0); };
+    for (const auto& [a, b] : pary)
+        for (const auto& [x, y] : {std::pair{a, b}, std::pair{b, a}}) {
+            SCOPED_TRACE(x.toHex().toStdString() + " / " + y.toHex().toStdString());
+            z.reset();
+            z.bindAll({x, y});
+            ASSERT_TRUE(z.krok());
+            EXPECT_EQ(z.liczba(0), znak(porownajPL(QString::fromUtf8(x), QString::fromUtf8(y))));
+        }
+    EXPECT_EQ(porownajPL(QString::fromUtf8("\xc3\xa9"), QStringLiteral("E")), 0);   // accents sort with their letter
+}
+
 TEST_F(PolaczenieTest, NestedTransactionsRollBackInnerOnly) {
     Polaczenie p;
     p.otworz(plik(), "k", true);

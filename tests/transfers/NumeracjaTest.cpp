@@ -7,13 +7,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QThread>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -141,6 +147,113 @@ TEST_F(Numeracja, PlikKolejkiMaTrybBazy) {
     struct stat s {};
     ASSERT_EQ(::stat(QFile::encodeName(plik + QStringLiteral(".numery")).constData(), &s), 0);
     EXPECT_EQ(s.st_mode & 0777, 0660u);
+}
+
+// The turn file is made by any terminal of the group sharing the folder, so another member
+// may put a link or something else in its place: it is neither followed nor used, nothing it
+// points at changes, and the numbers are still given under the database's lock.
+TEST_F(Numeracja, PlikKolejkiNieBedacyZwyklymPlikiemNieJestUzywany) {
+    const QString plik = db::Env().sciezkaBazy();
+    const QByteArray kolejka = QFile::encodeName(plik + QStringLiteral(".numery"));
+    const QByteArray cudzy = QFile::encodeName(katalog() + QStringLiteral("/prywatny"));
+    ASSERT_EQ(::chmod(QFile::encodeName(plik).constData(), 0660), 0);
+    enum Rodzaj { Dowiazanie, DowiazanieDoBrakujacego, Katalog, Kolejka };
+    for (Rodzaj r : {Dowiazanie, DowiazanieDoBrakujacego, Katalog, Kolejka}) {
+        SCOPED_TRACE(static_cast<int>(r));
+        ::unlink(cudzy.constData());
+        {
+            QFile f(QString::fromLocal8Bit(cudzy));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("tajne");
+        }
+        ASSERT_EQ(::chmod(cudzy.constData(), 0600), 0);
+        if (r == DowiazanieDoBrakujacego) ::unlink(cudzy.constData());
+        if (r == Katalog) ASSERT_EQ(::mkdir(kolejka.constData(), 0700), 0);
+        else if (r == Kolejka) ASSERT_EQ(::mkfifo(kolejka.constData(), 0600), 0);
+        else ASSERT_EQ(::symlink(cudzy.constData(), kolejka.constData()), 0);
+
+        {
+            KolejNumeracji k(plik, 100);
+            EXPECT_FALSE(k.wzieta());
+        }
+        const qint64 przed = licznik();
+        EXPECT_EQ(DajNumerPrzelewu(), przed + 1);
+
+        struct stat s {};
+        if (r == DowiazanieDoBrakujacego) {
+            EXPECT_NE(::stat(cudzy.constData(), &s), 0) << "powstal plik wskazany dowiazaniem";
+        } else {
+            ASSERT_EQ(::stat(cudzy.constData(), &s), 0);
+            EXPECT_EQ(s.st_mode & 0777, 0600u);
+            EXPECT_EQ(s.st_size, 5);
+        }
+        ASSERT_EQ(::lstat(kolejka.constData(), &s), 0);
+        EXPECT_FALSE(S_ISREG(s.st_mode));
+        if (r == Katalog) ::rmdir(kolejka.constData());
+        else ::unlink(kolejka.constData());
+    }
+    // A regular file that is there keeps its mode; only a file made here takes the database's.
+    const int f = ::open(kolejka.constData(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(f, 0);
+    ::close(f);
+    ASSERT_EQ(::chmod(kolejka.constData(), 0600), 0);
+    {
+        KolejNumeracji k(plik, 100);
+        EXPECT_TRUE(k.wzieta());
+    }
+    struct stat s {};
+    ASSERT_EQ(::stat(kolejka.constData(), &s), 0);
+    EXPECT_EQ(s.st_mode & 0777, 0600u);
+}
+
+// Turns go in the order the terminals asked for them; one that cannot wait longer gives
+// up at its deadline.
+TEST_F(Numeracja, KolejkaWydajeTuryWKolejnosciIKonczyCzekanieWTerminie) {
+    const QString plik = db::Env().sciezkaBazy();
+    const QByteArray sciezkaKolejki = QFile::encodeName(plik + QStringLiteral(".numery"));
+    auto wydaneBilety = [&] {
+        std::uint64_t n = 0;
+        const int f = ::open(sciezkaKolejki.constData(), O_RDONLY);
+        if (f >= 0 && ::pread(f, &n, sizeof n, 0) != static_cast<ssize_t>(sizeof n)) n = 0;
+        if (f >= 0) ::close(f);
+        return n;
+    };
+    auto czekajNaBilety = [&](std::uint64_t ile) {
+        while (wydaneBilety() < ile) QThread::yieldCurrentThread();
+    };
+
+    std::optional<KolejNumeracji> pierwsza;
+    pierwsza.emplace(plik, 1000);
+    ASSERT_TRUE(pierwsza->wzieta());
+    const std::uint64_t start = wydaneBilety();
+    {
+        KolejNumeracji niecierpliwa(plik, 50);   // waits behind the first, which does not end
+        EXPECT_FALSE(niecierpliwa.wzieta());
+    }
+
+    std::mutex m;
+    std::vector<int> kolejnosc;
+    auto terminal = [&](int kto) {
+        KolejNumeracji k(plik, 20000);
+        std::lock_guard<std::mutex> l(m);
+        kolejnosc.push_back(k.wzieta() ? kto : -kto);
+    };
+    QThread* druga = QThread::create(terminal, 2);
+    druga->start();
+    czekajNaBilety(start + 2);
+    QThread* trzecia = QThread::create(terminal, 3);
+    trzecia->start();
+    czekajNaBilety(start + 3);
+    {
+        std::lock_guard<std::mutex> l(m);
+        EXPECT_TRUE(kolejnosc.empty()) << "tura wzieta przed koncem tury pierwszego";
+    }
+    pierwsza.reset();
+    druga->wait();
+    trzecia->wait();
+    delete druga;
+    delete trzecia;
+    EXPECT_EQ(kolejnosc, (std::vector<int>{2, 3}));
 }
 
 TEST(KwotaNaTekst, BezGrupowaniaIZerKoncowych) {

@@ -152,16 +152,23 @@ QString zWin1250(const QByteArray& b) {
 }
 
 QByteArray doWin1250(const QString& s) {
-    const Odwrotna1250& o = odwrotna1250();
     QByteArray b;
-    b.reserve(s.size());
+    dopiszWin1250(b, s);
+    return b;
+}
+
+void dopiszWin1250(QByteArray& b, QStringView s) {
+    const Odwrotna1250& o = odwrotna1250();
+    const qsizetype start = b.size();
+    b.resize(start + s.size());
+    char* d = b.data() + start;
     for (qsizetype i = 0; i < s.size(); ++i) {
         const QChar c = s[i];
         if (c.isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) ++i;   // one "?" for the pair
         const int k = o.kod(c.unicode());
-        b.append(k < 0 ? '?' : static_cast<char>(k));
+        *d++ = k < 0 ? '?' : static_cast<char>(k);
     }
-    return b;
+    b.truncate(d - b.data());
 }
 
 QString MazoviaNaWindows(const QByteArray& m) { return zWin1250(przez(m, kMazNaWin)); }
@@ -176,6 +183,22 @@ QString ZnakiNaWindows(const QString& t) {
         if (k >= 0x80 && kNaprawaTab[k] != k) wy[i] = QChar(kWin1250Gora[kNaprawaTab[k] - 0x80]);
     }
     return wy;
+}
+
+QString MazoviaJakoLatin2NaWindows(QByteArrayView b) {
+    // Each byte's character after both steps, worked out once.
+    static const auto tablica = [] {
+        std::array<char16_t, 256> t{};
+        for (int i = 0; i < 256; ++i) {
+            const std::uint8_t w = kNaprawaTab[kL2NaWin[i]];
+            t[i] = w < 0x80 ? char16_t(w) : kWin1250Gora[w - 0x80];
+        }
+        return t;
+    }();
+    QString s(b.size(), Qt::Uninitialized);
+    QChar* d = s.data();
+    for (qsizetype i = 0; i < b.size(); ++i) d[i] = QChar(tablica[static_cast<std::uint8_t>(b[i])]);
+    return s;
 }
 
 QString PoleCSVNaWindows(const QByteArray& pole) { return oczysc(MazoviaNaWindows(pole), true); }

@@ -25,6 +25,8 @@ bool MaZnacznikUtf8(const QByteArray& poczatek);
 // Windows-1250 bytes <-> program text.
 QString zWin1250(const QByteArray& bajty);
 QByteArray doWin1250(const QString& tekst);
+// The same appended to `bajty`.
+void dopiszWin1250(QByteArray& bajty, QStringView tekst);
 
 // The Windows-1250 byte of one character, or -1 when the page has no such character.
 int kodWin1250(QChar c);
@@ -42,6 +44,8 @@ QByteArray WindowsNaLatin2(const QString& tekst);
 // character is kept. Each character is looked at once (a repaired letter is never
 // repaired again). Applied to proper text it alters it (ć becomes ą, and so on).
 QString ZnakiNaWindows(const QString& tekst);
+// ZnakiNaWindows(Latin2NaWindows(bajty)) in one pass: Mazovia text that was stored as CP852.
+QString MazoviaJakoLatin2NaWindows(QByteArrayView bajty);
 
 // Field pieces of the bank's comma/quote files (the piece as cut from the line, with
 // its quotation marks and separator comma still on it).

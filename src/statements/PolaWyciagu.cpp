@@ -1,0 +1,87 @@
+#include "statements/PolaWyciagu.h"
+
+#include "common/base/Bledy.h"
+#include "db/Recordset.h"
+
+#include <cctype>
+#include <cstring>
+#include <iterator>
+
+namespace klient::wyciagi {
+
+namespace {
+
+constexpr const char* kNazwy[] = {
+    "Kwota", "Saldo", "Data_ksiegowania", "DataNadania", "Data_waluty", "Typ_operacji", "Przekroj", "Numer_dokumentu",
+    "Numer_zbiorowki", "Numer_wyc", "MPS", "Rachunek", "Rachunek_nadawcy", "Rachunek_odbiorcy", "Rodzaj",
+    "Nazwa_nadawcy_1", "Nazwa_nadawcy_2", "Nazwa_nadawcy_3", "Nazwa_nadawcy_4",
+    "Nazwa_odbiorcy_1", "Nazwa_odbiorcy_2", "Nazwa_odbiorcy_3", "Nazwa_odbiorcy_4",
+    "Tytul_1", "Tytul_2", "Tytul_3", "Tytul_4"};
+static_assert(std::size(kNazwy) == static_cast<std::size_t>(K::Liczba));
+
+void cyfry(char16_t*& d, int wartosc, int ile) {
+    for (int i = ile - 1; i >= 0; --i, wartosc /= 10) d[i] = static_cast<char16_t>(u'0' + wartosc % 10);
+    d += ile;
+}
+
+} // namespace
+
+const char* nazwaKolumny(K k) { return kNazwy[static_cast<int>(k)]; }
+
+PolaWyciagu::PolaWyciagu(db::Recordset& rs) : rs_(rs) {
+    for (int i = 0; i < static_cast<int>(K::Liczba); ++i) pola_[i] = rs.indeksPola(QLatin1String(kNazwy[i]));
+}
+
+int PolaWyciagu::pole(K k) const {
+    const int i = pola_[static_cast<int>(k)];
+    if (i < 0) rs_.Fields(QLatin1String(nazwaKolumny(k)));   // fails as a read by the name does
+    return i;
+}
+
+bool PolaWyciagu::jestNull(K k) const { return rs_.jestNull(pole(k)); }
+QString PolaWyciagu::tekst(K k) const { return rs_.tekst(pole(k)); }
+Kwota PolaWyciagu::kwota(K k) const { return rs_.kwota(pole(k)); }
+QDate PolaWyciagu::data(K k) const { return rs_.data(pole(k)); }
+QVariant PolaWyciagu::wartosc(K k) const { return rs_.value(pole(k)); }
+
+std::optional<Kwota> PolaWyciagu::kwotaLubNull(K k) const {
+    const int i = pole(k);
+    if (rs_.jestNull(i)) return std::nullopt;
+    return rs_.kwota(i);
+}
+
+QDate PolaWyciagu::dataWymagana(K k) const {
+    const QDate d = data(k);
+    if (!d.isValid()) throw Blad(94, QStringLiteral("Brak daty %1 operacji").arg(QLatin1String(nazwaKolumny(k))));
+    return d;
+}
+
+std::optional<qint64> PolaWyciagu::liczba(K k) const {
+    const QVariant v = wartosc(k);
+    if (v.isNull()) return std::nullopt;
+    return rs_.liczba(pole(k));
+}
+
+QString PolaWyciagu::data(K k, const char* wzor) const { return CyfryDaty(data(k), wzor); }
+
+QString CyfryDaty(const QDate& d, const char* wzor) {
+    if (!d.isValid()) return QString();
+    const int rok = d.year();
+    if (rok < 0 || rok > 9999) return d.toString(QString::fromLatin1(wzor));
+    const std::size_t n = std::strlen(wzor);
+    QString t(static_cast<qsizetype>(n), Qt::Uninitialized);
+    char16_t* c = reinterpret_cast<char16_t*>(t.data());
+    for (std::size_t i = 0; i < n;) {
+        if (std::strncmp(wzor + i, "yyyy", 4) == 0) cyfry(c, rok, 4), i += 4;
+        else if (std::strncmp(wzor + i, "yy", 2) == 0) cyfry(c, rok % 100, 2), i += 2;
+        else if (std::strncmp(wzor + i, "MM", 2) == 0) cyfry(c, d.month(), 2), i += 2;
+        else if (std::strncmp(wzor + i, "dd", 2) == 0) cyfry(c, d.day(), 2), i += 2;
+        else if (std::isalpha(static_cast<unsigned char>(wzor[i])) || wzor[i] == '\'')
+            return d.toString(QString::fromLatin1(wzor));   // a pattern letter this does not write
+        else *c++ = static_cast<char16_t>(wzor[i++]);
+    }
+    t.truncate(c - reinterpret_cast<char16_t*>(t.data()));
+    return t;
+}
+
+} // namespace klient::wyciagi
