@@ -65,27 +65,28 @@ protected:
 TEST_F(ImportNaDwochTerminalach, TenSamPlikNaDwochTerminalachZapisujeKazdegoRaz) {
     struct Rodzaj {
         const char* nazwa;
+        const char* plik;
         int typ;
         std::function<void(const QString&)> eksport;
         std::function<WynikImportu(db::Polaczenie&, const QString&)> import;
     };
-    const QString sciezka = plik("kontrah.plik");
     db::Polaczenie& ta = baza();
     const Rodzaj rodzaje[] = {
-        {"tekstowy", Krajowy, [&](const QString& s) { EksportujKontrahentow(ta, s, FormaEksportu::ZIdentyfikatorem); },
+        {"tekstowy", "kontrah.txt", Krajowy, [&](const QString& s) { EksportujKontrahentow(ta, s, FormaEksportu::ZIdentyfikatorem); },
          [](db::Polaczenie& p, const QString& s) { return ImportujKontrahentow(p, s); }},
-        {"dBASE", Krajowy, [&](const QString& s) { EksportujDbf(ta, s); },
+        {"dBASE", "kontrah.dbf", Krajowy, [&](const QString& s) { EksportujDbf(ta, s); },
          [](db::Polaczenie& p, const QString& s) { return ImportujDbf(p, s); }},
-        {"XML", Krajowy, [&](const QString& s) { EksportujXml(ta, s); },
+        {"XML", "kontrah.xml", Krajowy, [&](const QString& s) { EksportujXml(ta, s); },
          [](db::Polaczenie& p, const QString& s) { return ImportujXml(p, s); }},
-        {"definiowany", Krajowy, [&](const QString& s) { EksportujDefiniowany(ta, s, UkladPliku{}); },
+        {"definiowany", "pcpr.txt", Krajowy, [&](const QString& s) { EksportujDefiniowany(ta, s, UkladPliku{}); },
          [](db::Polaczenie& p, const QString& s) { return WynikImportu(ImportujDefiniowany(p, s, UkladPliku{}, {})); }},
-        {"zagraniczny", Zagraniczny, [&](const QString& s) { EksportujZagranicznych(ta, s); },
+        {"zagraniczny", "zagr.txt", Zagraniczny, [&](const QString& s) { EksportujZagranicznych(ta, s); },
          [](db::Polaczenie& p, const QString& s) { return ImportujZagranicznych(p, s); }},
     };
     G().ZnakiExport = G().ZnakiImport = QStringLiteral("1250");
     for (const Rodzaj& r : rodzaje) {
         SCOPED_TRACE(r.nazwa);
+        const QString sciezka = plik(r.plik);
         sql(QStringLiteral("DELETE FROM Kontrahenci"));
         const bool zagraniczny = r.typ == Zagraniczny;
         int i = 0;
