@@ -219,6 +219,7 @@ private:
 int Podpisz(db::Polaczenie& p, db::Recordset& rs, const Podpisywanie& r) {
     if (!rs.otwarty() || rs.Bof() || rs.Eof()) return 0;
     const db::Zakladka biezaca = rs.Bookmark();
+    const db::SprawdzaneKolumny kodu(rs, r.kolumnyKodu);
     Przebieg pr(p, rs, r);
     const int slot = r.slot;
     // The overwrite question comes first: nothing is asked once writing has begun.

@@ -5,6 +5,7 @@
 // record of who signed (`Autoryzacje`, "nn/nn"), for transfers the time (`Kiedy1`/`Kiedy2`),
 // and a journal line.
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace klient {
@@ -33,6 +34,10 @@ struct Podpisywanie {
     ZakresPodpisu zakres = ZakresPodpisu::Zaznaczone;
     bool przelewy = true;          // transfers; false: currency orders
     KodPodpisu kod;
+    // The columns of the list the code is made of: each signature is written only while
+    // its row still holds the values it was made from, else refused as changed by another
+    // user.
+    QStringList kolumnyKodu;
     // Asked at the first row already signed in the slot (transfers only): true when it
     // may be signed again, the answer holding for the rest of the run. The program asks
     // right 23 and then "Nadpisać istniejące autoryzacje?".

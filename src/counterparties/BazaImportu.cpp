@@ -1,8 +1,10 @@
 #include "counterparties/BazaImportu.h"
 
+#include "common/base/Bledy.h"
 #include "common/base/Clock.h"
 #include "counterparties/Kontrahent.h"
 #include "db/Polaczenie.h"
+#include "db/PunktPrzerwania.h"
 #include "db/Transakcja.h"
 #include "transfers/Numeracja.h"
 
@@ -13,6 +15,40 @@ namespace {
 const std::vector<int> brak;
 
 QVariant zBazy(const db::Zapytanie& z, int i) { return z.jestNull(i) ? QVariant() : QVariant(z.tekst(i)); }
+
+// The rows of the kind as stored, each handed to `f`.
+template <class F>
+void czytajWiersze(db::Polaczenie& p, int typ, F&& f) {
+    db::Zapytanie z = p.przygotuj(QStringLiteral(
+        "SELECT rowid, Nazwa_1, Nazwa_2, Nazwa_3, Nazwa_4, Rachunek, Bank_otrzymujacy, NIP, Kraj, PESEL "
+        "FROM Kontrahenci WHERE Typ = ? ORDER BY Nazwa_1, Nazwa_2, Nazwa_3, Nazwa_4"));
+    z.bind(1, typ);
+    while (z.krok()) {
+        WierszImportu w;
+        w.rowid = z.liczba(0);
+        for (int i = 0; i < 4; ++i) w.nazwa[i] = zBazy(z, 1 + i);
+        w.rachunek = z.tekst(5);
+        w.numerBanku = z.tekst(6);
+        w.nip = zBazy(z, 7);
+        w.kraj = z.tekst(8);
+        w.pesel = z.tekst(9);
+        f(w);
+    }
+}
+
+// A digest of a row's values as read: the plan keeps it instead of a second copy of
+// every row, to tell a row changed since.
+std::size_t skrot(const WierszImportu& w) {
+    QString t;
+    const auto dodaj = [&t](const QVariant& v) {
+        t += v.isNull() ? QStringLiteral("\x1e") : v.toString();
+        t += QChar(0x1f);
+    };
+    for (const QVariant& n : w.nazwa) dodaj(n);
+    for (const QString& v : {w.rachunek, w.numerBanku, w.kraj, w.pesel}) dodaj(v);
+    dodaj(w.nip);
+    return qHash(t);
+}
 } // namespace
 
 QString NazwyWiersza(const WierszImportu& w) {
@@ -22,6 +58,11 @@ QString NazwyWiersza(const WierszImportu& w) {
 void DodajNazwy(QVariantMap& v, const QString (&nazwy)[4]) {
     for (int i = 0; i < 4; ++i)
         if (!nazwy[i].isEmpty()) v.insert(QStringLiteral("Nazwa_%1").arg(i + 1), nazwy[i]);
+}
+
+JestNim TenSamKlucz(const QString& rachunek, const QString& wartosc,
+                    const std::function<QString(const WierszImportu&)>& klucz) {
+    return [rachunek, wartosc, klucz](const WierszImportu& w) { return w.rachunek == rachunek && klucz(w) == wartosc; };
 }
 
 bool BazaImportu::jestWiersz(const QString& rachunek, const QString& wartosc,
@@ -59,26 +100,13 @@ QVariantMap PrzytnijDoKolumn(QVariantMap wartosci) {
 }
 
 BazaImportu::BazaImportu(db::Polaczenie& p, int typ) : p_(p), typ_(typ) {
-    db::Zapytanie z = p_.przygotuj(QStringLiteral(
-        "SELECT rowid, Nazwa_1, Nazwa_2, Nazwa_3, Nazwa_4, Rachunek, Bank_otrzymujacy, NIP, Kraj, PESEL "
-        "FROM Kontrahenci WHERE Typ = ? ORDER BY Nazwa_1, Nazwa_2, Nazwa_3, Nazwa_4"));
-    z.bind(1, typ);
-    while (z.krok()) {
-        WierszImportu w;
-        w.rowid = z.liczba(0);
-        for (int i = 0; i < 4; ++i) w.nazwa[i] = zBazy(z, 1 + i);
-        w.rachunek = z.tekst(5);
-        w.numerBanku = z.tekst(6);
-        w.nip = zBazy(z, 7);
-        w.kraj = z.tekst(8);
-        w.pesel = z.tekst(9);
-        zapamietaj(w);
-    }
+    czytajWiersze(p_, typ_, [this](const WierszImportu& w) { zapamietaj(w); });
 }
 
 void BazaImportu::zapamietaj(const WierszImportu& w) {
     const int poz = static_cast<int>(wiersze_.size());
     wiersze_.push_back(w);
+    if (w.rowid != 0) odczytane_.insert(w.rowid, {poz, skrot(w)});
     rachunki_[w.rachunek].push_back(poz);
     if (!w.nip.isNull()) nipy_[w.nip.toString()].push_back(poz);
 }
@@ -93,7 +121,13 @@ const std::vector<int>& BazaImportu::wgNIP(const QString& nip) const {
     return it == nipy_.cend() ? brak : *it;
 }
 
-int BazaImportu::dodaj(const QVariantMap& dane) {
+int BazaImportu::doDodania() const {
+    int n = 0;
+    for (const Nowy& x : nowe_) n += x.zapisany == 0 ? 1 : 0;
+    return n;
+}
+
+int BazaImportu::dodaj(const QVariantMap& dane, JestNim jestNim, const QVariantMap& zmiana) {
     QVariantMap w = PrzytnijDoKolumn(dane);
     w.insert(QStringLiteral("Data"), Teraz());
     w.insert(QStringLiteral("Typ"), typ_);
@@ -110,7 +144,7 @@ int BazaImportu::dodaj(const QVariantMap& dane) {
     r.nip = w.value(QStringLiteral("NIP"));
     r.kraj = w.value(QStringLiteral("Kraj")).toString();
     r.pesel = w.value(QStringLiteral("PESEL")).toString();
-    nowe_.push_back(std::move(w));
+    nowe_.push_back({std::move(w), std::move(jestNim), PrzytnijDoKolumn(zmiana), 0});
     zapamietaj(r);
     return static_cast<int>(wiersze_.size()) - 1;
 }
@@ -120,14 +154,55 @@ void BazaImportu::zmien(int pozycja, const QVariantMap& dane) {
     if (w.isEmpty()) return;
     WierszImportu& r = wiersze_.at(static_cast<std::size_t>(pozycja));
     if (r.dodany >= 0) {
-        QVariantMap& nowy = nowe_.at(static_cast<std::size_t>(r.dodany));
-        for (auto it = w.cbegin(); it != w.cend(); ++it) nowy.insert(it.key(), it.value());
+        Nowy& nowy = nowe_.at(static_cast<std::size_t>(r.dodany));
+        for (auto it = w.cbegin(); it != w.cend(); ++it) {
+            nowy.wartosci.insert(it.key(), it.value());
+            if (!nowy.zmiana.isEmpty()) nowy.zmiana.insert(it.key(), it.value());
+        }
     } else {
         zmiany_.emplace_back(r.rowid, w);
     }
     for (int i = 0; i < 4; ++i)
         if (w.contains(QStringLiteral("Nazwa_%1").arg(i + 1))) r.nazwa[i] = w.value(QStringLiteral("Nazwa_%1").arg(i + 1));
     // The account, the kind's key, does not change here: the imports change a row found by it.
+}
+
+void BazaImportu::sprawdzPlan() {
+    for (Nowy& n : nowe_) n.zapisany = 0;
+    // The rows stored now that the plan did not see as they are: added, or changed.
+    QHash<QString, std::vector<WierszImportu>> wgRachunku, wgNIP;
+    QHash<qint64, QString> rachunki;
+    czytajWiersze(p_, typ_, [&](const WierszImportu& w) {
+        rachunki.insert(w.rowid, w.rachunek);
+        const auto it = odczytane_.constFind(w.rowid);
+        if (it != odczytane_.cend() && it->skrot == skrot(w)) return;
+        wgRachunku[w.rachunek].push_back(w);
+        if (!w.nip.isNull()) wgNIP[w.nip.toString()].push_back(w);
+    });
+    // A change rests on the row it was planned for, found by its account.
+    for (const auto& [rowid, zmiana] : zmiany_) {
+        const auto it = rachunki.constFind(rowid);
+        const QString& rachunek = wiersze_.at(static_cast<std::size_t>(odczytane_.value(rowid).pozycja)).rachunek;
+        if (it == rachunki.cend() || *it != rachunek)
+            throw BladBazy(BladBazy::ZmienionyPrzezInnego,
+                           QStringLiteral("Kontrahent o rachunku ") + rachunek +
+                               QStringLiteral(" został zmieniony lub usunięty przez innego użytkownika."),
+                           QStringLiteral("Kontrahenci"));
+    }
+    if (wgRachunku.isEmpty()) return;
+    for (Nowy& n : nowe_) {
+        const auto stoiZa = [&](const std::vector<WierszImportu>& kandydaci) {
+            for (const WierszImportu& w : kandydaci)
+                if (n.jestNim(w)) {
+                    n.zapisany = w.rowid;
+                    return true;
+                }
+            return false;
+        };
+        if (stoiZa(wgRachunku.value(n.wartosci.value(QStringLiteral("Rachunek")).toString()))) continue;
+        const QVariant nip = n.wartosci.value(QStringLiteral("NIP"));
+        if (!nip.isNull()) stoiZa(wgNIP.value(nip.toString()));
+    }
 }
 
 void BazaImportu::zapisz(qint64 numer) {
@@ -141,32 +216,8 @@ void BazaImportu::zapisz(qint64 numer) {
         while (z.krok()) {}
         z.reset();
     };
-    // Rows of one file mostly have the same columns: the statement of the row before is
-    // used again while they do.
-    QStringList kolumny;
-    db::Zapytanie* insert = nullptr;
-    for (const QVariantMap& nowy : nowe_) {
-        QVariantList wartosci{numer++};
-        bool teSame = insert && nowy.size() + 1 == kolumny.size();
-        int k = 1;
-        for (auto it = nowy.cbegin(); it != nowy.cend(); ++it, ++k) {
-            teSame = teSame && it.key() == kolumny[k];
-            wartosci << it.value();
-        }
-        if (!teSame) {
-            kolumny = QStringList{QStringLiteral("Numer_kontrahenta")} + nowy.keys();
-            const QString sql = QStringLiteral("INSERT INTO Kontrahenci (%1) VALUES (?%2)")
-                                    .arg(kolumny.join(QLatin1Char(',')), QStringLiteral(",?").repeated(nowy.size()));
-            auto it = zapytania.find(sql);
-            if (it == zapytania.end()) it = zapytania.emplace(sql, p_.przygotuj(sql)).first;
-            insert = &it->second;
-        }
-        insert->reset();
-        insert->bindAll(wartosci);
-        while (insert->krok()) {}
-        insert->reset();
-    }
-    for (const auto& [rowid, zmiana] : zmiany_) {
+    const auto zmien = [&](qint64 rowid, const QVariantMap& zmiana) {
+        if (zmiana.isEmpty()) return;
         QStringList przypisania;
         QVariantList wartosci;
         for (auto it = zmiana.cbegin(); it != zmiana.cend(); ++it) {
@@ -176,24 +227,63 @@ void BazaImportu::zapisz(qint64 numer) {
         wartosci << rowid;
         wykonaj(QStringLiteral("UPDATE Kontrahenci SET %1 WHERE rowid = ?").arg(przypisania.join(QLatin1Char(','))),
                 wartosci);
+    };
+    // Rows of one file mostly have the same columns: the statement of the row before is
+    // used again while they do.
+    QStringList kolumny;
+    db::Zapytanie* insert = nullptr;
+    for (const Nowy& nowy : nowe_) {
+        if (nowy.zapisany != 0) {
+            zmien(nowy.zapisany, nowy.zmiana);
+            continue;
+        }
+        QVariantList wartosci{numer++};
+        bool teSame = insert && nowy.wartosci.size() + 1 == kolumny.size();
+        int k = 1;
+        for (auto it = nowy.wartosci.cbegin(); it != nowy.wartosci.cend(); ++it, ++k) {
+            teSame = teSame && it.key() == kolumny[k];
+            wartosci << it.value();
+        }
+        if (!teSame) {
+            kolumny = QStringList{QStringLiteral("Numer_kontrahenta")} + nowy.wartosci.keys();
+            const QString sql = QStringLiteral("INSERT INTO Kontrahenci (%1) VALUES (?%2)")
+                                    .arg(kolumny.join(QLatin1Char(',')),
+                                         QStringLiteral(",?").repeated(nowy.wartosci.size()));
+            auto it = zapytania.find(sql);
+            if (it == zapytania.end()) it = zapytania.emplace(sql, p_.przygotuj(sql)).first;
+            insert = &it->second;
+        }
+        insert->reset();
+        insert->bindAll(wartosci);
+        while (insert->krok()) {}
+        insert->reset();
     }
+    for (const auto& [rowid, zmiana] : zmiany_) zmien(rowid, zmiana);
 }
 
-void ZapiszBazy(db::Polaczenie& p, std::initializer_list<BazaImportu*> bazy) {
-    int nowych = 0;
+void ZapiszBazy(db::Polaczenie& p, std::initializer_list<BazaImportu*> bazy, WynikImportu& wynik) {
     bool cos = false;
-    for (const BazaImportu* b : bazy) {
-        nowych += b->doDodania();
-        cos = cos || b->saZmiany();
-    }
+    for (const BazaImportu* b : bazy) cos = cos || b->saZmiany();
     if (!cos) return;
+    db::punktPrzerwania("ImportKontrahentow zapis");
     db::wTransakcji(p, [&] {
+        int nowych = 0;
+        for (BazaImportu* b : bazy) {
+            b->sprawdzPlan();
+            nowych += b->doDodania();
+        }
         qint64 numer = nowych > 0 ? przelewy::DajNumeryKontrahentow(p, nowych) : 0;
         for (BazaImportu* b : bazy) {
             b->zapisz(numer);
             numer += b->doDodania();
         }
     });
+    for (const BazaImportu* b : bazy)
+        for (const BazaImportu::Nowy& n : b->nowe_) {
+            if (n.zapisany == 0) continue;
+            --wynik.wczytano;
+            if (!n.zmiana.isEmpty()) ++wynik.zmieniono;
+        }
 }
 
 } // namespace klient::kontrahenci

@@ -149,7 +149,13 @@ WynikImportu ImportujDbf(db::Polaczenie& p, const QString& sciezka, const std::f
             if (const QString b = dbf.tekst(r, pBankA2); !b.isEmpty()) v.insert(QStringLiteral("Bank_2"), b);
             const QString kraj = dbf.tekst(r, pKraj);
             v.insert(QStringLiteral("Kraj"), kraj.isEmpty() ? QStringLiteral("POLAND") : kraj);
-            krajowi.dodaj(v);
+            // A row stored meanwhile is this record by the same search: its NIP, or its
+            // account, with the same names and sort code.
+            const bool wgNip = numeryczny(nip) && !nip.isEmpty();
+            krajowi.dodaj(v, [=](const WierszImportu& x) {
+                const bool kandydat = wgNip ? Tekst(x.nip) == nip : x.rachunek == rach || (!nip.isEmpty() && Tekst(x.nip) == nip);
+                return kandydat && NazwyWiersza(x) + x.numerBanku == kluczPliku;
+            });
             ++w.wczytano;
         } else {
             const QString konto = rach.trimmed();
@@ -168,11 +174,11 @@ WynikImportu ImportujDbf(db::Polaczenie& p, const QString& sciezka, const std::f
             if (!bank.isEmpty()) v.insert(QStringLiteral("Bank_otrzymujacy"), bank);
             if (const QString b = dbf.tekst(r, pBank2); !b.isEmpty()) v.insert(QStringLiteral("Bank_1"), b);
             if (const QString tp = dbf.tekst(r, pTpesel); !tp.isEmpty()) v.insert(QStringLiteral("Typ_2_dokumentu"), tp);
-            platnicy.dodaj(v);
+            platnicy.dodaj(v, [=](const WierszImportu& x) { return x.rachunek == konto && x.pesel == pesel; });
             ++w.wczytano;
         }
     }
-    ZapiszBazy(p, {&krajowi, &platnicy});
+    ZapiszBazy(p, {&krajowi, &platnicy}, w);
     return w;
 }
 

@@ -128,22 +128,21 @@ WynikDefiniowanego ImportujDefiniowany(db::Polaczenie& p, const QString& sciezka
                               {QStringLiteral("NIP"), nip.left(10)},
                               {QStringLiteral("Bank_otrzymujacy"), numerBanku}};
                 if (banki.jest(numerBanku)) v.insert(QStringLiteral("Bank_1"), banki.nazwa(numerBanku));
+                // A row of the account is this record's row, unless duplicate accounts are
+                // allowed and its first name line differs: it then gets the file's fields.
+                const QString pierwsza = nazwa[0].left(35).trimmed();
+                const bool powielone = u.powieloneRachunki;
+                const auto tenSam = [konto, pierwsza, powielone](const WierszImportu& r) {
+                    return r.rachunek == konto && !(powielone && pierwsza != Tekst(r.nazwa[0]).trimmed());
+                };
+                const QVariantMap zmiana = tylkoZPliku(v, u, nazwa[0].size() > 35);
                 const auto& istniejace = baza.wgRachunku(konto);
-                bool nowy = istniejace.empty();
-                if (!nowy) {
-                    const WierszImportu& r = baza.wiersze().at(static_cast<std::size_t>(istniejace.front()));
-                    const bool inny = u.powieloneRachunki
-                                      && nazwa[0].left(35).trimmed() != Tekst(r.nazwa[0]).trimmed();
-                    if (inny) {
-                        nowy = true;
-                    } else {
-                        baza.zmien(istniejace.front(), tylkoZPliku(v, u, nazwa[0].size() > 35));
-                        ++w.zmieniono;
-                    }
-                }
-                if (nowy) {
+                if (!istniejace.empty() && tenSam(baza.wiersze().at(static_cast<std::size_t>(istniejace.front())))) {
+                    baza.zmien(istniejace.front(), zmiana);
+                    ++w.zmieniono;
+                } else {
                     v.insert(QStringLiteral("Kraj"), QStringLiteral("POLAND"));
-                    baza.dodaj(v);
+                    baza.dodaj(v, tenSam, zmiana);
                     ++w.wczytano;
                 }
             }
@@ -155,7 +154,7 @@ WynikDefiniowanego ImportujDefiniowany(db::Polaczenie& p, const QString& sciezka
         w.anulowano = true;
         return w;   // the transaction is rolled back: nothing of the file is stored
     }
-    ZapiszBazy(p, {&baza});
+    ZapiszBazy(p, {&baza}, w);
     return w;
 }
 

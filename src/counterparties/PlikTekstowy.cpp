@@ -117,8 +117,8 @@ WynikImportu ImportujKontrahentow(db::Polaczenie& p, const QString& sciezka) {
         QString klucz;
         for (const QString& n : l.nazwa) klucz += n.left(DlugoscNazwy);
         klucz += l.numerBanku + nip;
-        if (!baza.jestWiersz(l.rachunek, klucz,
-                             [](const WierszImportu& r) { return NazwyWiersza(r) + r.numerBanku + Tekst(r.nip); })) {
+        const auto kluczWiersza = [](const WierszImportu& r) { return NazwyWiersza(r) + r.numerBanku + Tekst(r.nip); };
+        if (!baza.jestWiersz(l.rachunek, klucz, kluczWiersza)) {
             QVariantMap v;
             DodajNazwy(v, l.nazwa);
             v.insert(QStringLiteral("Rachunek"), l.rachunek);
@@ -132,12 +132,12 @@ WynikImportu ImportujKontrahentow(db::Polaczenie& p, const QString& sciezka) {
             if (!l.pesel.isEmpty()) v.insert(QStringLiteral("PESEL"), l.pesel);
             if (!l.identyfikator.isEmpty()) v.insert(QStringLiteral("Bank_2"), l.identyfikator);
             v.insert(QStringLiteral("Kraj"), QStringLiteral("POLAND"));
-            baza.dodaj(v);
+            baza.dodaj(v, TenSamKlucz(l.rachunek, klucz, kluczWiersza));
             ++w.wczytano;
         }
         if ((nrLinii & 255) == 0) QCoreApplication::processEvents();
     }
-    ZapiszBazy(p, {&baza});
+    ZapiszBazy(p, {&baza}, w);
     return w;
 }
 

@@ -64,16 +64,21 @@ WynikImportu ImportujXml(db::Polaczenie& p, const QString& sciezka) {
             if (rachunek.size() > DlugoscRachunku)
                 throw BladFormatu(13, QStringLiteral("Linia %1: rachunek za długi").arg(xml.lineNumber()),
                                   QStringLiteral("klient"));
+            // A row of the account with the same four name lines is the record already.
+            QString n[4];
+            for (int k = 0; k < 4; ++k) n[k] = nazwa[k].left(DlugoscNazwy);
+            const auto tenSam = [rachunek, n](const WierszImportu& r) {
+                if (r.rachunek != rachunek) return false;
+                for (int k = 0; k < 4; ++k)
+                    if (Tekst(r.nazwa[k]) != n[k]) return false;
+                return true;
+            };
             bool duplikat = false;
-            for (const int i : baza.wgRachunku(rachunek)) {
-                const WierszImportu& r = baza.wiersze().at(static_cast<std::size_t>(i));
-                bool rowne = true;
-                for (int k = 0; k < 4; ++k) rowne = rowne && Tekst(r.nazwa[k]) == nazwa[k].left(DlugoscNazwy);
-                if (rowne) {
+            for (const int i : baza.wgRachunku(rachunek))
+                if (tenSam(baza.wiersze().at(static_cast<std::size_t>(i)))) {
                     duplikat = true;
                     break;
                 }
-            }
             if (duplikat) continue;
             QVariantMap v;
             for (int k = 0; k < 4; ++k) v.insert(QStringLiteral("Nazwa_%1").arg(k + 1), nazwa[k].left(DlugoscNazwy));
@@ -82,14 +87,14 @@ WynikImportu ImportujXml(db::Polaczenie& p, const QString& sciezka) {
             v.insert(QStringLiteral("Bank_otrzymujacy"), rachunek.mid(2, 8));
             v.insert(QStringLiteral("NIP"), QStringLiteral("0"));
             v.insert(QStringLiteral("Kraj"), QStringLiteral("POLAND"));
-            baza.dodaj(v);
+            baza.dodaj(v, tenSam);
             ++w.wczytano;
         }
     }
     if (xml.hasError())
         throw BladFormatu(13, QStringLiteral("Plik XML ") + sciezka + QStringLiteral(", linia %1: ").arg(xml.lineNumber())
                                   + xml.errorString(), QStringLiteral("klient"));
-    ZapiszBazy(p, {&baza});
+    ZapiszBazy(p, {&baza}, w);
     return w;
 }
 

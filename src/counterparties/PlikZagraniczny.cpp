@@ -83,8 +83,8 @@ WynikImportu ImportujZagranicznych(db::Polaczenie& p, const QString& sciezka) {
         for (QString& n : l.nazwa) n.truncate(DlugoscNazwy);
         l.kraj.truncate(DlugoscKraju);
         const QString klucz = l.nazwa[0] + l.nazwa[1] + l.nazwa[2] + l.nazwa[3] + l.kraj + nip;
-        if (!baza.jestWiersz(l.rachunek, klucz,
-                             [](const WierszImportu& r) { return NazwyWiersza(r) + r.kraj + Tekst(r.nip); })) {
+        const auto kluczWiersza = [](const WierszImportu& r) { return NazwyWiersza(r) + r.kraj + Tekst(r.nip); };
+        if (!baza.jestWiersz(l.rachunek, klucz, kluczWiersza)) {
             QVariantMap v;
             DodajNazwy(v, l.nazwa);
             v.insert(QStringLiteral("Rachunek"), l.rachunek);
@@ -93,12 +93,12 @@ WynikImportu ImportujZagranicznych(db::Polaczenie& p, const QString& sciezka) {
             if (!l.swift.isEmpty()) v.insert(QStringLiteral("Bank_1"), l.swift);
             if (!l.nazwaBanku.isEmpty()) v.insert(QStringLiteral("Bank_2"), l.nazwaBanku);
             v.insert(QStringLiteral("Kraj"), l.kraj);
-            baza.dodaj(v);
+            baza.dodaj(v, TenSamKlucz(l.rachunek, klucz, kluczWiersza));
             ++w.wczytano;
         }
         if ((nr & 255) == 0) QCoreApplication::processEvents();
     }
-    ZapiszBazy(p, {&baza});
+    ZapiszBazy(p, {&baza}, w);
     return w;
 }
 

@@ -1,10 +1,20 @@
 #pragma once
-// Named points of the first start and of the daily copy at which a test can end the
-// process at once, as a kill or a power cut would. The environment variable
-// KLIENT_PRZERWIJ_W names the point; without it (always, outside tests) a point does
-// nothing.
+// Named points of the program at which a test steps in.
+//
+// The first start and the daily copy have points at which a test can end the process at
+// once, as a kill or a power cut would: the environment variable KLIENT_PRZERWIJ_W names
+// the point. The writes that rest on an earlier read (an import's plan) have points just
+// before their write transaction, where a test lets another terminal act, as if its
+// operator were quicker: ustawAkcjePunktu hangs the action on the point. Without either
+// (always, outside tests) a point does nothing.
+#include <functional>
+
 namespace klient::db {
 
 void punktPrzerwania(const char* nazwa);
+
+// Runs `akcja` each time the point named is passed, until it is taken off (an empty
+// action). One action a point.
+void ustawAkcjePunktu(const char* nazwa, std::function<void()> akcja);
 
 } // namespace klient::db

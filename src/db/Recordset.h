@@ -37,6 +37,7 @@
 #include <QVariantList>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace klient::db {
@@ -196,6 +197,13 @@ public:
     // cursor moves, and the deletion is written by Update/UpdateBatch.
     void Delete();
     int EditMode() const;                          // of the current row
+    // Columns that every UPDATE of this set also matches at their values as read, beside
+    // the columns it changes: a write that rests on them (a signature on the values its
+    // code is made of, an edit on the signatures it saw) is refused as changed by another
+    // user when another terminal changed one. Columns the set cannot change are passed
+    // over. SprawdzaneKolumny sets them for a scope.
+    void ustawKolumnySprawdzane(QStringList kolumny) { sprawdzane_ = std::move(kolumny); }
+    const QStringList& kolumnySprawdzane() const { return sprawdzane_; }
     bool maZmiany() const;                         // any pending change in the set
     qint64 rowid() const;                          // hidden key of the current row; 0 for a new one
 
@@ -267,6 +275,23 @@ private:
 
     mutable QString ostatniFind_;
     mutable std::shared_ptr<const Kryterium> ostatnieKryterium_;
+    QStringList sprawdzane_;
+};
+
+// The columns a set's updates also match, for the life of this guard; the earlier ones
+// come back when it is left.
+class SprawdzaneKolumny {
+public:
+    SprawdzaneKolumny(Recordset& rs, const QStringList& kolumny) : rs_(rs), poprzednie_(rs.kolumnySprawdzane()) {
+        rs_.ustawKolumnySprawdzane(kolumny);
+    }
+    ~SprawdzaneKolumny() { rs_.ustawKolumnySprawdzane(std::move(poprzednie_)); }
+    SprawdzaneKolumny(const SprawdzaneKolumny&) = delete;
+    SprawdzaneKolumny& operator=(const SprawdzaneKolumny&) = delete;
+
+private:
+    Recordset& rs_;
+    QStringList poprzednie_;
 };
 
 } // namespace klient::db

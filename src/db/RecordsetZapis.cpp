@@ -203,13 +203,17 @@ void Recordset::zapisz(AffectEnum zasieg, bool wlasnaTransakcja, const std::vect
     for (int c = 0; c < n; ++c)
         if (!dane_->pola[static_cast<std::size_t>(c)].tylkoDoOdczytu) zapisywalne.push_back(c);
     auto kolumna = [&](int c) { return cytuj(dane_->pola[static_cast<std::size_t>(c)].kolumna); };
-    // The sending state of a row: a transfer or order that another terminal has sent (or
-    // is sending) since it was read is not changed on the strength of the older read,
-    // whichever of its columns this set changes.
-    int stanWysylki = -1;
-    for (int c : zapisywalne)
-        if (dane_->pola[static_cast<std::size_t>(c)].kolumna.compare(QLatin1String("Numer_transmisji"), Qt::CaseInsensitive) == 0)
-            stanWysylki = c;
+    // Columns every UPDATE also matches at their values as read: the sending state of a
+    // row (a transfer or order that another terminal has sent, or is sending, since it
+    // was read is not changed on the strength of the older read, whichever of its columns
+    // this set changes) and the columns the caller named.
+    std::vector<int> zawszeSprawdzane;
+    for (int c : zapisywalne) {
+        const QString& k = dane_->pola[static_cast<std::size_t>(c)].kolumna;
+        if (k.compare(QLatin1String("Numer_transmisji"), Qt::CaseInsensitive) == 0 ||
+            sprawdzane_.contains(k, Qt::CaseInsensitive))
+            zawszeSprawdzane.push_back(c);
+    }
 
     struct Wynik {
         qint64 slot = 0;
@@ -253,8 +257,8 @@ void Recordset::zapisz(AffectEnum zasieg, bool wlasnaTransakcja, const std::vect
                         zmienione.push_back(c);
                 if (!zmienione.empty()) {
                     sprawdzane = zmienione;
-                    if (stanWysylki >= 0 && std::find(zmienione.begin(), zmienione.end(), stanWysylki) == zmienione.end())
-                        sprawdzane.push_back(stanWysylki);
+                    for (int c : zawszeSprawdzane)
+                        if (std::find(zmienione.begin(), zmienione.end(), c) == zmienione.end()) sprawdzane.push_back(c);
                     Zapytanie& p = polecenie(Zmiana, zmienione, [&] {
                         QString sql = QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ");
                         for (std::size_t j = 0; j < zmienione.size(); ++j)

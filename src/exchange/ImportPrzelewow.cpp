@@ -15,8 +15,10 @@
 #include "db/EnvTQ.h"
 #include "db/Polaczenie.h"
 #include "db/Recordset.h"
+#include "db/PunktPrzerwania.h"
 #include "db/Transakcja.h"
 #include "transfers/Numeracja.h"
+#include "transfers/Paczki.h"
 #include "transfers/Przelew.h"
 
 #include <QDir>
@@ -136,10 +138,18 @@ WynikImportu ZapiszImport(db::Polaczenie& p, const PlikWymiany& plik, StanImport
     }
     const bool tylkoPoprawne = !saNiepoprawne || TylkoPoprawne(stan);
 
-    // Then the rows kept are written in one transaction.
+    // Then the rows kept are written in one transaction, into the list's package only
+    // while it is still open: a close on another terminal since the file was read leaves
+    // the whole file out.
     WynikImportu w;
     std::vector<std::exception_ptr> bledyKontrahentow;   // reported once the transaction is over
+    db::punktPrzerwania("ImportPrzelewow zapis");
     db::Transakcja t(p);
+    if (G().NumerPaczki != 0 && !przelewy::PaczkaOtwarta(p, G().NumerPaczki)) {
+        w.paczkaZamknieta = true;
+        w.odrzucone = static_cast<int>(plik.przelewy.size());
+        return w;
+    }
     for (std::size_t i = 0; i < plik.przelewy.size(); ++i) {
         const PrzelewWymiany& przelew = plik.przelewy[i];
         if (!przelew.odrzucenie.isEmpty() || (!poprawne[i] && tylkoPoprawne)) {
@@ -218,6 +228,10 @@ void WczytajPrzelewy(const QString& rodzaj) {
         const PlikWymiany dane = f->czytaj(plik, StronaImportu());
         plik.close();
         const WynikImportu w = ZapiszImport(db::Env().dbBaza(), dane, stan, c->slowo, sciezka);
+        if (w.paczkaZamknieta) {
+            przelewy::PokazPaczkeZamknieta();
+            return;
+        }
         PotrzebaWydruku(stan);
         UsunImportowanyPlik(sciezka);
         podsumowanie(w);

@@ -72,6 +72,7 @@ struct WynikImportu {
     int wczytane = 0;
     int odrzucone = 0;
     Kwota suma;
+    bool paczkaZamknieta = false;   // the list's package was closed or deleted meanwhile: nothing stored
 };
 
 // Writes the transfers of `plik` as new prepared rows of Przelewy. Every row is checked
@@ -79,7 +80,9 @@ struct WynikImportu {
 // TylkoPoprawne is asked; then the rows kept, their counterparty update and the journal
 // line "Wczytanie przelewów: <n><slowo><sciezka>" (when any was saved) are written in one
 // transaction, with no question and no event handling while it is open. A row the reader
-// refused (a garbled field) is never kept.
+// refused (a garbled field) is never kept. When the list works on a package (NumerPaczki)
+// that transaction first checks the package still open; a package closed or deleted on
+// another terminal since stores nothing (paczkaZamknieta, every row counted refused).
 WynikImportu ZapiszImport(db::Polaczenie& p, const PlikWymiany& plik, StanImportu& stan, const QString& slowo,
                           const QString& sciezka);
 

@@ -11,6 +11,7 @@
 #include "authorization/WzorceAutoryzacji.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace klient::db { class Polaczenie; class Recordset; }
 namespace klient::przelewy { class PamiecAutoryzacji; }
@@ -27,6 +28,13 @@ struct DaneKodu {
     QString zrodla1;
     QString tekst1;
 };
+
+// The columns of `Zlecenia` the code is made of: a signature is written only while they
+// hold the values it was made from.
+inline const QStringList KolumnyKoduZlecenia{
+    QStringLiteral("Kwota"), QStringLiteral("Nazwa_bank_ot_1"), QStringLiteral("Nazwa_bank_ot_2"),
+    QStringLiteral("Rachunek_odbiorcy"), QStringLiteral("Szczegoly_platnosci_1"), QStringLiteral("Zrodla_finansowania_1"),
+    QStringLiteral("Tekst_1")};
 
 // The code of person `numer` with salt `sol` and the client number `numerKlienta`.
 QString KodZlecenia(int numer, const QString& sol, const DaneKodu& d, double numerKlienta);

@@ -6,6 +6,7 @@
 #include "common/base/Globalne.h"
 #include "db/Polaczenie.h"
 #include "db/Recordset.h"
+#include "transfers/AutoryzacjaPrzelewu.h"
 #include "transfers/Numeracja.h"
 
 namespace klient::zlecenia {
@@ -48,6 +49,8 @@ WynikZapisu ZapiszZlecenie(db::Recordset& rs, const DaneZapisu& d) {
     rs.setValue(QStringLiteral("Koszty_krajowe_bene"), d.koszty == Koszty::BEN);
     rs.setValue(QStringLiteral("Koszty_zagraniczne_bene"), d.koszty != Koszty::OUR);
     rs.setValue(QStringLiteral("TypPlatnosci"), d.tryb == TrybNormalny || d.tryb == TrybPrzyspieszony ? d.tryb : 0);
+    // Under the signatures it was read with: an order signed meanwhile is not changed.
+    const db::SprawdzaneKolumny podpisy(rs, przelewy::KolumnyPodpisow);
     rs.UpdateBatch(db::adAffectCurrent);
     return WynikZapisu::Zapisano;
 }

@@ -34,7 +34,8 @@ QString KwotaBezOdstepow(const QString& tekst);
 // title (with PamietajTytul and a first details line), the text columns without line
 // breaks, the cost flags and the mode. An amount not above 0 gives ZlaKwota and writes
 // nothing; an amount that is no number is refused (BladFormatu). A row changed by
-// another user meanwhile fails the write (BladBazy, ZmienionyPrzezInnego).
+// another user meanwhile, its signatures included, fails the write (BladBazy,
+// ZmienionyPrzezInnego).
 WynikZapisu ZapiszZlecenie(db::Recordset& rs, const DaneZapisu& d);
 
 // The sender account typed or chosen, checked among the operator's accounts.

@@ -10,12 +10,23 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
 namespace klient::db { class Polaczenie; class Recordset; }
 
 namespace klient::przelewy {
+
+// The columns of `Przelewy` a code is made of (the sort codes come from the accounts): a
+// signature is written only while they hold the values it was made from.
+inline const QStringList KolumnyKoduPrzelewu{QStringLiteral("Numer_przelewu"), QStringLiteral("Kwota"),
+                                             QStringLiteral("Rachunek_nadawcy"), QStringLiteral("Rachunek_odbiorcy"),
+                                             QStringLiteral("Zus")};
+// The signature columns: a change of a transfer read unsigned is written only while it
+// is still unsigned (and a signed one only under the signatures it was read with).
+inline const QStringList KolumnyPodpisow{QStringLiteral("Podpis_1"), QStringLiteral("Podpis_2"),
+                                         QStringLiteral("Autoryzacje")};
 
 // The code that person `osoba` gives to the current row of `rs` (over `Przelewy`), or ""
 // when the person is not found or has no salt. The person is looked up in `zestaw` when

@@ -135,7 +135,9 @@ public:
 private:
     WynikZapisu zapiszKrajowy();
     WynikZapisu zapiszUS();
-    void zapiszWTransakcji(const QStringList& linie);
+    // The one transaction of a save; false (nothing stored, the message shown) when the row
+    // stands in a package closed meanwhile on another terminal.
+    bool zapiszWTransakcji(const QStringList& linie);
     std::optional<Kwota> zapiszKwote();      // the amount into the row, or a refusal shown
     void zapiszProwizje(Kwota kwota);        // the commission, where the edition asks for it
     bool kontrolaKontrahenta(QString& sufiks);

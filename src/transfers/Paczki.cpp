@@ -195,6 +195,17 @@ bool Sumuj(db::Polaczenie& p, qint64 numer, bool zamykanie) {
     return MsgBox(t, Przyciski::TakNie, Ikona::Pytanie, QString(), 1) == Odpowiedz::Tak;
 }
 
+bool PaczkaOtwarta(db::Polaczenie& p, qint64 numer) {
+    return p.wartosc(QStringLiteral("SELECT 1 FROM Paczki WHERE Numer = ? AND Zamknieta = 0"), {numer}).isValid();
+}
+
+bool PaczkaWierszaOtwarta(db::Polaczenie& p, const db::Recordset& rs) {
+    const qint64 numer = rs.liczba(QStringLiteral("NumerPaczki"));
+    return numer == 0 || rs.flaga(QStringLiteral("Zamknieta")) || PaczkaOtwarta(p, numer);
+}
+
+void PokazPaczkeZamknieta() { MsgBox(KomunikatPaczkiZamknietej, Przyciski::OK, Ikona::Informacja); }
+
 bool JestRachunekPoufny(db::Polaczenie& p) {
     return p.wartosc(QStringLiteral("SELECT 1 FROM Rachunki WHERE Poufne = 1 LIMIT 1")).isValid();
 }
@@ -244,7 +255,7 @@ bool ZamknijPaczke(db::Polaczenie& p, qint64 numer) {
         p.przygotuj(QStringLiteral("SELECT Nazwa, Place, Rachunek FROM Paczki WHERE Numer = ? AND Zamknieta = 0"));
     z.bind(1, numer);
     if (!z.krok()) {
-        MsgBox(KomunikatPaczkiZamknietej, Przyciski::OK, Ikona::Informacja);
+        PokazPaczkeZamknieta();
         return false;
     }
     const QString nazwa = z.tekst(0);
@@ -270,8 +281,7 @@ bool ZamknijPaczke(db::Polaczenie& p, qint64 numer) {
     }
     QStringList waluty;
     const Zamkniecie wynik = db::wTransakcji(p, [&] {
-        if (!p.wartosc(QStringLiteral("SELECT 1 FROM Paczki WHERE Numer = ? AND Zamknieta = 0"), {numer}).isValid())
-            return Zamkniecie::ZamknietaWczesniej;
+        if (!PaczkaOtwarta(p, numer)) return Zamkniecie::ZamknietaWczesniej;
         waluty = WalutyPaczki(p, numer);
         if (waluty.size() > 1) return Zamkniecie::WieleWalut;
         if (zbiorczy) przelewZbiorczy(p, numer, nazwa, *c, *m);
@@ -280,7 +290,7 @@ bool ZamknijPaczke(db::Polaczenie& p, qint64 numer) {
         return Zamkniecie::Zamknieta;
     });
     if (wynik == Zamkniecie::ZamknietaWczesniej) {
-        MsgBox(KomunikatPaczkiZamknietej, Przyciski::OK, Ikona::Informacja);
+        PokazPaczkeZamknieta();
         return false;
     }
     if (wynik == Zamkniecie::WieleWalut) {

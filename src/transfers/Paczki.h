@@ -59,6 +59,17 @@ QString OdmowaWalutyCzlonka(db::Polaczenie& p, qint64 numer, const QString& walu
 inline const QString KomunikatPaczkiZamknietej =
     QStringLiteral("Paczka została już zamknięta lub usunięta na innym stanowisku.");
 
+// True while package `numer` is open (neither closed nor deleted). A write that puts
+// transfers into a package asks it inside its own write transaction, so that a close on
+// another terminal cannot come between the check and the write.
+bool PaczkaOtwarta(db::Polaczenie& p, qint64 numer);
+// The same for the current row of `rs` (over `Przelewy`): true unless the row stands as a
+// member of an open package (`NumerPaczki` set, `Zamknieta` false) whose package is no
+// longer open.
+bool PaczkaWierszaOtwarta(db::Polaczenie& p, const db::Recordset& rs);
+// Shows KomunikatPaczkiZamknietej.
+void PokazPaczkeZamknieta();
+
 // Closes the package: the sums question; for a payroll package, when the operator
 // agrees, the collective transfer from the main account to the confidential account and
 // every queued member debited from the confidential account; then the package and every

@@ -116,16 +116,31 @@ ZmianaPaczki PrzeniesDoPaczki(db::Polaczenie& p, db::Recordset& rs, const OknaLi
         z.odswiez = false;
         return z;
     }
-    // A package deleted or closed meanwhile on another terminal is read as it stands now.
-    const QVariant zamknieta = p.wartosc(QStringLiteral("SELECT Zamknieta FROM Paczki WHERE Numer = ?"), {n});
-    const bool otwarta = zamknieta.isValid() && zamknieta.toLongLong() == 0;
     rs.setValue(QStringLiteral("NumerPaczki"), n);
-    rs.setValue(QStringLiteral("Zamknieta"), !otwarta);
-    if (otwarta && rs.flaga(QStringLiteral("Wyslij"))) rs.setValue(QStringLiteral("Wyslij"), false);
-    ZapiszZmiany(p, rs,
-                 QStringLiteral("Przeniesienie przelewu") + QString::number(rs.liczba(QStringLiteral("Numer_przelewu"))) +
-                     QStringLiteral(" do paczki ") + QString::number(n),
-                 db::adAffectCurrent);
+    rs.setValue(QStringLiteral("Zamknieta"), false);
+    if (rs.flaga(QStringLiteral("Wyslij"))) rs.setValue(QStringLiteral("Wyslij"), false);
+    // The package is open and of one currency when the row is written: both are asked
+    // again in the write's own transaction, so that a close or another member on another
+    // terminal since the question refuses the move.
+    bool zamknieta = false;
+    QString odmowaWaluty;
+    const bool zapisany = ZapiszZmianyJesli(
+        p, rs,
+        [&] {
+            zamknieta = !PaczkaOtwarta(p, n);
+            if (!zamknieta)
+                odmowaWaluty = OdmowaWalutyCzlonka(p, n, rs.tekst(QStringLiteral("Waluta")),
+                                                   rs.liczba(QStringLiteral("Numer_przelewu")));
+            return !zamknieta && odmowaWaluty.isEmpty();
+        },
+        {QStringLiteral("Przeniesienie przelewu") + QString::number(rs.liczba(QStringLiteral("Numer_przelewu"))) +
+         QStringLiteral(" do paczki ") + QString::number(n)},
+        db::adAffectCurrent);
+    if (!zapisany) {
+        if (zamknieta) PokazPaczkeZamknieta();
+        else MsgBox(odmowaWaluty, Przyciski::OK, Ikona::Stop);
+        return z;
+    }
     z.zmieniona = true;
     z.numer = n;
     z.nazwa = nazwa;

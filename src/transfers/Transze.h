@@ -40,9 +40,10 @@ struct ZmianaPaczki {
 ZmianaPaczki WybierzPaczke(const OknaListy& okna);
 
 // "Przenieś do paczki": the current transfer joins the package chosen in the package
-// list. Joining an open package unmarks the transfer and sets `Zamknieta` false (a closed
-// package: true), so that it waits for the package's close like every other member.
-// Journal line "Przeniesienie przelewu<n> do paczki <m>" in the same transaction.
+// list, unmarked and with `Zamknieta` false, so that it waits for the package's close like
+// every other member. Journal line "Przeniesienie przelewu<n> do paczki <m>" in the same
+// transaction, which first checks the package still open (else KomunikatPaczkiZamknietej)
+// and of the transfer's currency; a refusal writes nothing and leaves the list to re-read.
 ZmianaPaczki PrzeniesDoPaczki(db::Polaczenie& p, db::Recordset& rs, const OknaListy& okna);
 
 // "Wycofaj z paczki": the current transfer leaves its package (`NumerPaczki` 0,

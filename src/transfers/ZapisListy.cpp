@@ -10,8 +10,18 @@ void ZapiszZmiany(db::Polaczenie& p, db::Recordset& rs, const QString& wpis, db:
 }
 
 void ZapiszZmiany(db::Polaczenie& p, db::Recordset& rs, const QStringList& wpisy, db::AffectEnum zasieg) {
+    ZapiszZmianyJesli(p, rs, {}, wpisy, zasieg);
+}
+
+bool ZapiszZmianyJesli(db::Polaczenie& p, db::Recordset& rs, const std::function<bool()>& wolno,
+                       const QStringList& wpisy, db::AffectEnum zasieg) {
     try {
         db::Transakcja t(p);
+        if (wolno && !wolno()) {
+            t.wycofaj();
+            rs.CancelBatch(zasieg);
+            return false;
+        }
         rs.UpdateBatchWTransakcji(zasieg);
         for (const QString& w : wpisy) ZapiszWDzienniku(p, w);
         t.zatwierdz();
@@ -19,6 +29,7 @@ void ZapiszZmiany(db::Polaczenie& p, db::Recordset& rs, const QStringList& wpisy
         rs.CancelBatch(zasieg);
         throw;
     }
+    return true;
 }
 
 } // namespace klient::przelewy

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace klient::db { class Polaczenie; }
 
 namespace klient::przelewy {
@@ -22,5 +24,10 @@ void ZapiszZmiany(db::Polaczenie& p, db::Recordset& rs, const QString& wpis = QS
 // The same with one journal line per changed transfer.
 void ZapiszZmiany(db::Polaczenie& p, db::Recordset& rs, const QStringList& wpisy,
                   db::AffectEnum zasieg = db::adAffectAll);
+// The same when `wolno`, asked inside the transaction before anything is written (so that
+// what it reads cannot change before the write), says yes; otherwise nothing is written,
+// the pending changes are dropped and false is returned.
+bool ZapiszZmianyJesli(db::Polaczenie& p, db::Recordset& rs, const std::function<bool()>& wolno,
+                       const QStringList& wpisy, db::AffectEnum zasieg = db::adAffectAll);
 
 } // namespace klient::przelewy

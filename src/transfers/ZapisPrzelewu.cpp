@@ -13,10 +13,12 @@
 #include "db/EnvTQ.h"
 #include "db/Recordset.h"
 #include "db/Transakcja.h"
+#include "transfers/AutoryzacjaPrzelewu.h"
 #include "transfers/DziennikPrzelewu.h"
 #include "transfers/KontroleTekstu.h"
 #include "transfers/KontroleUS.h"
 #include "transfers/NowyPrzelew.h"
+#include "transfers/Paczki.h"
 #include "transfers/PozycjePrzelewu.h"
 #include "transfers/Przelew.h"
 #include "transfers/RegulyPol.h"
@@ -53,14 +55,24 @@ WynikZapisu EdycjaPrzelewu::ZapiszUS() {
     return w;
 }
 
-void EdycjaPrzelewu::zapiszWTransakcji(const QStringList& linie) {
+bool EdycjaPrzelewu::zapiszWTransakcji(const QStringList& linie) {
     db::Polaczenie& p = db::Env().dbBaza();
     const qint64 numer = przelewy_.liczba(QStringLiteral("Numer_przelewu"));
     {
         db::Transakcja t(p);
+        // The package the row joins, or stands in, is still open: checked under the write
+        // lock, so that a close on another terminal cannot slip in before the write.
+        if (!PaczkaWierszaOtwarta(p, przelewy_)) {
+            t.wycofaj();
+            PokazPaczkeZamknieta();
+            return false;
+        }
         if (pozycje_ && pozycje_->otwarty()) ZapiszPozycje(p, *pozycje_, numer);
         for (const QString& l : linie) DopiszDoDziennika(l);
-        // The row last: a failure before or in its write leaves it pending as it was.
+        // The row last: a failure before or in its write leaves it pending as it was. The
+        // signatures it was read with are matched too: a row signed meanwhile on another
+        // terminal is not changed under its signature.
+        const db::SprawdzaneKolumny podpisy(przelewy_, KolumnyPodpisow);
         przelewy_.UpdateBatch(db::adAffectCurrent);
         t.zatwierdz();
     }
@@ -68,6 +80,7 @@ void EdycjaPrzelewu::zapiszWTransakcji(const QStringList& linie) {
     if (pozycje_) pozycje_->Close();
     pozycje_.reset();
     if (wybory_.biezacyPrzelew) wybory_.biezacyPrzelew(static_cast<int>(numer));
+    return true;
 }
 
 std::optional<Kwota> EdycjaPrzelewu::zapiszKwote() {
@@ -247,7 +260,7 @@ WynikZapisu EdycjaPrzelewu::zapiszKrajowy() {
                          sufiks);
     if (!nowy()) linie << LinieZmian(rs);
     // 24, 25. One transaction: positions, journal, row.
-    zapiszWTransakcji(linie);
+    if (!zapiszWTransakcji(linie)) return stop(QString());
     return WynikZapisu::Zapisany;
 }
 
@@ -325,7 +338,7 @@ WynikZapisu EdycjaPrzelewu::zapiszUS() {
     dziennik << LiniaZapisu(nowy(), rs.liczba(QStringLiteral("Numer_przelewu")), rs.tekst(QStringLiteral("Rachunek_odbiorcy")),
                             QString());
     if (!nowy()) dziennik << LinieZmian(rs);
-    zapiszWTransakcji(dziennik);
+    if (!zapiszWTransakcji(dziennik)) return stop(QString());
     return WynikZapisu::Zapisany;
 }
 

@@ -11,6 +11,8 @@
 #include "TestEnv.h"
 #include "BazaWzorcowa.h"
 #include "db/Polaczenie.h"
+#include "db/PunktPrzerwania.h"
+#include "transfers/Paczki.h"
 #include "common/base/Drukarka.h"
 #include "db/Recordset.h"
 
@@ -181,6 +183,41 @@ TEST_F(Import, InnyTerminalZapisujeGdyImportPyta) {
     EXPECT_TRUE(zapisal);
     EXPECT_EQ(przelewow(), 2);
     EXPECT_EQ(inne.wykonaj(QStringLiteral("UPDATE Ostatni_Nr_Przelewu SET Zlecenie = Zlecenie + 1"), {}), 1);
+}
+
+// An import into the list's package while another terminal closes that package: the
+// close lands after the file was read and checked, just before the import's write. The
+// import then stores nothing and says the package was closed; into a package that stays
+// open the same import stores its rows as members of the open package.
+TEST_F(Import, PaczkaZamknietaNaInnymTerminaluPrzedZapisem) {
+    struct Zdejmij {
+        ~Zdejmij() { db::ustawAkcjePunktu("ImportPrzelewow zapis", {}); }
+    } zdejmij;
+    for (const bool zamykana : {true, false}) {
+        SCOPED_TRACE(zamykana ? "zamknięta przed zapisem" : "otwarta");
+        const qint64 n = przelewy::DodajPaczke(baza());
+        G().NumerPaczki = static_cast<int>(n);
+        bool zamknieta = false;
+        if (zamykana)
+            db::ustawAkcjePunktu("ImportPrzelewow zapis", [&] { zamknieta = przelewy::ZamknijPaczke(druga(), n); });
+        const qint64 przed = przelewow();
+        // Only valid transfers; then the other terminal's close question, or the printing
+        // of the rejected list.
+        wczytaj(format::Elixir, plik("przelewy.elx"), {Odpowiedz::Tak, zamykana ? Odpowiedz::Tak : Odpowiedz::Nie});
+        db::ustawAkcjePunktu("ImportPrzelewow zapis", {});
+        EXPECT_EQ(zamknieta, zamykana);
+        const qint64 wPaczce = liczba(QStringLiteral("SELECT COUNT(*) FROM Przelewy WHERE NumerPaczki = ?"), {n});
+        if (zamykana) {
+            EXPECT_EQ(teksty().last(), przelewy::KomunikatPaczkiZamknietej);
+            EXPECT_EQ(przelewow(), przed);
+            EXPECT_EQ(wPaczce, 0);
+            EXPECT_FALSE(dziennik().join(QLatin1Char('|')).contains(QStringLiteral("Wczytanie przelewów")));
+        } else {
+            EXPECT_TRUE(teksty().last().startsWith(QStringLiteral("Wczytano 2 na kwotę"))) << teksty().last().toStdString();
+            EXPECT_EQ(wPaczce, 2);
+            EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Przelewy WHERE NumerPaczki = ? AND Zamknieta = 0"), {n}), 2);
+        }
+    }
 }
 
 TEST_F(Import, ZepsutyPlikNieZapisujeNic) {

@@ -125,10 +125,11 @@ TEST_F(Paczki, PrzeniesienieIWycofanieZPaczki) {
     EXPECT_EQ(dziennik().last(), QStringLiteral("Przeniesienie przelewu1 do paczki 40000"));
 
     r.MoveNext();
-    wybrana = zamknieta;
+    wybrana = zamknieta;   // closed since the package list was read: refused, nothing written
     odpowiedzi({Odpowiedz::Tak});
-    PrzeniesDoPaczki(baza(), r, okna);
-    EXPECT_EQ(stan(2), (QVariantList{1, 0, static_cast<int>(zamknieta), 1}));
+    EXPECT_FALSE(PrzeniesDoPaczki(baza(), r, okna).zmieniona);
+    EXPECT_EQ(teksty().last(), KomunikatPaczkiZamknietej);
+    EXPECT_EQ(stan(2), (QVariantList{1, 0, 0, 1}));
 
     r.MoveFirst();
     wybrana = otwarta;   // the package it is in already: no question, nothing written

@@ -156,6 +156,7 @@ void frmAutoryzujPrzelewy::cmdOK_Click() {
         if (Opt_[i]->isChecked()) run.zakres = static_cast<ZakresPodpisu>(i);
     run.przelewy = przelewy_;
     run.kod = kod_;
+    run.kolumnyKodu = kolumnyKodu;
     run.nadpisac = &ZgodaNaNadpisanie;
     if (!cboSzybka_->isChecked()) run.przedWierszem = &PrzetworzZdarzenia;
     run.etykieta = windowTitle();
@@ -166,9 +167,11 @@ void frmAutoryzujPrzelewy::cmdOK_Click() {
     accept();
 }
 
-int PodpiszListe(QWidget* rodzic, db::Polaczenie& p, db::Recordset& lista, int slot, bool przelewy, KodPodpisu kod) {
+int PodpiszListe(QWidget* rodzic, db::Polaczenie& p, db::Recordset& lista, int slot, bool przelewy, KodPodpisu kod,
+                 const QStringList& kolumnyKodu) {
     if (G().TypAutoryzacji == 0) return 0;
     frmAutoryzujPrzelewy okno(p, lista, slot, przelewy, std::move(kod), rodzic);
+    okno.kolumnyKodu = kolumnyKodu;
     if (!okno.gotowy()) return 0;
     formy::PokazModalnie(okno);
     return okno.IlePodpisalem();
@@ -186,7 +189,7 @@ int PodpiszPrzelewy(QWidget* rodzic, db::Polaczenie& p, db::Recordset& lista, in
             }
         }
         return przelewy::DajAutoryzacje(p, rs, osoba, &**osoby);
-    });
+    }, przelewy::KolumnyKoduPrzelewu);
 }
 
 } // namespace klient::autoryzacja

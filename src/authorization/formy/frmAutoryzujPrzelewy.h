@@ -34,6 +34,9 @@ public:
     int IlePodpisalem() const { return ile_; }
     void cmdOK_Click();
 
+    // The columns of the list its code is made of (Podpisywanie::kolumnyKodu).
+    QStringList kolumnyKodu;
+
 private:
     db::Polaczenie& p_;
     db::Recordset& lista_;
@@ -54,7 +57,9 @@ private:
 // Signs transfers of the transfer list's result set `lista` in slot 1 or 2 (the dialog
 // shown modally over `rodzic`). Returns the number of transfers signed.
 int PodpiszPrzelewy(QWidget* rodzic, db::Polaczenie& p, db::Recordset& lista, int slot);
-// The same for any list: currency orders pass przelewy false and their own code.
-int PodpiszListe(QWidget* rodzic, db::Polaczenie& p, db::Recordset& lista, int slot, bool przelewy, KodPodpisu kod);
+// The same for any list: currency orders pass przelewy false and their own code, with the
+// columns it is made of.
+int PodpiszListe(QWidget* rodzic, db::Polaczenie& p, db::Recordset& lista, int slot, bool przelewy, KodPodpisu kod,
+                 const QStringList& kolumnyKodu);
 
 } // namespace klient::autoryzacja

@@ -65,7 +65,8 @@ OknaListyZlecen OknaListyZlecenProgramu() {
     o.podpis = [](QWidget* lista, db::Recordset& rs, int slot) {
         db::Polaczenie& p = db::Env().dbBaza();
         autoryzacja::PodpiszListe(lista, p, rs, slot, false,
-                                  [&p](db::Recordset& r, int osoba) { return DajAutoryzacjeZlecenia(p, r, osoba); });
+                                  [&p](db::Recordset& r, int osoba) { return DajAutoryzacjeZlecenia(p, r, osoba); },
+                                  KolumnyKoduZlecenia);
     };
     o.drukujZlecenie = [](const db::Recordset& rs) { DrukujZlecenieZagraniczne(rs); };
     o.drukujListe = [](db::Recordset& rs, const QString& tytul) { DrukujListeZlecen(rs, tytul); };
