@@ -39,8 +39,6 @@ public:
     // Shares the database again after wylacznie().
     void wspolnie();
 
-    bool zgloszona() const { return plik_ >= 0; }
-    const QString& sciezkaBazy() const { return sciezka_; }
     // errno of the last failure.
     int bladSystemu() const { return blad_; }
 
