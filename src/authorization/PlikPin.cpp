@@ -46,7 +46,11 @@ bool stanZnany(const QByteArray& s) { return s == TrzyProby || s == DwieProby ||
 
 void zapisz(const QString& sciezka, const QByteArray& tekst) {
     QSaveFile f(sciezka);
-    if (!f.open(QIODevice::WriteOnly) || f.write(tekst) != tekst.size() || !f.commit())
+    const bool ok = f.open(QIODevice::WriteOnly);
+    // The file is its owner's alone, also where an older one was open to others (the new
+    // file would take its mode); a medium without modes keeps its own.
+    if (ok) f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!ok || f.write(tekst) != tekst.size() || !f.commit())
         throw BladPliku(75, QStringLiteral("Błąd dostępu do ścieżki/pliku ") + sciezka, QStringLiteral("pin.dat"));
 }
 

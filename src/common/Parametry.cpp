@@ -101,6 +101,26 @@ QString wDomu(const QString& nazwa = QString()) {
     return nazwa.isEmpty() ? QDir::homePath() : QDir(QDir::homePath()).filePath(nazwa);
 }
 
+struct Miejsce {
+    const char* klucz;
+    QString (*domyslne)();
+};
+
+// The settings that name a place of the terminal, each with its default there.
+const Miejsce Miejsca[] = {
+    {"Katalog kopii", [] { return G().KatalogProgramu; }},
+    {"Katalog autoryzacji", [] { return wDomu(); }},
+    {"Plik RSA", [] { return wDomu(QStringLiteral("klucz.dat")); }},
+    {"Plik Do Zapisu", [] { return wDomu(QStringLiteral("przelewy.txt")); }},
+    {"Plik Do Wczytania", [] { return wDomu(QStringLiteral("przelewy.txt")); }},
+};
+
+const Miejsce* miejsce(const QString& klucz) {
+    for (const Miejsce& m : Miejsca)
+        if (klucz == QLatin1String(m.klucz)) return &m;
+    return nullptr;
+}
+
 // The bank's server address belongs to the installation settings.
 QString domyslnyAdresTcp() { return Instalacja::wartosc(QStringLiteral("AdresTcp")); }
 
@@ -161,6 +181,11 @@ QString CzytajParametrNa(db::Polaczenie& db, const QString& klucz, const QString
     return wartosc;
 }
 
+QString MiejsceTerminala(const QString& klucz, const QString& zapisana) {
+    const Miejsce* m = miejsce(klucz);
+    return m && zapisana == MiejsceDomyslne ? m->domyslne() : zapisana;
+}
+
 void ZapiszParametr(const QString& klucz, const QString& wartosc) {
     sprawdzKlucz(klucz);
     zamknij(db::Env().rsdatParametry());
@@ -212,6 +237,20 @@ void wczytajWszystkie(Globalne& g, bool wymus) {
     auto pojedyncza = [&](const char* k, const char* d, bool f, float& cel) {
         krok([&] { cel = naPojedyncza(CzytajParametr(QString::fromUtf8(k), QString::fromUtf8(d), f && wymus)); });
     };
+    // A place of the terminal: its default is stored as the mark. Earlier versions stored
+    // the default itself, the place of the terminal that wrote it, which other terminals
+    // cannot use: the terminal whose place it is puts the mark in its stead.
+    auto miejsceTerminala = [&](const char* k, bool f, QString& cel) {
+        krok([&] {
+            const QString klucz = QString::fromUtf8(k);
+            QString w = CzytajParametr(klucz, MiejsceDomyslne, f && wymus);
+            if (w != MiejsceDomyslne && w == miejsce(klucz)->domyslne()) {
+                ZapiszParametr(klucz, MiejsceDomyslne);
+                w = MiejsceDomyslne;
+            }
+            cel = MiejsceTerminala(klucz, w);
+        });
+    };
     const QString pusty = QLatin1String("");
     constexpr bool W = true;    // the caller's force flag is passed
     constexpr bool N = false;   // never forced
@@ -232,7 +271,7 @@ void wczytajWszystkie(Globalne& g, bool wymus) {
     calkowita("Wybieranie numeru time-out", "10", W, g.TimeOutWybierania);
     tekst("Przelewy wielopozycyjne", QStringLiteral("0"), N, g.PrzelewyWielopozycyjne);
     calkowita("Czas autoredukcji", "0", N, g.CzasAutoredukcji);
-    tekst("Katalog autoryzacji", wDomu(), W, g.KatalogAutoryzacji);
+    miejsceTerminala("Katalog autoryzacji", W, g.KatalogAutoryzacji);
     logiczna("Staly telefon", "0", N, g.StalyTelefon);
     logiczna("Rachunki dla wszystkich", "1", N, g.RachunkiDlaWszystkich);
     calkowita("Z ilu transmisji", "800", N, g.ZIluTransmisji);
@@ -259,7 +298,7 @@ void wczytajWszystkie(Globalne& g, bool wymus) {
     tekst("TCP 2 program", pusty, N, g.ProgramTcp2);
     logiczna("Aktualizuj kontrahentow", "0", N, g.KontrahenciZImportu);
     calkowita("Numer kopii", "1", N, g.NumerKopii);
-    tekst("Katalog kopii", g.KatalogProgramu, N, g.KatalogKopii);
+    miejsceTerminala("Katalog kopii", N, g.KatalogKopii);
     tekst("Indeks przelewów", QStringLiteral("Nr. przelewu"), N, g.IndeksPrzelewow);
     tekst("Telefon1", pusty, N, g.Telefon1);
     tekst("Telefon2", pusty, N, g.Telefon2);
@@ -273,11 +312,11 @@ void wczytajWszystkie(Globalne& g, bool wymus) {
     calkowita("Typ Autoryzacji", "0", N, g.TypAutoryzacji);
     logiczna("Pamietaj Tytul", "1", W, g.PamietajTytul);
     logiczna("Nr Kontrahenta W Tytule", "0", W, g.NrKontrahentaWTytule);
-    tekst("Plik RSA", wDomu(QStringLiteral("klucz.dat")), W, g.PlikRSA);
+    miejsceTerminala("Plik RSA", W, g.PlikRSA);
     tekst("Znaki Import", QStringLiteral("1250"), W, g.ZnakiImport);
     tekst("Znaki Export", QStringLiteral("1250"), W, g.ZnakiExport);
-    tekst("Plik Do Zapisu", wDomu(QStringLiteral("przelewy.txt")), W, g.PlikDoZapisu);
-    tekst("Plik Do Wczytania", wDomu(QStringLiteral("przelewy.txt")), W, g.PlikDoWczytania);
+    miejsceTerminala("Plik Do Zapisu", W, g.PlikDoZapisu);
+    miejsceTerminala("Plik Do Wczytania", W, g.PlikDoWczytania);
     // The bank's keys take their defaults from what the program holds at this moment.
     tekst("Nazwa Banku", g.NazwaBanku1, N, g.NazwaBanku1);
     tekst("Nazwa Banku 2", g.NazwaBanku1, N, g.NazwaBanku2);

@@ -29,6 +29,16 @@ void ZapiszParametrNa(db::Polaczenie& p, const QString& klucz, const QString& wa
 // value keeps what it held; nothing is reported.
 void WczytajParametry(bool wymus);
 
+// Settings whose default is a place of each terminal's own: "Katalog kopii" (the
+// program's data folder), "Katalog autoryzacji" (the home folder), "Plik RSA", "Plik Do
+// Zapisu" and "Plik Do Wczytania" (files in the home folder). The table, shared by every
+// terminal of the database, keeps such a default as the mark MiejsceDomyslne, which each
+// terminal reads as its own place; a place a user set is kept and used as it stands.
+inline const QString MiejsceDomyslne = QStringLiteral("(domyślny)");
+// The place that the stored value (trimmed) of `klucz` stands for on this terminal: the
+// terminal's own place for the mark, the value itself otherwise and for any other key.
+QString MiejsceTerminala(const QString& klucz, const QString& zapisana);
+
 // Widths of the columns of `Parametry`: the key, and the fixed-width value that
 // writers fill with blanks.
 inline constexpr int DlugoscKluczaParametru = 30;

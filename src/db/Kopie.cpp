@@ -8,6 +8,7 @@
 #include "common/base/Kursor.h"
 #include "common/base/ObslugaBledu.h"
 #include "db/EnvTQ.h"
+#include "db/Obecnosc.h"
 #include "db/OtworzBaze.h"
 #include "db/PunktPrzerwania.h"
 
@@ -29,6 +30,10 @@
 
 namespace klient::db {
 namespace {
+
+const char* const KomunikatInnychTerminali =
+    "Baza danych jest otwarta na innych terminalach.\r\nKompaktowanie bazy jest możliwe dopiero po zamknięciu "
+    "programu na pozostałych terminalach.";
 
 std::function<bool(const QString&, const QString&)>& zamianaTestowa() {
     static std::function<bool(const QString&, const QString&)> f;
@@ -318,8 +323,20 @@ void kompaktowanie(bool pytaj, const DoDziennikaFn& doDziennika) {
             != Odpowiedz::Tak)
         return;
     try {
-        Env().zamknij();
         const QString baza = SciezkaBazy();
+        // The file is swapped under every terminal that has it open: only the one terminal
+        // with it open compacts, and it holds it alone until the connection is open again.
+        const TylkoTenTerminal tylkoTen(baza);
+        if (!tylkoTen.jedyny()) {
+            if (const int e = tylkoTen.blad()) {
+                errno = e;
+                throw bladSystemu(QStringLiteral("Nie można użyć pliku"), PlikObecnosci(baza));
+            }
+            KursorNormalny();
+            MsgBox(QString::fromUtf8(KomunikatInnychTerminali), Przyciski::OK, Ikona::Wykrzyknik);
+            return;
+        }
+        Env().zamknij();
         const QString poprzednia = QDir(G().KatalogProgramu).filePath(QStringLiteral("tqklien0.mdb"));
         // The new file is made beside the database, so that one rename can swap them.
         const QString robocza = QDir(G().KatalogBazy).filePath(QStringLiteral("tqklienX.mdb"));

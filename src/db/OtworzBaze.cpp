@@ -8,6 +8,7 @@
 #include "common/base/Kursor.h"
 #include "common/base/ObslugaBledu.h"
 #include "db/EnvTQ.h"
+#include "db/Obecnosc.h"
 #include "db/PunktPrzerwania.h"
 #include "db/ZalozBaze.h"
 
@@ -33,6 +34,11 @@ const char* const KomunikatKatalogu =
 const char* const KomunikatZajetej =
     "Baza danych jest zajęta przez inny terminal. Spróbuj uruchomić program ponownie za chwilę.";
 
+void powiedzZajeta() {
+    KursorNormalny();
+    MsgBox(QString::fromUtf8(KomunikatZajetej), Przyciski::OK, Ikona::Informacja);
+}
+
 // A failure of the opening that is another terminal's lock: told as such (true);
 // anything else is left to the caller's report.
 bool zajetaPrzezInnyTerminal(const std::exception_ptr& blad) {
@@ -43,9 +49,27 @@ bool zajetaPrzezInnyTerminal(const std::exception_ptr& blad) {
     } catch (...) {
         return false;
     }
-    KursorNormalny();
-    MsgBox(QString::fromUtf8(KomunikatZajetej), Przyciski::OK, Ikona::Informacja);
+    powiedzZajeta();
     return true;
+}
+
+// The terminal says it has the database open before it opens it, and until it ends; a
+// terminal that compacts the database meanwhile holds it alone, and the start waits for
+// it as for any other terminal's lock. A missing folder is left to the creation of the
+// database to tell.
+bool zglosTerminal(const QString& sciezka) {
+    switch (Obecnosc().zglos(sciezka, Env().limitOczekiwania())) {
+    case ObecnoscTerminala::Wynik::Zgloszona: return true;
+    case ObecnoscTerminala::Wynik::Zajeta: powiedzZajeta(); return false;
+    case ObecnoscTerminala::Wynik::Blad: break;
+    }
+    if (!QFileInfo(QFileInfo(sciezka).absolutePath()).isDir()) return true;
+    const int e = Obecnosc().bladSystemu();
+    ObslugaBledu(QString::fromUtf8(KomunikatKatalogu),
+                 BladPliku(e, QStringLiteral("Nie można użyć pliku ") + PlikObecnosci(sciezka) + QStringLiteral(": ")
+                                  + QString::fromLocal8Bit(std::strerror(e)),
+                           QStringLiteral("klient")));
+    return false;
 }
 
 // The hourglass for the time of the opening, the arrow again on every way out.
@@ -165,6 +189,7 @@ WynikOtwarcia OtworzBaze(const DoDziennikaFn& doDziennika, bool katalogZLiniiPol
     const QString sciezka = SciezkaBazy();
     Klepsydra klepsydra;
     utworzKatalogiRobocze();
+    if (!zglosTerminal(sciezka)) return WynikOtwarcia::Koniec;
 
     if (!QFileInfo(sciezka).isFile() || niedokonczona(sciezka)) {
         if ((katalogZLiniiPolecen || saKopieBazy(G().KatalogBazy)) && !zgodaNaNowaBaze(sciezka))

@@ -9,6 +9,7 @@
 #include "db/Transakcja.h"
 #include "shell/NaglowekKlienta.h"
 
+#include <QDir>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -176,7 +177,7 @@ std::optional<QString> WartoscKontrolki(const KluczOpcji& k, const QString& zapi
     switch (k.klasa) {
     case K::Znacznik:
         return liczbaZnacznika(QString::fromUtf8(k.klucz), zapisana) != 0 ? QStringLiteral("1") : QStringLiteral("0");
-    case K::Tekst:
+    case K::Tekst: return MiejsceTerminala(QString::fromUtf8(k.klucz), PrzytnijSpacje(zapisana));
     case K::NumerKlienta: return PrzytnijSpacje(zapisana);
     case K::Bank: return std::nullopt;
     case K::TypAutoryzacji: {
@@ -256,6 +257,10 @@ PlanZapisu ZaplanujZapis(const std::vector<WierszParametru>& wiersze, const Stan
         case K::Tekst: {
             const QString porownywany = k->przycinany ? PrzytnijSpacje(tekst) : tekst;
             if (porownywany == zapisana) break;
+            // A default place is shown as this terminal's own; left so, it keeps its mark.
+            if (const QString pokazana = MiejsceTerminala(w.klucz, zapisana);
+                pokazana != zapisana && QDir::cleanPath(porownywany) == QDir::cleanPath(pokazana))
+                break;
             if (w.klucz == ZIluTransmisji && liczbaPola(opis, tekst) < NajmniejZIluTransmisji) {
                 plan.odmowa = true;
                 plan.komunikat = QStringLiteral("Z ilu transmisji przeglądać przelewy \r\nnajmniejsza dopuszczalna wartość to 50");

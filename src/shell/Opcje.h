@@ -41,7 +41,8 @@ const KluczOpcji* kluczOpcji(const QString& klucz);
 // option groups (optImport, optExport) "0"/"1"/"2", Dir1 its folder, others their text.
 using StanKontrolek = QHash<QString, QString>;
 
-// How a stored value (already trimmed) is shown in the key's control; nullopt leaves
+// How a stored value (already trimmed) is shown in the key's control (a default place
+// as this terminal's own, MiejsceTerminala); nullopt leaves
 // the control as it is (a bank key, or a "Typ Autoryzacji" other than 0, 1 or 2).
 // Throws BladFormatu when a check box's value is not a number.
 std::optional<QString> WartoscKontrolki(const KluczOpcji& k, const QString& zapisana);

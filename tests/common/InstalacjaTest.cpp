@@ -66,4 +66,38 @@ TEST_F(InstalacjaTest, ANewInstallationGetsADatabaseKeyOfItsOwn) {
     EXPECT_NE(Instalacja::wartosc(QLatin1String(HasloBazy)), klucz);
 }
 
+// A file prepared before the first start (the bank's values, no key) gains a random key
+// and keeps every value it held; a file copied from the first terminal keeps its key.
+TEST_F(InstalacjaTest, APreparedFileGainsARandomKeyAndACopiedOneKeepsIt) {
+    struct Przypadek {
+        const char* tresc;
+        const char* klucz;   // expected database key; nullptr: a random one
+    } przypadki[] = {
+        {"PrefiksNaglowka=BANK1234\nOdpowiedzNaZrywam=ODMOWA-BANKU-1\n", nullptr},
+        {"HasloBazy=\nPrefiksNaglowka=BANK1234\nOdpowiedzNaZrywam=ODMOWA-BANKU-1\n", nullptr},
+        {"HasloBazy=klucz-pierwszego-terminala\nPrefiksNaglowka=BANK1234\nOdpowiedzNaZrywam=ODMOWA-BANKU-1\n",
+         "klucz-pierwszego-terminala"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.tresc);
+        QFile f(Instalacja::sciezka());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(p.tresc);
+        f.close();
+        Instalacja::nowaInstalacja();
+        const QString klucz = Instalacja::wartosc(QLatin1String(HasloBazy));
+        if (p.klucz) {
+            EXPECT_EQ(klucz, QString::fromLatin1(p.klucz));
+        } else {
+            EXPECT_NE(klucz, QStringLiteral("QW7351"));
+            EXPECT_GE(klucz.size(), 24);
+            EXPECT_EQ(tryb(Instalacja::sciezka()), 0600u);
+        }
+        EXPECT_EQ(Instalacja::wartosc(QStringLiteral("PrefiksNaglowka")), QStringLiteral("BANK1234"));
+        EXPECT_EQ(Instalacja::wartosc(QStringLiteral("OdpowiedzNaZrywam")), QStringLiteral("ODMOWA-BANKU-1"));
+        Instalacja::nowaInstalacja();   // a second start before the database exists changes nothing
+        EXPECT_EQ(Instalacja::wartosc(QLatin1String(HasloBazy)), klucz);
+    }
+}
+
 } // namespace

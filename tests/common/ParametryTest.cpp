@@ -119,7 +119,31 @@ TEST_F(ParametryTest, ForceResetsOnlyTheKeysMarkedForIt) {
     EXPECT_EQ(G().PlikRSA, QDir(QDir::homePath()).filePath(QStringLiteral("klucz.dat")));
     EXPECT_EQ(G().NazwaOkna, QStringLiteral("Oddział 2"));
     EXPECT_EQ(G().DniUsunieciaRachunku, 0);
-    EXPECT_EQ(surowa(QStringLiteral("Plik RSA")).trimmed(), G().PlikRSA);
+    // The default is stored as the mark each terminal reads as its own place.
+    EXPECT_EQ(surowa(QStringLiteral("Plik RSA")).trimmed(), MiejsceDomyslne);
+}
+
+// A stored place becomes the mark only where it is exactly the default this terminal's
+// settings load wrote; a place typed in the settings (a folder ends with "/"), or another
+// terminal's, stays and is used as it stands.
+TEST_F(ParametryTest, OnlyThisTerminalsOwnDefaultPlaceBecomesTheMark) {
+    const QString dom = QDir::homePath();
+    const struct {
+        QString zapisana, zostaje, uzywana;
+    } przypadki[] = {
+        {dom, MiejsceDomyslne, dom},
+        {MiejsceDomyslne, MiejsceDomyslne, dom},
+        {dom + QStringLiteral("/"), dom + QStringLiteral("/"), dom + QStringLiteral("/")},
+        {QStringLiteral("/home/inny"), QStringLiteral("/home/inny"), QStringLiteral("/home/inny")},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.zapisana.toStdString());
+        ZapiszParametr(QStringLiteral("Katalog autoryzacji"), p.zapisana);
+        WczytajParametry(false);
+        EXPECT_EQ(surowa(QStringLiteral("Katalog autoryzacji")).trimmed(), p.zostaje);
+        EXPECT_EQ(G().KatalogAutoryzacji, p.uzywana);
+    }
+    EXPECT_EQ(MiejsceTerminala(QStringLiteral("Nazwa okna"), MiejsceDomyslne), MiejsceDomyslne);
 }
 
 TEST_F(ParametryTest, BankNameLinesRepeatedLoadAsEmpty) {

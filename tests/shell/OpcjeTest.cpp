@@ -105,6 +105,34 @@ TEST_F(OpcjeTest, OkBezZmianNicNieZapisuje) {
     EXPECT_EQ(surowe(), przed);
 }
 
+// Places of the terminal: a default is shown as this terminal's own place and, left so,
+// keeps its mark (the separator the field adds does not count); another folder is stored
+// as typed.
+TEST_F(OpcjeTest, MiejsceDomyslnePokazaneJakoWlasneZostajeZnacznikiem) {
+    for (const char* k : {"Katalog kopii", "Katalog autoryzacji", "Plik RSA"}) EXPECT_EQ(wartosc(k), MiejsceDomyslne) << k;
+    {
+        frmOptions okno;
+        okno.show();
+        EXPECT_EQ(tekst(okno, "txtKatalogAutoryzacji")->text(), QDir::homePath());
+        EXPECT_EQ(tekst(okno, "txtPlikRSA")->text(), QDir(QDir::homePath()).filePath(QStringLiteral("klucz.dat")));
+        EXPECT_TRUE(okno.txtKatalogAutoryzacji_Validate());   // adds the separator
+        kliknij(okno, "cmdOK");
+        ASSERT_EQ(okno.result(), QDialog::Accepted);
+    }
+    EXPECT_TRUE(dziennik().isEmpty()) << dziennik().join(QLatin1Char('|')).toStdString();
+    for (const char* k : {"Katalog kopii", "Katalog autoryzacji", "Plik RSA"}) EXPECT_EQ(wartosc(k), MiejsceDomyslne) << k;
+
+    const QString nosnik = katalog() + QStringLiteral("/nosnik/");
+    ASSERT_TRUE(QDir().mkpath(nosnik));
+    frmOptions okno;
+    okno.show();
+    tekst(okno, "txtKatalogAutoryzacji")->setText(nosnik);
+    kliknij(okno, "cmdOK");
+    ASSERT_EQ(okno.result(), QDialog::Accepted);
+    EXPECT_EQ(wartosc("Katalog autoryzacji"), nosnik);
+    EXPECT_EQ(dziennik(), QStringList{QStringLiteral("Katalog z plikiem do autoryzacji ") + nosnik});
+}
+
 TEST_F(OpcjeTest, DrzewoKatalogowOtwieraSieNaWybranymKatalogu) {
     const QString gleboki = katalog() + QStringLiteral("/kopie/a/b/c");
     ASSERT_TRUE(QDir().mkpath(gleboki));

@@ -4,16 +4,21 @@
 #include "OknaShell.h"
 #include "common/base/Globalne.h"
 #include "common/base/Host.h"
+#include "common/base/Instalacja.h"
 #include "shell/formy/Aplikacja.h"
 #include "shell/formy/GlowneOkno.h"
 #include "shell/formy/Start.h"
+#include "db/Obecnosc.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace klient;
 using namespace klient::test;
@@ -27,6 +32,7 @@ protected:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, katalog() + QStringLiteral("/config"));
         dom = katalog() + QStringLiteral("/dom");
         staryDom = qgetenv("KLIENT_HOME");
+        staryHome = qgetenv("HOME");
         qputenv("KLIENT_HOME", dom.toLocal8Bit());
         dialogi = &zainstalujDialogi();
         modalne.instaluj();
@@ -37,6 +43,7 @@ protected:
         db::Env().reset();
         if (staryDom.isEmpty()) qunsetenv("KLIENT_HOME");
         else qputenv("KLIENT_HOME", staryDom);
+        qputenv("HOME", staryHome);
         KlientTest::TearDown();
     }
 
@@ -60,8 +67,35 @@ protected:
     }
     qint64 liczba(const QString& sql) { return db::Env().dbBaza().wartosc(sql).toLongLong(); }
 
+    // A terminal of its own user: its data folder and its home.
+    void terminal(const QString& danych, const QString& domowy) {
+        QDir().mkpath(danych);
+        QDir().mkpath(domowy);
+        qputenv("KLIENT_HOME", QFile::encodeName(danych));
+        qputenv("HOME", QFile::encodeName(domowy));
+    }
+    // A start on the database folder `baza` that ends at the login; the first one makes
+    // the database there.
+    void start(const QString& baza) {
+        db::Env().reset();
+        db::Obecnosc().zakoncz();   // the terminal of the start before has ended
+        if (!QFileInfo::exists(baza + QStringLiteral("/tqklient.mdb"))) {
+            daneBanku();
+            dialogi->odpowiedzi.push_back(Odpowiedz::Tak);
+        }
+        modalne.anuluj();
+        EXPECT_FALSE(shell::Main(baza));
+    }
+    QString zapisana(const QString& klucz) {
+        return db::Env().dbBaza().wartosc(QStringLiteral("SELECT trim(Wartosc) FROM Parametry WHERE Parametr = ?"), {klucz})
+            .toString();
+    }
+    void zapiszSurowo(const QString& klucz, const QString& wartosc) {
+        db::Env().dbBaza().wykonaj(QStringLiteral("UPDATE Parametry SET Wartosc = ? WHERE Parametr = ?"), {wartosc, klucz});
+    }
+
     QString dom;
-    QByteArray staryDom;
+    QByteArray staryDom, staryHome;
     ScriptedDialogs* dialogi = nullptr;
     ModalneSkrypt modalne;
 };
@@ -165,6 +199,115 @@ TEST_F(StartTest, PierwszyStartILogowanieZKlawiatury) {
     EXPECT_EQ(G().NumerOperatora, 1);
     ASSERT_NE(shell::GlowneOkno(), nullptr);
     EXPECT_TRUE(shell::GlowneOkno()->isVisible());
+}
+
+// Two users' terminals on one database in a shared folder, as the README sets them up.
+// The first one's installation file, prepared with the bank's values before its first
+// start, gains a database key of its own and keeps those values; the second terminal
+// starts with a copy of it. Each terminal takes the places whose settings hold their
+// default as its own (its data folder for the daily copies, its home for the PIN file),
+// also where an older version stored the first terminal's folders; a place typed in
+// the settings stays as typed.
+TEST_F(StartTest, DwaTerminaleNaJednejBazieMajaWlasneMiejsca) {
+    const QString wspolny = katalog() + QStringLiteral("/wspolny");
+    const QString domA = katalog() + QStringLiteral("/a/dane"), homeA = katalog() + QStringLiteral("/a");
+    const QString domB = katalog() + QStringLiteral("/b/dane"), homeB = katalog() + QStringLiteral("/b");
+    QDir().mkpath(wspolny);
+    terminal(domA, homeA);
+    {
+        QFile f(domA + QStringLiteral("/instalacja.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("PrefiksNaglowka=BANK1234\n");
+    }
+    start(wspolny);
+    const QString klucz = Instalacja::wartosc(QLatin1String(HasloBazy));
+    EXPECT_NE(klucz, QStringLiteral("QW7351"));
+    EXPECT_EQ(Instalacja::wartosc(QStringLiteral("PrefiksNaglowka")), QStringLiteral("BANK1234"));
+    EXPECT_EQ(G().KatalogKopii, domA);
+    EXPECT_EQ(G().KatalogAutoryzacji, homeA);
+    for (const char* k : {"Katalog kopii", "Katalog autoryzacji", "Plik RSA"})
+        EXPECT_EQ(zapisana(QString::fromUtf8(k)), QStringLiteral("(domyślny)")) << k;
+    EXPECT_TRUE(QFileInfo::exists(domA + QStringLiteral("/tqklien1.mdb")));
+
+    terminal(domB, homeB);
+    ASSERT_TRUE(QFile::copy(domA + QStringLiteral("/instalacja.ini"), domB + QStringLiteral("/instalacja.ini")));
+    start(wspolny);
+    EXPECT_EQ(G().KatalogKopii, domB);
+    EXPECT_EQ(G().KatalogAutoryzacji, homeB);
+    EXPECT_EQ(G().PlikRSA, homeB + QStringLiteral("/klucz.dat"));
+    EXPECT_TRUE(QFileInfo::exists(domB + QStringLiteral("/tqklien2.mdb")));
+    EXPECT_FALSE(QFileInfo::exists(domA + QStringLiteral("/tqklien2.mdb")));
+
+    // What an older version stored: the first terminal's own folders. Its next start puts
+    // the mark in their stead.
+    zapiszSurowo(QStringLiteral("Katalog kopii"), domA);
+    zapiszSurowo(QStringLiteral("Katalog autoryzacji"), homeA);
+    terminal(domA, homeA);
+    start(wspolny);
+    EXPECT_EQ(zapisana(QStringLiteral("Katalog kopii")), QStringLiteral("(domyślny)"));
+    EXPECT_EQ(zapisana(QStringLiteral("Katalog autoryzacji")), QStringLiteral("(domyślny)"));
+
+    // A folder typed in the settings is every terminal's.
+    const QString kopie = wspolny + QStringLiteral("/kopie");
+    QDir().mkpath(kopie);
+    zapiszSurowo(QStringLiteral("Katalog kopii"), kopie);
+    terminal(domB, homeB);
+    start(wspolny);
+    EXPECT_EQ(G().KatalogKopii, kopie);
+    EXPECT_EQ(G().KatalogAutoryzacji, homeB);
+    EXPECT_TRUE(QFileInfo::exists(kopie + QStringLiteral("/tqklien4.mdb")));
+    EXPECT_FALSE(dialogi->teksty().join(QLatin1Char('|')).contains(QStringLiteral("Nieudany backup")))
+        << dialogi->teksty().join(QLatin1Char('|')).toStdString();
+}
+
+// An installation of an older version left its work folders, its PIN file, the plain
+// archive copies of earlier answers and the error log open to others: the start closes
+// them to their owner. The shared database and its folder keep the group's rights, and
+// a link in a work folder leaves its target alone.
+TEST_F(StartTest, StartZamykaPlikiProgramuAleNieBaze) {
+    const QString wspolny = katalog() + QStringLiteral("/wspolny");
+    const QString home = katalog() + QStringLiteral("/home");
+    QDir().mkpath(wspolny);
+    terminal(dom, home);
+    start(wspolny);
+
+    const auto ustaw = [](const QString& p, mode_t m) { ::chmod(QFile::encodeName(p).constData(), m); };
+    const auto tryb = [](const QString& p) {
+        struct stat s {};
+        ::lstat(QFile::encodeName(p).constData(), &s);
+        return s.st_mode & 07777;
+    };
+    const auto plik = [&](const QString& p) {
+        QDir().mkpath(QFileInfo(p).absolutePath());
+        QFile f(p);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("PK\3\4");
+        f.close();
+        ustaw(p, 0644);
+    };
+    ustaw(wspolny, 02770);
+    ustaw(wspolny + QStringLiteral("/tqklient.mdb"), 0660);
+    ustaw(dom, 0755);
+    for (const char* k : {"wy", "we", "archiwum", "tmp", "aktual", "jpk"}) ustaw(dom + QLatin1Char('/') + QLatin1String(k), 0755);
+    plik(dom + QStringLiteral("/archiwum/b7.zip"));
+    plik(dom + QStringLiteral("/we/stare/do_klien.mem"));
+    ustaw(dom + QStringLiteral("/we/stare"), 0755);
+    plik(dom + QStringLiteral("/awaria.log"));
+    plik(home + QStringLiteral("/pin.dat"));
+    plik(katalog() + QStringLiteral("/obcy.txt"));
+    ASSERT_TRUE(QFile::link(katalog() + QStringLiteral("/obcy.txt"), dom + QStringLiteral("/wy/obcy.txt")));
+
+    start(wspolny);
+
+    for (const char* k : {"", "/wy", "/we", "/we/stare", "/archiwum", "/tmp", "/aktual", "/jpk"})
+        EXPECT_EQ(tryb(dom + QLatin1String(k)), 0700u) << k;
+    for (const QString& p : {dom + QStringLiteral("/archiwum/b7.zip"), dom + QStringLiteral("/we/stare/do_klien.mem"),
+                             dom + QStringLiteral("/awaria.log"), home + QStringLiteral("/pin.dat")})
+        EXPECT_EQ(tryb(p), 0600u) << p.toStdString();
+    EXPECT_EQ(tryb(katalog() + QStringLiteral("/obcy.txt")), 0644u);
+    EXPECT_EQ(tryb(wspolny), 02770u);
+    EXPECT_EQ(tryb(wspolny + QStringLiteral("/tqklient.mdb")), 0660u);
+    EXPECT_EQ(tryb(wspolny + QStringLiteral("/tqklient.mdb.terminale")), 0660u);
 }
 
 // Window titles are the program's own: the toolkit appends the application's display

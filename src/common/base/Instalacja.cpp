@@ -103,9 +103,14 @@ QStringList Instalacja::klucze() {
 
 void Instalacja::nowaInstalacja() {
     const QString plik = sciezka();
-    if (plik.isEmpty() || QFileInfo::exists(plik)) return;
-    QHash<QString, QString> wartosci;
-    wartosci.insert(QLatin1String(HasloBazy), QString::fromLatin1(random().bajty(24).toBase64()));
+    if (plik.isEmpty()) return;
+    bool jest = false;
+    QHash<QString, QString> wartosci = czytaj(plik, jest);
+    // A file that exists but cannot be read is left alone.
+    if (!jest && QFileInfo::exists(plik)) return;
+    const QString klucz = QLatin1String(HasloBazy);
+    if (!wartosci.value(klucz).isEmpty()) return;
+    wartosci.insert(klucz, QString::fromLatin1(random().bajty(24).toBase64()));
     zapisz(plik, wartosci);
 }
 

@@ -16,10 +16,11 @@ public:
     // program does not know is a programming error: it throws Blad.
     static QString wartosc(const QString& klucz);
 
-    // A new installation (no file yet, no database yet): the file is made with a random
-    // database key of the installation's own. A file that exists is left as it is, so an
-    // installation whose file names a key keeps it. Every terminal of one database needs
-    // the same file.
+    // A new installation (no database yet): the file gets a random database key of the
+    // installation's own unless it names one already. A file prepared before the first
+    // start (with the bank's values) keeps what it holds and gains the key; a file copied
+    // from the first terminal names the key and is left as it is, since every terminal of
+    // one database needs the same key.
     static void nowaInstalacja();
 
     // The path of the file: KatalogProgramu/instalacja.ini.

@@ -14,6 +14,7 @@
 #include "db/OtworzBaze.h"
 #include "db/Redukcja.h"
 #include "shell/Aktualizacja.h"
+#include "shell/PlikiWlasne.h"
 #include "shell/formy/GlowneOkno.h"
 #include "shell/formy/Logowanie.h"
 #include "shell/formy/Wersja.h"
@@ -123,8 +124,9 @@ bool Main(const QString& argument) {
         return false;
     }
 
-    // 5. The settings.
+    // 5. The settings; the program's own files and folders closed to others.
     WczytajParametry(false);
+    ZamknijPlikiWlasne();
     wskaznik().ukryjKomunikat();
 
     // 6. The daily copy and the automatic reduction.

@@ -1,0 +1,120 @@
+#include "db/Obecnosc.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace klient::db {
+
+namespace {
+
+constexpr off_t BajtObecnosci = 0;
+
+qint64 zegarMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// F_RDLCK, F_WRLCK or F_UNLCK on the byte, without waiting.
+bool blokada(int plik, short rodzaj) {
+    struct flock f {};
+    f.l_type = rodzaj;
+    f.l_whence = SEEK_SET;
+    f.l_start = BajtObecnosci;
+    f.l_len = 1;
+    return ::fcntl(plik, F_OFD_SETLK, &f) == 0;
+}
+
+// Held by another terminal (not a failure of the lock itself).
+bool zajetyBajt(int e) { return e == EAGAIN || e == EACCES; }
+
+// The file is open to whoever may open the database: it takes the database's mode, and
+// the group's access where the group may write in the database's folder (a database
+// shared by a group, before it is made or opened to the group). It holds nothing.
+mode_t trybPliku(const QByteArray& baza) {
+    mode_t tryb = 0600;
+    struct stat s {};
+    if (::stat(baza.constData(), &s) == 0) tryb |= s.st_mode & 0066;
+    const QByteArray katalog = QFile::encodeName(QFileInfo(QFile::decodeName(baza)).absolutePath());
+    if (::stat(katalog.constData(), &s) == 0 && (s.st_mode & S_IWGRP)) tryb |= 0060;
+    return tryb;
+}
+
+} // namespace
+
+QString PlikObecnosci(const QString& sciezkaBazy) { return sciezkaBazy + QStringLiteral(".terminale"); }
+
+ObecnoscTerminala::~ObecnoscTerminala() { zakoncz(); }
+
+ObecnoscTerminala::Wynik ObecnoscTerminala::zglos(const QString& sciezkaBazy, int limitMs) {
+    if (plik_ >= 0 && sciezka_ == sciezkaBazy) return Wynik::Zgloszona;
+    zakoncz();
+    const QByteArray baza = QFile::encodeName(sciezkaBazy);
+    const mode_t tryb = trybPliku(baza);
+    const int plik = ::open(QFile::encodeName(PlikObecnosci(sciezkaBazy)).constData(), O_RDWR | O_CREAT | O_CLOEXEC, tryb);
+    if (plik < 0) {
+        blad_ = errno;
+        return Wynik::Blad;
+    }
+    struct stat s {};
+    if (::fstat(plik, &s) == 0 && s.st_uid == ::geteuid() && (s.st_mode & 0777) != tryb) ::fchmod(plik, tryb);
+    const qint64 termin = zegarMs() + std::max(0, limitMs);
+    while (!blokada(plik, F_RDLCK)) {
+        const int e = errno;
+        if (!zajetyBajt(e) || zegarMs() >= termin) {
+            ::close(plik);
+            blad_ = e;
+            return zajetyBajt(e) ? Wynik::Zajeta : Wynik::Blad;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    plik_ = plik;
+    sciezka_ = sciezkaBazy;
+    return Wynik::Zgloszona;
+}
+
+void ObecnoscTerminala::zakoncz() {
+    if (plik_ >= 0) ::close(plik_);   // closing the description releases its lock
+    plik_ = -1;
+    sciezka_.clear();
+}
+
+bool ObecnoscTerminala::wylacznie() {
+    if (plik_ < 0) return false;
+    // A failed try leaves the shared lock as it was.
+    if (blokada(plik_, F_WRLCK)) return true;
+    blad_ = errno;
+    return false;
+}
+
+void ObecnoscTerminala::wspolnie() {
+    if (plik_ >= 0) blokada(plik_, F_RDLCK);   // the exclusive lock turns shared at once
+}
+
+ObecnoscTerminala& Obecnosc() {
+    static ObecnoscTerminala o;
+    return o;
+}
+
+TylkoTenTerminal::TylkoTenTerminal(const QString& sciezkaBazy) {
+    switch (Obecnosc().zglos(sciezkaBazy, 0)) {
+    case ObecnoscTerminala::Wynik::Zgloszona:
+        jedyny_ = Obecnosc().wylacznie();
+        if (!jedyny_ && !zajetyBajt(Obecnosc().bladSystemu())) blad_ = Obecnosc().bladSystemu();
+        break;
+    case ObecnoscTerminala::Wynik::Zajeta: break;   // another terminal holds it exclusively
+    case ObecnoscTerminala::Wynik::Blad: blad_ = Obecnosc().bladSystemu(); break;
+    }
+}
+
+TylkoTenTerminal::~TylkoTenTerminal() {
+    if (jedyny_) Obecnosc().wspolnie();
+}
+
+} // namespace klient::db

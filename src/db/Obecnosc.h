@@ -1,0 +1,76 @@
+#pragma once
+// Which terminals have a database file open.
+//
+// Every terminal that works on a database holds, from before it opens the file until it
+// ends, a shared lock on the first byte of the file "<database>.terminale" beside it: a
+// lock of an open file description, which the system releases however the program ends.
+// Whoever swaps the database file for another (the compaction) takes that byte
+// exclusively with a try that does not wait: it gets it only when no other terminal has
+// the database open, and while it holds it no terminal can open the database. A terminal
+// that starts meanwhile waits for the byte and is told that the database is busy when
+// the wait runs out.
+#include <QString>
+
+namespace klient::db {
+
+class ObecnoscTerminala {
+public:
+    enum class Wynik {
+        Zgloszona,   // the terminal is announced
+        Zajeta,      // another terminal held the database exclusively for the whole wait
+        Blad,        // the file could not be made, opened or locked (bladSystemu())
+    };
+
+    ObecnoscTerminala() = default;
+    ~ObecnoscTerminala();
+    ObecnoscTerminala(const ObecnoscTerminala&) = delete;
+    ObecnoscTerminala& operator=(const ObecnoscTerminala&) = delete;
+
+    // Announces this terminal on the database `sciezkaBazy`, waiting at most `limitMs`
+    // while another terminal holds it exclusively. Announced on another database, it
+    // leaves that one first; announced on this one, it stays as it is.
+    Wynik zglos(const QString& sciezkaBazy, int limitMs);
+    // Leaves the database.
+    void zakoncz();
+
+    // Becomes the only terminal on the announced database, without waiting: true when no
+    // other terminal has it open; it is then held exclusively until wspolnie().
+    bool wylacznie();
+    // Shares the database again after wylacznie().
+    void wspolnie();
+
+    // errno of the last failure.
+    int bladSystemu() const { return blad_; }
+
+private:
+    int plik_ = -1;
+    int blad_ = 0;
+    QString sciezka_;
+};
+
+// This program's own presence: the opening of the database announces it.
+ObecnoscTerminala& Obecnosc();
+
+// The file of the locks, beside the database.
+QString PlikObecnosci(const QString& sciezkaBazy);
+
+// Holds the database exclusively for its life: `jedyny()` tells whether it got it; the
+// destructor shares the database again.
+class TylkoTenTerminal {
+public:
+    // Announces this program on `sciezkaBazy` when it is not yet, then tries.
+    explicit TylkoTenTerminal(const QString& sciezkaBazy);
+    ~TylkoTenTerminal();
+    TylkoTenTerminal(const TylkoTenTerminal&) = delete;
+    TylkoTenTerminal& operator=(const TylkoTenTerminal&) = delete;
+    bool jedyny() const { return jedyny_; }
+    // Not the only one because the file could not be used: its errno (0: other terminals
+    // have the database open).
+    int blad() const { return blad_; }
+
+private:
+    bool jedyny_ = false;
+    int blad_ = 0;
+};
+
+} // namespace klient::db

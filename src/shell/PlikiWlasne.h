@@ -1,0 +1,15 @@
+#pragma once
+// The program's own folders and files are its user's alone. What the program makes is
+// made so; an installation of an older version kept its work folders, its PIN file and
+// the archive copies of earlier answers open to others, and the start-up closes them:
+// the program directory, its work folders with everything in them, the program's files
+// there (the error log, the installation settings, the packages, the database as it was
+// before the last compaction), the daily copies and the PIN file of the authorization
+// folder. Group and others lose their rights; the owner keeps his. The database, its
+// folder and whatever holds that folder or lies in it are left as they are: a group may
+// share them. Links are not followed, and files of other users are passed over.
+namespace klient::shell {
+
+void ZamknijPlikiWlasne();
+
+} // namespace klient::shell
