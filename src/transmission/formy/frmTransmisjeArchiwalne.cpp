@@ -129,7 +129,13 @@ void frmTransmisjeArchiwalne::obrobPonownie() {
         }
         zObsluga(windowTitle() + QStringLiteral(" ObrobPonownie"), [&] { ObrobPonownieTransmisje(this, numer); });
         przelewy::JestTransmisja(false, true);
+        // The run wrote the transmission's row: read it again, staying on it.
+        db::Recordset& wiersze = transmisje();
+        wiersze.Requery();
+        if (!wiersze.Find(QStringLiteral("Numer_transmisji = ?"), {numer}) && wiersze.RecordCount() > 0)
+            wiersze.MoveLast();
         model_->odswiez();
+        formy::PokazBiezacyWiersz(*DataGrid1_, *model_);
         pokazOpis();
     });
 }
