@@ -416,6 +416,23 @@ QString PodsumowanieObrobki(const WynikiObrobki& w) {
     return t + QStringLiteral("\r\rKoniec połączenia.");
 }
 
+namespace {
+
+// One run of the processing: what it throws is reported under `nazwa` and leaves the
+// window free to close.
+WynikObrobki uruchom(const QString& nazwa, Obrobka& o, WynikObrobki (Obrobka::*przebieg)()) {
+    try {
+        return (o.*przebieg)();
+    } catch (...) {
+        ObslugaBledu(etykieta(QLatin1Char(' ') + nazwa), std::current_exception());
+        WynikObrobki w;
+        w.moznaZamknac = true;
+        return w;
+    }
+}
+
+} // namespace
+
 WynikObrobki ObrobDaneZwrotne(db::Polaczenie& baza, const ParametryObrobki& p, Postep& postep) {
     if (p.rozlacz) {
         try {
@@ -424,38 +441,17 @@ WynikObrobki ObrobDaneZwrotne(db::Polaczenie& baza, const ParametryObrobki& p, P
         }
     }
     Obrobka o(baza, p, postep, false);
-    try {
-        return o.deszyfrujIRozpakuj();
-    } catch (...) {
-        ObslugaBledu(etykieta(QStringLiteral(" ObrobDaneZwrotne")), std::current_exception());
-        WynikObrobki w;
-        w.moznaZamknac = true;
-        return w;
-    }
+    return uruchom(QStringLiteral("ObrobDaneZwrotne"), o, &Obrobka::deszyfrujIRozpakuj);
 }
 
 WynikObrobki ObrobOdebrana(db::Polaczenie& baza, const ParametryObrobki& p, Postep& postep) {
     Obrobka o(baza, p, postep, true);
-    try {
-        return o.deszyfrujIRozpakuj();
-    } catch (...) {
-        ObslugaBledu(etykieta(QStringLiteral(" ObrobOdebrana")), std::current_exception());
-        WynikObrobki w;
-        w.moznaZamknac = true;
-        return w;
-    }
+    return uruchom(QStringLiteral("ObrobOdebrana"), o, &Obrobka::deszyfrujIRozpakuj);
 }
 
 WynikObrobki ObrobPonownie(db::Polaczenie& baza, const ParametryObrobki& p, Postep& postep) {
     Obrobka o(baza, p, postep, true);
-    try {
-        return o.rozpakujZapisana();
-    } catch (...) {
-        ObslugaBledu(etykieta(QStringLiteral(" ObrobPonownie")), std::current_exception());
-        WynikObrobki w;
-        w.moznaZamknac = true;
-        return w;
-    }
+    return uruchom(QStringLiteral("ObrobPonownie"), o, &Obrobka::rozpakujZapisana);
 }
 
 } // namespace klient::zwrotne
