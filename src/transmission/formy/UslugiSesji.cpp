@@ -99,6 +99,8 @@ bool ObrobPonownieTransmisje(QWidget* okno, qint64 numer) {
     }
     const zwrotne::WynikObrobki w =
         odszyfrowana ? zwrotne::ObrobPonownie(baza, p, postep) : zwrotne::ObrobOdebrana(baza, p, postep);
+    // The PIN is not kept past its use.
+    if (!odszyfrowana) G().PinKlucza.clear();
     zakonczonaObrobka(baza, numer, w);
     return w.bazaZgodna;
 }
