@@ -142,10 +142,22 @@ void Obrobka::stempluj(const QString& tabela, const QString& kolumnaDaty, bool z
 }
 
 WynikObrobki Obrobka::deszyfrujIRozpakuj() {
+    // The whole received package is kept under the transmission's number until its
+    // deciphered copy exists, so that a program killed before then finishes it at its
+    // next start; a processing of that kept package takes it back from there.
+    const QString odebrana = s_.sciezka(OdebranaOdpowiedz(s_.numerTransmisji));
+    if (!p_.trybTestowy && (ponownie_ || JestPlik(s_.sciezka(QStringLiteral("$bank.lrq")), false))) {
+        UtworzKatalogPrywatny(s_.sciezka(QStringLiteral("archiwum")));
+        if (ponownie_) OdczytajZArchiwum(odebrana, s_.sciezka(QStringLiteral("$bank.lrq")));
+        else ZapiszWArchiwum(s_.sciezka(QStringLiteral("$bank.lrq")), odebrana);
+    }
     postep_.status(QStringLiteral("Deszyfrowanie danych"));
     if (!p_.trybTestowy) {
         const bool ok = p_.deszyfruj ? p_.deszyfruj(p_.pinKlucza) : DeszyfrujDaneBanku(p_.pinKlucza);
         if (!ok) {
+            // The session's PIN opened the key: the answer itself does not decipher and is
+            // no answer to keep. A kept one waits for the right PIN.
+            if (!ponownie_) QFile::remove(odebrana);
             MsgBox(QStringLiteral("Dane do banku przesłane, błąd w czasie deszyfrowania danych"), Przyciski::OK, Ikona::Stop);
             return wynik(KoniecObrobki::BladDeszyfrowania);
         }
@@ -161,6 +173,7 @@ WynikObrobki Obrobka::deszyfrujIRozpakuj() {
         postep_.status(QStringLiteral("Rozpakowanie danych"));
         int r = rozpakuj(paczka, s_.sciezka(QStringLiteral("we")));
         if (r < 1) r = rozpakuj(paczka, s_.sciezka(QStringLiteral("we")));
+        QFile::remove(odebrana);
         if (r < 1) {
             // An answer that does not unpack is no answer to run again.
             QFile::remove(kopia);
@@ -175,6 +188,8 @@ WynikObrobki Obrobka::deszyfrujIRozpakuj() {
 WynikObrobki Obrobka::rozpakujZapisana() {
     const QString archiwum = s_.sciezka(QStringLiteral("archiwum/b%1.zip").arg(s_.numerTransmisji));
     if (!JestPlik(archiwum, true)) return wynik(KoniecObrobki::BladRozpakowania);
+    // The deciphered copy stands for the received package from now on.
+    QFile::remove(s_.sciezka(OdebranaOdpowiedz(s_.numerTransmisji)));
     postep_.status(QStringLiteral("Rozpakowanie danych"));
     const QString we = s_.sciezka(QStringLiteral("we"));
     UtworzKatalogPrywatny(we);
@@ -401,6 +416,23 @@ QString PodsumowanieObrobki(const WynikiObrobki& w) {
     return t + QStringLiteral("\r\rKoniec połączenia.");
 }
 
+namespace {
+
+// One run of the processing: what it throws is reported under `nazwa` and leaves the
+// window free to close.
+WynikObrobki uruchom(const QString& nazwa, Obrobka& o, WynikObrobki (Obrobka::*przebieg)()) {
+    try {
+        return (o.*przebieg)();
+    } catch (...) {
+        ObslugaBledu(etykieta(QLatin1Char(' ') + nazwa), std::current_exception());
+        WynikObrobki w;
+        w.moznaZamknac = true;
+        return w;
+    }
+}
+
+} // namespace
+
 WynikObrobki ObrobDaneZwrotne(db::Polaczenie& baza, const ParametryObrobki& p, Postep& postep) {
     if (p.rozlacz) {
         try {
@@ -409,26 +441,17 @@ WynikObrobki ObrobDaneZwrotne(db::Polaczenie& baza, const ParametryObrobki& p, P
         }
     }
     Obrobka o(baza, p, postep, false);
-    try {
-        return o.deszyfrujIRozpakuj();
-    } catch (...) {
-        ObslugaBledu(etykieta(QStringLiteral(" ObrobDaneZwrotne")), std::current_exception());
-        WynikObrobki w;
-        w.moznaZamknac = true;
-        return w;
-    }
+    return uruchom(QStringLiteral("ObrobDaneZwrotne"), o, &Obrobka::deszyfrujIRozpakuj);
+}
+
+WynikObrobki ObrobOdebrana(db::Polaczenie& baza, const ParametryObrobki& p, Postep& postep) {
+    Obrobka o(baza, p, postep, true);
+    return uruchom(QStringLiteral("ObrobOdebrana"), o, &Obrobka::deszyfrujIRozpakuj);
 }
 
 WynikObrobki ObrobPonownie(db::Polaczenie& baza, const ParametryObrobki& p, Postep& postep) {
     Obrobka o(baza, p, postep, true);
-    try {
-        return o.rozpakujZapisana();
-    } catch (...) {
-        ObslugaBledu(etykieta(QStringLiteral(" ObrobPonownie")), std::current_exception());
-        WynikObrobki w;
-        w.moznaZamknac = true;
-        return w;
-    }
+    return uruchom(QStringLiteral("ObrobPonownie"), o, &Obrobka::rozpakujZapisana);
 }
 
 } // namespace klient::zwrotne

@@ -98,6 +98,12 @@ WynikObrobki ObrobDaneZwrotne(db::Polaczenie& baza, const ParametryObrobki& p, P
 // of a later package are not touched.
 WynikObrobki ObrobPonownie(db::Polaczenie& baza, const ParametryObrobki& p, Postep& postep);
 
+// Processes the received package of `numerTransmisji` kept as `archiwum/o<n>.lrq` when a
+// program was killed before its answer was deciphered: it is put back as `$bank.lrq`,
+// deciphered with `pinKlucza` and run as ObrobPonownie runs a stored answer. A PIN that
+// does not fit leaves it kept.
+WynikObrobki ObrobOdebrana(db::Polaczenie& baza, const ParametryObrobki& p, Postep& postep);
+
 // The summary shown at the end.
 QString PodsumowanieObrobki(const WynikiObrobki& w);
 

@@ -123,6 +123,8 @@ void ZapiszDaneWArchiwum(const QByteArray& zip, const QString& cel) {
     zapiszArchiwum(cel, ZaszyfrujArchiwum(zip, Instalacja::wartosc(QString::fromLatin1(HasloBazy)), QString::fromUtf8(nazwaKopiiArchiwum(cel))));
 }
 
+QString OdebranaOdpowiedz(qint64 numer) { return QStringLiteral("archiwum/o%1.lrq").arg(numer); }
+
 void ZapiszWArchiwum(const QString& zrodlo, const QString& cel) { ZapiszDaneWArchiwum(czytajArchiwum(zrodlo), cel); }
 
 void OdczytajZArchiwum(const QString& archiwum, const QString& zip) {

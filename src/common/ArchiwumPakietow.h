@@ -14,6 +14,10 @@
 
 namespace klient {
 
+// The whole received answer of transmission `numer` kept, relative to the program
+// directory ("archiwum/o<n>.lrq"), until its deciphered copy archiwum/b<n>.zip exists.
+QString OdebranaOdpowiedz(qint64 numer);
+
 // Enciphers the zip `zrodlo` into `cel`, written whole beside it and renamed over it.
 // Throws BladPliku when either file cannot be read or written.
 void ZapiszWArchiwum(const QString& zrodlo, const QString& cel);

@@ -1,10 +1,12 @@
 #include "transmission/StanWysylki.h"
 
+#include "common/ArchiwumPakietow.h"
 #include "common/base/Dialogs.h"
 #include "db/Polaczenie.h"
 #include "db/Transakcja.h"
 #include "common/base/Clock.h"
 #include "transmission/PakowanieDanych.h"
+#include "transmission/PrzygotowanieDanych.h"
 
 #include <QFile>
 
@@ -94,7 +96,9 @@ void PaczkaWychodzi(db::Polaczenie& p, qint64 numer, bool zPoczta, const QDateTi
 
 bool MojaTransmisja(qint64 numer) { return QFile::exists(PlikArchiwum(QLatin1Char('k'), static_cast<double>(numer))); }
 
-bool JestOdpowiedz(qint64 numer) { return QFile::exists(PlikArchiwum(QLatin1Char('b'), static_cast<double>(numer))); }
+bool JestOdpowiedz(qint64 numer) { return JestOdszyfrowana(numer) || QFile::exists(WKatalogu(OdebranaOdpowiedz(numer))); }
+
+bool JestOdszyfrowana(qint64 numer) { return QFile::exists(PlikArchiwum(QLatin1Char('b'), static_cast<double>(numer))); }
 
 void ZakonczWToku(db::Polaczenie& p, qint64 numer) {
     db::Transakcja t(p);

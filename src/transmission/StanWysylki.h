@@ -55,8 +55,10 @@ void PaczkaWychodzi(db::Polaczenie& p, qint64 numer, bool zPoczta, const QDateTi
 // (archiwum/k<n>.zip) and any answer to it in its own program directory, so only that
 // terminal settles or finishes it.
 bool MojaTransmisja(qint64 numer);
-// The answer of `numer` was received and kept (archiwum/b<n>.zip).
+// The answer of `numer` was received and kept: deciphered (archiwum/b<n>.zip), or whole
+// but not deciphered yet (archiwum/o<n>.lrq, kept until the deciphered copy exists).
 bool JestOdpowiedz(qint64 numer);
+bool JestOdszyfrowana(qint64 numer);
 
 // The answer of `numer` is applied: it is no longer in progress.
 void ZakonczWToku(db::Polaczenie& p, qint64 numer);

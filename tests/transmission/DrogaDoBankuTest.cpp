@@ -47,14 +47,14 @@ namespace {
 const QString DobryPin = QStringLiteral("DOBRY");
 
 // Enciphering leaves the zip as it is (the bank's side reads it as such) and refuses any
-// PIN but the right one, as the library does with "Zły PIN."; deciphering passes.
+// PIN but the right one, as the library does with "Zły PIN."; deciphering passes with it.
 class BibliotekaZPinem final : public BibliotekaPaczek {
 public:
     int VBSzyfruj(const QString&, const QString&, const QString& pin) override {
         ++szyfrowan;
         return pin == DobryPin ? 1 : -13;
     }
-    int VBDeSzyfruj(const QString&, const QString&, const QString&) override { return 0; }
+    int VBDeSzyfruj(const QString&, const QString&, const QString& pin) override { return pin == DobryPin ? 0 : -13; }
     int szyfrowan = 0;
 };
 
@@ -290,10 +290,12 @@ struct LinieBanku : BazaOdpowiedziTest {
 // order with their stamps and statuses, the transmissions' rows with their counts and the
 // mail that went, the request row, what the bank received (the mail once, each transfer
 // once), no transmission left in progress, and no word of a package without its answer.
-// Step -1 is a kill while the answer is unpacked, before any step.
+// Step -1 is a kill while the answer is unpacked, before any step; -2 a kill once the
+// whole answer is received, before it is deciphered (the start asks the key's PIN).
 class PrzerwanaObrobka : public DrogaDoBanku, public ::testing::WithParamInterface<int> {
 protected:
     static constexpr int Rozpakowanie = -1;
+    static constexpr int Deszyfrowanie = -2;
     enum class Dokonczenie { Tak, NieIArchiwum, NieNastepnaIArchiwum };
 
     void SetUp() override {
@@ -335,6 +337,7 @@ protected:
             z.status = [this, k](const QString& t) {
                 if (k.status) k.status(t);
                 if (krokStopu == Rozpakowanie && t == QLatin1String("Rozpakowanie danych")) przerwij();
+                if (krokStopu == Deszyfrowanie && t == QLatin1String("Deszyfrowanie danych")) przerwij();
             };
             return obrob(z);
         };
@@ -366,6 +369,7 @@ protected:
         if (zabij) zabicie.przywroc(katalog());
         else Migawka::otworzBaze(katalog());
         G().PinKlucza.clear();
+        piny = QStringList{DobryPin};
         dialogi->odpowiedzi.push_back(odpowiedz);
         QWidget okno;
         DokonczPrzerwanaPrzyStarcie(&okno);
@@ -374,6 +378,7 @@ protected:
     // The archive's run again of the first transmission; a start's Tak where the answer
     // never reached its row.
     void zArchiwum(qint64 numer) {
+        piny = QStringList{DobryPin};
         if (!liczba(QStringLiteral("SELECT COUNT(*) FROM Transmisje WHERE Numer_transmisji = ?"), {numer})) {
             QWidget okno;
             dialogi->odpowiedzi.push_back(Odpowiedz::Tak);
@@ -450,7 +455,7 @@ TEST_P(PrzerwanaObrobka, EndsAsOneCleanRun) {
     const QStringList czysta = stan();
     ASSERT_EQ(bankTcp.paczki.size(), 2);
     for (const bool k : {true, false}) {
-        if (GetParam() == Rozpakowanie && !k) continue;   // no step boundary to stop at
+        if (GetParam() < 0 && !k) continue;   // no step boundary to stop at
         zabij = k;
         for (const Dokonczenie d : {Dokonczenie::Tak, Dokonczenie::NieIArchiwum, Dokonczenie::NieNastepnaIArchiwum}) {
             if (k && d == Dokonczenie::NieIArchiwum) continue;   // the stop covers it
@@ -511,9 +516,50 @@ TEST_F(PrzerwanaObrobka, APackageThatNeverLeftIsNotTheStoppedOnes) {
     EXPECT_TRUE(dialogi->teksty().filter(QStringLiteral("bez jego odpowiedzi")).isEmpty());
 }
 
-// Boundaries in the order they come: the unpacking, the stamping (3), the orders'
+// The program is killed once the whole answer is received, before it is deciphered. At
+// the next start a wrong PIN, then Nie, leave it offered and in progress; the next Tak
+// with the right PIN finishes it, and nothing of the received package stays behind.
+TEST_F(PrzerwanaObrobka, AReceivedAnswerWaitsForTheRightPin) {
+    krokStopu = Deszyfrowanie;
+    zabij = true;
+    transmisjaZ(pelnaOdpowiedz);
+    ASSERT_EQ(krokStopu, -100);
+    const qint64 pierwsza = numerPrzelewu(101);
+    zabicie.przywroc(katalog());
+    const QString odebrana = plik(QStringLiteral("archiwum/o%1.lrq").arg(pierwsza));
+    ASSERT_TRUE(QFile::exists(odebrana));
+    EXPECT_FALSE(QFile::exists(plik(QStringLiteral("archiwum/b%1.zip").arg(pierwsza))));
+
+    const qsizetype tekstow = dialogi->teksty().size();
+    QWidget okno;
+    G().PinKlucza.clear();
+    piny = QStringList{QStringLiteral("ZLY")};
+    dialogi->odpowiedzi.push_back(Odpowiedz::Tak);
+    DokonczPrzerwanaTransmisje(&okno);
+    EXPECT_TRUE(dialogi->teksty().mid(tekstow).contains(QStringLiteral("Dane do banku przesłane, błąd w czasie deszyfrowania danych")));
+    dialogi->odpowiedzi.push_back(Odpowiedz::Nie);
+    DokonczPrzerwanaTransmisje(&okno);
+    EXPECT_TRUE(JestWToku(baza(), pierwsza));
+    EXPECT_TRUE(QFile::exists(odebrana));
+    EXPECT_EQ(dialogi->teksty().mid(tekstow).filter(QStringLiteral("nie została dokończona")).size(), 2);
+
+    piny = QStringList{DobryPin};
+    dialogi->odpowiedzi.push_back(Odpowiedz::Tak);
+    DokonczPrzerwanaTransmisje(&okno);
+    EXPECT_TRUE(dialogi->odpowiedzi.empty());
+    EXPECT_FALSE(JestWToku(baza(), pierwsza));
+    EXPECT_EQ(tekst(QStringLiteral("SELECT Opis FROM Przelewy WHERE Numer_przelewu = 101")), QStringLiteral("ZREALIZOWANY"));
+    EXPECT_EQ(liczba(QStringLiteral("SELECT Statut FROM Zlecenia WHERE Numer_przelewu = 801")), 3);
+    EXPECT_FALSE(QFile::exists(odebrana));
+    EXPECT_FALSE(QFile::exists(plik(QStringLiteral("$bank.lrq"))));
+    EXPECT_TRUE(QFile::exists(plik(QStringLiteral("archiwum/b%1.zip").arg(pierwsza))));
+    EXPECT_TRUE(dialogi->teksty().mid(tekstow).filter(QStringLiteral("bez jego odpowiedzi")).isEmpty());
+}
+
+// Boundaries in the order they come: the deciphering, the unpacking, the stamping (3), the orders'
 // statuses after the transfers' (8), the transmission's row (0) and the bank's tables
 // after it (17). One suite each, so that they run side by side.
+INSTANTIATE_TEST_SUITE_P(Deszyfrowanie, PrzerwanaObrobka, ::testing::Values(-2));
 INSTANTIATE_TEST_SUITE_P(Rozpakowanie, PrzerwanaObrobka, ::testing::Values(-1));
 INSTANTIATE_TEST_SUITE_P(Stemplowanie, PrzerwanaObrobka, ::testing::Values(3));
 INSTANTIATE_TEST_SUITE_P(Zlecenia, PrzerwanaObrobka, ::testing::Values(8));

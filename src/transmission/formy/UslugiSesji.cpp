@@ -2,6 +2,7 @@
 
 #include "answers/ImporteryBanku.h"
 #include "answers/ObrobDaneZwrotne.h"
+#include "authorization/formy/frmPinRSA.h"
 #include "common/Uprawnienia.h"
 #include "common/base/Dialogs.h"
 #include "common/base/Globalne.h"
@@ -89,7 +90,17 @@ bool ObrobPonownieTransmisje(QWidget* okno, qint64 numer) {
     db::Polaczenie& baza = db::Env().dbBaza();
     zwrotne::ParametryObrobki p = parametryObrobki(baza, numer, okno);
     zwrotne::Postep postep;
-    const zwrotne::WynikObrobki w = zwrotne::ObrobPonownie(baza, p, postep);
+    const bool odszyfrowana = JestOdszyfrowana(numer);
+    if (!odszyfrowana) {
+        // The received package is deciphered first, with the key's PIN as a transmission asks it.
+        G().PinKlucza.clear();
+        if (!autoryzacja::PodajPinKlucza(okno)) return false;
+        p.pinKlucza = G().PinKlucza;
+    }
+    const zwrotne::WynikObrobki w =
+        odszyfrowana ? zwrotne::ObrobPonownie(baza, p, postep) : zwrotne::ObrobOdebrana(baza, p, postep);
+    // The PIN is not kept past its use.
+    if (!odszyfrowana) G().PinKlucza.clear();
     zakonczonaObrobka(baza, numer, w);
     return w.bazaZgodna;
 }
