@@ -114,16 +114,42 @@ int otworzPlik(const QByteArray& sciezka, mode_t tryb) {
     return plik;
 }
 
-// Takes the next ticket and locks its byte, under the counter's lock.
-bool wezBilet(int plik, qint64 termin, std::uint64_t& bilet) {
+// A request's slot: the ticket with the kind of number, then the number (0 until given).
+struct Slot {
+    std::uint64_t opis = 0;
+    std::int64_t numer = 0;
+};
+static_assert(sizeof(Slot) == 16);
+
+std::uint64_t opisProsby(std::uint64_t bilet, int rodzaj) { return (bilet << 8) | static_cast<std::uint64_t>(rodzaj & 0xff); }
+
+off_t miejsceSlotu(std::uint64_t bilet) {
+    return static_cast<off_t>(KolejNumeracji::kPierwszySlot +
+                              static_cast<long long>(bilet % KolejNumeracji::kSlotow) * static_cast<long long>(sizeof(Slot)));
+}
+
+bool zapiszSlot(int plik, std::uint64_t bilet, const Slot& s) {
+    return ::pwrite(plik, &s, sizeof s, miejsceSlotu(bilet)) == static_cast<ssize_t>(sizeof s);
+}
+
+// Someone holds the byte of the ticket: the terminal holding it still waits for its turn.
+bool biletCzeka(int plik, std::uint64_t bilet) {
+    struct flock f = opisBlokady(F_WRLCK, bajtBiletu(bilet), 1);
+    return ::fcntl(plik, F_OFD_GETLK, &f) == 0 && f.l_type != F_UNLCK;
+}
+
+// Takes the next ticket and locks its byte, under the counter's lock; a request (`rodzaj`
+// above 0) goes into the ticket's slot before the lock is let go.
+bool wezBilet(int plik, qint64 termin, int rodzaj, std::uint64_t& bilet) {
     if (!zablokuj(plik, BajtLicznika, termin)) return false;
     std::uint64_t nastepny = 0;
     if (::pread(plik, &nastepny, sizeof nastepny, 0) != static_cast<ssize_t>(sizeof nastepny)) nastepny = 0;
     bilet = nastepny & MaskaBiletu;
     nastepny = (bilet + 1) & MaskaBiletu;
     // No one holds the byte of a ticket not yet given (unless tickets wrapped onto a living one).
-    const bool wlasny = ::pwrite(plik, &nastepny, sizeof nastepny, 0) == static_cast<ssize_t>(sizeof nastepny) &&
-                        zablokuj(plik, bajtBiletu(bilet), 0);
+    bool wlasny = ::pwrite(plik, &nastepny, sizeof nastepny, 0) == static_cast<ssize_t>(sizeof nastepny) &&
+                  zablokuj(plik, bajtBiletu(bilet), 0);
+    if (wlasny && rodzaj > 0) wlasny = zapiszSlot(plik, bilet, Slot{opisProsby(bilet, rodzaj), 0});
     zwolnij(plik, BajtLicznika);
     return wlasny;
 }
@@ -132,9 +158,9 @@ bool wezBilet(int plik, qint64 termin, std::uint64_t& bilet) {
 
 } // namespace
 
-KolejNumeracji::KolejNumeracji(const QString& sciezkaBazy, int limitMs) {
+KolejNumeracji::KolejNumeracji(const QString& sciezkaBazy, int limitMs, int rodzaj) : rodzaj_(rodzaj) {
 #ifdef F_OFD_SETLKW
-    if (sciezkaBazy.isEmpty()) return;
+    if (sciezkaBazy.isEmpty() || rodzaj < 0 || rodzaj > 255) return;
     const QByteArray baza = QFile::encodeName(sciezkaBazy);
     struct stat sBazy {};
     const mode_t tryb = ::stat(baza.constData(), &sBazy) == 0 ? (sBazy.st_mode & 0666) : 0600;
@@ -142,14 +168,61 @@ KolejNumeracji::KolejNumeracji(const QString& sciezkaBazy, int limitMs) {
     if (plik_ < 0) return;
     const qint64 termin = zegarMs() + (limitMs > 0 ? limitMs : 0);
     std::uint64_t bilet = 0;
-    if (!wezBilet(plik_, termin, bilet)) return;
+    if (!wezBilet(plik_, termin, rodzaj, bilet)) return;
     // Every terminal of an earlier ticket holds its byte until its turn is over (or it gave
     // up): the turn comes when none of those bytes is held.
     wzieta_ = bilet == 0 || zablokuj(plik_, bajtBiletu(0), termin, static_cast<off_t>(bilet));
     if (wzieta_ && bilet > 0) zwolnij(plik_, bajtBiletu(0), static_cast<off_t>(bilet));
+    bilet_ = bilet;
+    if (!wzieta_) {
+        // Given up: the ticket's byte goes at once, so that no one takes a number for it.
+        ::close(plik_);
+        plik_ = -1;
+    }
 #else
     (void)sciezkaBazy;
     (void)limitMs;
+#endif
+}
+
+qint64 KolejNumeracji::podany() const {
+#ifdef F_OFD_SETLKW
+    if (!wzieta_ || rodzaj_ <= 0) return 0;
+    Slot s;
+    if (::pread(plik_, &s, sizeof s, miejsceSlotu(bilet_)) != static_cast<ssize_t>(sizeof s)) return 0;
+    return s.opis == opisProsby(bilet_, rodzaj_) && s.numer > 0 ? s.numer : 0;
+#else
+    return 0;
+#endif
+}
+
+std::vector<KolejNumeracji::Prosba> KolejNumeracji::czekajace() const {
+    std::vector<Prosba> wynik;
+#ifdef F_OFD_SETLKW
+    if (!wzieta_) return wynik;
+    std::uint64_t nastepny = 0;
+    if (::pread(plik_, &nastepny, sizeof nastepny, 0) != static_cast<ssize_t>(sizeof nastepny)) return wynik;
+    nastepny &= MaskaBiletu;
+    Slot sloty[kSlotow] {};   // a file of an older program may end before the slots
+    if (::pread(plik_, sloty, sizeof sloty, kPierwszySlot) < 0) return wynik;
+    // A slot is one ticket's while fewer than kSlotow tickets are out after this one.
+    std::uint64_t bilet = (bilet_ + 1) & MaskaBiletu;
+    for (int i = 1; i < kSlotow && bilet != nastepny; ++i, bilet = (bilet + 1) & MaskaBiletu) {
+        const Slot& s = sloty[bilet % kSlotow];
+        const int rodzaj = static_cast<int>(s.opis & 0xff);
+        if (rodzaj == 0 || s.numer != 0 || s.opis != opisProsby(bilet, rodzaj)) continue;
+        if (biletCzeka(plik_, bilet)) wynik.push_back(Prosba{bilet, rodzaj});
+    }
+#endif
+    return wynik;
+}
+
+void KolejNumeracji::podaj(const Prosba& prosba, qint64 numer) const {
+#ifdef F_OFD_SETLKW
+    if (wzieta_ && numer > 0) zapiszSlot(plik_, prosba.bilet, Slot{opisProsby(prosba.bilet, prosba.rodzaj), numer});
+#else
+    (void)prosba;
+    (void)numer;
 #endif
 }
 

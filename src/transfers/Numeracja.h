@@ -8,7 +8,8 @@
 // connections can ever receive the same counter value, and a number already held by a
 // row (`Przelewy` for transfers, `Zlecenia` for currency orders) is passed over. The
 // terminals taking numbers take turns (KolejNumeracji.h), so one that takes numbers
-// back to back does not starve another; a busy database is waited for within the
+// back to back does not starve another, and the one in its turn takes the numbers of those
+// queued behind it in the same transaction; a busy database is waited for within the
 // connection's limit and never reaches the caller before it.
 #include "common/base/Kwota.h"
 

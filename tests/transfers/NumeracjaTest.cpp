@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QThread>
 
 #include <fcntl.h>
@@ -18,6 +20,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -254,6 +258,173 @@ TEST_F(Numeracja, KolejkaWydajeTuryWKolejnosciIKonczyCzekanieWTerminie) {
     delete druga;
     delete trzecia;
     EXPECT_EQ(kolejnosc, (std::vector<int>{2, 3}));
+}
+
+// What the turn file holds: the tickets given, and whether a ticket's request is in its slot.
+class PlikKolejki {
+public:
+    explicit PlikKolejki(const QString& baza) : sciezka_(QFile::encodeName(baza + QStringLiteral(".numery"))) {}
+    std::uint64_t wydaneBilety() const {
+        std::uint64_t n = 0;
+        czytaj(&n, sizeof n, 0);
+        return n;
+    }
+    // Waits until ticket `bilet` was given and its request is in its slot.
+    void czekajNaProsbe(std::uint64_t bilet) const {
+        for (;;) {
+            std::uint64_t slot[2] = {0, 0};
+            czytaj(slot, sizeof slot, KolejNumeracji::kPierwszySlot + static_cast<long long>(bilet % KolejNumeracji::kSlotow) * 16);
+            if (wydaneBilety() > bilet && (slot[0] >> 8) == bilet && (slot[0] & 0xff) != 0) return;
+            QThread::yieldCurrentThread();
+        }
+    }
+
+private:
+    void czytaj(void* dokad, size_t ile, long long od) const {
+        const int f = ::open(sciezka_.constData(), O_RDONLY);
+        if (f >= 0 && ::pread(f, dokad, ile, od) != static_cast<ssize_t>(ile)) std::memset(dokad, 0, ile);
+        if (f >= 0) ::close(f);
+    }
+    QByteArray sciezka_;
+};
+
+// A terminal asking while another holds the database, in a thread with its own connection;
+// keeps the number and how many rows its own connection changed.
+struct Czekajacy {
+    qint64 numer = -1;
+    qint64 zmianWlasnych = -1;
+    QThread* watek = nullptr;
+
+    Czekajacy(const QString& plik, bool zlecenie) {
+        watek = QThread::create([this, plik, zlecenie] {
+            db::Polaczenie p;
+            p.otworz(plik, kluczTestowy());
+            numer = zlecenie ? DajNumerZlecenia(p) : DajNumerPrzelewu(p);
+            zmianWlasnych = p.wartosc(QStringLiteral("SELECT total_changes()")).toLongLong();
+        });
+        watek->start();
+    }
+    ~Czekajacy() {
+        watek->wait();
+        delete watek;
+    }
+    void czekaj() { watek->wait(); }
+};
+
+// The terminal whose turn it is takes the numbers of those queued behind it in its own
+// transaction (one commit for the queue); they take them without writing anything, in the
+// order one terminal after another would have given them.
+TEST_F(Numeracja, TerminalWTurzeBierzeNumeryKolejkiWJednejTransakcji) {
+    baza().wykonaj(QStringLiteral("UPDATE Ostatni_Nr_Przelewu SET Przelew = 40, Zlecenie = 7"));
+    przelewNr(42, "2026-01-10");   // held by a row: passed over for the one queued too
+    const QString plik = db::Env().sciezkaBazy();
+    db::Env().zamknij();
+    const PlikKolejki kolejka(plik);
+    const std::uint64_t start = kolejka.wydaneBilety();
+
+    db::Polaczenie blokada;
+    blokada.otworz(plik, kluczTestowy());
+    blokada.BeginTrans();   // another terminal's write: the first in turn waits for the database
+    Czekajacy pierwszy(plik, false);
+    kolejka.czekajNaProsbe(start);
+    Czekajacy zlecenie(plik, true);
+    kolejka.czekajNaProsbe(start + 1);
+    Czekajacy przelew(plik, false);
+    kolejka.czekajNaProsbe(start + 2);
+    blokada.RollbackTrans();
+    pierwszy.czekaj();
+    zlecenie.czekaj();
+    przelew.czekaj();
+
+    EXPECT_EQ(pierwszy.numer, 41);
+    EXPECT_EQ(zlecenie.numer, 8);
+    EXPECT_EQ(przelew.numer, 43);
+    EXPECT_GT(pierwszy.zmianWlasnych, 0);
+    EXPECT_EQ(zlecenie.zmianWlasnych, 0) << "zlecenie wzielo numer we wlasnej transakcji";
+    EXPECT_EQ(przelew.zmianWlasnych, 0) << "przelew wzial numer we wlasnej transakcji";
+    EXPECT_EQ(blokada.wartosc(QStringLiteral("SELECT Przelew || '/' || Zlecenie FROM Ostatni_Nr_Przelewu")).toString(),
+              QStringLiteral("43/8"));
+}
+
+namespace {
+
+const char* const BazaTerminala = "KLIENT_NUMERACJA_BAZA";
+const char* const RodzajTerminala = "KLIENT_NUMERACJA_RODZAJ";
+
+// Starts this program as another terminal that takes one number ("P" a transfer's, "Z" an
+// order's) from the database; `punkt` names the point at which it ends as if killed.
+std::unique_ptr<QProcess> terminalNumerujacy(const QString& plik, const char* rodzaj, const char* punkt = nullptr) {
+    auto p = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(BazaTerminala), plik);
+    env.insert(QString::fromLatin1(RodzajTerminala), QString::fromLatin1(rodzaj));
+    if (punkt) env.insert(QStringLiteral("KLIENT_PRZERWIJ_W"), QString::fromLatin1(punkt));
+    else env.remove(QStringLiteral("KLIENT_PRZERWIJ_W"));
+    p->setProcessEnvironment(env);
+    p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=TerminalNumerujacy.*")});
+    return p;
+}
+
+} // namespace
+
+// The other terminal's role: takes one number and prints it.
+TEST(TerminalNumerujacy, Pomocnik) {
+    const QString plik = qEnvironmentVariable(BazaTerminala);
+    if (plik.isEmpty()) GTEST_SKIP() << "only as another terminal";
+    db::Polaczenie p;
+    p.otworz(plik, kluczTestowy());
+    const int n = qgetenv(RodzajTerminala) == "Z" ? DajNumerZlecenia(p) : DajNumerPrzelewu(p);
+    std::printf("NUMER %d\n", n);
+    std::fflush(stdout);
+}
+
+// The terminal in its turn ends (is killed) at each step while another waits behind it for a
+// number: the one waiting always gets a number no one else got, at worst past a gap; one that
+// ended while waiting is not given one.
+TEST_F(Numeracja, ZabityTerminalWTurzeZostawiaNajwyzejLuke) {
+    const QString plik = db::Env().sciezkaBazy();
+    db::Env().zamknij();
+    const PlikKolejki kolejka(plik);
+    db::Polaczenie blokada;
+    blokada.otworz(plik, kluczTestowy());
+    auto liczniki = [&] {
+        return blokada.wartosc(QStringLiteral("SELECT Przelew || '/' || Zlecenie FROM Ostatni_Nr_Przelewu")).toString();
+    };
+
+    struct {
+        const char* punkt;       // where the first in turn ends; null: it ends after its number
+        int przelewCzekajacego;  // the transfer number the one behind it gets
+        const char* liczniki;    // the counters afterwards
+        bool podany;             // the one behind got it without a transaction of its own
+    } przypadki[] = {
+        {"numeracja-przed-zatwierdzeniem", 1, "1/0", false},   // rolled back: as if it never asked
+        {"numeracja-przed-podaniem", 3, "3/0", false},         // committed, not handed: a gap of one
+        {nullptr, 2, "2/0", true},                             // the clean run
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.punkt ? p.punkt : "bez przerwania");
+        blokada.wykonaj(QStringLiteral("UPDATE Ostatni_Nr_Przelewu SET Przelew = 0, Zlecenie = 0"));
+        const std::uint64_t start = kolejka.wydaneBilety();
+        blokada.BeginTrans();   // the first in turn waits for the database with the others queued behind it
+        auto pierwszy = terminalNumerujacy(plik, "P", p.punkt);
+        kolejka.czekajNaProsbe(start);
+        // A terminal behind it that ends while it waits: no number is taken for it.
+        auto porzucony = terminalNumerujacy(plik, "Z");
+        kolejka.czekajNaProsbe(start + 1);
+        porzucony->kill();
+        porzucony->waitForFinished(30000);
+        Czekajacy czekajacy(plik, false);
+        kolejka.czekajNaProsbe(start + 2);
+        blokada.RollbackTrans();
+        ASSERT_TRUE(pierwszy->waitForFinished(30000));
+        EXPECT_EQ(pierwszy->exitCode(), p.punkt ? 86 : 0);
+        EXPECT_EQ(pierwszy->readAllStandardOutput().contains("NUMER 1\n"), p.punkt == nullptr);
+        czekajacy.czekaj();
+        EXPECT_EQ(czekajacy.numer, p.przelewCzekajacego);
+        EXPECT_EQ(czekajacy.zmianWlasnych == 0, p.podany);
+        EXPECT_EQ(liczniki(), QString::fromLatin1(p.liczniki));
+    }
 }
 
 TEST(KwotaNaTekst, BezGrupowaniaIZerKoncowych) {
