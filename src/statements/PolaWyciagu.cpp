@@ -1,6 +1,7 @@
 #include "statements/PolaWyciagu.h"
 
 #include "common/base/Bledy.h"
+#include "db/Kursor.h"
 #include "db/Recordset.h"
 
 #include <cctype>
@@ -28,26 +29,44 @@ void cyfry(char16_t*& d, int wartosc, int ile) {
 
 const char* nazwaKolumny(K k) { return kNazwy[static_cast<int>(k)]; }
 
-PolaWyciagu::PolaWyciagu(db::Recordset& rs) : rs_(rs) {
+PolaWyciagu::PolaWyciagu(db::Recordset& rs) : zrodlo_(&rs) {
     for (int i = 0; i < static_cast<int>(K::Liczba); ++i) pola_[i] = rs.indeksPola(QLatin1String(kNazwy[i]));
+}
+
+PolaWyciagu::PolaWyciagu(db::Kursor& k) : zrodlo_(&k) {
+    for (int i = 0; i < static_cast<int>(K::Liczba); ++i) pola_[i] = k.indeksPola(QLatin1String(kNazwy[i]));
 }
 
 int PolaWyciagu::pole(K k) const {
     const int i = pola_[static_cast<int>(k)];
-    if (i < 0) rs_.Fields(QLatin1String(nazwaKolumny(k)));   // fails as a read by the name does
+    if (i < 0) {
+        // Fails as a read by the name does.
+        const QString nazwa = QLatin1String(nazwaKolumny(k));
+        if (auto* rs = std::get_if<db::Recordset*>(&zrodlo_)) (*rs)->Fields(nazwa);
+        else std::get<db::Kursor*>(zrodlo_)->wymagajPole(nazwa);
+    }
     return i;
 }
 
-bool PolaWyciagu::jestNull(K k) const { return rs_.jestNull(pole(k)); }
-QString PolaWyciagu::tekst(K k) const { return rs_.tekst(pole(k)); }
-Kwota PolaWyciagu::kwota(K k) const { return rs_.kwota(pole(k)); }
-QDate PolaWyciagu::data(K k) const { return rs_.data(pole(k)); }
-QVariant PolaWyciagu::wartosc(K k) const { return rs_.value(pole(k)); }
+bool PolaWyciagu::jestNull(K k) const {
+    return std::visit([i = pole(k)](auto* z) { return z->jestNull(i); }, zrodlo_);
+}
+QString PolaWyciagu::tekst(K k) const {
+    return std::visit([i = pole(k)](auto* z) { return z->tekst(i); }, zrodlo_);
+}
+Kwota PolaWyciagu::kwota(K k) const {
+    return std::visit([i = pole(k)](auto* z) { return z->kwota(i); }, zrodlo_);
+}
+QDate PolaWyciagu::data(K k) const {
+    return std::visit([i = pole(k)](auto* z) { return z->data(i); }, zrodlo_);
+}
+QVariant PolaWyciagu::wartosc(K k) const {
+    return std::visit([i = pole(k)](auto* z) { return z->value(i); }, zrodlo_);
+}
 
 std::optional<Kwota> PolaWyciagu::kwotaLubNull(K k) const {
-    const int i = pole(k);
-    if (rs_.jestNull(i)) return std::nullopt;
-    return rs_.kwota(i);
+    if (jestNull(k)) return std::nullopt;
+    return kwota(k);
 }
 
 QDate PolaWyciagu::dataWymagana(K k) const {
@@ -57,9 +76,8 @@ QDate PolaWyciagu::dataWymagana(K k) const {
 }
 
 std::optional<qint64> PolaWyciagu::liczba(K k) const {
-    const QVariant v = wartosc(k);
-    if (v.isNull()) return std::nullopt;
-    return rs_.liczba(pole(k));
+    if (jestNull(k)) return std::nullopt;
+    return std::visit([i = pole(k)](auto* z) { return z->liczba(i); }, zrodlo_);
 }
 
 QString PolaWyciagu::data(K k, const char* wzor) const { return CyfryDaty(data(k), wzor); }
