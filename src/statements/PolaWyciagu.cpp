@@ -84,7 +84,8 @@ QString PolaWyciagu::data(K k, const char* wzor) const { return CyfryDaty(data(k
 
 QString CyfryDaty(const QDate& d, const char* wzor) {
     if (!d.isValid()) return QString();
-    const int rok = d.year();
+    int rok = 0, miesiac = 0, dzien = 0;
+    d.getDate(&rok, &miesiac, &dzien);   // one conversion of the day number
     if (rok < 0 || rok > 9999) return d.toString(QString::fromLatin1(wzor));
     const std::size_t n = std::strlen(wzor);
     QString t(static_cast<qsizetype>(n), Qt::Uninitialized);
@@ -92,8 +93,8 @@ QString CyfryDaty(const QDate& d, const char* wzor) {
     for (std::size_t i = 0; i < n;) {
         if (std::strncmp(wzor + i, "yyyy", 4) == 0) cyfry(c, rok, 4), i += 4;
         else if (std::strncmp(wzor + i, "yy", 2) == 0) cyfry(c, rok % 100, 2), i += 2;
-        else if (std::strncmp(wzor + i, "MM", 2) == 0) cyfry(c, d.month(), 2), i += 2;
-        else if (std::strncmp(wzor + i, "dd", 2) == 0) cyfry(c, d.day(), 2), i += 2;
+        else if (std::strncmp(wzor + i, "MM", 2) == 0) cyfry(c, miesiac, 2), i += 2;
+        else if (std::strncmp(wzor + i, "dd", 2) == 0) cyfry(c, dzien, 2), i += 2;
         else if (std::isalpha(static_cast<unsigned char>(wzor[i])) || wzor[i] == '\'')
             return d.toString(QString::fromLatin1(wzor));   // a pattern letter this does not write
         else *c++ = static_cast<char16_t>(wzor[i++]);

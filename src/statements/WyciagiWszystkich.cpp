@@ -73,14 +73,14 @@ void PiszWyciagMT940(WyjscieWyciagu& out, const RachunekPliku& r, const QDate& o
     out.linia(QStringLiteral(":NS:22") + r.nazwaNadawcy1);
     out.linia(QStringLiteral(":NS:23") + r.nazwa);
     out.linia(PlikMT940::linia60(w, r));
-    QString zamkniecie;
+    PlikMT940::Zamkniecie zamkniecie;
     for (; wBloku(); dalej()) {
         const KodOperacji k = KodyOperacjiSwift(w);
         out.linia(PlikMT940::linia61(w, r, k.typSwift));
         out.linia(PlikMT940::linia86(w, k.kod, k.opis, true));
-        zamkniecie = PlikMT940::linia62(w, r);
+        zamkniecie = PlikMT940::Zamkniecie::z(w);
     }
-    out.linia(zamkniecie);
+    out.linia(PlikMT940::linia62(zamkniecie, r));
     out.linia(QString());
 }
 
