@@ -226,6 +226,7 @@ QString tekstKomorki(const Komorka& k) {
 }
 
 qint64 liczbaKomorki(const Komorka& k) {
+    if (k.klasa == kwLiczba) return k.i;
     const QVariant v = naVariant(k);
     if (v.isNull()) return 0;
     if (v.typeId() == QMetaType::Double) return std::llround(v.toDouble());

@@ -93,10 +93,11 @@ QString PlikMT940::linia86(const PolaWyciagu& w, const QString& kod, const QStri
     gdy("<27", nazwa[0]);
     gdy("<28", nazwa[1]);
     gdy("<29", nazwa[2]);
-    dopisz("<30", konto.mid(2, 8));
-    dopisz("<31", konto.mid(10));
-    dopisz("<32", nazwa[0].left(27));
-    dopisz("<38", konto.left(26));
+    // Pieces as views (lenient at the ends, as QString's are), not copies.
+    dopisz("<30", QStringView(konto).mid(2, 8));
+    dopisz("<31", QStringView(konto).mid(10));
+    dopisz("<32", QStringView(nazwa[0]).left(27));
+    dopisz("<38", QStringView(konto).left(26));
     gdy("<60", nazwa[3]);
     const QVariant mps = w.wartosc(K::Mps);
     const QString wirtualny = RachunekWirtualny(mps);
