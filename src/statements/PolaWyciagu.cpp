@@ -29,12 +29,13 @@ void cyfry(char16_t*& d, int wartosc, int ile) {
 
 const char* nazwaKolumny(K k) { return kNazwy[static_cast<int>(k)]; }
 
-PolaWyciagu::PolaWyciagu(db::Recordset& rs) : zrodlo_(&rs) {
-    for (int i = 0; i < static_cast<int>(K::Liczba); ++i) pola_[i] = rs.indeksPola(QLatin1String(kNazwy[i]));
-}
+PolaWyciagu::PolaWyciagu(db::Recordset& rs) : zrodlo_(&rs) { znajdzPola(); }
 
-PolaWyciagu::PolaWyciagu(db::Kursor& k) : zrodlo_(&k) {
-    for (int i = 0; i < static_cast<int>(K::Liczba); ++i) pola_[i] = k.indeksPola(QLatin1String(kNazwy[i]));
+PolaWyciagu::PolaWyciagu(db::Kursor& k) : zrodlo_(&k) { znajdzPola(); }
+
+void PolaWyciagu::znajdzPola() {
+    for (int i = 0; i < static_cast<int>(K::Liczba); ++i)
+        pola_[i] = std::visit([i](auto* z) { return z->indeksPola(QLatin1String(kNazwy[i])); }, zrodlo_);
 }
 
 int PolaWyciagu::pole(K k) const {

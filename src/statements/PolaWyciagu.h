@@ -50,6 +50,7 @@ public:
     QString data(K k, const char* wzor) const;
 
 private:
+    void znajdzPola();
     int pole(K k) const;
     std::variant<db::Recordset*, db::Kursor*> zrodlo_;
     std::array<int, static_cast<int>(K::Liczba)> pola_;
