@@ -5,6 +5,7 @@
 #include "common/base/Formatowanie.h"
 #include "db/EnvTQ.h"
 #include "db/Kursor.h"
+#include "db/PunktPrzerwania.h"
 #include "statements/KodyOperacjiSwift.h"
 #include "statements/PlikMT940.h"
 
@@ -100,6 +101,7 @@ void ZapiszMT940Wszystkie(db::Recordset& rachunki, const ZakresWsadu& z, const s
             if (wiersze.krok()) {
                 // The booking day of the last row, read while the walk's statement is open,
                 // so from the same state of the database as its rows.
+                db::punktPrzerwania("ZapiszMT940Wszystkie ostatni dzien");
                 db::Kursor ostatni = HistoriaWsadu(r.nrRach, z, QStringLiteral("Data_ksiegowania"),
                                                    QStringLiteral(" ORDER BY Data_ksiegowania DESC LIMIT 1"));
                 ostatni.krok();

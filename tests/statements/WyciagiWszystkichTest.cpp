@@ -3,6 +3,7 @@
 #include "BazaWyciagow.h"
 #include "ModalneSkrypt.h"
 #include "common/Parametry.h"
+#include "db/PunktPrzerwania.h"
 #include "statements/WyciagiWszystkich.h"
 #include "statements/formy/frmSIMPAll.h"
 
@@ -136,6 +137,48 @@ TEST_F(WyciagiWszystkichTest, KazdyRachunekBajtWBajt) {
                                "<3855102010260000042270205555<6198765432109876543210987654<63REF260309",
                                ":62F:C260309EUR2451,00", ""})));
     EXPECT_EQ(db::Env().rsdatRachunki().liczba(QStringLiteral("NrRach")), 12);
+}
+
+// Another terminal books an operation of the range while an account's file is being
+// written, between the walk's first row and the reading of its last day: the file holds
+// the state from before that booking, its ":20:" day that of its last row; the next run
+// holds the new operation.
+TEST_F(WyciagiWszystkichTest, OperacjaZInnegoTerminalaWTrakcieZapisu) {
+    db::Polaczenie inne;
+    inne.otworz(katalog() + QStringLiteral("/tqklient.mdb"), kluczTestowy());
+    inne.ustawLimitOczekiwania(200);
+    auto ksieguj = [&] {
+        WstawWiersz(inne, QStringLiteral("Wyciagi"),
+                    {{"NrRach", 12}, {"Rachunek", QLatin1String(Rach)}, {"Data_ksiegowania", "2026-03-08"},
+                     {"Data_waluty", "2026-03-08"}, {"DataNadania", "2026-03-08"}, {"Kwota", 70000}, {"Saldo", 10920000},
+                     {"Waluta", "PLN"}, {"Numer_dokumentu", ""}, {"Numer_zbiorowki", ""}, {"Typ_operacji", 0},
+                     {"Numer_wyc", 8}});
+    };
+    // The walk holds the database for reading: the other terminal's booking waits and is
+    // refused as busy (or, where readers keep a snapshot, is not seen by this run).
+    bool zapisana = false;
+    db::ustawAkcjePunktu("ZapiszMT940Wszystkie ostatni dzien", [&] {
+        db::ustawAkcjePunktu("ZapiszMT940Wszystkie ostatni dzien", {});
+        try {
+            ksieguj();
+            zapisana = true;
+        } catch (const db::BladSilnika& e) {
+            EXPECT_TRUE(e.zajeta()) << e.opis().toStdString();
+        }
+    });
+    ZapiszMT940Wszystkie(db::Env().rsdatRachunki(), z);
+    db::ustawAkcjePunktu("ZapiszMT940Wszystkie ostatni dzien", {});
+    const QByteArray przed = plik("MT_20260301_20260310_12.sta");
+    EXPECT_TRUE(przed.startsWith(":20:260305\r\n")) << przed.constData();
+    EXPECT_EQ(wiersze(przed, ":61:").size(), 3);
+    EXPECT_EQ(wiersze(przed, ":62F:"), QList<QByteArray>({"C260305PLN1085,00"}));
+
+    if (!zapisana) ksieguj();
+    ZapiszMT940Wszystkie(db::Env().rsdatRachunki(), z);
+    const QByteArray po = plik("MT_20260301_20260310_12.sta");
+    EXPECT_TRUE(po.startsWith(":20:260308\r\n")) << po.constData();
+    EXPECT_EQ(wiersze(po, ":61:").size(), 4);
+    EXPECT_EQ(wiersze(po, ":62F:"), QList<QByteArray>({"C260308PLN1092,00"}));
 }
 
 TEST_F(WyciagiWszystkichTest, OknoZKlawiatury) {
