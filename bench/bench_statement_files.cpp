@@ -1,5 +1,6 @@
 // Statement files against their I/O floor: MT940, SIMP and ELIXIR-O of one account at
-// 10k, 30k and 100k operations, and the batch MT940 of 20 accounts (300k operations).
+// 10k, 30k and 100k operations, and the batch MT940 of the last 2 and 6 accounts (19k and
+// 56k operations) and of all 20 (300k operations).
 //
 // The path of one account writes the file from the account's history as the window holds it
 // (the result set over the window's query, opened once before the timing: saving a statement
@@ -205,34 +206,43 @@ BENCHMARK(BM_JedenRachunek)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 
+// The batch of the last `range(0)` accounts.
 void BM_WsadMT940(benchmark::State& stan) {
     Srodowisko& s = srodowisko();
-    const QString katP = s.katalog.filePath(QStringLiteral("wsad"));
-    const QString katB = s.katalog.filePath(QStringLiteral("wsad_podloga"));
+    const int ile = static_cast<int>(stan.range(0));
+    const int pierwszy = kRachunkow - ile + 1;
+    const QString katP = s.katalog.filePath(QStringLiteral("wsad%1").arg(ile));
+    const QString katB = s.katalog.filePath(QStringLiteral("wsad_podloga%1").arg(ile));
     QDir().mkpath(katP);
     QDir().mkpath(katB);
     db::Recordset rachunki;
-    rachunki.Open(db::Env().dbBaza(), QStringLiteral("SELECT * FROM Rachunki ORDER BY NrRach"), {}, true);
+    rachunki.Open(db::Env().dbBaza(), QStringLiteral("SELECT * FROM Rachunki WHERE NrRach >= ? ORDER BY NrRach"), {pierwszy}, true);
     const ZakresWsadu z{kOd, kDo, katP, kDzis};
     auto nazwa = [](int nr) {
         return QStringLiteral("MT_%1_%2_%3.sta").arg(kOd.toString(QStringLiteral("yyyyMMdd")), kDo.toString(QStringLiteral("yyyyMMdd"))).arg(nr);
     };
     ZapiszMT940Wszystkie(rachunki, z, nullptr);
     std::vector<QByteArray> bajty;
-    for (int nr = 1; nr <= kRachunkow; ++nr) bajty.push_back(zawartosc(katP + QLatin1Char('/') + nazwa(nr)));
+    qint64 wierszy = 0;
+    for (int nr = pierwszy; nr <= kRachunkow; ++nr) {
+        bajty.push_back(zawartosc(katP + QLatin1Char('/') + nazwa(nr)));
+        wierszy += wierszyRachunku(nr);
+    }
     porownaj(
-        stan, kWszystkich, [&] { ZapiszMT940Wszystkie(rachunki, z, nullptr); },
+        stan, wierszy, [&] { ZapiszMT940Wszystkie(rachunki, z, nullptr); },
         [&] {
-            for (int nr = 1; nr <= kRachunkow; ++nr) podloga(nr, bajty[nr - 1], katB + QLatin1Char('/') + nazwa(nr));
+            for (int nr = pierwszy; nr <= kRachunkow; ++nr)
+                podloga(nr, bajty[nr - pierwszy], katB + QLatin1Char('/') + nazwa(nr));
         },
         [&] {
-            for (int nr = 1; nr <= kRachunkow; ++nr)
+            for (int nr = pierwszy; nr <= kRachunkow; ++nr)
                 if (bench::odciskPliku(katP + QLatin1Char('/') + nazwa(nr)) != bench::odciskPliku(katB + QLatin1Char('/') + nazwa(nr)))
                     return false;
             return true;
         });
+    stan.SetLabel(QStringLiteral("%1 rachunkow, %2 operacji").arg(ile).arg(wierszy).toStdString());
 }
-BENCHMARK(BM_WsadMT940)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WsadMT940)->Arg(2)->Arg(6)->Arg(kRachunkow)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -397,26 +397,14 @@ QString Recordset::tekst(const QString& nazwa) const { return tekst(wymagajPole(
 
 QString Recordset::tekst(int i) const {
     wymagajPole(i);
-    const Komorka k = dane_->komorka(wymagajBiezacy(), i);
-    if (k.klasa == kwNull) return QString();
-    if (k.klasa == kwTekst) return QString::fromUtf8(k.p, k.n);
-    return naVariant(k).toString();
+    return tekstKomorki(dane_->komorka(wymagajBiezacy(), i));
 }
 
 qint64 Recordset::liczba(const QString& nazwa) const { return liczba(wymagajPole(nazwa)); }
 
 qint64 Recordset::liczba(int i) const {
-    const QVariant v = value(i);
-    if (v.isNull()) return 0;
-    if (v.typeId() == QMetaType::Double) return std::llround(v.toDouble());
-    if (v.typeId() == QMetaType::QString) {
-        bool ok = false;
-        const qint64 i = v.toString().trimmed().toLongLong(&ok);
-        if (ok) return i;
-        if (auto d = liczbaZTekstu(v.toString())) return std::llround(*d);
-        return 0;
-    }
-    return v.toLongLong();
+    wymagajPole(i);
+    return liczbaKomorki(dane_->komorka(wymagajBiezacy(), i));
 }
 
 double Recordset::rzeczywista(const QString& nazwa) const {
@@ -430,16 +418,7 @@ Kwota Recordset::kwota(const QString& nazwa) const { return kwota(wymagajPole(na
 
 Kwota Recordset::kwota(int i) const {
     wymagajPole(i);
-    const Komorka k = dane_->komorka(wymagajBiezacy(), i);
-    if (k.klasa == kwNull) return {};
-    if (k.klasa == kwLiczba && dane_->pola[static_cast<std::size_t>(i)].typ == TypPola::Kwota)
-        return Kwota::zJednostek(k.i);
-    const QVariant v = naVariant(k);
-    if (v.isNull()) return {};
-    if (dane_->pola[static_cast<std::size_t>(i)].typ == TypPola::Kwota && v.typeId() == QMetaType::LongLong)
-        return Kwota::zJednostek(v.toLongLong());
-    if (v.typeId() == QMetaType::QString) return Kwota::zTekstu(v.toString()).value_or(Kwota());
-    return Kwota::zJednostek(std::llround(v.toDouble() * Kwota::Skala));
+    return kwotaKomorki(dane_->komorka(wymagajBiezacy(), i), dane_->pola[static_cast<std::size_t>(i)].typ);
 }
 
 bool Recordset::flaga(const QString& nazwa) const {
@@ -457,21 +436,7 @@ QDate Recordset::data(const QString& nazwa) const { return data(wymagajPole(nazw
 
 QDate Recordset::data(int i) const {
     wymagajPole(i);
-    const Komorka k = dane_->komorka(wymagajBiezacy(), i);
-    if (k.klasa == kwNull) return {};
-    if (k.klasa == kwTekst) {
-        // The date's ten characters read in place when they are plain ASCII.
-        char16_t znaki[10];
-        const int n = std::min(k.n, 10);
-        bool ascii = true;
-        for (int j = 0; j < n; ++j) {
-            const auto b = static_cast<unsigned char>(k.p[j]);
-            ascii = ascii && b < 0x80;
-            znaki[j] = b;
-        }
-        return ascii ? DataZISO(QStringView(znaki, n)) : DataZISO(QString::fromUtf8(k.p, n));
-    }
-    return DataZISO(naVariant(k).toString());
+    return dataKomorki(dane_->komorka(wymagajBiezacy(), i));
 }
 
 QDateTime Recordset::dataCzas(const QString& nazwa) const {

@@ -219,6 +219,54 @@ QVariant naVariant(const Komorka& k) {
     }
 }
 
+QString tekstKomorki(const Komorka& k) {
+    if (k.klasa == kwNull) return QString();
+    if (k.klasa == kwTekst) return QString::fromUtf8(k.p, k.n);
+    return naVariant(k).toString();
+}
+
+qint64 liczbaKomorki(const Komorka& k) {
+    if (k.klasa == kwLiczba) return k.i;
+    const QVariant v = naVariant(k);
+    if (v.isNull()) return 0;
+    if (v.typeId() == QMetaType::Double) return std::llround(v.toDouble());
+    if (v.typeId() == QMetaType::QString) {
+        bool ok = false;
+        const qint64 i = v.toString().trimmed().toLongLong(&ok);
+        if (ok) return i;
+        if (auto d = liczbaZTekstu(v.toString())) return std::llround(*d);
+        return 0;
+    }
+    return v.toLongLong();
+}
+
+Kwota kwotaKomorki(const Komorka& k, TypPola typ) {
+    if (k.klasa == kwNull) return {};
+    if (k.klasa == kwLiczba && typ == TypPola::Kwota) return Kwota::zJednostek(k.i);
+    const QVariant v = naVariant(k);
+    if (v.isNull()) return {};
+    if (typ == TypPola::Kwota && v.typeId() == QMetaType::LongLong) return Kwota::zJednostek(v.toLongLong());
+    if (v.typeId() == QMetaType::QString) return Kwota::zTekstu(v.toString()).value_or(Kwota());
+    return Kwota::zJednostek(std::llround(v.toDouble() * Kwota::Skala));
+}
+
+QDate dataKomorki(const Komorka& k) {
+    if (k.klasa == kwNull) return {};
+    if (k.klasa == kwTekst) {
+        // The date's ten characters read in place when they are plain ASCII.
+        char16_t znaki[10];
+        const int n = std::min(k.n, 10);
+        bool ascii = true;
+        for (int j = 0; j < n; ++j) {
+            const auto b = static_cast<unsigned char>(k.p[j]);
+            ascii = ascii && b < 0x80;
+            znaki[j] = b;
+        }
+        return ascii ? DataZISO(QStringView(znaki, n)) : DataZISO(QString::fromUtf8(k.p, n));
+    }
+    return DataZISO(naVariant(k).toString());
+}
+
 void bladRs(long numer, const QString& opis) { throw BladBazy(numer, opis, QStringLiteral("Recordset")); }
 
 quint64 nastepnaWersja() {
@@ -275,7 +323,7 @@ std::optional<qint64> flagaZTekstu(const QString& s) {
                    QStringLiteral("Recordset"));
 }
 
-QVariant calk(qint64 i) { return QVariant(static_cast<qlonglong>(i)); }
+QVariant calkowitaV(qint64 i) { return QVariant(static_cast<qlonglong>(i)); }
 
 } // namespace
 
@@ -288,32 +336,32 @@ QVariant wartoscDlaPola(const QVariant& v, const OpisPola& p, Cel cel, bool licz
     const bool tekst = id == QMetaType::QString;
     switch (p.typ) {
     case TypPola::Kwota:
-        if (czyKwota(v)) return calk(v.value<Kwota>().jednostki());
-        if (calkowita) return calk(liczbaToKwota ? v.toLongLong() * Kwota::Skala : v.toLongLong());
-        if (rz) return calk(std::llround(v.toDouble() * Kwota::Skala));
+        if (czyKwota(v)) return calkowitaV(v.value<Kwota>().jednostki());
+        if (calkowita) return calkowitaV(liczbaToKwota ? v.toLongLong() * Kwota::Skala : v.toLongLong());
+        if (rz) return calkowitaV(std::llround(v.toDouble() * Kwota::Skala));
         if (tekst) {
-            if (auto k = Kwota::zTekstu(v.toString())) return calk(k->jednostki());
+            if (auto k = Kwota::zTekstu(v.toString())) return calkowitaV(k->jednostki());
         }
         niezgodny(v, p);
     case TypPola::TakNie:
-        if (logiczna) return calk(v.toBool() ? 1 : 0);
-        if (calkowita || rz) return calk(v.toDouble() != 0 ? 1 : 0);
+        if (logiczna) return calkowitaV(v.toBool() ? 1 : 0);
+        if (calkowita || rz) return calkowitaV(v.toDouble() != 0 ? 1 : 0);
         if (tekst) {
-            if (auto f = flagaZTekstu(v.toString())) return calk(*f);
+            if (auto f = flagaZTekstu(v.toString())) return calkowitaV(*f);
         }
         niezgodny(v, p);
     case TypPola::Calkowita:
     case TypPola::Rzeczywista: {
         const bool cale = p.typ == TypPola::Calkowita && cel == Cel::Zapis;
-        if (calkowita) return p.typ == TypPola::Calkowita ? calk(v.toLongLong()) : QVariant(v.toDouble());
-        if (logiczna) return calk(v.toBool() ? 1 : 0);
-        if (rz) return cale ? calk(std::llround(v.toDouble())) : QVariant(v.toDouble());
+        if (calkowita) return p.typ == TypPola::Calkowita ? calkowitaV(v.toLongLong()) : QVariant(v.toDouble());
+        if (logiczna) return calkowitaV(v.toBool() ? 1 : 0);
+        if (rz) return cale ? calkowitaV(std::llround(v.toDouble())) : QVariant(v.toDouble());
         if (czyKwota(v) && !cale) return QVariant(static_cast<double>(v.value<Kwota>().jednostki()) / Kwota::Skala);
         if (tekst) {
             bool ok = false;
             const qint64 i = v.toString().trimmed().toLongLong(&ok);
-            if (ok) return p.typ == TypPola::Calkowita ? calk(i) : QVariant(static_cast<double>(i));
-            if (auto d = liczbaZTekstu(v.toString())) return cale ? calk(std::llround(*d)) : QVariant(*d);
+            if (ok) return p.typ == TypPola::Calkowita ? calkowitaV(i) : QVariant(static_cast<double>(i));
+            if (auto d = liczbaZTekstu(v.toString())) return cale ? calkowitaV(std::llround(*d)) : QVariant(*d);
         }
         niezgodny(v, p);
     }
@@ -340,10 +388,10 @@ QVariant wartoscDlaPola(const QVariant& v, const OpisPola& p, Cel cel, bool licz
     case TypPola::Inny:
         break;
     }
-    if (calkowita) return calk(v.toLongLong());
-    if (logiczna) return calk(v.toBool() ? 1 : 0);
+    if (calkowita) return calkowitaV(v.toLongLong());
+    if (logiczna) return calkowitaV(v.toBool() ? 1 : 0);
     if (rz) return v.toDouble();
-    if (czyKwota(v)) return calk(v.value<Kwota>().jednostki());
+    if (czyKwota(v)) return calkowitaV(v.value<Kwota>().jednostki());
     if (id == QMetaType::QByteArray) return v;
     if (id == QMetaType::QDate) return DataISO(v.toDate());
     if (id == QMetaType::QDateTime) return tekstDaty(v.toDateTime());

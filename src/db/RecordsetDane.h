@@ -104,6 +104,14 @@ Komorka odczytajKomorke(const quint8* bufor, int n, int i);
 std::size_t rozmiarWiersza(const quint8* bufor, int n);
 bool rowneKomorki(const Komorka& a, const Komorka& b);
 QVariant naVariant(const Komorka& k);
+// A cell as the typed readers of a result set give it (Recordset::tekst, liczba, kwota
+// and data by place); `typ` is the declared type of its column.
+QString tekstKomorki(const Komorka& k);          // NULL as ""
+qint64 liczbaKomorki(const Komorka& k);          // NULL as 0; a REAL is rounded
+Kwota kwotaKomorki(const Komorka& k, TypPola typ);   // NULL as 0
+QDate dataKomorki(const Komorka& k);             // invalid for NULL
+// The type of a column from its declaration (`typDeklarowany`): sets `typ` and `rozmiar`.
+void rozpoznajTyp(OpisPola& p);
 
 enum StanWiersza : quint8 {
     wNiezmieniony,   // as read

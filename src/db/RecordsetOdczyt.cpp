@@ -10,8 +10,6 @@
 
 namespace klient::db {
 
-namespace {
-
 // --- Declared types -------------------------------------------------------------
 
 void rozpoznajTyp(OpisPola& p) {
@@ -55,8 +53,6 @@ void rozpoznajTyp(OpisPola& p) {
     else
         p.typ = TypPola::Inny;
 }
-
-} // namespace
 
 void Recordset::Open(Polaczenie& db, const QString& sql, const QVariantList& parametry, bool tylkoDoOdczytu) {
     if (dane_)

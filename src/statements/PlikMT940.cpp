@@ -93,13 +93,15 @@ QString PlikMT940::linia86(const PolaWyciagu& w, const QString& kod, const QStri
     gdy("<27", nazwa[0]);
     gdy("<28", nazwa[1]);
     gdy("<29", nazwa[2]);
-    dopisz("<30", konto.mid(2, 8));
-    dopisz("<31", konto.mid(10));
-    dopisz("<32", nazwa[0].left(27));
-    dopisz("<38", konto.left(26));
+    // Pieces as views (lenient at the ends, as QString's are), not copies.
+    dopisz("<30", QStringView(konto).mid(2, 8));
+    dopisz("<31", QStringView(konto).mid(10));
+    dopisz("<32", QStringView(nazwa[0]).left(27));
+    dopisz("<38", QStringView(konto).left(26));
     gdy("<60", nazwa[3]);
-    const QString wirtualny = RachunekWirtualny(w.wartosc(K::Mps));
-    if (!wirtualny.isEmpty()) dopisz("<61", wsadowy ? w.tekst(K::Mps) : wirtualny);
+    const QVariant mps = w.wartosc(K::Mps);
+    const QString wirtualny = RachunekWirtualny(mps);
+    if (!wirtualny.isEmpty()) dopisz("<61", wsadowy ? mps.toString() : wirtualny);
     if (wsadowy)
         while (l.endsWith(QLatin1Char(' '))) l.chop(1);
     dopisz("<63REF", w.data(K::DataKsiegowania, "yyMMdd"));
@@ -108,12 +110,15 @@ QString PlikMT940::linia86(const PolaWyciagu& w, const QString& kod, const QStri
     return l;
 }
 
-QString PlikMT940::linia62(const PolaWyciagu& w, const RachunekPliku& r) {
-    const auto saldo = w.kwotaLubNull(K::Saldo);
-    const bool ma = saldo && *saldo >= Kwota();
-    QString l = QStringLiteral(":62F:") + (ma ? QStringLiteral("C") : QStringLiteral("D")) +
-                CyfryDaty(w.dataWymagana(K::DataKsiegowania), "yyMMdd") + r.waluta;
-    if (saldo) l += kwota(ma ? *saldo : -*saldo);
+PlikMT940::Zamkniecie PlikMT940::Zamkniecie::z(const PolaWyciagu& w) {
+    return {w.kwotaLubNull(K::Saldo), w.dataWymagana(K::DataKsiegowania)};
+}
+
+QString PlikMT940::linia62(const Zamkniecie& z, const RachunekPliku& r) {
+    const bool ma = z.saldo && *z.saldo >= Kwota();
+    QString l = QStringLiteral(":62F:") + (ma ? QStringLiteral("C") : QStringLiteral("D")) + CyfryDaty(z.dzien, "yyMMdd") +
+                r.waluta;
+    if (z.saldo) l += kwota(ma ? *z.saldo : -*z.saldo);
     return l;
 }
 
@@ -141,17 +146,17 @@ void PlikMT940::zapiszOperacje(WyjscieWyciagu& out, PrzebiegWyciagu& p) const {
     naPoczatek();
     if (rs.Eof()) return;
     out.linia(linia60(w, p.rachunek));
-    QString zamkniecie;
+    std::optional<Zamkniecie> zamkniecie;
     for (; !rs.Eof(); rs.MoveNext()) {
         const KodOperacji k = KodyOperacjiSwift(w);
         if (!miesiac_ && !wWyciagu(p)) break;
         out.linia(linia61(w, p.rachunek, k.typSwift));
         out.linia(linia86(w, k.kod, k.opis));
-        zamkniecie = linia62(w, p.rachunek);
+        zamkniecie = Zamkniecie::z(w);
         ++p.licznik;
         p.zapamietaj();
     }
-    if (!zamkniecie.isEmpty()) out.linia(zamkniecie);
+    if (zamkniecie) out.linia(linia62(*zamkniecie, p.rachunek));
 }
 
 } // namespace klient::wyciagi

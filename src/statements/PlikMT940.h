@@ -18,7 +18,14 @@ public:
     // `wsadowy`: the batch block's form: MPS as stored after "<61", and the blanks that end
     // the line before "<63REF" removed.
     static QString linia86(const PolaWyciagu& w, const QString& kod, const QString& opis, bool wsadowy = false);
-    static QString linia62(const PolaWyciagu& w, const RachunekPliku& r);
+    // What the closing line ":62F:" takes from the last row written, kept while the walk
+    // moves on.
+    struct Zamkniecie {
+        std::optional<Kwota> saldo;
+        QDate dzien;   // its booking day
+        static Zamkniecie z(const PolaWyciagu& w);   // Blad on a Null booking day
+    };
+    static QString linia62(const Zamkniecie& z, const RachunekPliku& r);
     static QString linia60(const PolaWyciagu& w, const RachunekPliku& r);   // Blad on a Null Saldo or Kwota
     static QString kwota(Kwota k);   // "#0.00" with a decimal comma
 

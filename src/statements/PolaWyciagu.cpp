@@ -1,6 +1,7 @@
 #include "statements/PolaWyciagu.h"
 
 #include "common/base/Bledy.h"
+#include "db/Kursor.h"
 #include "db/Recordset.h"
 
 #include <cctype>
@@ -28,26 +29,45 @@ void cyfry(char16_t*& d, int wartosc, int ile) {
 
 const char* nazwaKolumny(K k) { return kNazwy[static_cast<int>(k)]; }
 
-PolaWyciagu::PolaWyciagu(db::Recordset& rs) : rs_(rs) {
-    for (int i = 0; i < static_cast<int>(K::Liczba); ++i) pola_[i] = rs.indeksPola(QLatin1String(kNazwy[i]));
+PolaWyciagu::PolaWyciagu(db::Recordset& rs) : zrodlo_(&rs) { znajdzPola(); }
+
+PolaWyciagu::PolaWyciagu(db::Kursor& k) : zrodlo_(&k) { znajdzPola(); }
+
+void PolaWyciagu::znajdzPola() {
+    for (int i = 0; i < static_cast<int>(K::Liczba); ++i)
+        pola_[i] = std::visit([i](auto* z) { return z->indeksPola(QLatin1String(kNazwy[i])); }, zrodlo_);
 }
 
 int PolaWyciagu::pole(K k) const {
     const int i = pola_[static_cast<int>(k)];
-    if (i < 0) rs_.Fields(QLatin1String(nazwaKolumny(k)));   // fails as a read by the name does
+    if (i < 0) {
+        // Fails as a read by the name does.
+        const QString nazwa = QLatin1String(nazwaKolumny(k));
+        if (auto* rs = std::get_if<db::Recordset*>(&zrodlo_)) (*rs)->Fields(nazwa);
+        else std::get<db::Kursor*>(zrodlo_)->wymagajPole(nazwa);
+    }
     return i;
 }
 
-bool PolaWyciagu::jestNull(K k) const { return rs_.jestNull(pole(k)); }
-QString PolaWyciagu::tekst(K k) const { return rs_.tekst(pole(k)); }
-Kwota PolaWyciagu::kwota(K k) const { return rs_.kwota(pole(k)); }
-QDate PolaWyciagu::data(K k) const { return rs_.data(pole(k)); }
-QVariant PolaWyciagu::wartosc(K k) const { return rs_.value(pole(k)); }
+bool PolaWyciagu::jestNull(K k) const {
+    return std::visit([i = pole(k)](auto* z) { return z->jestNull(i); }, zrodlo_);
+}
+QString PolaWyciagu::tekst(K k) const {
+    return std::visit([i = pole(k)](auto* z) { return z->tekst(i); }, zrodlo_);
+}
+Kwota PolaWyciagu::kwota(K k) const {
+    return std::visit([i = pole(k)](auto* z) { return z->kwota(i); }, zrodlo_);
+}
+QDate PolaWyciagu::data(K k) const {
+    return std::visit([i = pole(k)](auto* z) { return z->data(i); }, zrodlo_);
+}
+QVariant PolaWyciagu::wartosc(K k) const {
+    return std::visit([i = pole(k)](auto* z) { return z->value(i); }, zrodlo_);
+}
 
 std::optional<Kwota> PolaWyciagu::kwotaLubNull(K k) const {
-    const int i = pole(k);
-    if (rs_.jestNull(i)) return std::nullopt;
-    return rs_.kwota(i);
+    if (jestNull(k)) return std::nullopt;
+    return kwota(k);
 }
 
 QDate PolaWyciagu::dataWymagana(K k) const {
@@ -57,16 +77,16 @@ QDate PolaWyciagu::dataWymagana(K k) const {
 }
 
 std::optional<qint64> PolaWyciagu::liczba(K k) const {
-    const QVariant v = wartosc(k);
-    if (v.isNull()) return std::nullopt;
-    return rs_.liczba(pole(k));
+    if (jestNull(k)) return std::nullopt;
+    return std::visit([i = pole(k)](auto* z) { return z->liczba(i); }, zrodlo_);
 }
 
 QString PolaWyciagu::data(K k, const char* wzor) const { return CyfryDaty(data(k), wzor); }
 
 QString CyfryDaty(const QDate& d, const char* wzor) {
     if (!d.isValid()) return QString();
-    const int rok = d.year();
+    int rok = 0, miesiac = 0, dzien = 0;
+    d.getDate(&rok, &miesiac, &dzien);   // one conversion of the day number
     if (rok < 0 || rok > 9999) return d.toString(QString::fromLatin1(wzor));
     const std::size_t n = std::strlen(wzor);
     QString t(static_cast<qsizetype>(n), Qt::Uninitialized);
@@ -74,8 +94,8 @@ QString CyfryDaty(const QDate& d, const char* wzor) {
     for (std::size_t i = 0; i < n;) {
         if (std::strncmp(wzor + i, "yyyy", 4) == 0) cyfry(c, rok, 4), i += 4;
         else if (std::strncmp(wzor + i, "yy", 2) == 0) cyfry(c, rok % 100, 2), i += 2;
-        else if (std::strncmp(wzor + i, "MM", 2) == 0) cyfry(c, d.month(), 2), i += 2;
-        else if (std::strncmp(wzor + i, "dd", 2) == 0) cyfry(c, d.day(), 2), i += 2;
+        else if (std::strncmp(wzor + i, "MM", 2) == 0) cyfry(c, miesiac, 2), i += 2;
+        else if (std::strncmp(wzor + i, "dd", 2) == 0) cyfry(c, dzien, 2), i += 2;
         else if (std::isalpha(static_cast<unsigned char>(wzor[i])) || wzor[i] == '\'')
             return d.toString(QString::fromLatin1(wzor));   // a pattern letter this does not write
         else *c++ = static_cast<char16_t>(wzor[i++]);

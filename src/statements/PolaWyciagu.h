@@ -1,7 +1,7 @@
 #pragma once
-// The current row of a result set over Wyciagi as the statement writers read it: the
-// columns they need are found by name once, when it is made, and read by their place for
-// every row.
+// The current row over Wyciagi as the statement writers read it, from a result set or
+// from a query stepped row by row (db::Kursor): the columns they need are found by name
+// once, when it is made, and read by their place for every row.
 #include "common/base/Kwota.h"
 
 #include <QDate>
@@ -10,8 +10,12 @@
 
 #include <array>
 #include <optional>
+#include <variant>
 
-namespace klient::db { class Recordset; }
+namespace klient::db {
+class Kursor;
+class Recordset;
+} // namespace klient::db
 
 namespace klient::wyciagi {
 
@@ -30,9 +34,9 @@ const char* nazwaKolumny(K k);
 class PolaWyciagu {
 public:
     explicit PolaWyciagu(db::Recordset& rs);
-    db::Recordset& rs() const { return rs_; }
+    explicit PolaWyciagu(db::Kursor& k);
 
-    // A column the set lacks fails when read, as a read by its name does (BladRs).
+    // A column the source lacks fails when read, as a read by its name does (BladRs).
     bool jestNull(K k) const;
     QString tekst(K k) const;                   // Null as ""
     std::optional<Kwota> kwotaLubNull(K k) const;
@@ -46,8 +50,9 @@ public:
     QString data(K k, const char* wzor) const;
 
 private:
+    void znajdzPola();
     int pole(K k) const;
-    db::Recordset& rs_;
+    std::variant<db::Recordset*, db::Kursor*> zrodlo_;
     std::array<int, static_cast<int>(K::Liczba)> pola_;
 };
 

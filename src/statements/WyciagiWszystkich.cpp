@@ -4,6 +4,8 @@
 #include "common/base/Bledy.h"
 #include "common/base/Formatowanie.h"
 #include "db/EnvTQ.h"
+#include "db/Kursor.h"
+#include "db/PunktPrzerwania.h"
 #include "statements/KodyOperacjiSwift.h"
 #include "statements/PlikMT940.h"
 
@@ -18,6 +20,33 @@ QString sciezka(const ZakresWsadu& z, const QString& nazwa) { return QDir(z.kata
 
 QString dzien(const QDate& d) { return CyfryDaty(d, "yyyyMMdd"); }
 
+// The columns of Wyciagi that a block reads.
+constexpr K kKolumnyBloku[] = {
+    K::Kwota, K::Saldo, K::DataKsiegowania, K::DataNadania, K::TypOperacji, K::Przekroj, K::NumerDokumentu,
+    K::NumerZbiorowki, K::Mps, K::RachunekNadawcy, K::RachunekOdbiorcy,
+    K::NazwaNadawcy1, K::NazwaNadawcy2, K::NazwaNadawcy3, K::NazwaNadawcy4,
+    K::NazwaOdbiorcy1, K::NazwaOdbiorcy2, K::NazwaOdbiorcy3, K::NazwaOdbiorcy4,
+    K::Tytul1, K::Tytul2, K::Tytul3, K::Tytul4};
+
+// The walk of datWyciagi (its rows and, without `porzadek`, its order) selecting only
+// `kolumny`, stepped row by row.
+db::Kursor HistoriaWsadu(qint64 nrRach, const ZakresWsadu& z, const QString& kolumny, const QString& porzadek = {}) {
+    const QString sql = db::Env().tekstPolecenia(QStringLiteral("datWyciagi"));
+    const qsizetype od = sql.indexOf(QLatin1String(" FROM "));
+    const qsizetype koniec = porzadek.isEmpty() ? sql.size() : sql.lastIndexOf(QLatin1String(" ORDER BY "));
+    return db::Kursor(db::Env().dbBaza(), QStringLiteral("SELECT ") + kolumny + sql.mid(od, koniec - od) + porzadek,
+                      {nrRach, DataISO(z.od), DataISO(z.do_)});
+}
+
+const QString& kolumnyBloku() {
+    static const QString kolumny = [] {
+        QStringList k;
+        for (const K p : kKolumnyBloku) k << QLatin1String(nazwaKolumny(p));
+        return k.join(QStringLiteral(", "));
+    }();
+    return kolumny;
+}
+
 } // namespace
 
 db::Recordset& CzytajHistorieWsadu(qint64 nrRach, const QDate& od, const QDate& do_) {
@@ -29,10 +58,11 @@ db::Recordset& CzytajHistorieWsadu(qint64 nrRach, const QDate& od, const QDate& 
 
 QString DataNastepnegoWsadu(const QDate& d, const QDate& dzis) { return DataISO(d < dzis ? d : dzis.addDays(-1)); }
 
-void PiszWyciagMT940(WyjscieWyciagu& out, const RachunekPliku& r, const QDate& ostatnia, db::Recordset& rs,
-                     const std::function<bool()>& wBloku, int numer, const ZakresWsadu& z) {
+void PiszWyciagMT940(WyjscieWyciagu& out, const RachunekPliku& r, const QDate& ostatnia, const PolaWyciagu& w,
+                     const std::function<bool()>& wBloku, const std::function<void()>& dalej, int numer,
+                     const ZakresWsadu& z) {
     out.linia(QStringLiteral(":20:") + CyfryDaty(ostatnia, "yyMMdd"));
-    if (rs.Eof() || !wBloku()) {
+    if (!wBloku()) {
         out.linia(QString());
         return;
     }
@@ -43,16 +73,15 @@ void PiszWyciagMT940(WyjscieWyciagu& out, const RachunekPliku& r, const QDate& o
         out.linia(QStringLiteral(":28C:") + CyfryDaty(z.od, "yyMMdd") + CyfryDaty(z.do_, "yyMMdd"));
     out.linia(QStringLiteral(":NS:22") + r.nazwaNadawcy1);
     out.linia(QStringLiteral(":NS:23") + r.nazwa);
-    const PolaWyciagu w(rs);
     out.linia(PlikMT940::linia60(w, r));
-    QString zamkniecie;
-    for (; !rs.Eof() && wBloku(); rs.MoveNext()) {
+    PlikMT940::Zamkniecie zamkniecie;
+    for (; wBloku(); dalej()) {
         const KodOperacji k = KodyOperacjiSwift(w);
         out.linia(PlikMT940::linia61(w, r, k.typSwift));
         out.linia(PlikMT940::linia86(w, k.kod, k.opis, true));
-        zamkniecie = PlikMT940::linia62(w, r);
+        zamkniecie = PlikMT940::Zamkniecie::z(w);
     }
-    out.linia(zamkniecie);
+    out.linia(PlikMT940::linia62(zamkniecie, r));
     out.linia(QString());
 }
 
@@ -65,16 +94,21 @@ void ZapiszMT940Wszystkie(db::Recordset& rachunki, const ZakresWsadu& z, const s
             OtworzDoZapisu(plik);
             WyjscieWyciagu out(plik);
             // The block holds the rows of the range only: an account without operations
-            // in it gets none of those booked after it.
-            db::Recordset& rs = CzytajHistorieWsadu(r.nrRach, z.od, z.do_);
+            // in it gets none of those booked after it. The rows are written as the query
+            // steps through them, none kept.
+            db::Kursor wiersze = HistoriaWsadu(r.nrRach, z, kolumnyBloku());
             QDate ostatnia = z.dzis;
-            if (rs.RecordCount() > 0) {
-                // The rows come in booking order: the last one's date is the last day.
-                rs.MoveLast();
-                ostatnia = PolaWyciagu(rs).dataWymagana(K::DataKsiegowania);
-                rs.MoveFirst();
+            if (wiersze.krok()) {
+                // The booking day of the last row, read while the walk's statement is open,
+                // so from the same state of the database as its rows.
+                db::punktPrzerwania("ZapiszMT940Wszystkie ostatni dzien");
+                db::Kursor ostatni = HistoriaWsadu(r.nrRach, z, QStringLiteral("Data_ksiegowania"),
+                                                   QStringLiteral(" ORDER BY Data_ksiegowania DESC LIMIT 1"));
+                ostatni.krok();
+                ostatnia = PolaWyciagu(ostatni).dataWymagana(K::DataKsiegowania);
             }
-            PiszWyciagMT940(out, r, ostatnia, rs, [] { return true; }, -1, z);
+            PiszWyciagMT940(out, r, ostatnia, PolaWyciagu(wiersze), [&] { return wiersze.jestWiersz(); },
+                            [&] { wiersze.krok(); }, -1, z);
             ZatwierdzZapis(plik);
         }
         rachunki.MoveFirst();
@@ -112,7 +146,8 @@ void ZapiszMT940Pi(db::Recordset& rachunki, const ZakresWsadu& z, const std::fun
                 QDate ostatnia;
                 for (; !kopia->Eof() && wBloku(); kopia->MoveNext()) ostatnia = w.dataWymagana(K::DataKsiegowania);
                 kopia->setBookmark(poczatek);
-                PiszWyciagMT940(out, r, ostatnia, *kopia, wBloku, static_cast<int>(numer), z);
+                PiszWyciagMT940(out, r, ostatnia, w, [&] { return !kopia->Eof() && wBloku(); }, [&] { kopia->MoveNext(); },
+                                static_cast<int>(numer), z);
             }
         }
         ZatwierdzZapis(plik);

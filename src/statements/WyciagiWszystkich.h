@@ -2,7 +2,9 @@
 // MT940 statement files of every account the operator sees, over a range of booking
 // dates, without a save dialog: one file per account (MT_from_to_account.sta) or one
 // file of the ticked accounts with a block per statement (PI_from_to.sta). Each account's
-// operations of the range are read afresh through datWyciagi.
+// operations of the range are read afresh: one file per account from the rows of
+// datWyciagi stepped through (rsdatWyciagi is left as it was), one file of the ticked
+// accounts through datWyciagi into rsdatWyciagi.
 #include "statements/PlikWyciagu.h"
 
 #include <QStringList>
@@ -24,11 +26,12 @@ db::Recordset& CzytajHistorieWsadu(qint64 nrRach, const QDate& od, const QDate& 
 // The date stored for a kind's next run: `d`, or yesterday when `d` is today or later.
 QString DataNastepnegoWsadu(const QDate& d, const QDate& dzis);
 
-// One block for the account dated `ostatnia`: the rows of `rs` from its current row on
-// while `wBloku` holds (an empty line alone when there is none). `numer` 1 or more
-// names the statement in ":28C:"; 0 or less gives the range's days.
-void PiszWyciagMT940(WyjscieWyciagu& out, const RachunekPliku& r, const QDate& ostatnia, db::Recordset& rs,
-                     const std::function<bool()>& wBloku, int numer, const ZakresWsadu& z);
+// One block for the account dated `ostatnia`: the rows that `w` reads while `wBloku`
+// holds, `dalej` moving on to the next (an empty line alone when there is none). `numer`
+// 1 or more names the statement in ":28C:"; 0 or less gives the range's days.
+void PiszWyciagMT940(WyjscieWyciagu& out, const RachunekPliku& r, const QDate& ostatnia, const PolaWyciagu& w,
+                     const std::function<bool()>& wBloku, const std::function<void()>& dalej, int numer,
+                     const ZakresWsadu& z);
 
 // One file per account of `rachunki` (walked from its first row, left on it). `plik`
 // is told each file before it is written. Stores "MT940 data od" and "MT940 ścieżka".

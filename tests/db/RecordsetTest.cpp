@@ -1,4 +1,5 @@
 #include "common/base/Bledy.h"
+#include "db/Kursor.h"
 #include "db/Polaczenie.h"
 #include "db/Recordset.h"
 #include "db/RecordsetModel.h"
@@ -116,6 +117,47 @@ TEST_F(RecordsetTest, ValuesComeBackByDeclaredType) {
     rs.MoveNext();
     EXPECT_TRUE(rs.jestNull(QStringLiteral("Opis")));
     EXPECT_EQ(rs.tekst(QStringLiteral("Opis")), QString());
+}
+
+// A forward-only walk reads every cell as the result set reads it: values stored in
+// another class than the column declares (an amount as text and as REAL, a number as
+// text, a date with a time, Null) included.
+TEST_F(RecordsetTest, KursorReadsWhatTheSetReads) {
+    db.wykonaj(QStringLiteral("INSERT INTO Przelewy (Numer_przelewu, Nazwa, Kwota, Data_wyslania, Statut, Operator) VALUES "
+                              "(6.6, '12', '12,50', '2026-04-01 08:30:00', ' 7 ', NULL), "
+                              "(7, NULL, 3.25, NULL, '1,6', 2.5)"));
+    Recordset rs;
+    otworz(rs, true);
+    Kursor k(db, QStringLiteral("SELECT Przelewy.* FROM Przelewy ORDER BY Numer_przelewu"), {});
+    EXPECT_BLAD(k.tekst(0), BladRs::BrakBiezacegoWiersza);   // before the first step
+    const int kolumny = static_cast<int>(rs.nazwyPol().size());
+    ASSERT_EQ(k.indeksPola(QStringLiteral("numer_przelewu")), rs.indeksPola(QStringLiteral("Numer_przelewu")));
+    int wiersze = 0;
+    for (; k.krok(); rs.MoveNext(), ++wiersze) {
+        ASSERT_FALSE(rs.Eof());
+        for (int i = 0; i < kolumny; ++i) {
+            SCOPED_TRACE(testing::Message() << "row " << wiersze << ", column " << i);
+            EXPECT_EQ(k.jestNull(i), rs.jestNull(i));
+            EXPECT_EQ(k.tekst(i), rs.tekst(i));
+            EXPECT_EQ(k.liczba(i), rs.liczba(i));
+            EXPECT_EQ(k.kwota(i), rs.kwota(i));
+            EXPECT_EQ(k.data(i), rs.data(i));
+            EXPECT_EQ(k.value(i), rs.value(i));
+        }
+    }
+    EXPECT_TRUE(rs.Eof());
+    EXPECT_EQ(wiersze, 7);
+    EXPECT_FALSE(k.jestWiersz());
+    EXPECT_BLAD(k.tekst(0), BladRs::BrakBiezacegoWiersza);   // after the last
+    EXPECT_BLAD(k.wymagajPole(QStringLiteral("Brak")), BladRs::BrakPola);
+    EXPECT_EQ(k.indeksPola(QStringLiteral("Brak")), -1);
+    Kursor jeden(db, QStringLiteral("SELECT Nazwa FROM Przelewy WHERE Numer_przelewu = ?"), {3});
+    ASSERT_TRUE(jeden.krok());
+    EXPECT_EQ(jeden.tekst(0), QString::fromUtf8("Łoś"));
+    EXPECT_BLAD(jeden.tekst(1), BladRs::BrakPola);
+    EXPECT_FALSE(jeden.krok());
+    EXPECT_BLAD(Kursor(db, QStringLiteral("SELECT Nazwa FROM Przelewy WHERE Numer_przelewu = ?"), {}),
+                BladRs::NieprawidlowyArgument);
 }
 
 // --- Find -----------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "DrukQString.h"
 #include "BazaTestu.h"
 #include "common/base/Clock.h"
+#include "common/base/StronyKodowe.h"
 #include "db/EnvTQ.h"
 #include "db/Recordset.h"
 #include "statements/PlikWyciagu.h"
@@ -14,6 +15,16 @@
 // Texts shown as text in the failures.
 
 namespace klient::test {
+
+// Lines of a statement file: each in Windows-1250, ended by CR LF.
+inline QByteArray linie(std::initializer_list<QString> l) {
+    QByteArray b;
+    for (const auto& s : l) b += doWin1250(s) + "\r\n";
+    return b;
+}
+
+// The bytes as lines of text, for readable failures.
+inline QStringList jakoTekst(const QByteArray& b) { return zWin1250(b).split(QStringLiteral("\r\n")); }
 
 class BazaWyciagowTest : public BazaTestu {
 protected:

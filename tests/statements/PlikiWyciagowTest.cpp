@@ -13,15 +13,6 @@ using namespace klient::wyciagi;
 
 namespace {
 
-QByteArray linie(std::initializer_list<QString> l) {
-    QByteArray b;
-    for (const auto& s : l) b += doWin1250(s) + "\r\n";
-    return b;
-}
-
-// The bytes as lines of text, for readable failures.
-QStringList jakoTekst(const QByteArray& b) { return zWin1250(b).split(QStringLiteral("\r\n")); }
-
 const QString kMps = QStringLiteral("12345678901234567890123456");
 
 class PlikiWyciagowTest : public BazaWyciagowTest {

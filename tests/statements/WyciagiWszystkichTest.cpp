@@ -3,6 +3,7 @@
 #include "BazaWyciagow.h"
 #include "ModalneSkrypt.h"
 #include "common/Parametry.h"
+#include "db/PunktPrzerwania.h"
 #include "statements/WyciagiWszystkich.h"
 #include "statements/formy/frmSIMPAll.h"
 
@@ -86,6 +87,98 @@ TEST_F(WyciagiWszystkichTest, BlokiTylkoZOperacjiZakresuIWlasnegoWyciagu) {
     EXPECT_EQ(wiersze(b, ":28C:"), QList<QByteArray>({"26007", "26008", "26009"}));
     EXPECT_EQ(wiersze(b, ":61:").size(), 4) << b.constData();
     EXPECT_EQ(wiersze(b, ":62F:"), QList<QByteArray>({"C260303PLN1080,00", "C260305PLN1085,00", "C260305PLN1094,00"}));
+}
+
+// Every byte of the batch's files: the rows of each account in booking order (two on one
+// day in the order they were booked), columns left Null, Polish letters, amounts below zero
+// and with odd grosze, a cash operation, a mass payment, and an account whose only operation
+// lies after the range.
+TEST_F(WyciagiWszystkichTest, KazdyRachunekBajtWBajt) {
+    rachunek(14, QStringLiteral("33102010260000042270203333"), QStringLiteral("TRZECI"),
+             {{"Nazwa_nadawcy_1", QStringLiteral("ŻÓŁW SPÓŁKA")}, {"Waluta", "EUR"}, {"Nazwa", QStringLiteral("KONTO ŁĄCZNE")}});
+    operacja("2026-03-12", 700, 100700, 9, {}, 13);   // after the range
+    operacja("2026-03-04", -12345, -5000, 3,
+             {{"Tytul_1", QStringLiteral("OPŁATA ZA ŚWIATŁO")}, {"Tytul_2", "LUTY"}, {"Tytul_3", "2026"}, {"Tytul_4", "KONIEC"},
+              {"Nazwa_odbiorcy_1", QStringLiteral("ENERGA Ś.A.")}, {"Nazwa_odbiorcy_2", "UL. DLUGA 1"},
+              {"Nazwa_odbiorcy_3", "80-001 GDANSK"}, {"Nazwa_odbiorcy_4", "POLSKA"},
+              {"Rachunek_odbiorcy", "44102010260000042270204444"}, {"Numer_dokumentu", "D-17"}, {"Przekroj", "B"},
+              {"Typ_operacji", 503}, {"DataNadania", QVariant()}},
+             14);
+    operacja("2026-03-04", 1, -4999, 3, {{"Numer_zbiorowki", "9123"}, {"Typ_operacji", 902}}, 14);
+    operacja("2026-03-09", 250099, 245100, 4,
+             {{"Typ_operacji", 217}, {"MPS", QStringLiteral("98765432109876543210987654")},
+              {"Nazwa_nadawcy_1", QStringLiteral("KOWALSKI JÓZEF")}, {"Rachunek_nadawcy", "55102010260000042270205555"}},
+             14);
+    db::Env().rsdatRachunki().Close();
+    db::Env().datRachunki(QStringLiteral("2"));
+    ZapiszMT940Wszystkie(db::Env().rsdatRachunki(), z);
+    EXPECT_EQ(jakoTekst(plik("MT_20260301_20260310_12.sta")),
+              jakoTekst(linie({":20:260305", ":25:PL11102010260000042270201111", ":28C:260301260310", ":NS:22FIRMA SP. Z O.O.",
+                               ":NS:23RACHUNEK BIEZACY", ":60F:C260302PLN1000,00",
+                               ":61:2603020302CN100,00NTRFNONREF//60302T.op. 0:NS:192359",
+                               ":86:020<00Przelew<10<20A<27JAN<3010201026<310000042270209999<32JAN"
+                               "<3822102010260000042270209999<63REF260302",
+                               ":61:2603030303DN20,00NTRFNONREF//60303T.op. 0:NS:192359",
+                               ":86:720<00Płatność masowa<10<30<31<32<38<61  12345678901234567890123456<63REF260303",
+                               ":61:2603050305CN5,00NTRFNONREF//60305T.op. 0:NS:192359",
+                               ":86:020<00Przelew<10<30<31<32<38<63REF260305", ":62F:C260305PLN1085,00", ""})));
+    EXPECT_EQ(plik("MT_20260301_20260310_13.sta"), QByteArray(":20:260315\r\n\r\n"));
+    EXPECT_EQ(jakoTekst(plik("MT_20260301_20260310_14.sta")),
+              jakoTekst(linie({":20:260309", ":25:PL33102010260000042270203333", ":28C:260301260310", ":NS:22ŻÓŁW SPÓŁKA",
+                               ":NS:23KONTO ŁĄCZNE", ":60F:C260304EUR73,45",
+                               ":61:2603040304DR123,45NFEXNONREF//60304BD-17T.op. 503:NS:192359",
+                               ":86:412<00Sprzedaż waluty<10D-17<20OPŁATA ZA ŚWIATŁO<21LUTY<222026<23KONIEC<27ENERGA Ś.A."
+                               "<28UL. DLUGA 1<2980-001 GDANSK<3010201026<310000042270204444<32ENERGA Ś.A."
+                               "<3844102010260000042270204444<60POLSKA<63REF260304BD-17",
+                               ":61:2603040304CR0,01NDDTNONREF//60304T.op. 902:NS:192359",
+                               ":86:005<00Polecenie zapłaty<10<30<31<32<38<63REF260304",
+                               ":61:2603090309CR2500,99NTRFNONREF//60309T.op. 217:NS:192359",
+                               ":86:720<00Płatność masowa<10<27KOWALSKI JÓZEF<3010201026<310000042270205555<32KOWALSKI JÓZEF"
+                               "<3855102010260000042270205555<6198765432109876543210987654<63REF260309",
+                               ":62F:C260309EUR2451,00", ""})));
+    EXPECT_EQ(db::Env().rsdatRachunki().liczba(QStringLiteral("NrRach")), 12);
+}
+
+// Another terminal books an operation of the range while an account's file is being
+// written, between the walk's first row and the reading of its last day: the file holds
+// the state from before that booking, its ":20:" day that of its last row; the next run
+// holds the new operation.
+TEST_F(WyciagiWszystkichTest, OperacjaZInnegoTerminalaWTrakcieZapisu) {
+    db::Polaczenie inne;
+    inne.otworz(katalog() + QStringLiteral("/tqklient.mdb"), kluczTestowy());
+    inne.ustawLimitOczekiwania(200);
+    auto ksieguj = [&] {
+        WstawWiersz(inne, QStringLiteral("Wyciagi"),
+                    {{"NrRach", 12}, {"Rachunek", QLatin1String(Rach)}, {"Data_ksiegowania", "2026-03-08"},
+                     {"Data_waluty", "2026-03-08"}, {"DataNadania", "2026-03-08"}, {"Kwota", 70000}, {"Saldo", 10920000},
+                     {"Waluta", "PLN"}, {"Numer_dokumentu", ""}, {"Numer_zbiorowki", ""}, {"Typ_operacji", 0},
+                     {"Numer_wyc", 8}});
+    };
+    // The walk holds the database for reading: the other terminal's booking waits and is
+    // refused as busy (or, where readers keep a snapshot, is not seen by this run).
+    bool zapisana = false;
+    db::ustawAkcjePunktu("ZapiszMT940Wszystkie ostatni dzien", [&] {
+        db::ustawAkcjePunktu("ZapiszMT940Wszystkie ostatni dzien", {});
+        try {
+            ksieguj();
+            zapisana = true;
+        } catch (const db::BladSilnika& e) {
+            EXPECT_TRUE(e.zajeta()) << e.opis().toStdString();
+        }
+    });
+    ZapiszMT940Wszystkie(db::Env().rsdatRachunki(), z);
+    db::ustawAkcjePunktu("ZapiszMT940Wszystkie ostatni dzien", {});
+    const QByteArray przed = plik("MT_20260301_20260310_12.sta");
+    EXPECT_TRUE(przed.startsWith(":20:260305\r\n")) << przed.constData();
+    EXPECT_EQ(wiersze(przed, ":61:").size(), 3);
+    EXPECT_EQ(wiersze(przed, ":62F:"), QList<QByteArray>({"C260305PLN1085,00"}));
+
+    if (!zapisana) ksieguj();
+    ZapiszMT940Wszystkie(db::Env().rsdatRachunki(), z);
+    const QByteArray po = plik("MT_20260301_20260310_12.sta");
+    EXPECT_TRUE(po.startsWith(":20:260308\r\n")) << po.constData();
+    EXPECT_EQ(wiersze(po, ":61:").size(), 4);
+    EXPECT_EQ(wiersze(po, ":62F:"), QList<QByteArray>({"C260308PLN1092,00"}));
 }
 
 TEST_F(WyciagiWszystkichTest, OknoZKlawiatury) {
