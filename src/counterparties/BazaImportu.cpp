@@ -126,7 +126,8 @@ bool BazaImportu::jestWiersz(const QString& rachunek, const QString& wartosc,
 BazaImportu::BazaImportu(db::Polaczenie& p, int typ) : p_(p), typ_(typ) {
     czytajWiersze(p_, typ_, [this](WierszImportu&& w) {
         odczytane_.insert(w.rowid, {int(wiersze_.size()), skrot(w)});
-        zapamietaj(std::move(w));
+        wiersze_.push_back(std::move(w));
+        zapamietaj();
     });
 }
 
@@ -147,13 +148,13 @@ void BazaImportu::dopisz(QHash<QString, Lancuch>& indeks, std::vector<int>& nast
     l.ostatnia = poz;
 }
 
-void BazaImportu::zapamietaj(WierszImportu w) {
-    const int poz = static_cast<int>(wiersze_.size());
+void BazaImportu::zapamietaj() {
+    const int poz = static_cast<int>(wiersze_.size()) - 1;
+    const WierszImportu& w = wiersze_.back();
     nastepnyRachunku_.push_back(-1);
     nastepnyNIP_.push_back(-1);
     dopisz(rachunki_, nastepnyRachunku_, w.rachunek, poz);
     if (!w.nip.isNull()) dopisz(nipy_, nastepnyNIP_, w.nip.toString(), poz);
-    wiersze_.push_back(std::move(w));
 }
 
 Pozycje BazaImportu::wgRachunku(const QString& rachunek) const {
@@ -185,17 +186,21 @@ QString BazaImportu::teraz() {
     return tekstCzasu_;
 }
 
-int BazaImportu::dodaj(const WartosciImportu& dane, JestNim jestNim, const WartosciImportu& zmiana) {
-    Nowy n{dane, teraz(), std::move(jestNim), -1, 0};
-    WartosciImportu& w = n.wartosci;
+int BazaImportu::dodaj(WartosciImportu dane, JestNim jestNim, const WartosciImportu& zmiana) {
+    const int dodany = static_cast<int>(nowe_.size());
+    Nowy& n = nowe_.emplace_back();
+    n.wartosci = std::move(dane);
+    n.data = teraz();
+    n.jestNim = std::move(jestNim);
+    const WartosciImportu& w = n.wartosci;
     for (const Kolumna k : {Kolumna::Nazwa_1, Kolumna::Rachunek, Kolumna::Bank_otrzymujacy, Kolumna::Kraj})
-        if (!w.ma(k)) w.ustaw(k, QString());
+        if (!w.ma(k)) n.wartosci.ustaw(k, QString());
     if (!zmiana.pusta()) {
         n.zmiana = static_cast<int>(zmianyNowych_.size());
         zmianyNowych_.push_back(zmiana);
     }
-    WierszImportu r;
-    r.dodany = static_cast<int>(nowe_.size());
+    WierszImportu& r = wiersze_.emplace_back();
+    r.dodany = dodany;
     for (int i = 0; i < 4; ++i)
         if (const Kolumna k = Kolumna(int(Kolumna::Nazwa_1) + i); w.ma(k)) r.nazwa[i] = w[k];
     r.rachunek = w[Kolumna::Rachunek];
@@ -203,8 +208,7 @@ int BazaImportu::dodaj(const WartosciImportu& dane, JestNim jestNim, const Warto
     if (w.ma(Kolumna::NIP)) r.nip = w[Kolumna::NIP];
     r.kraj = w[Kolumna::Kraj];
     r.pesel = w[Kolumna::PESEL];
-    nowe_.push_back(std::move(n));
-    zapamietaj(std::move(r));
+    zapamietaj();
     return static_cast<int>(wiersze_.size()) - 1;
 }
 

@@ -136,7 +136,7 @@ public:
     // row found already stored: when the write meets a row stored meanwhile that it
     // accepts, the planned row is left out, or, given `zmiana`, that row gets those
     // columns instead.
-    int dodaj(const WartosciImportu& wartosci, JestNim jestNim, const WartosciImportu& zmiana = {});
+    int dodaj(WartosciImportu wartosci, JestNim jestNim, const WartosciImportu& zmiana = {});
     // Plans a change of the columns given of the row at that position.
     void zmien(int pozycja, const WartosciImportu& wartosci);
     // Additions and changes planned, not yet stored.
@@ -159,7 +159,8 @@ private:
         int pierwsza = -1;
         int ostatnia = -1;
     };
-    void zapamietaj(WierszImportu w);
+    // Indexes the last row of wiersze_.
+    void zapamietaj();
     static void dopisz(QHash<QString, Lancuch>& indeks, std::vector<int>& nastepne, const QString& klucz, int poz);
     // `Data` of a row planned now, as stored (the text of the time is made once a second).
     QString teraz();

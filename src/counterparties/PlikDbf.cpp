@@ -170,7 +170,7 @@ WynikImportu ImportujDbf(db::Polaczenie& p, const QString& sciezka, const std::f
             v.ustaw(Kolumna::Kraj, kraj.isEmpty() ? QStringLiteral("POLAND") : std::move(kraj));
             // A row stored meanwhile is this record by the same search: its NIP, or its
             // account, with the same names and sort code.
-            krajowi.dodaj(v, [=](const WierszImportu& x) {
+            krajowi.dodaj(std::move(v), [=](const WierszImportu& x) {
                 const bool kandydat = wgNip ? Tekst(x.nip) == nip : x.rachunek == rach || (!nip.isEmpty() && Tekst(x.nip) == nip);
                 return kandydat && NazwyWiersza(x) + x.numerBanku == kluczPliku;
             });
@@ -188,7 +188,7 @@ WynikImportu ImportujDbf(db::Polaczenie& p, const QString& sciezka, const std::f
             if (!bank.isEmpty()) v.ustaw(Kolumna::Bank_otrzymujacy, bank);
             if (QString b = dbf.tekst(r, pBank2); !b.isEmpty()) v.ustaw(Kolumna::Bank_1, std::move(b));
             if (QString tp = dbf.tekst(r, pTpesel); !tp.isEmpty()) v.ustaw(Kolumna::Typ_2_dokumentu, std::move(tp));
-            platnicy.dodaj(v, [=](const WierszImportu& x) { return x.rachunek == konto && x.pesel == pesel; });
+            platnicy.dodaj(std::move(v), [=](const WierszImportu& x) { return x.rachunek == konto && x.pesel == pesel; });
             ++w.wczytano;
         }
     }

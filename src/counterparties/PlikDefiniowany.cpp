@@ -141,7 +141,7 @@ WynikDefiniowanego ImportujDefiniowany(db::Polaczenie& p, const QString& sciezka
                     ++w.zmieniono;
                 } else {
                     v.ustaw(Kolumna::Kraj, QStringLiteral("POLAND"));
-                    baza.dodaj(v, tenSam, zmiana);
+                    baza.dodaj(std::move(v), tenSam, zmiana);
                     ++w.wczytano;
                 }
             }

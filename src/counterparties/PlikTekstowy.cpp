@@ -132,7 +132,7 @@ WynikImportu ImportujKontrahentow(db::Polaczenie& p, const QString& sciezka) {
             if (!l.pesel.isEmpty()) v.ustaw(Kolumna::PESEL, l.pesel);
             if (!l.identyfikator.isEmpty()) v.ustaw(Kolumna::Bank_2, l.identyfikator);
             v.ustaw(Kolumna::Kraj, QStringLiteral("POLAND"));
-            baza.dodaj(v, TenSamKlucz(l.rachunek, klucz, kluczWiersza));
+            baza.dodaj(std::move(v), TenSamKlucz(l.rachunek, klucz, kluczWiersza));
             ++w.wczytano;
         }
         if ((nrLinii & 255) == 0) QCoreApplication::processEvents();

@@ -93,7 +93,7 @@ WynikImportu ImportujZagranicznych(db::Polaczenie& p, const QString& sciezka) {
             if (!l.swift.isEmpty()) v.ustaw(Kolumna::Bank_1, l.swift);
             if (!l.nazwaBanku.isEmpty()) v.ustaw(Kolumna::Bank_2, l.nazwaBanku);
             v.ustaw(Kolumna::Kraj, l.kraj);
-            baza.dodaj(v, TenSamKlucz(l.rachunek, klucz, kluczWiersza));
+            baza.dodaj(std::move(v), TenSamKlucz(l.rachunek, klucz, kluczWiersza));
             ++w.wczytano;
         }
         if ((nr & 255) == 0) QCoreApplication::processEvents();
