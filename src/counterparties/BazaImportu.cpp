@@ -113,7 +113,9 @@ void DodajNazwy(WartosciImportu& v, const QString (&nazwy)[4]) {
 
 JestNim TenSamKlucz(const QString& rachunek, const QString& wartosc,
                     const std::function<QString(const WierszImportu&)>& klucz) {
-    return [rachunek, wartosc, klucz](const WierszImportu& w) { return w.rachunek == rachunek && klucz(w) == wartosc; };
+    return [rachunek, wartosc, klucz](const WierszImportu&, const WierszImportu& w) {
+        return w.rachunek == rachunek && klucz(w) == wartosc;
+    };
 }
 
 bool BazaImportu::jestWiersz(const QString& rachunek, const QString& wartosc,
@@ -199,6 +201,7 @@ int BazaImportu::dodaj(WartosciImportu dane, JestNim jestNim, const WartosciImpo
         n.zmiana = static_cast<int>(zmianyNowych_.size());
         zmianyNowych_.push_back(zmiana);
     }
+    n.pozycja = static_cast<int>(wiersze_.size());
     WierszImportu& r = wiersze_.emplace_back();
     r.dodany = dodany;
     for (int i = 0; i < 4; ++i)
@@ -254,8 +257,9 @@ void BazaImportu::sprawdzPlan() {
         const auto stoiZa = [&](const QHash<QString, std::vector<WierszImportu>>& indeks, const QString& klucz) {
             const auto it = indeks.constFind(klucz);
             if (it == indeks.cend()) return false;
+            const WierszImportu& planowany = wiersze_.at(static_cast<std::size_t>(n.pozycja));
             for (const WierszImportu& w : *it)
-                if (n.jestNim(w)) {
+                if (n.jestNim(planowany, w)) {
                     n.zapisany = w.rowid;
                     return true;
                 }

@@ -75,8 +75,9 @@ struct WierszImportu {
 
 // Tells whether a row stored meanwhile by another terminal (one that shares the planned
 // row's account or NIP) stands for the planned row, by the import's rule for records
-// already in the table.
-using JestNim = std::function<bool(const WierszImportu& zapisany)>;
+// already in the table. It is given the planned row as the plan holds it, so a rule
+// can take its values from there instead of keeping copies.
+using JestNim = std::function<bool(const WierszImportu& planowany, const WierszImportu& zapisany)>;
 
 // The positions (in list order) of the rows that share one account or one NIP: a chain
 // through the base's table of next positions.
@@ -151,6 +152,7 @@ private:
         WartosciImportu wartosci;
         QString data;              // `Data` as stored
         JestNim jestNim;
+        int pozycja = 0;           // in wiersze_
         int zmiana = -1;           // in zmianyNowych_: the columns for a row stored meanwhile that stands for this one
         qint64 zapisany = 0;       // that row, found by the write (0: none, the row is added)
     };

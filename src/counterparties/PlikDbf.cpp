@@ -77,6 +77,9 @@ QString nazwaPlatnika(const QString& n1, const QString& n2) {
     return nazwa.left(54).leftJustified(54, QLatin1Char(' '));
 }
 
+// A domestic row's names and sort code joined, the key of a record already stored.
+QString KluczNazwIBanku(const WierszImportu& w) { return NazwyWiersza(w) + w.numerBanku; }
+
 bool cyfry(const QString& t) {
     if (t.isEmpty()) return false;
     for (const QChar c : t)
@@ -136,10 +139,11 @@ WynikImportu ImportujDbf(db::Polaczenie& p, const QString& sciezka, const std::f
                 ++w.pominieto;
                 continue;
             }
-            const QString kluczPliku = n[0] + n[1] + n[2] + n[3] + bank;
+            // The record's names and sort code against a row's, joined (made only when a row is found).
+            QString kluczPliku;
             const auto klucz = [&](int i) {
-                const WierszImportu& x = krajowi.wiersze().at(static_cast<std::size_t>(i));
-                return NazwyWiersza(x) + x.numerBanku;
+                if (kluczPliku.isNull()) kluczPliku = n[0] + n[1] + n[2] + n[3] + bank;
+                return KluczNazwIBanku(krajowi.wiersze().at(static_cast<std::size_t>(i))) == kluczPliku;
             };
             const bool wgNip = !nip.isEmpty() && numeryczny(nip);
             bool duplikat = false;
@@ -148,12 +152,12 @@ WynikImportu ImportujDbf(db::Polaczenie& p, const QString& sciezka, const std::f
                 const Pozycje wgR = krajowi.wgRachunku(rach);
                 if (!wgR.empty()) {
                     od = wgR.front();
-                    duplikat = klucz(od) == kluczPliku;
+                    duplikat = klucz(od);
                 }
             }
             if (!duplikat && (od >= 0 || wgNip)) {
                 for (const int i : nip.isEmpty() ? krajowi.wgRachunku(rach) : krajowi.wgNIP(nip))
-                    if (i > od && klucz(i) == kluczPliku) {
+                    if (i > od && klucz(i)) {
                         duplikat = true;
                         break;
                     }
@@ -169,11 +173,23 @@ WynikImportu ImportujDbf(db::Polaczenie& p, const QString& sciezka, const std::f
             QString kraj = dbf.tekst(r, pKraj);
             v.ustaw(Kolumna::Kraj, kraj.isEmpty() ? QStringLiteral("POLAND") : std::move(kraj));
             // A row stored meanwhile is this record by the same search: its NIP, or its
-            // account, with the same names and sort code.
-            krajowi.dodaj(std::move(v), [=](const WierszImportu& x) {
-                const bool kandydat = wgNip ? Tekst(x.nip) == nip : x.rachunek == rach || (!nip.isEmpty() && Tekst(x.nip) == nip);
-                return kandydat && NazwyWiersza(x) + x.numerBanku == kluczPliku;
-            });
+            // account, with the same names and sort code. The planned row holds the record's
+            // account, its names and, unless the file's is wider than the column, its sort
+            // code; and its NIP, "0" standing for none.
+            const bool bezNip = nip.isEmpty();
+            const auto kandydat = [wgNip, bezNip](const WierszImportu& pl, const WierszImportu& x) {
+                if (wgNip) return Tekst(x.nip) == Tekst(pl.nip);
+                return x.rachunek == pl.rachunek || (!bezNip && Tekst(x.nip) == Tekst(pl.nip));
+            };
+            if (bank.size() <= DlugoscNumeruBanku)
+                krajowi.dodaj(std::move(v), [kandydat](const WierszImportu& pl, const WierszImportu& x) {
+                    return kandydat(pl, x) && KluczNazwIBanku(x) == KluczNazwIBanku(pl);
+                });
+            else
+                krajowi.dodaj(std::move(v), [kandydat, klucz = n[0] + n[1] + n[2] + n[3] + bank](const WierszImportu& pl,
+                                                                                             const WierszImportu& x) {
+                    return kandydat(pl, x) && KluczNazwIBanku(x) == klucz;
+                });
             ++w.wczytano;
         } else {
             const QString konto = rach.trimmed();
@@ -188,7 +204,7 @@ WynikImportu ImportujDbf(db::Polaczenie& p, const QString& sciezka, const std::f
             if (!bank.isEmpty()) v.ustaw(Kolumna::Bank_otrzymujacy, bank);
             if (QString b = dbf.tekst(r, pBank2); !b.isEmpty()) v.ustaw(Kolumna::Bank_1, std::move(b));
             if (QString tp = dbf.tekst(r, pTpesel); !tp.isEmpty()) v.ustaw(Kolumna::Typ_2_dokumentu, std::move(tp));
-            platnicy.dodaj(std::move(v), [=](const WierszImportu& x) { return x.rachunek == konto && x.pesel == pesel; });
+            platnicy.dodaj(std::move(v), [=](const WierszImportu&, const WierszImportu& x) { return x.rachunek == konto && x.pesel == pesel; });
             ++w.wczytano;
         }
     }

@@ -141,7 +141,7 @@ WynikDefiniowanego ImportujDefiniowany(db::Polaczenie& p, const QString& sciezka
                     ++w.zmieniono;
                 } else {
                     v.ustaw(Kolumna::Kraj, QStringLiteral("POLAND"));
-                    baza.dodaj(std::move(v), tenSam, zmiana);
+                    baza.dodaj(std::move(v), [tenSam](const WierszImportu&, const WierszImportu& r) { return tenSam(r); }, zmiana);
                     ++w.wczytano;
                 }
             }

@@ -84,7 +84,7 @@ WynikImportu ImportujXml(db::Polaczenie& p, const QString& sciezka) {
                               {Kolumna::Bank_otrzymujacy, rachunek.mid(2, 8)}, {Kolumna::NIP, QStringLiteral("0")},
                               {Kolumna::Kraj, QStringLiteral("POLAND")}};
             for (int k = 0; k < 4; ++k) v.ustaw(Kolumna(int(Kolumna::Nazwa_1) + k), nazwa[k].left(DlugoscNazwy));
-            baza.dodaj(std::move(v), tenSam);
+            baza.dodaj(std::move(v), [tenSam](const WierszImportu&, const WierszImportu& r) { return tenSam(r); });
             ++w.wczytano;
         }
     }
