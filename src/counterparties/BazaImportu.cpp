@@ -63,16 +63,44 @@ QString kolumny(quint16 maska, QLatin1String po) {
     return t;
 }
 
-// Binds the values in `w`, in the order of their columns, from parameter `od` on; returns
-// the next parameter.
-int wiazWartosci(db::Zapytanie& z, const WartosciImportu& w, int od) {
-    for (int k = 0; k < LiczbaKolumnImportu; ++k)
-        if (w.ma(Kolumna(k))) {
-            const QByteArray b = w[Kolumna(k)].toUtf8();
-            z.bindTekst(od++, b.constData(), int(b.size()));
+// Binds texts as UTF-8 through one buffer kept from value to value, instead of a new
+// array for each. A text holding a surrogate goes through QString::toUtf8, so the bytes
+// are always those of toUtf8.
+class WiazanieTekstu {
+public:
+    void wiaz(db::Zapytanie& z, int i, QStringView t) {
+        bufor_.resize(std::size_t(t.size()) * 3);
+        char* o = bufor_.data();
+        for (const QChar c : t) {
+            const char16_t u = c.unicode();
+            if (u < 0x80) {
+                *o++ = char(u);
+            } else if (u < 0x800) {
+                *o++ = char(0xC0 | (u >> 6));
+                *o++ = char(0x80 | (u & 0x3F));
+            } else if (c.isSurrogate()) {
+                const QByteArray b = t.toUtf8();
+                z.bindTekst(i, b.constData(), int(b.size()));
+                return;
+            } else {
+                *o++ = char(0xE0 | (u >> 12));
+                *o++ = char(0x80 | ((u >> 6) & 0x3F));
+                *o++ = char(0x80 | (u & 0x3F));
+            }
         }
-    return od;
-}
+        z.bindTekst(i, bufor_.data(), int(o - bufor_.data()));
+    }
+    // Binds the values in `w`, in the order of their columns, from parameter `od` on;
+    // returns the next parameter.
+    int wiaz(db::Zapytanie& z, const WartosciImportu& w, int od) {
+        for (int k = 0; k < LiczbaKolumnImportu; ++k)
+            if (w.ma(Kolumna(k))) wiaz(z, od++, w[Kolumna(k)]);
+        return od;
+    }
+
+private:
+    std::vector<char> bufor_;
+};
 } // namespace
 
 WartosciImportu::WartosciImportu(std::initializer_list<std::pair<Kolumna, QString>> wartosci) {
@@ -273,6 +301,7 @@ void BazaImportu::sprawdzPlan() {
 void BazaImportu::zapisz(qint64 numer) {
     // One prepared statement for each set of columns: rows of one file mostly have the same.
     std::map<quint16, db::Zapytanie> inserty, update;
+    WiazanieTekstu tekst;
     const auto zmien = [&](qint64 rowid, const WartosciImportu& zmiana) {
         if (zmiana.pusta()) return;
         auto it = update.find(zmiana.maska());
@@ -282,7 +311,7 @@ void BazaImportu::zapisz(qint64 numer) {
                      .first;
         db::Zapytanie& z = it->second;
         z.reset();
-        z.bindLiczba(wiazWartosci(z, zmiana, 1), rowid);
+        z.bindLiczba(tekst.wiaz(z, zmiana, 1), rowid);
         while (z.krok()) {}
         z.reset();
     };
@@ -306,9 +335,8 @@ void BazaImportu::zapisz(qint64 numer) {
         }
         insert->reset();
         insert->bindLiczba(1, numer++);
-        int i = wiazWartosci(*insert, nowy.wartosci, 2);
-        const QByteArray data = nowy.data.toUtf8();
-        insert->bindTekst(i++, data.constData(), int(data.size()));
+        int i = tekst.wiaz(*insert, nowy.wartosci, 2);
+        tekst.wiaz(*insert, i++, nowy.data);
         insert->bindLiczba(i++, typ_);
         insert->bindLiczba(i, 0);
         while (insert->krok()) {}
