@@ -77,10 +77,32 @@ QString nazwaPlatnika(const QString& n1, const QString& n2) {
     return nazwa.left(54).leftJustified(54, QLatin1Char(' '));
 }
 
+// A domestic row's names and sort code joined, the key of a record already stored.
+QString KluczNazwIBanku(const WierszImportu& w) { return NazwyWiersza(w) + w.numerBanku; }
+
+bool cyfry(const QString& t) {
+    if (t.isEmpty()) return false;
+    for (const QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return true;
+}
+
+// A text read as a number in full (the usual NIP, of digits only, without the conversion).
 bool numeryczny(const QString& t) {
+    if (cyfry(t)) return true;
     bool ok = false;
     t.toDouble(&ok);
     return ok;
+}
+
+// Is the number the text begins with 0 (the usual sort code, of digits only, read directly)?
+bool zero(const QString& t) {
+    if (cyfry(t)) {
+        for (const QChar c : t)
+            if (c != QLatin1Char('0')) return false;
+        return true;
+    }
+    return Val(t) == 0;
 }
 
 } // namespace
@@ -97,6 +119,7 @@ WynikImportu ImportujDbf(db::Polaczenie& p, const QString& sciezka, const std::f
     WynikImportu w;
     BazaImportu krajowi(p, Krajowy);
     BazaImportu platnicy(p, PlatnikZus);
+    krajowi.rezerwuj(dbf.liczba());
     for (int r = 0; r < dbf.liczba(); ++r) {
         if (dbf.usuniety(r)) continue;
         ++w.rekordow;
@@ -105,8 +128,7 @@ WynikImportu ImportujDbf(db::Polaczenie& p, const QString& sciezka, const std::f
         const QString nipPliku = dbf.tekst(r, pNIP);
         const QString rach = dbf.tekst(r, pRach);
         const QString bank = dbf.tekst(r, pBank);
-        if (nipPliku.isEmpty() || rach.isEmpty() || rach.size() != 26 || rach.contains(QLatin1Char('-'))
-            || Val(bank) == 0)
+        if (nipPliku.isEmpty() || rach.isEmpty() || rach.size() != 26 || rach.contains(QLatin1Char('-')) || zero(bank))
             continue;
         const QString nip = BezSeparatorow(nipPliku.trimmed()).left(DlugoscNIP);
         const QString pesel = BezSeparatorow(dbf.tekst(r, pPesel).trimmed());
@@ -117,45 +139,57 @@ WynikImportu ImportujDbf(db::Polaczenie& p, const QString& sciezka, const std::f
                 ++w.pominieto;
                 continue;
             }
-            const QString kluczPliku = n[0] + n[1] + n[2] + n[3] + bank;
+            // The record's names and sort code against a row's, joined (made only when a row is found).
+            QString kluczPliku;
             const auto klucz = [&](int i) {
-                const WierszImportu& x = krajowi.wiersze().at(static_cast<std::size_t>(i));
-                return NazwyWiersza(x) + x.numerBanku;
+                if (kluczPliku.isNull()) kluczPliku = n[0] + n[1] + n[2] + n[3] + bank;
+                return KluczNazwIBanku(krajowi.wiersze().at(static_cast<std::size_t>(i))) == kluczPliku;
             };
+            const bool wgNip = !nip.isEmpty() && numeryczny(nip);
             bool duplikat = false;
             int od = -1;
-            if (!(numeryczny(nip) && !nip.isEmpty())) {
-                const auto& wgR = krajowi.wgRachunku(rach);
+            if (!wgNip) {
+                const Pozycje wgR = krajowi.wgRachunku(rach);
                 if (!wgR.empty()) {
                     od = wgR.front();
-                    duplikat = klucz(od) == kluczPliku;
+                    duplikat = klucz(od);
                 }
             }
-            if (!duplikat && (od >= 0 || (numeryczny(nip) && !nip.isEmpty()))) {
-                const auto& kolejne = nip.isEmpty() ? krajowi.wgRachunku(rach) : krajowi.wgNIP(nip);
-                for (const int i : kolejne)
-                    if (i > od && klucz(i) == kluczPliku) {
+            if (!duplikat && (od >= 0 || wgNip)) {
+                for (const int i : nip.isEmpty() ? krajowi.wgRachunku(rach) : krajowi.wgNIP(nip))
+                    if (i > od && klucz(i)) {
                         duplikat = true;
                         break;
                     }
             }
             if (duplikat) continue;
-            QVariantMap v;
+            WartosciImportu v;
             DodajNazwy(v, n);
-            v.insert(QStringLiteral("Rachunek"), rach);
-            v.insert(QStringLiteral("NIP"), nip.isEmpty() ? QStringLiteral("0") : nip);
-            if (!bank.isEmpty()) v.insert(QStringLiteral("Bank_otrzymujacy"), bank);
-            if (const QString b = dbf.tekst(r, pBank2); !b.isEmpty()) v.insert(QStringLiteral("Bank_1"), b);
-            if (const QString b = dbf.tekst(r, pBankA2); !b.isEmpty()) v.insert(QStringLiteral("Bank_2"), b);
-            const QString kraj = dbf.tekst(r, pKraj);
-            v.insert(QStringLiteral("Kraj"), kraj.isEmpty() ? QStringLiteral("POLAND") : kraj);
+            v.ustaw(Kolumna::Rachunek, rach);
+            v.ustaw(Kolumna::NIP, nip.isEmpty() ? QStringLiteral("0") : nip);
+            if (!bank.isEmpty()) v.ustaw(Kolumna::Bank_otrzymujacy, bank);
+            if (QString b = dbf.tekst(r, pBank2); !b.isEmpty()) v.ustaw(Kolumna::Bank_1, std::move(b));
+            if (QString b = dbf.tekst(r, pBankA2); !b.isEmpty()) v.ustaw(Kolumna::Bank_2, std::move(b));
+            QString kraj = dbf.tekst(r, pKraj);
+            v.ustaw(Kolumna::Kraj, kraj.isEmpty() ? QStringLiteral("POLAND") : std::move(kraj));
             // A row stored meanwhile is this record by the same search: its NIP, or its
-            // account, with the same names and sort code.
-            const bool wgNip = numeryczny(nip) && !nip.isEmpty();
-            krajowi.dodaj(v, [=](const WierszImportu& x) {
-                const bool kandydat = wgNip ? Tekst(x.nip) == nip : x.rachunek == rach || (!nip.isEmpty() && Tekst(x.nip) == nip);
-                return kandydat && NazwyWiersza(x) + x.numerBanku == kluczPliku;
-            });
+            // account, with the same names and sort code. The planned row holds the record's
+            // account, its names and, unless the file's is wider than the column, its sort
+            // code; and its NIP, "0" standing for none.
+            const bool bezNip = nip.isEmpty();
+            const auto kandydat = [wgNip, bezNip](const WierszImportu& pl, const WierszImportu& x) {
+                if (wgNip) return Tekst(x.nip) == Tekst(pl.nip);
+                return x.rachunek == pl.rachunek || (!bezNip && Tekst(x.nip) == Tekst(pl.nip));
+            };
+            if (bank.size() <= DlugoscNumeruBanku)
+                krajowi.dodaj(std::move(v), [kandydat](const WierszImportu& pl, const WierszImportu& x) {
+                    return kandydat(pl, x) && KluczNazwIBanku(x) == KluczNazwIBanku(pl);
+                });
+            else
+                krajowi.dodaj(std::move(v), [kandydat, klucz = n[0] + n[1] + n[2] + n[3] + bank](const WierszImportu& pl,
+                                                                                             const WierszImportu& x) {
+                    return kandydat(pl, x) && KluczNazwIBanku(x) == klucz;
+                });
             ++w.wczytano;
         } else {
             const QString konto = rach.trimmed();
@@ -165,16 +199,12 @@ WynikImportu ImportujDbf(db::Polaczenie& p, const QString& sciezka, const std::f
                 if (platnicy.wiersze().at(static_cast<std::size_t>(i)).pesel == pesel) duplikat = true;
             if (duplikat) continue;
             const QString nazwa = nazwaPlatnika(dbf.tekst(r, pNazw1), dbf.tekst(r, pNazw2));
-            QVariantMap v{{QStringLiteral("Nazwa_1"), nazwa.left(35)},
-                          {QStringLiteral("Nazwa_2"), nazwa.mid(35)},
-                          {QStringLiteral("Rachunek"), rach},
-                          {QStringLiteral("NIP"), nip},
-                          {QStringLiteral("PESEL"), pesel},
-                          {QStringLiteral("Kraj"), QStringLiteral("POLAND")}};
-            if (!bank.isEmpty()) v.insert(QStringLiteral("Bank_otrzymujacy"), bank);
-            if (const QString b = dbf.tekst(r, pBank2); !b.isEmpty()) v.insert(QStringLiteral("Bank_1"), b);
-            if (const QString tp = dbf.tekst(r, pTpesel); !tp.isEmpty()) v.insert(QStringLiteral("Typ_2_dokumentu"), tp);
-            platnicy.dodaj(v, [=](const WierszImportu& x) { return x.rachunek == konto && x.pesel == pesel; });
+            WartosciImportu v{{Kolumna::Nazwa_1, nazwa.left(35)}, {Kolumna::Nazwa_2, nazwa.mid(35)}, {Kolumna::Rachunek, rach},
+                              {Kolumna::NIP, nip},           {Kolumna::PESEL, pesel},         {Kolumna::Kraj, QStringLiteral("POLAND")}};
+            if (!bank.isEmpty()) v.ustaw(Kolumna::Bank_otrzymujacy, bank);
+            if (QString b = dbf.tekst(r, pBank2); !b.isEmpty()) v.ustaw(Kolumna::Bank_1, std::move(b));
+            if (QString tp = dbf.tekst(r, pTpesel); !tp.isEmpty()) v.ustaw(Kolumna::Typ_2_dokumentu, std::move(tp));
+            platnicy.dodaj(std::move(v), [=](const WierszImportu&, const WierszImportu& x) { return x.rachunek == konto && x.pesel == pesel; });
             ++w.wczytano;
         }
     }

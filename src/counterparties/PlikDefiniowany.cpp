@@ -24,17 +24,17 @@ QString pole(const QStringList& pola, int nr) { return nr <= 0 || nr > pola.size
 // The values of a stored row that the file carries: a field whose column is 0 is not in
 // the file and keeps what the row holds (the second name line also takes the rest of a
 // long first one).
-QVariantMap tylkoZPliku(QVariantMap v, const UkladPliku& u, bool dlugaPierwsza) {
-    const auto bez = [&](int kolumna, const char* pole) {
-        if (kolumna <= 0) v.remove(QLatin1String(pole));
+WartosciImportu tylkoZPliku(WartosciImportu v, const UkladPliku& u, bool dlugaPierwsza) {
+    const auto bez = [&](int kolumna, Kolumna pole) {
+        if (kolumna <= 0) v.usun(pole);
     };
-    bez(u.nazwa[0], "Nazwa_1");
-    if (!dlugaPierwsza) bez(u.nazwa[1], "Nazwa_2");
-    bez(u.nazwa[2], "Nazwa_3");
-    bez(u.nazwa[3], "Nazwa_4");
-    bez(u.identyfikator, "Bank_2");
-    bez(u.nip, "NIP");
-    bez(u.pesel, "PESEL");
+    bez(u.nazwa[0], Kolumna::Nazwa_1);
+    if (!dlugaPierwsza) bez(u.nazwa[1], Kolumna::Nazwa_2);
+    bez(u.nazwa[2], Kolumna::Nazwa_3);
+    bez(u.nazwa[3], Kolumna::Nazwa_4);
+    bez(u.identyfikator, Kolumna::Bank_2);
+    bez(u.nip, Kolumna::NIP);
+    bez(u.pesel, Kolumna::PESEL);
     return v;
 }
 
@@ -117,17 +117,16 @@ WynikDefiniowanego ImportujDefiniowany(db::Polaczenie& p, const QString& sciezka
                 const QString numerBanku = konto.size() == 26 ? konto.mid(2, 8) : konto.left(8);
                 konto.truncate(DlugoscRachunku);
 
-                QVariantMap v{{QStringLiteral("Bank_2"), ident.left(35)},
-                              {QStringLiteral("Nazwa_1"), nazwa[0].left(35)},
-                              {QStringLiteral("Nazwa_2"), nazwa[1].left(35).isEmpty() ? nazwa[0].mid(35, 35)
-                                                                                        : nazwa[1].left(35)},
-                              {QStringLiteral("Nazwa_3"), nazwa[2].left(35)},
-                              {QStringLiteral("Nazwa_4"), nazwa[3].left(35)},
-                              {QStringLiteral("Rachunek"), konto},
-                              {QStringLiteral("PESEL"), pole(pola, u.pesel).left(11)},
-                              {QStringLiteral("NIP"), nip.left(10)},
-                              {QStringLiteral("Bank_otrzymujacy"), numerBanku}};
-                if (banki.jest(numerBanku)) v.insert(QStringLiteral("Bank_1"), banki.nazwa(numerBanku));
+                WartosciImportu v{{Kolumna::Bank_2, ident.left(35)},
+                                  {Kolumna::Nazwa_1, nazwa[0].left(35)},
+                                  {Kolumna::Nazwa_2, nazwa[1].left(35).isEmpty() ? nazwa[0].mid(35, 35) : nazwa[1].left(35)},
+                                  {Kolumna::Nazwa_3, nazwa[2].left(35)},
+                                  {Kolumna::Nazwa_4, nazwa[3].left(35)},
+                                  {Kolumna::Rachunek, konto},
+                                  {Kolumna::PESEL, pole(pola, u.pesel).left(11)},
+                                  {Kolumna::NIP, nip.left(10)},
+                                  {Kolumna::Bank_otrzymujacy, numerBanku}};
+                if (banki.jest(numerBanku)) v.ustaw(Kolumna::Bank_1, banki.nazwa(numerBanku));
                 // A row of the account is this record's row, unless duplicate accounts are
                 // allowed and its first name line differs: it then gets the file's fields.
                 const QString pierwsza = nazwa[0].left(35).trimmed();
@@ -135,14 +134,14 @@ WynikDefiniowanego ImportujDefiniowany(db::Polaczenie& p, const QString& sciezka
                 const auto tenSam = [konto, pierwsza, powielone](const WierszImportu& r) {
                     return r.rachunek == konto && !(powielone && pierwsza != Tekst(r.nazwa[0]).trimmed());
                 };
-                const QVariantMap zmiana = tylkoZPliku(v, u, nazwa[0].size() > 35);
+                const WartosciImportu zmiana = tylkoZPliku(v, u, nazwa[0].size() > 35);
                 const auto& istniejace = baza.wgRachunku(konto);
                 if (!istniejace.empty() && tenSam(baza.wiersze().at(static_cast<std::size_t>(istniejace.front())))) {
                     baza.zmien(istniejace.front(), zmiana);
                     ++w.zmieniono;
                 } else {
-                    v.insert(QStringLiteral("Kraj"), QStringLiteral("POLAND"));
-                    baza.dodaj(v, tenSam, zmiana);
+                    v.ustaw(Kolumna::Kraj, QStringLiteral("POLAND"));
+                    baza.dodaj(std::move(v), [tenSam](const WierszImportu&, const WierszImportu& r) { return tenSam(r); }, zmiana);
                     ++w.wczytano;
                 }
             }

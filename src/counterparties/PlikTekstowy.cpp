@@ -119,20 +119,20 @@ WynikImportu ImportujKontrahentow(db::Polaczenie& p, const QString& sciezka) {
         klucz += l.numerBanku + nip;
         const auto kluczWiersza = [](const WierszImportu& r) { return NazwyWiersza(r) + r.numerBanku + Tekst(r.nip); };
         if (!baza.jestWiersz(l.rachunek, klucz, kluczWiersza)) {
-            QVariantMap v;
+            WartosciImportu v;
             DodajNazwy(v, l.nazwa);
-            v.insert(QStringLiteral("Rachunek"), l.rachunek);
-            v.insert(QStringLiteral("NIP"), nip);
+            v.ustaw(Kolumna::Rachunek, l.rachunek);
+            v.ustaw(Kolumna::NIP, nip);
             if (!l.numerBanku.isEmpty()) {
-                v.insert(QStringLiteral("Bank_otrzymujacy"), l.numerBanku);
-                if (banki.jest(l.numerBanku)) v.insert(QStringLiteral("Bank_1"), banki.nazwa(l.numerBanku));
+                v.ustaw(Kolumna::Bank_otrzymujacy, l.numerBanku);
+                if (banki.jest(l.numerBanku)) v.ustaw(Kolumna::Bank_1, banki.nazwa(l.numerBanku));
             } else if (!l.nazwaBanku.isEmpty()) {
-                v.insert(QStringLiteral("Bank_1"), l.nazwaBanku);
+                v.ustaw(Kolumna::Bank_1, l.nazwaBanku);
             }
-            if (!l.pesel.isEmpty()) v.insert(QStringLiteral("PESEL"), l.pesel);
-            if (!l.identyfikator.isEmpty()) v.insert(QStringLiteral("Bank_2"), l.identyfikator);
-            v.insert(QStringLiteral("Kraj"), QStringLiteral("POLAND"));
-            baza.dodaj(v, TenSamKlucz(l.rachunek, klucz, kluczWiersza));
+            if (!l.pesel.isEmpty()) v.ustaw(Kolumna::PESEL, l.pesel);
+            if (!l.identyfikator.isEmpty()) v.ustaw(Kolumna::Bank_2, l.identyfikator);
+            v.ustaw(Kolumna::Kraj, QStringLiteral("POLAND"));
+            baza.dodaj(std::move(v), TenSamKlucz(l.rachunek, klucz, kluczWiersza));
             ++w.wczytano;
         }
         if ((nrLinii & 255) == 0) QCoreApplication::processEvents();

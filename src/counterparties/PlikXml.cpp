@@ -80,14 +80,11 @@ WynikImportu ImportujXml(db::Polaczenie& p, const QString& sciezka) {
                     break;
                 }
             if (duplikat) continue;
-            QVariantMap v;
-            for (int k = 0; k < 4; ++k) v.insert(QStringLiteral("Nazwa_%1").arg(k + 1), nazwa[k].left(DlugoscNazwy));
-            v.insert(QStringLiteral("Bank_2"), nazwa[0].left(DlugoscNazwy));
-            v.insert(QStringLiteral("Rachunek"), rachunek);
-            v.insert(QStringLiteral("Bank_otrzymujacy"), rachunek.mid(2, 8));
-            v.insert(QStringLiteral("NIP"), QStringLiteral("0"));
-            v.insert(QStringLiteral("Kraj"), QStringLiteral("POLAND"));
-            baza.dodaj(v, tenSam);
+            WartosciImportu v{{Kolumna::Bank_2, nazwa[0].left(DlugoscNazwy)}, {Kolumna::Rachunek, rachunek},
+                              {Kolumna::Bank_otrzymujacy, rachunek.mid(2, 8)}, {Kolumna::NIP, QStringLiteral("0")},
+                              {Kolumna::Kraj, QStringLiteral("POLAND")}};
+            for (int k = 0; k < 4; ++k) v.ustaw(Kolumna(int(Kolumna::Nazwa_1) + k), nazwa[k].left(DlugoscNazwy));
+            baza.dodaj(std::move(v), [tenSam](const WierszImportu&, const WierszImportu& r) { return tenSam(r); });
             ++w.wczytano;
         }
     }

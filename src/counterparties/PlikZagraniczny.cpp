@@ -85,15 +85,15 @@ WynikImportu ImportujZagranicznych(db::Polaczenie& p, const QString& sciezka) {
         const QString klucz = l.nazwa[0] + l.nazwa[1] + l.nazwa[2] + l.nazwa[3] + l.kraj + nip;
         const auto kluczWiersza = [](const WierszImportu& r) { return NazwyWiersza(r) + r.kraj + Tekst(r.nip); };
         if (!baza.jestWiersz(l.rachunek, klucz, kluczWiersza)) {
-            QVariantMap v;
+            WartosciImportu v;
             DodajNazwy(v, l.nazwa);
-            v.insert(QStringLiteral("Rachunek"), l.rachunek);
-            v.insert(QStringLiteral("NIP"), nip);
-            v.insert(QStringLiteral("Bank_otrzymujacy"), NumerBankuZagranicznego);
-            if (!l.swift.isEmpty()) v.insert(QStringLiteral("Bank_1"), l.swift);
-            if (!l.nazwaBanku.isEmpty()) v.insert(QStringLiteral("Bank_2"), l.nazwaBanku);
-            v.insert(QStringLiteral("Kraj"), l.kraj);
-            baza.dodaj(v, TenSamKlucz(l.rachunek, klucz, kluczWiersza));
+            v.ustaw(Kolumna::Rachunek, l.rachunek);
+            v.ustaw(Kolumna::NIP, nip);
+            v.ustaw(Kolumna::Bank_otrzymujacy, NumerBankuZagranicznego);
+            if (!l.swift.isEmpty()) v.ustaw(Kolumna::Bank_1, l.swift);
+            if (!l.nazwaBanku.isEmpty()) v.ustaw(Kolumna::Bank_2, l.nazwaBanku);
+            v.ustaw(Kolumna::Kraj, l.kraj);
+            baza.dodaj(std::move(v), TenSamKlucz(l.rachunek, klucz, kluczWiersza));
             ++w.wczytano;
         }
         if ((nr & 255) == 0) QCoreApplication::processEvents();

@@ -152,6 +152,22 @@ TEST_F(PlikiTest, XmlAndSeparatedFilesReadBack) {
               (QStringList{"|0|Bank Millennium", "ID-ŹRÓDŁO|1234563218|PKO BP O/1 Warszawa"}));
 }
 
+// The import writes its texts as UTF-8 itself: characters of one, two and three bytes, and
+// a text with a pair of surrogates (four bytes), are stored as QString::toUtf8 gives them.
+TEST_F(PlikiTest, ImportedTextsAreStoredAsTheirUtf8) {
+    const QString bezPary = QStringLiteral("A ż Ł € 中文 ～"), zPara = QStringLiteral("B \U0001D11E ż €");
+    zapisz("u.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<LISTA><KONTRAHENT><NAZWA1>" + bezPary.toUtf8()
+                        + "</NAZWA1><NAZWA2>" + zPara.toUtf8() + "</NAZWA2><RACHUNEK>" + konto1.toLatin1()
+                        + "</RACHUNEK></KONTRAHENT></LISTA>");
+    EXPECT_EQ(ImportujXml(baza(), plik("u.xml")).wczytano, 1);
+    const auto bajty = [&](const char* kolumna) {
+        return baza().wartosc(QStringLiteral("SELECT CAST(%1 AS BLOB) FROM Kontrahenci").arg(QLatin1String(kolumna))).toByteArray();
+    };
+    EXPECT_EQ(bajty("Nazwa_1"), bezPary.toUtf8());
+    EXPECT_EQ(bajty("Bank_2"), bezPary.toUtf8());
+    EXPECT_EQ(bajty("Nazwa_2"), zPara.toUtf8());
+}
+
 TEST_F(PlikiTest, ForeignFilesReadBackAndTheOtherProgramsFileIsCleaned) {
     kontrahent({{"Nazwa_1", "Müller \"Bau\"; GmbH"}, {"Nazwa_2", "Straße 1"}, {"Rachunek", "DE89 3704 0044 0532 0130 00"},
                 {"Bank_1", "COBADEFFXXX"}, {"Bank_2", "Commerzbank"}, {"Kraj", "NIEMCY"}, {"NIP", "0"},
