@@ -340,19 +340,6 @@ const QString kWynikWysylki = QStringLiteral(
     "SELECT Numer_przelewu, Klient, Konto, Subkonto, Wklad, NrRach, Bank_nadawca, Bank_odbiorca, Numer_transmisji "
     "FROM Przelewy ORDER BY Numer_przelewu");
 
-// Where two files part, shown when they differ.
-void pokazRoznice(const QString& program, const QString& petla) {
-    QFile a(program), b(petla);
-    a.open(QIODevice::ReadOnly);
-    b.open(QIODevice::ReadOnly);
-    const QByteArray x = a.readAll(), y = b.readAll();
-    qsizetype i = 0;
-    while (i < x.size() && i < y.size() && x[i] == y[i]) ++i;
-    const qsizetype od = std::max<qsizetype>(0, i - 60);
-    qWarning("program %lld B, pętla %lld B, pierwsza różnica na %lld:\n%s\n%s", qint64(x.size()), qint64(y.size()),
-             qint64(i), x.mid(od, 160).constData(), y.mid(od, 160).constData());
-}
-
 void BM_PlikPrzelewow(benchmark::State& stan) {
     static Srodowisko srodowisko;
     const int ile = static_cast<int>(stan.range(0));
@@ -399,8 +386,8 @@ void BM_PlikPrzelewow(benchmark::State& stan) {
         const bool takiBanku = takieWiersze && bench::takSamo(stan, bench::odciskPliku(petlaBanku), bench::odciskPliku(plikBanku), "inny plik banku");
         const bool takiElixir = takiBanku && bench::takSamo(stan, bench::odciskPliku(petlaElixir), bench::odciskPliku(plikElixir), "inny plik ELIXIR");
         if (!takieWiersze) qWarning("program:\n%s\npętla:\n%s", qPrintable(poczatek[1]), qPrintable(poczatek[0]));
-        else if (!takiBanku) pokazRoznice(plikBanku, petlaBanku);
-        else if (!takiElixir) pokazRoznice(plikElixir, petlaElixir);
+        else if (!takiBanku) bench::pokazRoznicePlikow(plikBanku, petlaBanku);
+        else if (!takiElixir) bench::pokazRoznicePlikow(plikElixir, petlaElixir);
         if (!takiElixir) return;
         stan.ResumeTiming();
     }
