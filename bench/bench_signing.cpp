@@ -121,7 +121,6 @@ void BM_Podpisywanie(benchmark::State& stan) {
     static Srodowisko srodowisko;
     const int ile = static_cast<int>(stan.range(0));
     db::Polaczenie& p = db::Env().dbBaza();
-    const autoryzacja::ZestawWzorcow osoby = autoryzacja::CzytajOsoby(p);
     std::vector<double> czasyPodpisu, czasyPetli, cpuPodpisu, cpuPetli;
     for (auto _ : stan) {
         stan.PauseTiming();
@@ -146,7 +145,7 @@ void BM_Podpisywanie(benchmark::State& stan) {
         rs.Open(p, kLista, {ile});
         autoryzacja::Podpisywanie run;
         run.osoba = 3;
-        run.kod = [&](db::Recordset& r, int o) { return DajAutoryzacje(p, r, o, &osoby); };
+        run.kod = KodPodpisuPrzelewow(p);   // as the signing window makes it
         const int podpisane = autoryzacja::Podpisz(p, rs, run);
         cpuPodpisu.push_back(bench::czasCpu() - c);
         czasyPodpisu.push_back(bench::sekundyOd(t));
