@@ -118,10 +118,7 @@ public:
         if (zatrzymanie_) std::exchange(zatrzymanie_, {})();
     }
 
-    bool maPodpis(int slot) const {
-        return slot == 1 || slot == 2 ? !polaPodpisow_[slot - 1].tekst().isEmpty()
-                                      : !rs_.tekst(QStringLiteral("Podpis_") + QString::number(slot)).isEmpty();
-    }
+    bool maPodpis(int slot) const { return !polaPodpisow_[slot == 2 ? 1 : 0].tekst().isEmpty(); }
     bool zaznaczony() const { return rs_.flaga(kolumnaZaznaczenia_); }
 
     // Overwrite permission: asked before anything is written, once per run.

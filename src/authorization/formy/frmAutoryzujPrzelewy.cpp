@@ -25,9 +25,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include <memory>
-#include <optional>
-
 namespace klient::autoryzacja {
 
 namespace {
