@@ -73,12 +73,7 @@ int PolaKoduPrzelewu::pole(K k) const {
 }
 
 QString DajAutoryzacje(db::Polaczenie& p, db::Recordset& rs, int osoba, const autoryzacja::ZestawWzorcow* zestaw) {
-    try {
-        return DajAutoryzacje(p, PolaKoduPrzelewu(rs), osoba, zestaw);
-    } catch (const std::exception& e) {
-        ObslugaBledu(QStringLiteral("Przelewy DajAutoryzacje"), e);
-        return QString();
-    }
+    return DajAutoryzacje(p, PolaKoduPrzelewu(rs), osoba, zestaw);
 }
 
 QString DajAutoryzacje(db::Polaczenie& p, const PolaKoduPrzelewu& pola, int osoba, const autoryzacja::ZestawWzorcow* zestaw) {
