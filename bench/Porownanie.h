@@ -76,6 +76,19 @@ inline QByteArray odciskPliku(const QString& plik) {
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex();
 }
 
+// Where two files part: their sizes and the bytes around the first difference, printed
+// when a path and its baseline wrote different files.
+inline void pokazRoznicePlikow(const QString& program, const QString& bazowa) {
+    QFile a(program), b(bazowa);
+    const QByteArray x = a.open(QIODevice::ReadOnly) ? a.readAll() : QByteArray();
+    const QByteArray y = b.open(QIODevice::ReadOnly) ? b.readAll() : QByteArray();
+    qsizetype i = 0;
+    while (i < x.size() && i < y.size() && x[i] == y[i]) ++i;
+    const qsizetype od = std::max<qsizetype>(0, i - 60);
+    qWarning("program %lld B, bazowa %lld B, pierwsza różnica na %lld:\n%s\n%s", qint64(x.size()), qint64(y.size()), qint64(i),
+             x.mid(od, 160).constData(), y.mid(od, 160).constData());
+}
+
 // Stops the benchmark when the path and its baseline did not produce the same thing.
 inline bool takSamo(benchmark::State& stan, const QByteArray& program, const QByteArray& bazowa, const char* co) {
     if (program == bazowa && !program.isEmpty()) return true;

@@ -240,15 +240,7 @@ void BM_EksportDbf(benchmark::State& stan) {
         const bool zgodne = eksport == kRekordow && petla == kRekordow &&
                             bench::takSamo(stan, bench::odciskPliku(cel), bench::odciskPliku(celPetli), "inny plik niż z pętli");
         if (eksport != kRekordow || petla != kRekordow) stan.SkipWithError("nie wszystkie rekordy zapisane");
-        if (!zgodne) {
-            QFile a(cel), b(celPetli);
-            a.open(QIODevice::ReadOnly);
-            b.open(QIODevice::ReadOnly);
-            const QByteArray x = a.readAll(), y = b.readAll();
-            qsizetype i = 0;
-            while (i < x.size() && i < y.size() && x[i] == y[i]) ++i;
-            qWarning("eksport %lld B, pętla %lld B, pierwsza różnica na %lld", qint64(x.size()), qint64(y.size()), qint64(i));
-        }
+        if (!zgodne) bench::pokazRoznicePlikow(cel, celPetli);
         stan.ResumeTiming();
         if (!zgodne) break;
     }

@@ -7,6 +7,7 @@
 //
 // Counters of BM_Podpisywanie (medians of the iterations):
 //   stosunek        time of the signing run / time of the bare loop
+//   stosunek_cpu    CPU time of the signing run / of the bare loop
 //   przelewow_na_s  transfers signed per second
 #include "authorization/Podpisywanie.h"
 #include "common/base/Clock.h"
@@ -120,14 +121,15 @@ void BM_Podpisywanie(benchmark::State& stan) {
     static Srodowisko srodowisko;
     const int ile = static_cast<int>(stan.range(0));
     db::Polaczenie& p = db::Env().dbBaza();
-    const autoryzacja::ZestawWzorcow osoby = autoryzacja::CzytajOsoby(p);
-    std::vector<double> czasyPodpisu, czasyPetli;
+    std::vector<double> czasyPodpisu, czasyPetli, cpuPodpisu, cpuPetli;
     for (auto _ : stan) {
         stan.PauseTiming();
         p.wykonaj(kPrzywroc);
         stan.ResumeTiming();
         auto t = std::chrono::steady_clock::now();
+        double c = bench::czasCpu();
         golaPetla(p, ile);
+        cpuPetli.push_back(bench::czasCpu() - c);
         czasyPetli.push_back(bench::sekundyOd(t));
         stan.PauseTiming();
         const QByteArray przelewyPetli = bench::odciskWierszy(p, kWynikPrzelewow);
@@ -138,24 +140,30 @@ void BM_Podpisywanie(benchmark::State& stan) {
         stan.ResumeTiming();
 
         t = std::chrono::steady_clock::now();
+        c = bench::czasCpu();
         db::Recordset rs;
         rs.Open(p, kLista, {ile});
         autoryzacja::Podpisywanie run;
         run.osoba = 3;
-        run.kod = [&](db::Recordset& r, int o) { return DajAutoryzacje(p, r, o, &osoby); };
+        run.kod = KodPodpisuPrzelewow(p);   // as the signing window makes it
         const int podpisane = autoryzacja::Podpisz(p, rs, run);
+        cpuPodpisu.push_back(bench::czasCpu() - c);
         czasyPodpisu.push_back(bench::sekundyOd(t));
-        if (podpisane != ile) stan.SkipWithError("nie wszystkie przelewy podpisane");
+        if (podpisane != ile) {
+            stan.SkipWithError("nie wszystkie przelewy podpisane");
+            return;   // a skipped benchmark's timing is neither paused nor resumed
+        }
         stan.PauseTiming();
         const bool zgodne = bench::takSamo(stan, bench::odciskWierszy(p, kWynikPrzelewow), przelewyPetli, "inne przelewy niż w pętli") &&
                             bench::takSamo(stan, bench::odciskWierszy(p, kWynikDziennika), dziennikPetli, "inny dziennik niż w pętli");
         if (!zgodne)
             qWarning("pętla:\n%s\nprogram:\n%s", qPrintable(poczatekPetli),
                      qPrintable(bench::poczatekWierszy(p, kWynikPrzelewow) + QLatin1Char('\n') + bench::poczatekWierszy(p, kWynikDziennika)));
+        if (!zgodne) return;
         stan.ResumeTiming();
-        if (!zgodne) break;
     }
     stan.counters["stosunek"] = bench::mediana(czasyPodpisu) / bench::mediana(czasyPetli);
+    stan.counters["stosunek_cpu"] = bench::mediana(cpuPodpisu) / bench::mediana(cpuPetli);
     stan.counters["przelewow_na_s"] = ile / bench::mediana(czasyPodpisu);
 }
 BENCHMARK(BM_Podpisywanie)->Arg(5000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -38,14 +38,19 @@ struct DoZapisu {
 // short transaction with their journal lines.
 class Przebieg {
 public:
-    Przebieg(db::Polaczenie& p, db::Recordset& rs, const Podpisywanie& r) : p_(p), rs_(rs), r_(r) {}
+    Przebieg(db::Polaczenie& p, db::Recordset& rs, const Podpisywanie& r)
+        : p_(p), rs_(rs), r_(r), slotTekst_(QString::number(r.slot)),
+          kolumnaPodpisu_(QStringLiteral("Podpis_") + slotTekst_), kolumnaCzasu_(QStringLiteral("Kiedy") + slotTekst_),
+          poleAutoryzacji_(rs, QStringLiteral("Autoryzacje")), polePodpisu_(rs, kolumnaPodpisu_),
+          poleCzasu_(rs, kolumnaCzasu_), poleNumeru_(rs, QStringLiteral("Numer_przelewu")),
+          polaPodpisow_{Pole(rs, QStringLiteral("Podpis_1")), Pole(rs, QStringLiteral("Podpis_2"))} {}
 
     int ile = 0;
 
     // Signs the current row in memory. False: the walk stops (the rows made before it
     // are still to be written by zapisz()).
     bool podpisz() {
-        QString stare = rs_.tekst(QStringLiteral("Autoryzacje"));
+        QString stare = poleAutoryzacji_.tekst();
         if (stare.isEmpty()) stare = BrakPodpisow;
         if (r_.przelewy && r_.drugi) {
             QString inni = stare;
@@ -59,15 +64,15 @@ public:
             return false;
         }
         const QString nowy = kod.left(2);
-        const QString slot = QString::number(r_.slot);
+        const QString& slot = slotTekst_;
         DoZapisu w;
         w.kiedy = Teraz();
         try {
-            rs_.setValue(QStringLiteral("Podpis_") + slot, kod);
-            rs_.setValue(QStringLiteral("Autoryzacje"), r_.slot == 1 ? nowy + QLatin1Char('/') + stare.mid(3, 2)
-                                                                     : stare.left(2) + QLatin1Char('/') + nowy);
+            rs_.setValue(polePodpisu_.indeks(), kod);
+            rs_.setValue(poleAutoryzacji_.indeks(), r_.slot == 1 ? nowy + QLatin1Char('/') + stare.mid(3, 2)
+                                                                 : stare.left(2) + QLatin1Char('/') + nowy);
             if (r_.przelewy)
-                rs_.setValue(QStringLiteral("Kiedy") + slot, w.kiedy.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+                rs_.setValue(poleCzasu_.indeks(), w.kiedy.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
         } catch (...) {
             try { rs_.CancelUpdate(); } catch (...) {}
             zatrzymajBledem(std::current_exception());
@@ -75,7 +80,7 @@ public:
         }
         w.wiersz = rs_.Bookmark();
         w.dziennik = (r_.przelewy ? QStringLiteral("Przelew ") : QStringLiteral("Zlecenie ")) +
-                     rs_.tekst(QStringLiteral("Numer_przelewu")) + QStringLiteral(" autoryzacja osoba ") + slot +
+                     poleNumeru_.tekst() + QStringLiteral(" autoryzacja osoba ") + slot +
                      QStringLiteral(" : ") + nowy;
         czekajace_.push_back(std::move(w));
         return czekajace_.size() < WierszyWZapisie || zapisz();
@@ -113,8 +118,8 @@ public:
         if (zatrzymanie_) std::exchange(zatrzymanie_, {})();
     }
 
-    bool maPodpis(int slot) const { return !rs_.tekst(QStringLiteral("Podpis_") + QString::number(slot)).isEmpty(); }
-    bool zaznaczony() const { return rs_.flaga(QStringLiteral("Wyslij")); }
+    bool maPodpis(int slot) const { return !polaPodpisow_[slot == 2 ? 1 : 0].tekst().isEmpty(); }
+    bool zaznaczony() const { return rs_.flaga(kolumnaZaznaczenia_); }
 
     // Overwrite permission: asked before anything is written, once per run.
     void ustalZgode(bool potrzebna) {
@@ -140,6 +145,23 @@ public:
     }
 
 private:
+    // A column of the list found by name once and read by place; one the list lacks
+    // fails when it is used, as a use by its name does.
+    class Pole {
+    public:
+        Pole(db::Recordset& rs, const QString& nazwa) : rs_(rs), nazwa_(nazwa), i_(rs.indeksPola(nazwa)) {}
+        int indeks() const {
+            if (i_ < 0) rs_.Fields(nazwa_);
+            return i_;
+        }
+        QString tekst() const { return rs_.tekst(indeks()); }
+
+    private:
+        db::Recordset& rs_;
+        QString nazwa_;
+        int i_;
+    };
+
     ZapisDziennika& dziennik() {
         if (!dziennik_) dziennik_ = std::make_unique<ZapisDziennika>(p_);
         return *dziennik_;
@@ -208,6 +230,15 @@ private:
     db::Polaczenie& p_;
     db::Recordset& rs_;
     const Podpisywanie& r_;
+    const QString slotTekst_;
+    const QString kolumnaPodpisu_;
+    const QString kolumnaCzasu_;
+    const QString kolumnaZaznaczenia_ = QStringLiteral("Wyslij");
+    const Pole poleAutoryzacji_;
+    const Pole polePodpisu_;
+    const Pole poleCzasu_;
+    const Pole poleNumeru_;
+    const Pole polaPodpisow_[2];
     std::optional<bool> zgoda_;
     std::vector<DoZapisu> czekajace_;
     std::unique_ptr<ZapisDziennika> dziennik_;

@@ -41,6 +41,39 @@ T czytaj(const quint8* p) {
     return v;
 }
 
+// The value's bytes (`d` of them, as dlugosc gives).
+void zapiszWartosc(quint8* w, const Komorka& k, int d) {
+    switch (k.klasa) {
+    case kwLiczba:
+        switch (d) {
+        case 1: { const qint8 v = static_cast<qint8>(k.i); std::memcpy(w, &v, 1); break; }
+        case 2: { const qint16 v = static_cast<qint16>(k.i); std::memcpy(w, &v, 2); break; }
+        case 4: { const qint32 v = static_cast<qint32>(k.i); std::memcpy(w, &v, 4); break; }
+        default: std::memcpy(w, &k.i, 8);
+        }
+        break;
+    case kwRzeczywista: std::memcpy(w, &k.d, 8); break;
+    case kwTekst:
+    case kwBlob:
+        if (d > 0) std::memcpy(w, k.p, static_cast<std::size_t>(d));
+        break;
+    default: break;
+    }
+}
+
+// Where the values of a row are: the width of its end offsets and the end of each value.
+struct Konce {
+    const quint8* konce;
+    bool szeroki;
+    std::size_t naglowek;
+    Konce(const quint8* b, int n)
+        : konce(b + 1 + n), szeroki((b[0] & 1) != 0), naglowek(1 + static_cast<std::size_t>(n) * ((b[0] & 1) ? 5 : 3)) {}
+    std::size_t koniec(int i) const {
+        return szeroki ? czytaj<quint32>(konce + 4 * i) : czytaj<quint16>(konce + 2 * i);
+    }
+    std::size_t poczatek(int i) const { return i == 0 ? 0 : koniec(i - 1); }
+};
+
 } // namespace
 
 namespace {
@@ -130,22 +163,7 @@ void zakodujDo(quint8* p, const UkladWiersza& u, const Komorka* komorki, int n) 
         const Komorka& k = komorki[i];
         klasy[i] = k.klasa;
         const int d = dlugosc(k);
-        switch (k.klasa) {
-        case kwLiczba:
-            switch (d) {
-            case 1: { const qint8 v = static_cast<qint8>(k.i); std::memcpy(w, &v, 1); break; }
-            case 2: { const qint16 v = static_cast<qint16>(k.i); std::memcpy(w, &v, 2); break; }
-            case 4: { const qint32 v = static_cast<qint32>(k.i); std::memcpy(w, &v, 4); break; }
-            default: std::memcpy(w, &k.i, 8);
-            }
-            break;
-        case kwRzeczywista: std::memcpy(w, &k.d, 8); break;
-        case kwTekst:
-        case kwBlob:
-            if (d > 0) std::memcpy(w, k.p, static_cast<std::size_t>(d));
-            break;
-        default: break;
-        }
+        zapiszWartosc(w, k, d);
         w += d;
         koniec += static_cast<std::size_t>(d);
         if (szeroki) {
@@ -188,6 +206,55 @@ Komorka odczytajKomorke(const quint8* b, int n, int i) {
     default: break;
     }
     return k;
+}
+
+bool nadpiszKomorke(quint8* b, int n, int i, const Komorka& k) {
+    const Konce u(b, n);
+    const std::size_t pocz = u.poczatek(i);
+    const int d = dlugosc(k);
+    if (static_cast<std::size_t>(d) != u.koniec(i) - pocz) return false;
+    b[1 + i] = k.klasa;
+    zapiszWartosc(b + u.naglowek + pocz, k, d);
+    return true;
+}
+
+Bufor zKomorka(const quint8* b, int n, int i, const Komorka& k) {
+    const Konce u(b, n);
+    const std::size_t pocz = u.poczatek(i);
+    const std::size_t kon = u.koniec(i);
+    const std::size_t dane = u.koniec(n - 1);
+    const auto d = static_cast<std::size_t>(dlugosc(k));
+    const std::size_t noweDane = dane - (kon - pocz) + d;
+    if ((noweDane > 0xFFFF) != u.szeroki) {
+        // The end offsets change width: the row is encoded afresh.
+        std::vector<Komorka> k2(static_cast<std::size_t>(n));
+        for (int c = 0; c < n; ++c) k2[static_cast<std::size_t>(c)] = c == i ? k : odczytajKomorke(b, n, c);
+        return zakodujWiersz(k2.data(), n);
+    }
+    Bufor nowy = Bufor::wlasny(u.naglowek + noweDane);
+    quint8* p = nowy.get();
+    std::memcpy(p, b, 1 + static_cast<std::size_t>(n));
+    p[1 + i] = k.klasa;
+    // The ends before the cell stay; those from it on move by the change of its size.
+    quint8* konce = p + 1 + n;
+    const std::size_t szer = u.szeroki ? 4 : 2;
+    std::memcpy(konce, u.konce, szer * static_cast<std::size_t>(i));
+    for (int c = i; c < n; ++c) {
+        const std::size_t e = u.koniec(c) - kon + pocz + d;
+        if (u.szeroki) {
+            const quint32 v = static_cast<quint32>(e);
+            std::memcpy(konce + 4 * c, &v, 4);
+        } else {
+            const quint16 v = static_cast<quint16>(e);
+            std::memcpy(konce + 2 * c, &v, 2);
+        }
+    }
+    const quint8* stare = b + u.naglowek;
+    quint8* w = p + u.naglowek;
+    std::memcpy(w, stare, pocz);
+    zapiszWartosc(w + pocz, k, static_cast<int>(d));
+    std::memcpy(w + pocz + d, stare + kon, dane - kon);
+    return nowy;
 }
 
 std::size_t rozmiarWiersza(const quint8* b, int n) {

@@ -101,6 +101,11 @@ Bufor zakodujWiersz(const Komorka* komorki, int n, std::size_t* rozmiar = nullpt
 // The same into a place of `bloki`.
 Bufor zakodujWiersz(Bloki& bloki, const Komorka* komorki, int n, std::size_t* rozmiar = nullptr);
 Komorka odczytajKomorke(const quint8* bufor, int n, int i);
+// Cell `i` of a row set to `k` where its encoding takes as many bytes as the old one:
+// in place, and true; false (the row untouched) when the sizes differ.
+bool nadpiszKomorke(quint8* bufor, int n, int i, const Komorka& k);
+// A new buffer: the row with cell `i` set to `k`, the other cells copied as they stand.
+Bufor zKomorka(const quint8* bufor, int n, int i, const Komorka& k);
 std::size_t rozmiarWiersza(const quint8* bufor, int n);
 bool rowneKomorki(const Komorka& a, const Komorka& b);
 QVariant naVariant(const Komorka& k);

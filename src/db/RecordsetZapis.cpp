@@ -46,9 +46,13 @@ void Recordset::setValue(int i, const QVariant& v) {
     Wiersz& w = dane_->wiersze[static_cast<std::size_t>(slot)];
     const int n = dane_->liczbaPol();
     if (rowneKomorki(odczytajKomorke(w.dane.get(), n, i), nowa)) return;
-    std::vector<Komorka> k(static_cast<std::size_t>(n));
-    for (int c = 0; c < n; ++c) k[static_cast<std::size_t>(c)] = c == i ? nowa : odczytajKomorke(w.dane.get(), n, c);
-    Bufor b = zakodujWiersz(k.data(), n);
+    // A row already changed or added owns its buffer (the values as read are kept apart in
+    // `oryginal`): a value of the same size is written over the old one.
+    if ((w.stan == wZmieniony || w.stan == wNowy) && !w.dane.wBloku() && nadpiszKomorke(w.dane.get(), n, i, nowa)) {
+        dane_->zmiana(false);
+        return;
+    }
+    Bufor b = zKomorka(w.dane.get(), n, i, nowa);
     if (w.stan == wNiezmieniony) {
         w.oryginal = std::move(w.dane);
         w.stan = wZmieniony;

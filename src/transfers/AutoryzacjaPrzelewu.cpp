@@ -12,6 +12,9 @@
 #include "transfers/PolaPrzelewu.h"
 #include "transfers/Przelew.h"
 
+#include <iterator>
+#include <memory>
+
 namespace klient::przelewy {
 
 namespace {
@@ -51,7 +54,31 @@ QString DajAutoryzacje(db::Recordset& rs, int osoba, const autoryzacja::ZestawWz
     return DajAutoryzacje(db::Env().dbBaza(), rs, osoba, zestaw);
 }
 
+namespace {
+
+constexpr const char* kNazwyKodu[] = {"Numer_przelewu", "Rachunek_nadawcy", "Rachunek_odbiorcy", "Zus",
+                                      "Bank_nadawca",   "Bank_odbiorca",    "Kwota"};
+static_assert(std::size(kNazwyKodu) == PolaKoduPrzelewu::Liczba);
+
+} // namespace
+
+PolaKoduPrzelewu::PolaKoduPrzelewu(db::Recordset& rs) : rs_(rs) {
+    for (int k = 0; k < Liczba; ++k) pola_[k] = rs.otwarty() ? rs.indeksPola(QLatin1String(kNazwyKodu[k])) : -1;
+}
+
+int PolaKoduPrzelewu::pole(K k) const {
+    const int i = pola_[k];
+    if (i < 0) rs_.Fields(QLatin1String(kNazwyKodu[k]));   // fails as a read by the name does
+    return i;
+}
+
 QString DajAutoryzacje(db::Polaczenie& p, db::Recordset& rs, int osoba, const autoryzacja::ZestawWzorcow* zestaw) {
+    return DajAutoryzacje(p, PolaKoduPrzelewu(rs), osoba, zestaw);
+}
+
+QString DajAutoryzacje(db::Polaczenie& p, const PolaKoduPrzelewu& pola, int osoba, const autoryzacja::ZestawWzorcow* zestaw) {
+    using K = PolaKoduPrzelewu;
+    db::Recordset& rs = pola.rs();
     try {
         autoryzacja::ZestawWzorcow wszyscy;
         if (!zestaw) {
@@ -61,34 +88,51 @@ QString DajAutoryzacje(db::Polaczenie& p, db::Recordset& rs, int osoba, const au
         const autoryzacja::OsobaAutoryzujaca* o = autoryzacja::ZnajdzOsobe(*zestaw, osoba);
         if (!o || o->Typx.isEmpty()) return QString();
 
-        const QString kolumnaNumeru = QStringLiteral("Numer_przelewu");
-        if (rs.jestNull(kolumnaNumeru)) brakWartosci(kolumnaNumeru);
-        qint64 numer = rs.liczba(kolumnaNumeru);
+        const int kNumer = pola.pole(K::Numer);
+        if (rs.jestNull(kNumer)) brakWartosci(QLatin1String(kNazwyKodu[K::Numer]));
+        qint64 numer = rs.liczba(kNumer);
         if (numer == 0) {
             numer = DajNumerPrzelewu(p);
-            rs.setValue(kolumnaNumeru, numer);
+            rs.setValue(kNumer, numer);
         }
 
-        for (const char* k : {"Rachunek_nadawcy", "Rachunek_odbiorcy"})
-            if (rs.jestNull(QLatin1String(k))) brakWartosci(QLatin1String(k));
-        const QString rachunekNadawcy = przelew::tekst(rs, "Rachunek_nadawcy");
-        const QString rachunekOdbiorcy = przelew::tekst(rs, "Rachunek_odbiorcy");
-        const QChar rodzaj = przelew::zus(rs);
+        for (K::K k : {K::RachunekNadawcy, K::RachunekOdbiorcy})
+            if (rs.jestNull(pola.pole(k))) brakWartosci(QLatin1String(kNazwyKodu[k]));
+        const QString rachunekNadawcy = rs.tekst(pola.pole(K::RachunekNadawcy));
+        const QString rachunekOdbiorcy = rs.tekst(pola.pole(K::RachunekOdbiorcy));
+        const QString zus = rs.tekst(pola.pole(K::Zus));
+        const QChar rodzaj = zus.isEmpty() ? QLatin1Char(' ') : zus.at(0);
         const qint64 bankNadawcy = przelew::numerBanku(rachunekNadawcy);
         const qint64 bankOdbiorcy = (rodzaj == QLatin1Char(przelew::rodzaj::Lokata) ||
                                      rodzaj == QLatin1Char(przelew::rodzaj::Autowyplata))
                                         ? bankNadawcy
                                         : przelew::numerBanku(rachunekOdbiorcy);
-        rs.setValue(QStringLiteral("Bank_nadawca"), bankNadawcy);
-        rs.setValue(QStringLiteral("Bank_odbiorca"), bankOdbiorcy);
+        rs.setValue(pola.pole(K::BankNadawcy), bankNadawcy);
+        rs.setValue(pola.pole(K::BankOdbiorcy), bankOdbiorcy);
 
-        const Kwota kwota = przelew::kwota(rs, "Kwota").value_or(Kwota());
+        const Kwota kwota = przelew::kwota(rs, pola.pole(K::Kwota)).value_or(Kwota());
         return KodAutoryzacji(o->Numer, o->sol(), numer, kwota.tekst(2, QLatin1Char('.')), rachunekNadawcy,
                               rachunekOdbiorcy, bankNadawcy, bankOdbiorcy);
     } catch (const std::exception& e) {
         ObslugaBledu(QStringLiteral("Przelewy DajAutoryzacje"), e);
         return QString();
     }
+}
+
+std::function<QString(db::Recordset&, int)> KodPodpisuPrzelewow(db::Polaczenie& p) {
+    auto osoby = std::make_shared<std::optional<autoryzacja::ZestawWzorcow>>();
+    auto pola = std::make_shared<std::optional<PolaKoduPrzelewu>>();
+    return [&p, osoby, pola](db::Recordset& rs, int osoba) {
+        if (!*osoby) {
+            try {
+                *osoby = autoryzacja::CzytajOsoby(p);
+            } catch (...) {
+                return DajAutoryzacje(p, rs, osoba);   // reports the failure itself
+            }
+        }
+        if (!*pola || &(*pola)->rs() != &rs) pola->emplace(rs);
+        return DajAutoryzacje(p, **pola, osoba, &**osoby);
+    };
 }
 
 namespace {

@@ -36,6 +36,29 @@ inline const QStringList KolumnyPodpisow{QStringLiteral("Podpis_1"), QStringLite
 QString DajAutoryzacje(db::Recordset& rs, int osoba, const autoryzacja::ZestawWzorcow* zestaw = nullptr);
 QString DajAutoryzacje(db::Polaczenie& p, db::Recordset& rs, int osoba, const autoryzacja::ZestawWzorcow* zestaw = nullptr);
 
+// The columns of a result set over `Przelewy` that a code reads and sets, found by name
+// once and read by place for every row. A column the set lacks fails when it is read, as
+// a read by its name does.
+class PolaKoduPrzelewu {
+public:
+    enum K { Numer, RachunekNadawcy, RachunekOdbiorcy, Zus, BankNadawcy, BankOdbiorcy, Kwota, Liczba };
+    explicit PolaKoduPrzelewu(db::Recordset& rs);
+    db::Recordset& rs() const { return rs_; }
+    int pole(K k) const;
+
+private:
+    db::Recordset& rs_;
+    int pola_[Liczba];
+};
+
+// DajAutoryzacje over the current row of the set of `pola`.
+QString DajAutoryzacje(db::Polaczenie& p, const PolaKoduPrzelewu& pola, int osoba,
+                       const autoryzacja::ZestawWzorcow* zestaw = nullptr);
+
+// The code of a signing run over a list of transfers: the signers are read at its first
+// row and the list's columns found once, for the rest of the run.
+std::function<QString(db::Recordset& lista, int osoba)> KodPodpisuPrzelewow(db::Polaczenie& p);
+
 // The code of person `numer` with `sol` over the transfer data, as DajAutoryzacje
 // computes it after the row's sort codes have been set.
 QString KodAutoryzacji(int numer, const QString& sol, qint64 numerPrzelewu, const QString& kwota2,

@@ -29,9 +29,13 @@ QString data(const db::Recordset& rs, const char* kolumna, const QString& forma)
 std::optional<Kwota> kwota(const db::Recordset& rs, const char* kolumna) {
     const QString nazwa = QLatin1String(kolumna);
     if (rs.jestNull(nazwa)) return std::nullopt;
-    const int i = rs.indeksPola(nazwa);
-    if (rs.opisPola(i).typ == db::TypPola::Kwota) return rs.kwota(nazwa);
-    return Kwota::zJednostek(std::llround(rs.value(nazwa).toDouble() * Kwota::Skala));
+    return kwota(rs, rs.indeksPola(nazwa));
+}
+
+std::optional<Kwota> kwota(const db::Recordset& rs, int pole) {
+    if (rs.jestNull(pole)) return std::nullopt;
+    if (rs.opisPola(pole).typ == db::TypPola::Kwota) return rs.kwota(pole);
+    return Kwota::zJednostek(std::llround(rs.value(pole).toDouble() * Kwota::Skala));
 }
 
 qint64 numerBanku(const QString& rachunek) {

@@ -21,6 +21,8 @@ QString data(const db::Recordset& rs, const char* kolumna, const QString& forma)
 // A money column exactly (a column still declared as floating point is read to four
 // decimals); nullopt for NULL.
 std::optional<Kwota> kwota(const db::Recordset& rs, const char* kolumna);
+// The same by the column's place.
+std::optional<Kwota> kwota(const db::Recordset& rs, int pole);
 
 // The sort code inside an account (characters 3 to 10) as the number column stores it.
 // Throws BladFormatu when those characters are not a number.

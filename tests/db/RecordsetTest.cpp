@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 using namespace klient;
 using namespace klient::db;
 
@@ -541,6 +544,72 @@ TEST_F(RecordsetTest, StoredFormsAndRefusals) {
     Recordset grupa;
     grupa.Open(db, QStringLiteral("SELECT Operator, count(*) AS Ile FROM Przelewy GROUP BY Operator"));
     EXPECT_TRUE(grupa.tylkoDoOdczytu());
+}
+
+// Values set one after another in a row read, in a row already changed (same size: written
+// over in place) and in a new row: growing, shrinking, NULL and back, past 64 KiB and back.
+// The set shows the last value of each, the row as read stays the original until written,
+// a cancel brings it back, and the write stores exactly the last values.
+TEST_F(RecordsetTest, ValuesSetInTurnAreShownKeptApartFromTheOriginalAndWritten) {
+    const QString dlugi(70'000, QLatin1Char('d'));
+    using Kroki = std::vector<std::pair<const char*, QVariant>>;
+    const std::vector<Kroki> ciagi = {
+        {{"Nazwa", QStringLiteral("Nowakowsk")}, {"Nazwa", QStringLiteral("Abcdefghi")}, {"Nazwa", QStringLiteral("Abc")}},
+        {{"Opis", QStringLiteral("a")}, {"Opis", QStringLiteral("abcdef")}, {"Opis", QString()}, {"Opis", QVariant()},
+         {"Opis", QStringLiteral("z")}},
+        {{"Operator", 7}, {"Operator", 300}, {"Operator", 301}, {"Operator", 70'000}, {"Operator", 5},
+         {"Operator", QVariant()}, {"Operator", 9}},
+        {{"Opis", dlugi}, {"Nazwa", QStringLiteral("X")}, {"Nazwa", QStringLiteral("Y")}, {"Opis", QStringLiteral("krótki")},
+         {"Nazwa", QStringLiteral("Zet")}},
+        {{"Kwota", qint64(1)}, {"Nazwa", QStringLiteral("Ala")}, {"Kwota", qint64(2)}, {"Zus", QStringLiteral("U")},
+         {"Kwota", QVariant()}, {"Nazwa", QStringLiteral("Ola")}, {"Zus", QStringLiteral("Z")}},
+    };
+    const QStringList kolumny{QStringLiteral("Nazwa"), QStringLiteral("Zus"), QStringLiteral("Kwota"),
+                              QStringLiteral("Opis"), QStringLiteral("Operator")};
+    // Values as text, NULL apart from "", so that the set's and the table's forms compare.
+    auto tekst = [](const QVariant& v) { return v.isNull() ? QStringLiteral("<NULL>") : v.toString(); };
+    auto wiersz = [&](const Recordset& rs, bool oryginal = false) {
+        QStringList w;
+        for (const QString& k : kolumny) w << tekst(oryginal ? rs.OriginalValue(k) : rs.value(k));
+        return w;
+    };
+    auto zBazy = [&](qint64 numer) {
+        QStringList w;
+        for (const QString& k : kolumny)
+            w << tekst(wBazie(QStringLiteral("SELECT %1 FROM Przelewy WHERE Numer = ?").arg(k), {numer}));
+        return w;
+    };
+    for (std::size_t c = 0; c < ciagi.size(); ++c) {
+        for (const bool nowy : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "ciąg " << c << (nowy ? ", nowy wiersz" : ", wiersz odczytany"));
+            Recordset rs;
+            otworz(rs);
+            if (nowy) rs.AddNew();
+            const QStringList przed = wiersz(rs);
+            auto ustawWszystkie = [&] {
+                QStringList oczekiwany = przed;
+                for (const auto& [kolumna, wartosc] : ciagi[c]) {
+                    rs.setValue(QLatin1String(kolumna), wartosc);
+                    oczekiwany[kolumny.indexOf(QLatin1String(kolumna))] = tekst(rs.value(QLatin1String(kolumna)));
+                    EXPECT_EQ(wiersz(rs), oczekiwany);
+                    if (!nowy) EXPECT_EQ(wiersz(rs, true), przed);
+                }
+                return oczekiwany;
+            };
+            ustawWszystkie();
+            rs.CancelUpdate();
+            if (!nowy) {
+                EXPECT_EQ(rs.EditMode(), adEditNone);
+                EXPECT_EQ(wiersz(rs), przed);
+                EXPECT_EQ(zBazy(rs.rowid()), przed);
+            }
+            if (nowy) rs.AddNew();
+            const QStringList oczekiwany = ustawWszystkie();
+            rs.UpdateBatch();
+            EXPECT_EQ(wiersz(rs), oczekiwany);
+            EXPECT_EQ(zBazy(rs.rowid()), oczekiwany);
+        }
+    }
 }
 
 TEST_F(RecordsetTest, RequeryReadsRowsOthersWrote) {

@@ -25,9 +25,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include <memory>
-#include <optional>
-
 namespace klient::autoryzacja {
 
 namespace {
@@ -178,18 +175,7 @@ int PodpiszListe(QWidget* rodzic, db::Polaczenie& p, db::Recordset& lista, int s
 }
 
 int PodpiszPrzelewy(QWidget* rodzic, db::Polaczenie& p, db::Recordset& lista, int slot) {
-    // The signers are read once for the run, not for every transfer.
-    auto osoby = std::make_shared<std::optional<ZestawWzorcow>>();
-    return PodpiszListe(rodzic, p, lista, slot, true, [&p, osoby](db::Recordset& rs, int osoba) {
-        if (!*osoby) {
-            try {
-                *osoby = CzytajOsoby(p);
-            } catch (...) {
-                return przelewy::DajAutoryzacje(p, rs, osoba);   // reports the failure itself
-            }
-        }
-        return przelewy::DajAutoryzacje(p, rs, osoba, &**osoby);
-    }, przelewy::KolumnyKoduPrzelewu);
+    return PodpiszListe(rodzic, p, lista, slot, true, przelewy::KodPodpisuPrzelewow(p), przelewy::KolumnyKoduPrzelewu);
 }
 
 } // namespace klient::autoryzacja
