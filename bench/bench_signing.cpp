@@ -2,8 +2,8 @@
 // journal line) at 5,000, 10,000 and 40,000 transfers, against a bare loop doing the same
 // work in the same run: the same query's rows in order, the same codes, one UPDATE a row of
 // the same columns, one journal INSERT a row with its check sum and the time of each row,
-// in one transaction. Before the ratio is printed the two results are compared: the
-// signed columns of every row and the journal's lines must be the same.
+// committed every 2,000 rows as the run does. Before the ratio is printed the two results
+// are compared: the signed columns of every row and the journal's lines must be the same.
 //
 // Counters of BM_Podpisywanie (medians of the iterations):
 //   stosunek        time of the signing run / time of the bare loop
@@ -78,6 +78,10 @@ struct Srodowisko {
     }
 };
 
+// The signing run writes its rows in transactions of this many rows; the loop commits as often,
+// so both pay the same syncs of the disk.
+constexpr int kWierszyWTransakcji = 2000;
+
 // The same work in a bare loop: the rows of the list's query, the code of each, one UPDATE
 // of the signed columns and one journal line (with the time taken for the row) a row.
 void golaPetla(db::Polaczenie& p, int ile) {
@@ -89,6 +93,7 @@ void golaPetla(db::Polaczenie& p, int ile) {
     auto d = p.przygotuj(QStringLiteral(
         "INSERT INTO Dziennik (Operator, Data, Czas, Tresc, IP, Mac2, Komputer) VALUES (?, ?, ?, ?, ?, ?, ?)"));
     int kNumer = -1, kKwota = -1, kNadawca = -1, kOdbiorca = -1;
+    int zapisane = 0;
     for (int i = 1; i < q.liczbaKolumn(); ++i) {
         const QString n = q.nazwaKolumny(i);
         if (n == QLatin1String("Numer_przelewu")) kNumer = i;
@@ -113,6 +118,10 @@ void golaPetla(db::Polaczenie& p, int ile) {
                                                  g.IPStanowiska, g.KomputerStanowiska)),
                    g.KomputerStanowiska});
         d.krok();
+        if (++zapisane % kWierszyWTransakcji == 0) {
+            p.CommitTrans();
+            p.BeginTrans();
+        }
     }
     p.CommitTrans();
 }
