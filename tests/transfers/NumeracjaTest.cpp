@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <QThread>
@@ -269,14 +270,17 @@ public:
         czytaj(&n, sizeof n, 0);
         return n;
     }
-    // Waits until ticket `bilet` was given and its request is in its slot.
-    void czekajNaProsbe(std::uint64_t bilet) const {
-        for (;;) {
+    // Waits until ticket `bilet` was given and its request is in its slot; false when it is
+    // not there within 30 s.
+    [[nodiscard]] bool czekajNaProsbe(std::uint64_t bilet) const {
+        QDeadlineTimer termin(30000);
+        while (!termin.hasExpired()) {
             std::uint64_t slot[2] = {0, 0};
             czytaj(slot, sizeof slot, KolejNumeracji::kPierwszySlot + static_cast<long long>(bilet % KolejNumeracji::kSlotow) * 16);
-            if (wydaneBilety() > bilet && (slot[0] >> 8) == bilet && (slot[0] & 0xff) != 0) return;
+            if (wydaneBilety() > bilet && (slot[0] >> 8) == bilet && (slot[0] & 0xff) != 0) return true;
             QThread::yieldCurrentThread();
         }
+        return false;
     }
 
 private:
@@ -326,11 +330,11 @@ TEST_F(Numeracja, TerminalWTurzeBierzeNumeryKolejkiWJednejTransakcji) {
     blokada.otworz(plik, kluczTestowy());
     blokada.BeginTrans();   // another terminal's write: the first in turn waits for the database
     Czekajacy pierwszy(plik, false);
-    kolejka.czekajNaProsbe(start);
+    ASSERT_TRUE(kolejka.czekajNaProsbe(start));
     Czekajacy zlecenie(plik, true);
-    kolejka.czekajNaProsbe(start + 1);
+    ASSERT_TRUE(kolejka.czekajNaProsbe(start + 1));
     Czekajacy przelew(plik, false);
-    kolejka.czekajNaProsbe(start + 2);
+    ASSERT_TRUE(kolejka.czekajNaProsbe(start + 2));
     blokada.RollbackTrans();
     pierwszy.czekaj();
     zlecenie.czekaj();
@@ -408,14 +412,14 @@ TEST_F(Numeracja, ZabityTerminalWTurzeZostawiaNajwyzejLuke) {
         const std::uint64_t start = kolejka.wydaneBilety();
         blokada.BeginTrans();   // the first in turn waits for the database with the others queued behind it
         auto pierwszy = terminalNumerujacy(plik, "P", p.punkt);
-        kolejka.czekajNaProsbe(start);
+        ASSERT_TRUE(kolejka.czekajNaProsbe(start));
         // A terminal behind it that ends while it waits: no number is taken for it.
         auto porzucony = terminalNumerujacy(plik, "Z");
-        kolejka.czekajNaProsbe(start + 1);
+        ASSERT_TRUE(kolejka.czekajNaProsbe(start + 1));
         porzucony->kill();
         porzucony->waitForFinished(30000);
         Czekajacy czekajacy(plik, false);
-        kolejka.czekajNaProsbe(start + 2);
+        ASSERT_TRUE(kolejka.czekajNaProsbe(start + 2));
         blokada.RollbackTrans();
         ASSERT_TRUE(pierwszy->waitForFinished(30000));
         EXPECT_EQ(pierwszy->exitCode(), p.punkt ? 86 : 0);
