@@ -75,7 +75,8 @@ void PokazPaczkeZamknieta();
 // Stores a write that puts the current row of `przelewy` (over `Przelewy`, opened on `p`)
 // into a package or keeps it there: in one write transaction on `p`, PaczkaWierszaOtwarta
 // asked first, then `zapis` run (the rows that go with it and the row itself last; when
-// empty, the current row's pending changes alone). A package closed or deleted meanwhile
+// empty, the current row's pending changes alone). A row in no package, or one standing in
+// a closed package already, is written as it is. A package closed or deleted meanwhile
 // on another terminal: nothing is written, the row stays pending as it was, the message
 // KomunikatPaczkiZamknietej is shown once the transaction is over, and false is returned.
 // Failures of the write are thrown with the transaction rolled back.
