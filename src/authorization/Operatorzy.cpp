@@ -57,8 +57,10 @@ bool hasloDopuszczalne(const QString& haslo) {
     return true;
 }
 
-void zapiszHaslo(db::Polaczenie& p, int numer, const QString& haslo) {
-    if (p.wykonaj(QStringLiteral("UPDATE Hasla SET Haslo = ?, Data = ? WHERE Numer = ?"), {ZakodujHaslo(haslo), Teraz(), numer}) == 0)
+// Writes the stored form of a password (ZakodujHaslo, made before the write transaction:
+// the slow hash never holds the database against the other terminals).
+void zapiszHaslo(db::Polaczenie& p, int numer, const QString& zakodowane) {
+    if (p.wykonaj(QStringLiteral("UPDATE Hasla SET Haslo = ?, Data = ? WHERE Numer = ?"), {zakodowane, Teraz(), numer}) == 0)
         throw BladBazy(BladBazy::ZmienionyPrzezInnego, QStringLiteral("Brak operatora ") + QString::number(numer));
 }
 
@@ -137,6 +139,9 @@ bool ZapiszOperatora(db::Polaczenie& p, Operator& o, bool nowy, const QString& h
     if (zHaslem && haslo1 != haslo2) return odmowa(QStringLiteral("Hasła niezgodne !"), Ikona::Stop, QStringLiteral("Uwaga"));
     if ((zHaslem || nowy) && !hasloDopuszczalne(haslo1)) return false;
 
+    // The salt and the hash before the transaction: the hash takes a good part of a
+    // second, and other terminals' saves wait for no more than the writes.
+    const QString zakodowane = zHaslem ? ZakodujHaslo(haslo1) : QString();
     const int numerWEdytorze = o.Numer;
     try {
         db::wTransakcji(p, [&] {
@@ -169,7 +174,7 @@ bool ZapiszOperatora(db::Polaczenie& p, Operator& o, bool nowy, const QString& h
                                    QStringLiteral("Niektóre dane zostały zmienione przez innego użytkownika"));
             }
             if (zHaslem) {
-                zapiszHaslo(p, o.Numer, haslo1);
+                zapiszHaslo(p, o.Numer, zakodowane);
                 ZapiszWDzienniku(p, QStringLiteral("Zmiana hasła dla operatora ") + o.Opis);
             }
             if (o.prawa[0] || nadzorca || (nowy && G().RachunkiDlaWszystkich)) DostepDoWszystkichRachunkow(p, o.Numer);
@@ -198,9 +203,10 @@ bool ZmienWlasneHaslo(db::Polaczenie& p, int numer, const QString& nowe, const Q
     if (nowe != nowe2) return odmowa(QStringLiteral("Hasła niezgodne"), Ikona::Informacja, QStringLiteral("Uwaga"));
     if (!hasloDopuszczalne(nowe)) return false;
     if (HasloOperatoraZgodne(p, numer, nowe)) return odmowa(QStringLiteral("Takie hasło już było!"));
+    const QString zakodowane = ZakodujHaslo(nowe);
     {
         db::Transakcja t(p);
-        zapiszHaslo(p, numer, nowe);
+        zapiszHaslo(p, numer, zakodowane);
         t.zatwierdz();
     }
     MsgBox(QStringLiteral("Hasło zmieniono poprawnie."), Przyciski::OK, Ikona::Brak, QStringLiteral("Uwaga"));

@@ -3,6 +3,7 @@
 #include "common/base/Funkcje.h"
 #include "common/base/Globalne.h"
 #include "common/base/Random.h"
+#include "db/PunktPrzerwania.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -46,6 +47,7 @@ QByteArray Pbkdf2Sha256(const QByteArray& dane, const QByteArray& sol, int itera
 }
 
 QString ZakodujHaslo(const QString& haslo) {
+    db::punktPrzerwania("ZakodujHaslo");
     const QByteArray sol = random().bajty(DlugoscSoli);
     const int iteracje = std::clamp(G().IteracjeHasla, 1, MaksIteracji);
     return Nazwa + QLatin1Char('$') + QString::number(iteracje) + QLatin1Char('$') +

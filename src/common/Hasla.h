@@ -16,7 +16,8 @@ namespace klient {
 inline constexpr int DlugoscZapisuHasla = 100;
 
 // The stored form of a password with a fresh random salt. Blanks around the password
-// do not count: the login compares passwords trimmed of them.
+// do not count: the login compares passwords trimmed of them. The hash takes a good part
+// of a second: made before a write transaction, never inside one.
 QString ZakodujHaslo(const QString& haslo);
 
 // True when `haslo` is the password that `zapisane` was made from. A stored text that

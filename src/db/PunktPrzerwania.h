@@ -5,8 +5,10 @@
 // once, as a kill or a power cut would: the environment variable KLIENT_PRZERWIJ_W names
 // the point. The writes that rest on an earlier read (an import's plan) have points just
 // before their write transaction, where a test lets another terminal act, as if its
-// operator were quicker: ustawAkcjePunktu hangs the action on the point. Without either
-// (always, outside tests) a point does nothing.
+// operator were quicker: ustawAkcjePunktu hangs the action on the point. The slow steps
+// that must run outside a write transaction (the password hash) have a point where a test
+// looks at what the connection holds. Without either (always, outside tests) a point does
+// nothing.
 #include <functional>
 
 namespace klient::db {

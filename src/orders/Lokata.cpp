@@ -4,6 +4,7 @@
 #include "db/Polaczenie.h"
 #include "db/Recordset.h"
 #include "orders/KwotaDyspozycji.h"
+#include "transfers/Paczki.h"
 
 namespace klient::zlecenia {
 
@@ -28,7 +29,8 @@ QString PytanieOLokate(const QString& opis, const QString& kwotaTekst, const QSt
            opis + QStringLiteral("\r\n\r\nna kwotę ") + kwotaTekst + QStringLiteral("\r\nKlient: ") + klient;
 }
 
-void ZapiszLokate(db::Recordset& przelewy, const OfertaLokaty& oferta, Kwota kwota, const QString& klient) {
+bool ZapiszLokate(db::Polaczenie& p, db::Recordset& przelewy, const OfertaLokaty& oferta, Kwota kwota,
+                  const QString& klient) {
     const Globalne& g = G();
     przelewy.setValue(QStringLiteral("Kwota"), kwota);
     przelewy.setValue(QStringLiteral("Tytul_1"), QStringLiteral("Założenie lokaty"));
@@ -43,7 +45,7 @@ void ZapiszLokate(db::Recordset& przelewy, const OfertaLokaty& oferta, Kwota kwo
         if (!nadawcy[i].trimmed().isEmpty()) przelewy.setValue(kolumna, nadawcy[i]);
         przelewy.setValue(QStringLiteral("Nazwa_odbiorcy_%1").arg(i + 1), przelewy.value(kolumna));
     }
-    przelewy.UpdateBatch(db::adAffectCurrent);
+    return przelewy::ZapiszWPaczce(p, przelewy);
 }
 
 std::optional<QUrl> LinkRegulaminu(const QString& link) {

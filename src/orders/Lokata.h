@@ -33,11 +33,14 @@ std::optional<Kwota> KwotaLokaty(const QString& tekst);
 // The confirmation asked before the order is written.
 QString PytanieOLokate(const QString& opis, const QString& kwotaTekst, const QString& klient);
 
-// Writes the order into the current row of `przelewy` (the new row of kind "L") and saves
-// that row: amount, the title ("Założenie lokaty", the description in two lines of 35,
-// the offer's number), the client number as the receiving account, the chosen account
-// (WybranyRachunek) and its name lines, which also become the recipient's.
-void ZapiszLokate(db::Recordset& przelewy, const OfertaLokaty& oferta, Kwota kwota, const QString& klient);
+// Writes the order into the current row of `przelewy` (the new row of kind "L", opened on
+// `p`) and saves that row: amount, the title ("Założenie lokaty", the description in two
+// lines of 35, the offer's number), the client number as the receiving account, the chosen
+// account (WybranyRachunek) and its name lines, which also become the recipient's. The row
+// of the list's package is saved only while the package is open (ZapiszWPaczce); false,
+// with the row still pending, when it was closed meanwhile.
+bool ZapiszLokate(db::Polaczenie& p, db::Recordset& przelewy, const OfertaLokaty& oferta, Kwota kwota,
+                  const QString& klient);
 
 // The address of an offer's rules, when it is a web address (http or https).
 std::optional<QUrl> LinkRegulaminu(const QString& link);

@@ -6,6 +6,7 @@
 #include "common/base/Dialogs.h"
 #include "common/base/Globalne.h"
 #include "db/Polaczenie.h"
+#include "db/PunktPrzerwania.h"
 #include "db/Recordset.h"
 #include "db/Transakcja.h"
 #include "transfers/KopiaPrzelewu.h"
@@ -205,6 +206,23 @@ bool PaczkaWierszaOtwarta(db::Polaczenie& p, const db::Recordset& rs) {
 }
 
 void PokazPaczkeZamknieta() { MsgBox(KomunikatPaczkiZamknietej, Przyciski::OK, Ikona::Informacja); }
+
+bool ZapiszWPaczce(db::Polaczenie& p, db::Recordset& przelewy, const std::function<void()>& zapis) {
+    db::punktPrzerwania("zapis do paczki");
+    {
+        db::Transakcja t(p);
+        // Under the write lock: a close on another terminal cannot come between the
+        // check and the write.
+        if (PaczkaWierszaOtwarta(p, przelewy)) {
+            if (zapis) zapis();
+            else przelewy.UpdateBatch(db::adAffectCurrent);
+            t.zatwierdz();
+            return true;
+        }
+    }
+    PokazPaczkeZamknieta();
+    return false;
+}
 
 bool JestRachunekPoufny(db::Polaczenie& p) {
     return p.wartosc(QStringLiteral("SELECT 1 FROM Rachunki WHERE Poufne = 1 LIMIT 1")).isValid();

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
+
 namespace klient::db { class Recordset; class Polaczenie; }
 
 namespace klient::przelewy {
@@ -69,6 +71,16 @@ bool PaczkaOtwarta(db::Polaczenie& p, qint64 numer);
 bool PaczkaWierszaOtwarta(db::Polaczenie& p, const db::Recordset& rs);
 // Shows KomunikatPaczkiZamknietej.
 void PokazPaczkeZamknieta();
+
+// Stores a write that puts the current row of `przelewy` (over `Przelewy`, opened on `p`)
+// into a package or keeps it there: in one write transaction on `p`, PaczkaWierszaOtwarta
+// asked first, then `zapis` run (the rows that go with it and the row itself last; when
+// empty, the current row's pending changes alone). A row in no package, or one standing in
+// a closed package already, is written as it is. A package closed or deleted meanwhile
+// on another terminal: nothing is written, the row stays pending as it was, the message
+// KomunikatPaczkiZamknietej is shown once the transaction is over, and false is returned.
+// Failures of the write are thrown with the transaction rolled back.
+bool ZapiszWPaczce(db::Polaczenie& p, db::Recordset& przelewy, const std::function<void()>& zapis = {});
 
 // Closes the package: the sums question; for a payroll package, when the operator
 // agrees, the collective transfer from the main account to the confidential account and

@@ -103,7 +103,15 @@ ZmianaPaczki PrzeniesDoPaczki(db::Polaczenie& p, db::Recordset& rs, const OknaLi
     }
     const qint64 n = wybranaPaczka(okna);
     const QString nazwa = G().TekstDialogu;
-    if (n == 0 || n == rs.liczba(QStringLiteral("NumerPaczki"))) return z;
+    // The package the transfer leaves: a closed one has released it already (a payroll
+    // package's collective transfer holds its amount), so it may not join another.
+    const qint64 zrodlo = rs.liczba(QStringLiteral("NumerPaczki"));
+    if (n == 0 || n == zrodlo) return z;
+    auto zrodloOtwarte = [&] { return zrodlo == 0 || PaczkaOtwarta(p, zrodlo); };
+    if (!zrodloOtwarte()) {
+        PokazPaczkeZamknieta();
+        return z;
+    }
     // A package takes transfers of one currency.
     const QString odmowa = OdmowaWalutyCzlonka(p, n, rs.tekst(QStringLiteral("Waluta")), rs.liczba(QStringLiteral("Numer_przelewu")));
     if (!odmowa.isEmpty()) {
@@ -119,15 +127,15 @@ ZmianaPaczki PrzeniesDoPaczki(db::Polaczenie& p, db::Recordset& rs, const OknaLi
     rs.setValue(QStringLiteral("NumerPaczki"), n);
     rs.setValue(QStringLiteral("Zamknieta"), false);
     if (rs.flaga(QStringLiteral("Wyslij"))) rs.setValue(QStringLiteral("Wyslij"), false);
-    // The package is open and of one currency when the row is written: both are asked
-    // again in the write's own transaction, so that a close or another member on another
-    // terminal since the question refuses the move.
+    // Both packages are open and the target of one currency when the row is written: all
+    // is asked again in the write's own transaction, so that a close or another member on
+    // another terminal since the question refuses the move.
     bool zamknieta = false;
     QString odmowaWaluty;
     const bool zapisany = ZapiszZmianyJesli(
         p, rs,
         [&] {
-            zamknieta = !PaczkaOtwarta(p, n);
+            zamknieta = !zrodloOtwarte() || !PaczkaOtwarta(p, n);
             if (!zamknieta)
                 odmowaWaluty = OdmowaWalutyCzlonka(p, n, rs.tekst(QStringLiteral("Waluta")),
                                                    rs.liczba(QStringLiteral("Numer_przelewu")));

@@ -42,8 +42,11 @@ ZmianaPaczki WybierzPaczke(const OknaListy& okna);
 // "Przenieś do paczki": the current transfer joins the package chosen in the package
 // list, unmarked and with `Zamknieta` false, so that it waits for the package's close like
 // every other member. Journal line "Przeniesienie przelewu<n> do paczki <m>" in the same
-// transaction, which first checks the package still open (else KomunikatPaczkiZamknietej)
-// and of the transfer's currency; a refusal writes nothing and leaves the list to re-read.
+// transaction, which first checks that both the transfer's own package (when it has one)
+// and the chosen one are still open (else KomunikatPaczkiZamknietej: a transfer of a
+// closed package has been released with it and is never taken into another) and that the
+// chosen one is of the transfer's currency; a refusal writes nothing and leaves the list
+// to re-read.
 ZmianaPaczki PrzeniesDoPaczki(db::Polaczenie& p, db::Recordset& rs, const OknaListy& okna);
 
 // "Wycofaj z paczki": the current transfer leaves its package (`NumerPaczki` 0,

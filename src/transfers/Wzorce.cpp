@@ -8,6 +8,7 @@
 #include "db/Recordset.h"
 #include "db/Transakcja.h"
 #include "transfers/Numeracja.h"
+#include "transfers/Paczki.h"
 #include "transfers/Przelew.h"
 #include "transfers/ZapisListy.h"
 
@@ -165,18 +166,28 @@ bool UzupelnijPrzelewZWzorca(db::Polaczenie& p, db::Recordset& przelewy) {
     return true;
 }
 
-int WyslijDoKolejki(db::Recordset& wzorce, db::Recordset& przelewy, bool wszystkie, bool tylkoNiezerowe,
-                    const SprawdzeniePrzelewu& sprawdz) {
+int WyslijDoKolejki(db::Polaczenie& p, db::Recordset& wzorce, db::Recordset& przelewy, bool wszystkie,
+                    bool tylkoNiezerowe, const SprawdzeniePrzelewu& sprawdz) {
     if (!maBiezacy(wzorce)) return 0;
     int ile = 0;
+    // False once the list's package is found closed: the rest is not sent.
     auto jeden = [&] {
         DodajPrzelewZeWzorca(wzorce, przelewy);
-        if (sprawdz(przelewy)) {
-            przelewy.UpdateBatch(db::adAffectCurrent);
-            ++ile;
-        } else {
+        if (!sprawdz(przelewy)) {
             przelewy.CancelUpdate();
+            return true;
         }
+        try {
+            if (!ZapiszWPaczce(p, przelewy)) {
+                przelewy.CancelUpdate();
+                return false;
+            }
+        } catch (...) {
+            przelewy.CancelUpdate();
+            throw;
+        }
+        ++ile;
+        return true;
     };
     if (!wszystkie) {
         jeden();
@@ -184,7 +195,7 @@ int WyslijDoKolejki(db::Recordset& wzorce, db::Recordset& przelewy, bool wszystk
     }
     for (wzorce.MoveFirst(); !wzorce.Eof(); wzorce.MoveNext()) {
         if (tylkoNiezerowe && !(wzorce.kwota(QStringLiteral("Kwota")) > Kwota())) continue;
-        jeden();
+        if (!jeden()) break;
     }
     wzorce.MoveLast();
     return ile;

@@ -59,9 +59,11 @@ bool UzupelnijPrzelewZWzorca(db::Polaczenie& p, db::Recordset& przelewy);
 
 // Sends template transfers into the queue: the current one (`wszystkie` false) or every
 // one of the set (with `tylkoNiezerowe` only those with an amount above 0). Each new row
-// is saved when `sprawdz` keeps it and dropped otherwise. Returns the number saved.
-int WyslijDoKolejki(db::Recordset& wzorce, db::Recordset& przelewy, bool wszystkie, bool tylkoNiezerowe,
-                    const SprawdzeniePrzelewu& sprawdz);
+// is saved on `p` when `sprawdz` keeps it, and dropped otherwise; a row of the list's
+// package is saved only while the package is open (ZapiszWPaczce): once it is found closed
+// the row is dropped and the rest is not sent. Returns the number saved.
+int WyslijDoKolejki(db::Polaczenie& p, db::Recordset& wzorce, db::Recordset& przelewy, bool wszystkie,
+                    bool tylkoNiezerowe, const SprawdzeniePrzelewu& sprawdz);
 
 // The bulk changes of a set, saved in one write.
 void UstawKwoteWszystkim(db::Recordset& wzorce, Kwota kwota);

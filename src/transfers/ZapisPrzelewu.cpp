@@ -12,7 +12,6 @@
 #include "common/base/Walidatory.h"
 #include "db/EnvTQ.h"
 #include "db/Recordset.h"
-#include "db/Transakcja.h"
 #include "transfers/AutoryzacjaPrzelewu.h"
 #include "transfers/DziennikPrzelewu.h"
 #include "transfers/KontroleTekstu.h"
@@ -58,15 +57,8 @@ WynikZapisu EdycjaPrzelewu::ZapiszUS() {
 bool EdycjaPrzelewu::zapiszWTransakcji(const QStringList& linie) {
     db::Polaczenie& p = db::Env().dbBaza();
     const qint64 numer = przelewy_.liczba(QStringLiteral("Numer_przelewu"));
-    {
-        db::Transakcja t(p);
-        // The package the row joins, or stands in, is still open: checked under the write
-        // lock, so that a close on another terminal cannot slip in before the write.
-        if (!PaczkaWierszaOtwarta(p, przelewy_)) {
-            t.wycofaj();
-            PokazPaczkeZamknieta();
-            return false;
-        }
+    // Only into, or within, a package still open.
+    const bool zapisany = ZapiszWPaczce(p, przelewy_, [&] {
         if (pozycje_ && pozycje_->otwarty()) ZapiszPozycje(p, *pozycje_, numer);
         for (const QString& l : linie) DopiszDoDziennika(l);
         // The row last: a failure before or in its write leaves it pending as it was. The
@@ -74,8 +66,8 @@ bool EdycjaPrzelewu::zapiszWTransakcji(const QStringList& linie) {
         // terminal is not changed under its signature.
         const db::SprawdzaneKolumny podpisy(przelewy_, KolumnyPodpisow);
         przelewy_.UpdateBatch(db::adAffectCurrent);
-        t.zatwierdz();
-    }
+    });
+    if (!zapisany) return false;
     dziennik_.clear();
     if (pozycje_) pozycje_->Close();
     pozycje_.reset();

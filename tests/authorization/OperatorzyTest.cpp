@@ -1,13 +1,18 @@
 // Operators: create, rights, delete and re-create without inheriting access; passwords that
-// are refused; the own password change and the forced change at login.
+// are refused; the own password change and the forced change at login; the password's hash
+// made while no write transaction is open.
 #include "BazaAutoryzacji.h"
+#include "InnyTerminal.h"
 #include "authorization/Operatorzy.h"
 #include "common/Hasla.h"
 #include "common/Uprawnienia.h"
 #include "db/EnvTQ.h"
+#include "db/PunktPrzerwania.h"
 #include "ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 using namespace klient;
 using namespace klient::autoryzacja;
@@ -153,4 +158,36 @@ TEST_F(OperatorzyTest, WlasnaZmianaHasla) {
     EXPECT_TRUE(HasloOperatoraZgodne(baza(), 1, QStringLiteral("Nowe1234")));
     EXPECT_EQ(wartosc(QStringLiteral("SELECT Data FROM Hasla WHERE Numer = 1")).toString(), QStringLiteral("2026-03-15 10:20:30"));
     EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Dziennik WHERE Tresc LIKE 'Hasło zmieniono poprawnie%'")), 1);
+}
+
+// The password's hash takes a good part of a second with the program's count of rounds:
+// each save makes it (the salt too) before its write transaction, so that administrators
+// saving at once on several terminals do not wait for each other's hashing. At the moment
+// of hashing the connection holds no transaction and another terminal can write, for a new
+// operator, an edited one and the own change; each password saved then verifies.
+TEST_F(OperatorzyTest, HasloLiczoneZanimZacznieSieZapis) {
+    InnyTerminal inny(db::Env().sciezkaBazy());
+    int skroty = 0, wTransakcji = 0, zablokowane = 0;
+    db::ustawAkcjePunktu("ZakodujHaslo", [&] {
+        ++skroty;
+        if (!sqlite3_get_autocommit(baza().uchwyt()) || baza().poziomTransakcji() != 0) ++wTransakcji;
+        if (!inny.mozeZapisac()) ++zablokowane;
+    });
+    Operator a = nowy(QStringLiteral("adam"));
+    const bool nowyZapisany = ZapiszOperatora(baza(), a, true, QStringLiteral("Haslo123"), QStringLiteral("Haslo123"));
+    const bool haslo1 = HasloOperatoraZgodne(baza(), a.Numer, QStringLiteral("Haslo123"));
+    a.Opis = QStringLiteral("ADAM K");
+    const bool edytowany = ZapiszOperatora(baza(), a, false, QStringLiteral("Haslo456"), QStringLiteral("Haslo456"));
+    const bool haslo2 = HasloOperatoraZgodne(baza(), a.Numer, QStringLiteral("Haslo456"));
+    const bool zmienione = ZmienWlasneHaslo(baza(), a.Numer, QStringLiteral("Haslo789"), QStringLiteral("Haslo789"));
+    db::ustawAkcjePunktu("ZakodujHaslo", nullptr);
+    EXPECT_TRUE(nowyZapisany && edytowany && zmienione);
+    EXPECT_TRUE(haslo1);
+    EXPECT_TRUE(haslo2);
+    EXPECT_EQ(skroty, 3);
+    EXPECT_EQ(wTransakcji, 0);
+    EXPECT_EQ(zablokowane, 0);
+    EXPECT_TRUE(HasloOperatoraZgodne(baza(), a.Numer, QStringLiteral("Haslo789")));
+    EXPECT_FALSE(HasloOperatoraZgodne(baza(), a.Numer, QStringLiteral("Haslo456")));
+    EXPECT_EQ(CzytajOperatora(baza(), a.Numer)->Opis, QStringLiteral("ADAM K"));
 }

@@ -32,7 +32,7 @@ protected:
 
 TEST_F(LokataTest, TheOrderNamesTheClientTwiceAndTheOfferInItsTitle) {
     const QString opis = QString(35, QLatin1Char('a')) + QString(35, QLatin1Char('b')) + QString(10, QLatin1Char('c'));
-    ZapiszLokate(rs, {17, opis}, Kwota::zGroszy(1250), QStringLiteral("0000012345"));
+    ASSERT_TRUE(ZapiszLokate(baza(), rs, {17, opis}, Kwota::zGroszy(1250), QStringLiteral("0000012345")));
     db::Zapytanie z = baza().przygotuj(QStringLiteral(
         "SELECT Zus, Kwota, Tytul_1, Tytul_2, Tytul_3, Tytul_4, Rachunek_odbiorcy, Rachunek_nadawcy, Nazwa_nadawcy_1, "
         "Nazwa_odbiorcy_1, Nazwa_nadawcy_2, Nazwa_odbiorcy_2 FROM Przelewy"));
@@ -51,7 +51,7 @@ TEST_F(LokataTest, TheOrderNamesTheClientTwiceAndTheOfferInItsTitle) {
 }
 
 TEST_F(LokataTest, AShortDescriptionLeavesTheThirdLineEmpty) {
-    ZapiszLokate(rs, {3, QStringLiteral("Lokata 3M")}, Kwota::zZlotych(100), QStringLiteral("1"));
+    ASSERT_TRUE(ZapiszLokate(baza(), rs, {3, QStringLiteral("Lokata 3M")}, Kwota::zZlotych(100), QStringLiteral("1")));
     EXPECT_EQ(tekst(QStringLiteral("SELECT Tytul_2 FROM Przelewy")), QStringLiteral("Lokata 3M"));
     EXPECT_EQ(tekst(QStringLiteral("SELECT COALESCE(Tytul_3, '') FROM Przelewy")), QString());
 }

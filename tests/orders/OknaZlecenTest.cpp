@@ -1,4 +1,7 @@
-// The windows of standing orders, payouts, deposits and commissions, typed through with keys.
+// The windows of standing orders, payouts, deposits and commissions, typed through with keys;
+// the writes of a payout, a deposit, a standing order and of template transfers into the
+// list's package while another terminal closes it.
+#include "orders/Lokata.h"
 #include "orders/Prowizja.h"
 #include "orders/TytulWyplaty.h"
 #include "orders/formy/frmAutowyplata.h"
@@ -12,7 +15,10 @@
 #include "Klawiatura.h"
 #include "common/base/Drukarka.h"
 #include "common/formy/Kontrolki.h"
+#include "db/PunktPrzerwania.h"
 #include "transfers/NowyPrzelew.h"
+#include "transfers/Paczki.h"
+#include "transfers/Wzorce.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -23,6 +29,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace klient::zlecenia {
 namespace {
@@ -239,6 +247,154 @@ TEST_F(OknaZlecen, PayoutEditorChecksAndEscapeCancels) {
     EXPECT_FALSE(o.isVisible());
     EXPECT_TRUE(G().EdycjaAnulowana);
     EXPECT_EQ(tekst(QStringLiteral("SELECT Rachunek_odbiorcy FROM Przelewy")), QStringLiteral("X"));
+}
+
+// --- Writes into a package that another terminal closes meanwhile ------------------------
+
+class ZapisDoPaczki : public OknaZlecen {
+protected:
+    void SetUp() override {
+        OknaZlecen::SetUp();
+        druga_.otworz(db::Env().sciezkaBazy(), test::kluczTestowy());
+    }
+    void TearDown() override {
+        db::ustawAkcjePunktu(Punkt, nullptr);
+        druga_.zamknij();
+        OknaZlecen::TearDown();
+    }
+    // A new open package, the one the transfer list works on.
+    void nowaPaczka() {
+        paczka = przelewy::DodajPaczke(baza());
+        G().NumerPaczki = static_cast<int>(paczka);
+        zamknieta = false;
+        okna->pokazane.clear();
+    }
+    // The other terminal closes the package the moment the next write into it begins.
+    void zamknijPrzedZapisem() {
+        db::ustawAkcjePunktu(Punkt, [this] {
+            db::ustawAkcjePunktu(Punkt, nullptr);
+            okna->odpowiedzi = {Odpowiedz::Tak};   // "Zamknąć paczkę z przelewami?"
+            zamknieta = przelewy::ZamknijPaczke(druga_, paczka);
+        });
+    }
+    qint64 wPaczce() { return liczba(QStringLiteral("SELECT COUNT(*) FROM Przelewy WHERE NumerPaczki = ?"), {paczka}); }
+    // Transfers that stand as members of an open package whose package is closed: never sent.
+    qint64 zawieszone() {
+        return liczba(QStringLiteral("SELECT COUNT(*) FROM Przelewy p JOIN Paczki k ON k.Numer = p.NumerPaczki "
+                                     "WHERE p.Zamknieta = 0 AND k.Zamknieta = 1"));
+    }
+
+    static constexpr const char* Punkt = "zapis do paczki";
+    qint64 paczka = 0;
+    bool zamknieta = false;
+
+private:
+    db::Polaczenie druga_;
+};
+
+// The payout editor saves a payout of the list's package; the other terminal closes the
+// package just before the write: the save is refused with the closed-package message, the
+// editor stays open with nothing stored, and its Anuluj then leaves no placeholder in the
+// closed package. With the package left open the same save stores the payout in it.
+TEST_F(ZapisDoPaczki, PayoutEditorIntoAPackageClosedMeanwhile) {
+    for (const bool zamykana : {true, false}) {
+        SCOPED_TRACE(zamykana ? "closed before the write" : "left open");
+        nowaPaczka();
+        nowy(przelewy::rodzajNowego::Autowyplata);
+        frmAutowyplata o(rs, wybory);
+        pokaz(o);
+        kontrolka<QLineEdit>(o, "Text1").setText(QStringLiteral("JAN"));
+        kontrolka<QLineEdit>(o, "Text2").setText(QStringLiteral("KOWALSKI"));
+        kontrolka<QLineEdit>(o, "txtPesel").setText(QStringLiteral("44051401359"));
+        kontrolka<QLineEdit>(o, "txtKwota").setText(QStringLiteral("250"));
+        if (zamykana) zamknijPrzedZapisem();
+        kontrolka<QPushButton>(o, "cmdZapisz").click();
+        EXPECT_EQ(zamknieta, zamykana);
+        if (zamykana) {
+            EXPECT_TRUE(o.isVisible());
+            EXPECT_EQ(okna->teksty().last(), przelewy::KomunikatPaczkiZamknietej);
+            EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Przelewy")), 0);
+            okna->pokazane.clear();
+            kontrolka<QPushButton>(o, "cmdCancel").click();
+            EXPECT_FALSE(o.isVisible());
+            EXPECT_TRUE(okna->teksty().isEmpty());
+            EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Przelewy")), 0);
+            G().EdycjaAnulowana = false;
+        } else {
+            EXPECT_FALSE(o.isVisible());
+            EXPECT_TRUE(okna->teksty().isEmpty()) << okna->teksty().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(tekst(QStringLiteral("SELECT Zus || '/' || Kwota || '/' || Zamknieta FROM Przelewy WHERE NumerPaczki = ?"),
+                            {paczka}),
+                      QStringLiteral("A/2500000/0"));
+        }
+        EXPECT_EQ(zawieszone(), 0);
+    }
+}
+
+// The other writes that put a transfer into the list's package, each once with the other
+// terminal closing the package the moment the write begins and once with the package left
+// open: closed, each is refused with the closed-package message, once (a set of templates
+// stops at the first), and nothing joins the package; open, each stores its rows in it.
+TEST_F(ZapisDoPaczki, OtherWritesIntoAPackageClosedMeanwhile) {
+    const qint64 zestaw = przelewy::DodajWzorzec(baza(), QStringLiteral("Stałe"));
+    for (const char* odbiorca : {"ALFA", "BETA"})
+        wstaw(QStringLiteral("Wzorzec"),
+              {{"numer", zestaw}, {"Nazwa_odbiorcy_1", odbiorca}, {"Rachunek_nadawcy", test::RachunekKarty},
+               {"Rachunek_odbiorcy", test::RachunekOdbiorcy}, {"Bank_odbiorca", 10501012}, {"Kwota", 100000},
+               {"ZUS", " "}});
+    db::Recordset wzorce;
+    const przelewy::TekstWzorcow t = przelewy::ZapytanieWzorcow(zestaw, true);
+    wzorce.Open(baza(), t.sql, t.parametry);
+    const przelewy::SprawdzeniePrzelewu sprawdz = [this](db::Recordset& p) {
+        return przelewy::UzupelnijPrzelewZWzorca(baza(), p);
+    };
+    // Each write returns how many rows it stored.
+    struct Zapis {
+        const char* nazwa;
+        std::function<int()> zapisz;
+        int otwarta;   // rows stored into an open package
+    };
+    const Zapis zapisy[] = {
+        {"template to the queue", [&] { return przelewy::WyslijDoKolejki(baza(), wzorce, rs, false, false, sprawdz); }, 1},
+        {"every template to the queue",
+         [&] { return przelewy::WyslijDoKolejki(baza(), wzorce, rs, true, false, sprawdz); }, 2},
+        {"deposit",
+         [&] {
+             nowy(przelewy::rodzajNowego::Lokata);
+             return ZapiszLokate(baza(), rs, {3, QStringLiteral("Lokata 3M")}, Kwota::zZlotych(100), QStringLiteral("1"))
+                        ? 1 : 0;
+         },
+         1},
+        {"standing-order editor",
+         [&] {
+             nowy(przelewy::rodzajNowego::ZlecenieOkresowe);
+             frmZlecenieOkresowe o(rs, wybory);
+             pokaz(o);
+             kontrolka<QLineEdit>(o, "txtKwota").setText(QStringLiteral("100"));
+             kontrolka<QPushButton>(o, "cmdZapisz").click();
+             const bool zapisany = !o.isVisible();
+             if (!zapisany) {
+                 kontrolka<QPushButton>(o, "cmdCancel").click();   // no placeholder in the closed package
+                 G().EdycjaAnulowana = false;
+             }
+             return zapisany ? 1 : 0;
+         },
+         1},
+    };
+    for (const Zapis& z : zapisy) {
+        for (const bool zamykana : {true, false}) {
+            SCOPED_TRACE(std::string(z.nazwa) + (zamykana ? ", closed before the write" : ", left open"));
+            nowaPaczka();
+            if (zamykana) zamknijPrzedZapisem();
+            const int zapisane = z.zapisz();
+            if (rs.otwarty() && rs.RecordCount() > 0) rs.CancelBatch();
+            EXPECT_EQ(zamknieta, zamykana);
+            EXPECT_EQ(zapisane, zamykana ? 0 : z.otwarta);
+            EXPECT_EQ(wPaczce(), zamykana ? 0 : z.otwarta);
+            EXPECT_EQ(okna->teksty().count(przelewy::KomunikatPaczkiZamknietej), zamykana ? 1 : 0);
+            EXPECT_EQ(zawieszone(), 0);
+        }
+    }
 }
 
 // --- Term deposit ------------------------------------------------------------------------

@@ -305,6 +305,70 @@ TEST_F(Paczki, TaSamaPaczkaZamykanaNaDwochTerminalach) {
     EXPECT_EQ(d.teksty.last(), KomunikatPaczkiZamknietej);
 }
 
+// Terminal 1 shows transfer 7001 in payroll package 1 and moves it into the open payroll
+// package 2; at the move's question terminal 2 closes package 1, whose collective transfer
+// takes 7001's amount to the confidential account. The move is refused with the
+// closed-package message and changes nothing, so that package 2's collective transfer does
+// not take that amount a second time. A move out of a package that stays open goes
+// through; a transfer shown in a package already closed is refused without the question.
+TEST_F(Paczki, PrzeniesienieZPaczkiZamknietejNaInnymTerminalu) {
+    kontaPlac();
+    baza().wykonaj(QStringLiteral("UPDATE Ostatni_Nr_Przelewu SET Przelew = 9000"));
+    const qint64 p1 = paczka(QStringLiteral("Płace 1"), true);
+    const qint64 p2 = paczka(QStringLiteral("Płace 2"), true);
+    const qint64 p3 = paczka(QStringLiteral("Zwykła"));
+    dodaj(7001, {{"NumerPaczki", p1}, {"Zamknieta", false}, {"Kwota", 15000000}, {"Poufne", true}});
+    dodaj(7002, {{"NumerPaczki", p1}, {"Zamknieta", false}, {"Kwota", 23000000}, {"Poufne", true}});
+    dodaj(7003, {{"NumerPaczki", p2}, {"Zamknieta", false}, {"Kwota", 4000000}, {"Poufne", true}});
+    dodaj(7004, {{"NumerPaczki", p3}, {"Zamknieta", false}, {"Kwota", 500000}, {"Poufne", true}});
+    db::Recordset& r = otworzKolejke();
+    OknaListy okna;
+    okna.listaPaczek = [&] {
+        G().TrybOkna = static_cast<int>(p2);
+        G().TekstDialogu = QStringLiteral("Płace 2");
+    };
+    auto wlasne = std::make_unique<DialogiZPrzerwa>();
+    DialogiZPrzerwa& d = *wlasne;
+    installDialogs(std::move(wlasne));
+    auto przenies = [&](int numer) {
+        OdswiezListe(zapytanie);
+        r.MoveFirst();
+        EXPECT_TRUE(r.Find(QStringLiteral("Numer_przelewu = ?"), {numer}));
+        return PrzeniesDoPaczki(baza(), r, okna);
+    };
+
+    EXPECT_TRUE(przenies(7004).zmieniona);   // out of a package that stays open
+    EXPECT_EQ(stan(7004), (QVariantList{0, 0, static_cast<int>(p2), 0}));
+
+    bool zamknal = false;
+    d.przy = QStringLiteral("Przenieść przelew do paczki");
+    d.przerwa = [&] { zamknal = ZamknijPaczke(druga(), p1); };
+    const auto przed = dziennik().size();
+    const ZmianaPaczki z = przenies(7001);
+    EXPECT_TRUE(zamknal);
+    EXPECT_FALSE(z.zmieniona);
+    EXPECT_TRUE(z.odswiez);
+    EXPECT_EQ(d.teksty.last(), KomunikatPaczkiZamknietej);
+    EXPECT_EQ(stan(7001), (QVariantList{0, 0, static_cast<int>(p1), 1}));
+    EXPECT_EQ(r.EditMode(), db::adEditNone);
+    EXPECT_EQ(dziennik().size(), przed);
+
+    d.teksty.clear();
+    EXPECT_FALSE(przenies(7002).zmieniona);   // shown closed now: refused before the question
+    EXPECT_EQ(d.teksty, QStringList{KomunikatPaczkiZamknietej});
+    EXPECT_EQ(stan(7002), (QVariantList{0, 0, static_cast<int>(p1), 1}));
+
+    // Each amount goes to the confidential account once: package 1's collective transfer
+    // holds 7001 and 7002, package 2's only its own members.
+    ASSERT_TRUE(ZamknijPaczke(baza(), p2));
+    auto zbiorczy = [&](qint64 n) {
+        return wartosc(QStringLiteral("SELECT Kwota FROM Przelewy WHERE Tytul_2 = ?"), {QStringLiteral("(%1)").arg(n)})
+            .toLongLong();
+    };
+    EXPECT_EQ(zbiorczy(p1), 38000000);
+    EXPECT_EQ(zbiorczy(p2), 4500000);
+}
+
 // A package takes transfers of one currency: a EUR transfer does not join a PLN package,
 // and a package that holds both (joined before this rule, or changed since) is not closed
 // into a sum of two currencies.

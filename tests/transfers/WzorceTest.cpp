@@ -76,8 +76,8 @@ TEST_F(Wzorce, PrzelewyZeWzorcaDoKolejki) {
     db::Recordset& w = otworzWzorce(n);
     const SprawdzeniePrzelewu sprawdz = [&](db::Recordset& p) { return UzupelnijPrzelewZWzorca(baza(), p); };
 
-    EXPECT_EQ(WyslijDoKolejki(w, r, true, true, sprawdz), 1);    // non-zero only: A, and C is refused
-    EXPECT_EQ(WyslijDoKolejki(w, r, true, false, sprawdz), 2);   // all: A and B again
+    EXPECT_EQ(WyslijDoKolejki(baza(), w, r, true, true, sprawdz), 1);    // non-zero only: A, and C is refused
+    EXPECT_EQ(WyslijDoKolejki(baza(), w, r, true, false, sprawdz), 2);   // all: A and B again
     const QString kolumny = QStringLiteral(
         "SELECT Numer_przelewu, Nazwa_odbiorcy_1, Kwota, Waluta, Bank_nadawca, Bank_odbiorca, Data_wyslania, "
         "Data_przygotowania, Elixir, Strona, Priorytet, Operator, Modul_2, Wyslij, Numer_transmisji, Statut, Zus, NrRach, "

@@ -9,7 +9,9 @@
 #include "db/EnvTQ.h"
 #include "db/Polaczenie.h"
 #include "db/Recordset.h"
+#include "db/Transakcja.h"
 #include "orders/KwotaDyspozycji.h"
+#include "transfers/Paczki.h"
 #include "transfers/Podpisy.h"
 
 #include <QComboBox>
@@ -139,7 +141,15 @@ void AnulujDyspozycje(db::Recordset& rs, const QString& tytulOkna) {
             rs.setValue(QStringLiteral("Rachunek_odbiorcy"), QStringLiteral("X"));
             rs.setValue(QStringLiteral("Bank_odbiorca"), 10101023);
             rs.setValue(QStringLiteral("Kwota"), Kwota());
-            rs.UpdateBatch(db::adAffectCurrent);
+            // Never into a package closed meanwhile: there the row is only dropped.
+            db::Polaczenie& p = db::Env().dbBaza();
+            db::Transakcja t(p);
+            if (przelewy::PaczkaWierszaOtwarta(p, rs)) {
+                rs.UpdateBatch(db::adAffectCurrent);
+                t.zatwierdz();
+            } else {
+                rs.CancelBatch(db::adAffectCurrent);
+            }
         } else if (!rs.Bof() && !rs.Eof()) {
             rs.CancelBatch(db::adAffectCurrent);
         }

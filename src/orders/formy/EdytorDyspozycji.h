@@ -69,8 +69,9 @@ void PokazKwote(const db::Recordset& rs, QLineEdit* txtKwota);
 std::optional<Kwota> KwotaDoZapisu(QLineEdit* txtKwota);
 
 // Anuluj of a disposition editor: a new row from the transfer list is stored with the
-// placeholders the list deletes it by ("X", 10101023, amount 0); an existing row drops its
-// pending changes. Then TrybOkna -2 and EdycjaAnulowana are set.
+// placeholders the list deletes it by ("X", 10101023, amount 0), or only dropped when its
+// package has been closed meanwhile; an existing row drops its pending changes. Then
+// TrybOkna -2 and EdycjaAnulowana are set.
 void AnulujDyspozycje(db::Recordset& rs, const QString& tytulOkna);
 
 } // namespace klient::zlecenia

@@ -9,10 +9,12 @@
 #include "common/base/Walidatory.h"
 #include "common/formy/Kontrolki.h"
 #include "common/formy/PodgladKlawiszy.h"
+#include "db/EnvTQ.h"
 #include "db/Recordset.h"
 #include "orders/KwotaDyspozycji.h"
 #include "orders/TytulWyplaty.h"
 #include "orders/formy/EdytorDyspozycji.h"
+#include "transfers/Paczki.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -260,7 +262,7 @@ void frmAutowyplata::cmdZapisz_Click() {
         if (!kwota) return;
         rs_.setValue(QStringLiteral("Kwota"), *kwota);
         rs_.setValue(QStringLiteral("Rachunek_odbiorcy"), BezSpacji(rs_.tekst(QStringLiteral("Rachunek_odbiorcy"))));
-        rs_.UpdateBatch(db::adAffectCurrent);
+        if (!przelewy::ZapiszWPaczce(db::Env().dbBaza(), rs_)) return;
         G().WybranoKontrahenta = false;
         done(QDialog::Accepted);
     });

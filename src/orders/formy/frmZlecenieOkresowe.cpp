@@ -8,9 +8,11 @@
 #include "common/base/MaskaRachunku.h"
 #include "common/base/ObslugaBledu.h"
 #include "common/formy/Kontrolki.h"
+#include "db/EnvTQ.h"
 #include "db/Recordset.h"
 #include "orders/KwotaDyspozycji.h"
 #include "orders/formy/EdytorDyspozycji.h"
+#include "transfers/Paczki.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -267,7 +269,7 @@ void frmZlecenieOkresowe::cmdZapisz_Click() {
         rs_.setValue(QStringLiteral("Skok"), skok);
         rs_.setValue(QStringLiteral("Kwota"), *kwota);
         rs_.setValue(QStringLiteral("Rachunek_odbiorcy"), BezSpacji(cboRachunek_MA_->currentText()));
-        rs_.UpdateBatch(db::adAffectCurrent);
+        if (!przelewy::ZapiszWPaczce(db::Env().dbBaza(), rs_)) return;
         done(QDialog::Accepted);
     });
 }

@@ -459,7 +459,7 @@ void frmPrzelewyWzorcowe::wyslij(bool wszystkie) {
     }
     g.OdpowiedzTylkoPoprawne = 0;
     db::Recordset& lista = db::Env().rsdatPrzelewy();
-    WyslijDoKolejki(wzorce(), lista, wszystkie, niezerowe, okna_.sprawdzPrzelew);
+    WyslijDoKolejki(db::Env().dbBaza(), wzorce(), lista, wszystkie, niezerowe, okna_.sprawdzPrzelew);
 }
 
 void frmPrzelewyWzorcowe::keyPressEvent(QKeyEvent* e) {
