@@ -1,11 +1,15 @@
 #include "common/base/Bledy.h"
 #include "common/base/Globalne.h"
 #include "db/Kopie.h"
+#include "db/PunktPrzerwania.h"
 #include "BazaOtwarta.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace klient;
 using namespace klient::db;
@@ -189,13 +193,89 @@ TEST_F(KopieTest, RefusalsChangeNothing) {
 
 TEST_F(KopieTest, EngineFailureIsToldAndLeavesNoTarget) {
     Env().zamknij();
-    const QString cel = QDir(katalog()).filePath(QStringLiteral("brak/cel.mdb"));
-    EXPECT_FALSE(RunKompaktuj(SciezkaBazy(), cel));
+    // A source that is no database under the key.
+    const QString zrodlo = QDir(katalog()).filePath(QStringLiteral("zepsuta.mdb"));
+    {
+        QFile f(zrodlo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'z'));
+    }
+    const QString cel = QDir(katalog()).filePath(QStringLiteral("cel.mdb"));
+    EXPECT_FALSE(RunKompaktuj(zrodlo, cel));
     ASSERT_EQ(okna->pokazane.size(), 1u);
     EXPECT_TRUE(okna->pokazane[0].tekst.startsWith(QStringLiteral("Zabezpieczenie bazy danych - błąd\r\n\r\n")));
     EXPECT_FALSE(okna->pokazane[0].tekst.contains(QStringLiteral("QW7351")));
     EXPECT_FALSE(QFile::exists(cel));
+    EXPECT_FALSE(QFile::exists(cel + QStringLiteral(".nowa")));
     EXPECT_TRUE(Env().polaczona());
+}
+
+// The work file of a copy or a compaction lies where other users may write (a folder of
+// copies shared by a group, the database's folder): one of them may put a link to another
+// user's private file, or a file of its own, in its place between the removal of an old
+// work file and the writing. Nothing is written through it or into it: the step fails and
+// names the file, what the link names keeps its mode and contents, and the slot and its
+// number stay as they were.
+TEST_F(KopieTest, WorkFilePutInPlaceByAnotherUserIsNeitherFollowedNorOverwritten) {
+    ustawZmiane(QDate(2026, 3, 14));
+    G().NumerKopii = 3;
+    const QByteArray prywatny = QFile::encodeName(QDir(katalog()).filePath(QStringLiteral("prywatny")));
+    enum Rodzaj { Dowiazanie, DowiazanieDoBrakujacego, ObcyPlik };
+    for (const bool kompaktowanie : {false, true}) {
+        for (const Rodzaj r : {Dowiazanie, DowiazanieDoBrakujacego, ObcyPlik}) {
+            SCOPED_TRACE(static_cast<int>(r) + (kompaktowanie ? 10 : 0));
+            const QString cel = kompaktowanie ? QDir(G().KatalogBazy).filePath(QStringLiteral("tqklienX.mdb")) : kopia(3);
+            const QByteArray robocza = QFile::encodeName(cel + QStringLiteral(".nowa"));
+            ::unlink(prywatny.constData());
+            if (r != DowiazanieDoBrakujacego) {
+                QFile f(QFile::decodeName(prywatny));
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write("tajne");
+                f.close();
+                ASSERT_EQ(::chmod(prywatny.constData(), 0600), 0);
+            }
+            ustawAkcjePunktu("kopia-robocza-usunieta", [&] {
+                if (r == ObcyPlik) {
+                    QFile f(QFile::decodeName(robocza));
+                    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                    f.write("obcy");
+                } else {
+                    ASSERT_EQ(::symlink(prywatny.constData(), robocza.constData()), 0);
+                }
+            });
+            okna->pokazane.clear();
+            Env().zamknij();
+            if (kompaktowanie) {
+                EXPECT_FALSE(RunKompaktuj(SciezkaBazy(), cel));
+            } else {
+                KopiaBazy(parametry());
+                EXPECT_EQ(G().NumerKopii, 3);
+                EXPECT_TRUE(zapisane.isEmpty());
+            }
+            ustawAkcjePunktu("kopia-robocza-usunieta", nullptr);
+            EXPECT_FALSE(QFile::exists(cel));
+            ASSERT_EQ(teksty().size(), 1);
+            EXPECT_TRUE(teksty().first().startsWith(QStringLiteral("Modyfikacje RunKompaktuj  klient\r\n")));
+            EXPECT_TRUE(teksty().first().contains(QFile::decodeName(robocza)));
+            struct stat s {};
+            if (r == DowiazanieDoBrakujacego) {
+                EXPECT_NE(::lstat(prywatny.constData(), &s), 0) << "the link made the file it names";
+            } else {
+                ASSERT_EQ(::stat(prywatny.constData(), &s), 0);
+                EXPECT_EQ(s.st_mode & 0777, 0600u);
+                EXPECT_EQ(s.st_size, 5);
+            }
+            // What another user put there is theirs: it stays.
+            ASSERT_EQ(::lstat(robocza.constData(), &s), 0);
+            EXPECT_EQ(S_ISLNK(s.st_mode), r != ObcyPlik);
+            ::unlink(robocza.constData());
+        }
+    }
+    // Once the name is free, the copy is made.
+    Env().zamknij();
+    KopiaBazy(parametry());
+    EXPECT_EQ(wierszeKopii(kopia(3)), 50 * 100 + 1);
+    EXPECT_EQ(G().NumerKopii, 4);
 }
 
 } // namespace
