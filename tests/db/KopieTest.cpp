@@ -3,13 +3,11 @@
 #include "db/Kopie.h"
 #include "db/PunktPrzerwania.h"
 #include "BazaOtwarta.h"
+#include "PodrzuconyPlik.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace klient;
 using namespace klient::db;
@@ -219,30 +217,14 @@ TEST_F(KopieTest, EngineFailureIsToldAndLeavesNoTarget) {
 TEST_F(KopieTest, WorkFilePutInPlaceByAnotherUserIsNeitherFollowedNorOverwritten) {
     ustawZmiane(QDate(2026, 3, 14));
     G().NumerKopii = 3;
-    const QByteArray prywatny = QFile::encodeName(QDir(katalog()).filePath(QStringLiteral("prywatny")));
-    enum Rodzaj { Dowiazanie, DowiazanieDoBrakujacego, ObcyPlik };
+    test::PodrzuconyPlik cudzy(QDir(katalog()).filePath(QStringLiteral("prywatny")));
+    using test::Podrzucony;
     for (const bool kompaktowanie : {false, true}) {
-        for (const Rodzaj r : {Dowiazanie, DowiazanieDoBrakujacego, ObcyPlik}) {
+        for (const Podrzucony r : {Podrzucony::Dowiazanie, Podrzucony::DowiazanieDoBrakujacego, Podrzucony::ObcyPlik}) {
             SCOPED_TRACE(static_cast<int>(r) + (kompaktowanie ? 10 : 0));
             const QString cel = kompaktowanie ? QDir(G().KatalogBazy).filePath(QStringLiteral("tqklienX.mdb")) : kopia(3);
-            const QByteArray robocza = QFile::encodeName(cel + QStringLiteral(".nowa"));
-            ::unlink(prywatny.constData());
-            if (r != DowiazanieDoBrakujacego) {
-                QFile f(QFile::decodeName(prywatny));
-                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-                f.write("tajne");
-                f.close();
-                ASSERT_EQ(::chmod(prywatny.constData(), 0600), 0);
-            }
-            ustawAkcjePunktu("kopia-robocza-usunieta", [&] {
-                if (r == ObcyPlik) {
-                    QFile f(QFile::decodeName(robocza));
-                    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-                    f.write("obcy");
-                } else {
-                    ASSERT_EQ(::symlink(prywatny.constData(), robocza.constData()), 0);
-                }
-            });
+            const QString robocza = cel + QStringLiteral(".nowa");
+            ustawAkcjePunktu("kopia-robocza-usunieta", [&] { cudzy.podrzuc(r, robocza); });
             okna->pokazane.clear();
             Env().zamknij();
             if (kompaktowanie) {
@@ -256,19 +238,10 @@ TEST_F(KopieTest, WorkFilePutInPlaceByAnotherUserIsNeitherFollowedNorOverwritten
             EXPECT_FALSE(QFile::exists(cel));
             ASSERT_EQ(teksty().size(), 1);
             EXPECT_TRUE(teksty().first().startsWith(QStringLiteral("Modyfikacje RunKompaktuj  klient\r\n")));
-            EXPECT_TRUE(teksty().first().contains(QFile::decodeName(robocza)));
-            struct stat s {};
-            if (r == DowiazanieDoBrakujacego) {
-                EXPECT_NE(::lstat(prywatny.constData(), &s), 0) << "the link made the file it names";
-            } else {
-                ASSERT_EQ(::stat(prywatny.constData(), &s), 0);
-                EXPECT_EQ(s.st_mode & 0777, 0600u);
-                EXPECT_EQ(s.st_size, 5);
-            }
+            EXPECT_TRUE(teksty().first().contains(robocza));
             // What another user put there is theirs: it stays.
-            ASSERT_EQ(::lstat(robocza.constData(), &s), 0);
-            EXPECT_EQ(S_ISLNK(s.st_mode), r != ObcyPlik);
-            ::unlink(robocza.constData());
+            cudzy.sprawdz();
+            cudzy.usun();
         }
     }
     // Once the name is free, the copy is made.

@@ -7,6 +7,7 @@
 #include "db/Obecnosc.h"
 #include "db/Redukcja.h"
 #include "BazaOtwarta.h"
+#include "PodrzuconyPlik.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -263,50 +264,30 @@ TEST_F(TerminaleTest, PresenceFileFollowsTheDatabasesSharing) {
 // file (or anything else) in the lock file's place: the start is refused and says what to
 // remove; the link is not followed, and nothing it points at changes or comes to be.
 TEST_F(TerminaleTest, PresenceFileThatIsNotARegularFileIsRefusedWithoutTouchingWhatItNames) {
-    const QByteArray plik = QFile::encodeName(PlikObecnosci(SciezkaBazy()));
-    const QByteArray klucz = QFile::encodeName(QDir(katalog()).filePath(QStringLiteral("klucz_prywatny")));
+    const QString plik = PlikObecnosci(SciezkaBazy());
+    test::PodrzuconyPlik klucz(QDir(katalog()).filePath(QStringLiteral("klucz_prywatny")));
     const QByteArray folder = QFile::encodeName(G().KatalogBazy);
     // A folder and a database shared by the group: a file made there would be the group's.
     ::chmod(folder.constData(), 02770);
     ::chmod(QFile::encodeName(SciezkaBazy()).constData(), 0660);
-    enum Rodzaj { Dowiazanie, DowiazanieDoBrakujacego, Katalog, Kolejka };
-    for (Rodzaj r : {Dowiazanie, DowiazanieDoBrakujacego, Katalog, Kolejka}) {
+    using test::Podrzucony;
+    for (Podrzucony r : {Podrzucony::Dowiazanie, Podrzucony::DowiazanieDoBrakujacego, Podrzucony::Katalog, Podrzucony::Kolejka}) {
         SCOPED_TRACE(static_cast<int>(r));
         Env().zamknij();
         Obecnosc().zakoncz();
-        ::unlink(plik.constData());
-        ::unlink(klucz.constData());
-        if (r != DowiazanieDoBrakujacego) {
-            QFile f(QFile::decodeName(klucz));
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write("tajny klucz");
-            f.close();
-            ASSERT_EQ(::chmod(klucz.constData(), 0600), 0);
-        }
-        if (r == Katalog) ASSERT_EQ(::mkdir(plik.constData(), 0700), 0);
-        else if (r == Kolejka) ASSERT_EQ(::mkfifo(plik.constData(), 0660), 0);
-        else ASSERT_EQ(::symlink(klucz.constData(), plik.constData()), 0);
+        QFile::remove(plik);
+        klucz.podrzuc(r, plik);
         okna->pokazane.clear();
 
         EXPECT_EQ(OtworzBaze(zapisz()), WynikOtwarcia::Koniec);
         ASSERT_EQ(teksty().size(), 1);
         const QString tekst = teksty().first();
         EXPECT_TRUE(tekst.startsWith(PlikTerminali + QStringLiteral("  klient\r\n"))) << tekst.toStdString();
-        EXPECT_TRUE(tekst.contains(QFile::decodeName(plik) + QStringLiteral(" nie jest zwykłym plikiem"))) << tekst.toStdString();
+        EXPECT_TRUE(tekst.contains(plik + QStringLiteral(" nie jest zwykłym plikiem"))) << tekst.toStdString();
         EXPECT_TRUE(tekst.contains(QStringLiteral("Usuń go"))) << tekst.toStdString();
         EXPECT_FALSE(Env().polaczona());
-        struct stat s {};
-        if (r == DowiazanieDoBrakujacego) {
-            EXPECT_NE(::lstat(klucz.constData(), &s), 0) << "the link made the file it names";
-        } else {
-            ASSERT_EQ(::stat(klucz.constData(), &s), 0);
-            EXPECT_EQ(s.st_mode & 0777, 0600u);
-            QFile f(QFile::decodeName(klucz));
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-            EXPECT_EQ(f.readAll(), QByteArray("tajny klucz"));
-        }
-        if (r == Katalog) ::rmdir(plik.constData());
-        else ::unlink(plik.constData());
+        klucz.sprawdz();
+        klucz.usun();
     }
     // Removed, as the message says, it is made anew and the start goes on.
     okna->pokazane.clear();
