@@ -139,11 +139,10 @@ WynikOtwarcia zalozBaze(const QString& sciezka, const DoDziennikaFn& doDziennika
     const QString nowa = sciezka + QStringLiteral(".nowa");
     usunZDziennikiem(nowa);
     try {
-        QFile plik(nowa);
-        if (!plik.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            throw BladPliku(75, QStringLiteral("Path/File access error: ") + nowa, QStringLiteral("klient"));
-        plik.close();
-        UstawPlikPrywatny(nowa);
+        // Made here, for its owner only: a link someone put there is not followed.
+        const int plik = OtworzPlikWspolny(QFile::encodeName(nowa), O_WRONLY, TworzeniePliku::TylkoNowy, 0600);
+        if (plik < 0) throw BladPliku(75, QStringLiteral("Path/File access error: ") + nowa, QStringLiteral("klient"));
+        ::close(plik);
         Polaczenie p;
         p.otworz(nowa, KluczBazy(), true);
         ZalozBaze(p);
