@@ -10,6 +10,8 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 #include <optional>
 #include <cmath>
@@ -106,6 +108,17 @@ struct Miejsce {
     QString (*domyslne)();
 };
 
+// The folder a batch statement file is written to first: the user's documents folder where
+// there is one (a new account may have none), else the home folder.
+QString katalogWsadu() {
+    const QString dokumenty = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(dokumenty).isDir() ? dokumenty : QDir::homePath();
+}
+
+// The batch statement files keep their folder under the file type's key followed by this.
+const QString KoncowkaSciezkiWsadu = QStringLiteral(" ścieżka");
+const Miejsce MiejsceWsadu{"", katalogWsadu};
+
 // The settings that name a place of the terminal, each with its default there.
 const Miejsce Miejsca[] = {
     {"Katalog kopii", [] { return G().KatalogProgramu; }},
@@ -118,7 +131,14 @@ const Miejsce Miejsca[] = {
 const Miejsce* miejsce(const QString& klucz) {
     for (const Miejsce& m : Miejsca)
         if (klucz == QLatin1String(m.klucz)) return &m;
+    if (klucz.endsWith(KoncowkaSciezkiWsadu)) return &MiejsceWsadu;
     return nullptr;
+}
+
+// The place is this terminal's default one: compared as paths, so that a folder stored
+// with a closing separator (as the settings dialog adds) is the folder.
+bool miejsceDomyslne(const Miejsce& m, const QString& sciezka) {
+    return !sciezka.isEmpty() && QDir::cleanPath(sciezka) == QDir::cleanPath(m.domyslne());
 }
 
 // The bank's server address belongs to the installation settings.
@@ -186,6 +206,25 @@ QString MiejsceTerminala(const QString& klucz, const QString& zapisana) {
     return m && zapisana == MiejsceDomyslne ? m->domyslne() : zapisana;
 }
 
+QString CzytajMiejsce(const QString& klucz, bool wymus) {
+    const Miejsce* m = miejsce(klucz);
+    if (!m) throw Blad(-1, QStringLiteral("Parametr nie jest miejscem terminala: ") + klucz, QStringLiteral("Parametry"));
+    QString w = CzytajParametr(klucz, MiejsceDomyslne, wymus);
+    // Earlier versions stored the default itself, the place of the terminal that wrote
+    // it, which other terminals cannot use: the terminal whose place it is puts the mark
+    // in its stead.
+    if (w != MiejsceDomyslne && miejsceDomyslne(*m, w)) {
+        ZapiszParametr(klucz, MiejsceDomyslne);
+        w = MiejsceDomyslne;
+    }
+    return MiejsceTerminala(klucz, w);
+}
+
+void ZapiszMiejsce(const QString& klucz, const QString& sciezka) {
+    const Miejsce* m = miejsce(klucz);
+    ZapiszParametr(klucz, m && miejsceDomyslne(*m, sciezka) ? MiejsceDomyslne : sciezka);
+}
+
 void ZapiszParametr(const QString& klucz, const QString& wartosc) {
     sprawdzKlucz(klucz);
     zamknij(db::Env().rsdatParametry());
@@ -237,19 +276,9 @@ void wczytajWszystkie(Globalne& g, bool wymus) {
     auto pojedyncza = [&](const char* k, const char* d, bool f, float& cel) {
         krok([&] { cel = naPojedyncza(CzytajParametr(QString::fromUtf8(k), QString::fromUtf8(d), f && wymus)); });
     };
-    // A place of the terminal: its default is stored as the mark. Earlier versions stored
-    // the default itself, the place of the terminal that wrote it, which other terminals
-    // cannot use: the terminal whose place it is puts the mark in its stead.
+    // A place of the terminal: its default is stored as the mark.
     auto miejsceTerminala = [&](const char* k, bool f, QString& cel) {
-        krok([&] {
-            const QString klucz = QString::fromUtf8(k);
-            QString w = CzytajParametr(klucz, MiejsceDomyslne, f && wymus);
-            if (w != MiejsceDomyslne && w == miejsce(klucz)->domyslne()) {
-                ZapiszParametr(klucz, MiejsceDomyslne);
-                w = MiejsceDomyslne;
-            }
-            cel = MiejsceTerminala(klucz, w);
-        });
+        krok([&] { cel = CzytajMiejsce(QString::fromUtf8(k), f && wymus); });
     };
     const QString pusty = QLatin1String("");
     constexpr bool W = true;    // the caller's force flag is passed

@@ -31,13 +31,23 @@ void WczytajParametry(bool wymus);
 
 // Settings whose default is a place of each terminal's own: "Katalog kopii" (the
 // program's data folder), "Katalog autoryzacji" (the home folder), "Plik RSA", "Plik Do
-// Zapisu" and "Plik Do Wczytania" (files in the home folder). The table, shared by every
-// terminal of the database, keeps such a default as the mark MiejsceDomyslne, which each
-// terminal reads as its own place; a place a user set is kept and used as it stands.
+// Zapisu" and "Plik Do Wczytania" (files in the home folder), and the folders of the
+// batch statement files, the keys ending in " ścieżka" ("MT940 ścieżka", "SIMP ścieżka",
+// ...: the documents folder, else the home folder). The table, shared by every terminal
+// of the database, keeps such a default as the mark MiejsceDomyslne, which each terminal
+// reads as its own place; a place a user set is kept and used as it stands.
 inline const QString MiejsceDomyslne = QStringLiteral("(domyślny)");
 // The place that the stored value (trimmed) of `klucz` stands for on this terminal: the
 // terminal's own place for the mark, the value itself otherwise and for any other key.
 QString MiejsceTerminala(const QString& klucz, const QString& zapisana);
+// Reads the place setting `klucz` as this terminal's place (the mark is the default; with
+// `wymus` the stored value is reset to it). A stored path that is this terminal's default
+// place (compared as paths: "/home/jan/" is "/home/jan"), which earlier versions stored,
+// becomes the mark. Throws for a key that is not a place.
+QString CzytajMiejsce(const QString& klucz, bool wymus = false);
+// Stores the place `sciezka` under `klucz`: the mark when it is this terminal's default
+// place, the path as it stands otherwise.
+void ZapiszMiejsce(const QString& klucz, const QString& sciezka);
 
 // Widths of the columns of `Parametry`: the key, and the fixed-width value that
 // writers fill with blanks.

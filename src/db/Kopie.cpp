@@ -7,6 +7,7 @@
 #include "common/base/Globalne.h"
 #include "common/base/Kursor.h"
 #include "common/base/ObslugaBledu.h"
+#include "common/base/PlikWspolny.h"
 #include "db/EnvTQ.h"
 #include "db/Obecnosc.h"
 #include "db/OtworzBaze.h"
@@ -61,6 +62,34 @@ void utrwal(const QString& sciezka) {
 // the place with one rename once complete, so the place always holds a whole file.
 QString obok(const QString& cel) { return cel + QStringLiteral(".nowa"); }
 
+// The work file lies in a folder that other users may write in (the database's, a shared
+// folder of copies): it is made here anew, never through a link or over a file found
+// there, and only the file made here is put in place.
+struct PlikRoboczy {
+    dev_t urzadzenie = 0;
+    ino_t wezel = 0;
+};
+
+int utworzRoboczy(const QString& sciezka, int dostep, PlikRoboczy& roboczy) {
+    const int plik = OtworzPlikWspolny(QFile::encodeName(sciezka), dostep, TworzeniePliku::TylkoNowy, 0600);
+    if (plik < 0) {
+        const int e = errno;
+        throw BladPliku(e, OpisBleduPlikuWspolnego(sciezka, e), QStringLiteral("klient"));
+    }
+    struct stat s {};
+    ::fstat(plik, &s);
+    roboczy = {s.st_dev, s.st_ino};
+    return plik;
+}
+
+// The name still holds the file made here (not one put in its stead meanwhile).
+void sprawdzRoboczy(const QString& sciezka, const PlikRoboczy& roboczy) {
+    struct stat s {};
+    if (::lstat(QFile::encodeName(sciezka).constData(), &s) != 0 || !S_ISREG(s.st_mode) || s.st_dev != roboczy.urzadzenie
+        || s.st_ino != roboczy.wezel)
+        throw BladPliku(EEXIST, OpisBleduPlikuWspolnego(sciezka, EEXIST), QStringLiteral("klient"));
+}
+
 // One rename puts `z` in place of `na`; the folder is flushed so the new name survives
 // a crash.
 void przemianuj(const QString& z, const QString& na) {
@@ -70,10 +99,12 @@ void przemianuj(const QString& z, const QString& na) {
 }
 
 // The compaction itself: the whole database exported into a new file under the same
-// key (with pages of the size new databases get), then flushed.
-void eksportuj(const QString& zrodlo, const QString& cel) {
+// key (with pages of the size new databases get), then flushed. The file is made here
+// (empty, which the engine takes for a new database) before the engine opens it.
+void eksportuj(const QString& zrodlo, const QString& cel, PlikRoboczy& roboczy) {
     if (!QFileInfo(zrodlo).isFile())
         throw BladBazy(14, QStringLiteral("Brak pliku bazy danych: ") + zrodlo, QStringLiteral("SQLite"));
+    ::close(utworzRoboczy(cel, O_RDWR, roboczy));
     // An attached file is opened with the flags of the main one: the create flag lets
     // the export make its new file.
     Polaczenie p;
@@ -84,7 +115,6 @@ void eksportuj(const QString& zrodlo, const QString& cel) {
     p.wartosc(QStringLiteral("SELECT sqlcipher_export('kopia')"));
     p.wykonaj(QStringLiteral("DETACH DATABASE kopia"));
     p.zamknij();
-    UstawPlikPrywatny(cel);
     utrwal(cel);
 }
 
@@ -96,7 +126,7 @@ void eksportuj(const QString& zrodlo, const QString& cel) {
 // written and flushed, and it opens with the key (attached with the connection's own
 // derived key, which fits since the copy keeps the file's salt) holding as many pages
 // and the same schema.
-void kopiujStrony(Polaczenie& p, const QString& cel) {
+void kopiujStrony(Polaczenie& p, const QString& cel, PlikRoboczy& roboczy) {
     sqlite3_file* plik = nullptr;
     if (sqlite3_file_control(p.uchwyt(), "main", SQLITE_FCNTL_FILE_POINTER, &plik) != SQLITE_OK || !plik
         || !plik->pMethods)
@@ -123,9 +153,7 @@ void kopiujStrony(Polaczenie& p, const QString& cel) {
     const int rozmiar = p.rozmiarStrony();
     const qint64 bajty = strony * rozmiar;
 
-    const int wy = ::open(QFile::encodeName(cel).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (wy < 0) throw bladSystemu(QStringLiteral("Nie można utworzyć"), cel);
-    ::fchmod(wy, 0600);
+    const int wy = utworzRoboczy(cel, O_WRONLY, roboczy);
     qint64 zapisane = 0;
     std::vector<char> bufor(1 << 20);
     bool polowa = false;
@@ -191,13 +219,20 @@ enum class Sposob { Kompaktowanie, KopiaStron };
 void zabezpiecz(const QString& zrodlo, const QString& cel, Sposob sposob) {
     const QString robocza = obok(cel);
     QFile::remove(robocza);
+    punktPrzerwania("kopia-robocza-usunieta");
+    PlikRoboczy roboczy;
     try {
-        if (sposob == Sposob::Kompaktowanie) eksportuj(zrodlo, robocza);
-        else kopiujStrony(Env().dbBaza(), robocza);
+        if (sposob == Sposob::Kompaktowanie) eksportuj(zrodlo, robocza, roboczy);
+        else kopiujStrony(Env().dbBaza(), robocza, roboczy);
         punktPrzerwania("kopia-przed-zamiana");
+        sprawdzRoboczy(robocza, roboczy);
         przemianuj(robocza, cel);
     } catch (...) {
-        QFile::remove(robocza);
+        // Only the file made here is removed.
+        struct stat s {};
+        if (roboczy.wezel != 0 && ::lstat(QFile::encodeName(robocza).constData(), &s) == 0 && s.st_ino == roboczy.wezel
+            && s.st_dev == roboczy.urzadzenie)
+            QFile::remove(robocza);
         throw;
     }
 }
@@ -328,10 +363,8 @@ void kompaktowanie(bool pytaj, const DoDziennikaFn& doDziennika) {
         // with it open compacts, and it holds it alone until the connection is open again.
         const TylkoTenTerminal tylkoTen(baza);
         if (!tylkoTen.jedyny()) {
-            if (const int e = tylkoTen.blad()) {
-                errno = e;
-                throw bladSystemu(QStringLiteral("Nie można użyć pliku"), PlikObecnosci(baza));
-            }
+            if (const int e = tylkoTen.blad())
+                throw BladPliku(e, OpisBleduPlikuWspolnego(PlikObecnosci(baza), e, baza), QStringLiteral("klient"));
             KursorNormalny();
             MsgBox(QString::fromUtf8(KomunikatInnychTerminali), Przyciski::OK, Ikona::Wykrzyknik);
             return;

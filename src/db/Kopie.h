@@ -8,7 +8,9 @@
 // are under the same key, so every copy opens exactly like the live database. Nothing
 // is ever replaced by a half-written file: a copy or a compacted file is written beside
 // its place (name + ".nowa"), flushed, checked, and put in place with one rename; a slot
-// keeps its previous copy until then, and the live file is never missing.
+// keeps its previous copy until then, and the live file is never missing. The work file
+// is made anew (OtworzPlikWspolny): a link or a file another user put in its place is
+// neither followed nor overwritten, and the step fails naming it.
 #include "db/Migracja.h"
 
 #include <QString>

@@ -1,5 +1,7 @@
 #include "db/Obecnosc.h"
 
+#include "common/base/PlikWspolny.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -34,17 +36,32 @@ bool blokada(int plik, short rodzaj) {
 // Held by another terminal (not a failure of the lock itself).
 bool zajetyBajt(int e) { return e == EAGAIN || e == EACCES; }
 
-// The file is open to whoever may open the database: it takes the database's mode, and
-// the group's access where the group may write in the database's folder (a database
-// shared by a group, before it is made or opened to the group). It holds nothing.
-mode_t trybPliku(const QByteArray& baza) {
+// A file made here is open to whoever may open the database: it takes the database's
+// mode and group, and the group's access where the group may write in the database's
+// folder (a database shared by a group, before it is made or opened to the group). It
+// holds nothing.
+struct Wzor {
     mode_t tryb = 0600;
+    gid_t grupa = static_cast<gid_t>(-1);
+};
+
+Wzor wzorPliku(const QByteArray& baza) {
+    Wzor w;
     struct stat s {};
-    if (::stat(baza.constData(), &s) == 0) tryb |= s.st_mode & 0066;
+    if (::stat(baza.constData(), &s) == 0) {
+        w.tryb |= s.st_mode & 0066;
+        w.grupa = s.st_gid;
+    }
     const QByteArray katalog = QFile::encodeName(QFileInfo(QFile::decodeName(baza)).absolutePath());
-    if (::stat(katalog.constData(), &s) == 0 && (s.st_mode & S_IWGRP)) tryb |= 0060;
-    return tryb;
+    if (::stat(katalog.constData(), &s) == 0 && (s.st_mode & S_IWGRP)) {
+        w.tryb |= 0060;
+        if (w.grupa == static_cast<gid_t>(-1)) w.grupa = s.st_gid;
+    }
+    return w;
 }
+
+// Rights that allow a read but not a write: the shared lock needs only the read.
+bool bezPrawaZapisu(int e) { return e == EACCES || e == EPERM || e == EROFS; }
 
 } // namespace
 
@@ -56,14 +73,20 @@ ObecnoscTerminala::Wynik ObecnoscTerminala::zglos(const QString& sciezkaBazy, in
     if (plik_ >= 0 && sciezka_ == sciezkaBazy) return Wynik::Zgloszona;
     zakoncz();
     const QByteArray baza = QFile::encodeName(sciezkaBazy);
-    const mode_t tryb = trybPliku(baza);
-    const int plik = ::open(QFile::encodeName(PlikObecnosci(sciezkaBazy)).constData(), O_RDWR | O_CREAT | O_CLOEXEC, tryb);
+    const QByteArray sciezka = QFile::encodeName(PlikObecnosci(sciezkaBazy));
+    const Wzor wzor = wzorPliku(baza);
+    bool tylkoOdczyt = false;
+    int plik = OtworzPlikWspolny(sciezka, O_RDWR, TworzeniePliku::GdyBrak, wzor.tryb, wzor.grupa);
+    if (plik < 0 && bezPrawaZapisu(errno)) {
+        const int e = errno;
+        plik = OtworzPlikWspolny(sciezka, O_RDONLY, TworzeniePliku::Nie, 0);
+        tylkoOdczyt = plik >= 0;
+        if (plik < 0 && errno == ENOENT) errno = e;   // missing, and it cannot be made
+    }
     if (plik < 0) {
         blad_ = errno;
         return Wynik::Blad;
     }
-    struct stat s {};
-    if (::fstat(plik, &s) == 0 && s.st_uid == ::geteuid() && (s.st_mode & 0777) != tryb) ::fchmod(plik, tryb);
     const qint64 termin = zegarMs() + std::max(0, limitMs);
     while (!blokada(plik, F_RDLCK)) {
         const int e = errno;
@@ -75,6 +98,7 @@ ObecnoscTerminala::Wynik ObecnoscTerminala::zglos(const QString& sciezkaBazy, in
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     plik_ = plik;
+    tylkoOdczyt_ = tylkoOdczyt;
     sciezka_ = sciezkaBazy;
     return Wynik::Zgloszona;
 }
@@ -82,11 +106,17 @@ ObecnoscTerminala::Wynik ObecnoscTerminala::zglos(const QString& sciezkaBazy, in
 void ObecnoscTerminala::zakoncz() {
     if (plik_ >= 0) ::close(plik_);   // closing the description releases its lock
     plik_ = -1;
+    tylkoOdczyt_ = false;
     sciezka_.clear();
 }
 
 bool ObecnoscTerminala::wylacznie() {
     if (plik_ < 0) return false;
+    // The exclusive lock needs the file open for writing.
+    if (tylkoOdczyt_) {
+        blad_ = EACCES;
+        return false;
+    }
     // A failed try leaves the shared lock as it was.
     if (blokada(plik_, F_WRLCK)) return true;
     blad_ = errno;
@@ -105,6 +135,10 @@ ObecnoscTerminala& Obecnosc() {
 TylkoTenTerminal::TylkoTenTerminal(const QString& sciezkaBazy) {
     switch (Obecnosc().zglos(sciezkaBazy, 0)) {
     case ObecnoscTerminala::Wynik::Zgloszona:
+        if (Obecnosc().tylkoOdczyt()) {
+            blad_ = EACCES;
+            break;
+        }
         jedyny_ = Obecnosc().wylacznie();
         if (!jedyny_ && !zajetyBajt(Obecnosc().bladSystemu())) blad_ = Obecnosc().bladSystemu();
         break;

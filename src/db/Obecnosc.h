@@ -9,6 +9,11 @@
 // the database open, and while it holds it no terminal can open the database. A terminal
 // that starts meanwhile waits for the byte and is told that the database is busy when
 // the wait runs out.
+//
+// The file is opened without following a link, and only a regular file is used; one made
+// here takes the database's mode and group, one found keeps its own. The shared lock
+// needs only the right to read the file: a terminal that may not write it works, but
+// cannot compact.
 #include <QString>
 
 namespace klient::db {
@@ -18,7 +23,8 @@ public:
     enum class Wynik {
         Zgloszona,   // the terminal is announced
         Zajeta,      // another terminal held the database exclusively for the whole wait
-        Blad,        // the file could not be made, opened or locked (bladSystemu())
+        Blad,        // the file could not be made, opened or locked (bladSystemu(); NieZwyklyPlik
+                     // where it is a link or anything else than a regular file)
     };
 
     ObecnoscTerminala() = default;
@@ -41,10 +47,14 @@ public:
 
     // errno of the last failure.
     int bladSystemu() const { return blad_; }
+    // The file is open for reading only (the user may not write it): enough to work on the
+    // database, not to hold it alone.
+    bool tylkoOdczyt() const { return tylkoOdczyt_; }
 
 private:
     int plik_ = -1;
     int blad_ = 0;
+    bool tylkoOdczyt_ = false;
     QString sciezka_;
 };
 
@@ -65,7 +75,7 @@ public:
     TylkoTenTerminal& operator=(const TylkoTenTerminal&) = delete;
     bool jedyny() const { return jedyny_; }
     // Not the only one because the file could not be used: its errno (0: other terminals
-    // have the database open).
+    // have the database open; EACCES: this user may not write the file).
     int blad() const { return blad_; }
 
 private:

@@ -7,6 +7,7 @@
 #include "common/base/Instalacja.h"
 #include "common/base/Kursor.h"
 #include "common/base/ObslugaBledu.h"
+#include "common/base/PlikWspolny.h"
 #include "db/EnvTQ.h"
 #include "db/Obecnosc.h"
 #include "db/PunktPrzerwania.h"
@@ -28,6 +29,10 @@ namespace {
 
 const char* const KomunikatKatalogu =
     "Jeżeli katalog bazy danych nie jest w katalogu bieżącym to podaj go jako parametr programu";
+
+// Said (with the file and what to change) when the terminals' lock file beside the
+// database cannot be used.
+const char* const KomunikatPlikuTerminali = "Nie można użyć pliku blokady terminali bazy danych";
 
 // Said when another terminal kept the database locked for longer than the wait of the
 // opening: the folder is right, the start is to be tried again.
@@ -64,11 +69,10 @@ bool zglosTerminal(const QString& sciezka) {
     case ObecnoscTerminala::Wynik::Blad: break;
     }
     if (!QFileInfo(QFileInfo(sciezka).absolutePath()).isDir()) return true;
+    // The folder is right: what to change is the lock file, or the rights in the folder.
     const int e = Obecnosc().bladSystemu();
-    ObslugaBledu(QString::fromUtf8(KomunikatKatalogu),
-                 BladPliku(e, QStringLiteral("Nie można użyć pliku ") + PlikObecnosci(sciezka) + QStringLiteral(": ")
-                                  + QString::fromLocal8Bit(std::strerror(e)),
-                           QStringLiteral("klient")));
+    ObslugaBledu(QString::fromUtf8(KomunikatPlikuTerminali),
+                 BladPliku(e, OpisBleduPlikuWspolnego(PlikObecnosci(sciezka), e, sciezka), QStringLiteral("klient")));
     return false;
 }
 
@@ -135,11 +139,10 @@ WynikOtwarcia zalozBaze(const QString& sciezka, const DoDziennikaFn& doDziennika
     const QString nowa = sciezka + QStringLiteral(".nowa");
     usunZDziennikiem(nowa);
     try {
-        QFile plik(nowa);
-        if (!plik.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            throw BladPliku(75, QStringLiteral("Path/File access error: ") + nowa, QStringLiteral("klient"));
-        plik.close();
-        UstawPlikPrywatny(nowa);
+        // Made here, for its owner only: a link someone put there is not followed.
+        const int plik = OtworzPlikWspolny(QFile::encodeName(nowa), O_WRONLY, TworzeniePliku::TylkoNowy, 0600);
+        if (plik < 0) throw BladPliku(75, QStringLiteral("Path/File access error: ") + nowa, QStringLiteral("klient"));
+        ::close(plik);
         Polaczenie p;
         p.otworz(nowa, KluczBazy(), true);
         ZalozBaze(p);

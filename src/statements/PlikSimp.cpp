@@ -123,7 +123,7 @@ void ZapiszSimpWszystkie(db::Recordset& rachunki, const ZakresWsadu& z, const st
         rachunki.MoveFirst();
     }
     ZapiszParametr(QStringLiteral("SIMP data od"), DataNastepnegoWsadu(doZapisania, z.dzis));
-    ZapiszParametr(QStringLiteral("SIMP ścieżka"), z.katalog);
+    ZapiszMiejsce(QStringLiteral("SIMP ścieżka"), z.katalog);
 }
 
 } // namespace klient::wyciagi

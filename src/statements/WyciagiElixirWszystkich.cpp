@@ -85,7 +85,7 @@ WynikElixiru ZapiszElixirWszystkie(db::Recordset& rachunki, const ZakresWsadu& z
     }
     if (w.nieZapisane.isEmpty()) {
         ZapiszParametr(rodzaj + QStringLiteral(" data od"), DataNastepnegoWsadu(z.od, z.dzis));
-        ZapiszParametr(rodzaj + QStringLiteral(" ścieżka"), z.katalog);
+        ZapiszMiejsce(rodzaj + QStringLiteral(" ścieżka"), z.katalog);
     }
     return w;
 }

@@ -114,7 +114,7 @@ void ZapiszMT940Wszystkie(db::Recordset& rachunki, const ZakresWsadu& z, const s
         rachunki.MoveFirst();
     }
     ZapiszParametr(QStringLiteral("MT940 data od"), DataNastepnegoWsadu(z.od, z.dzis));
-    ZapiszParametr(QStringLiteral("MT940 ścieżka"), z.katalog);
+    ZapiszMiejsce(QStringLiteral("MT940 ścieżka"), z.katalog);
 }
 
 void ZapiszMT940Pi(db::Recordset& rachunki, const ZakresWsadu& z, const std::function<bool(qint64)>& zaznaczony,
@@ -154,7 +154,7 @@ void ZapiszMT940Pi(db::Recordset& rachunki, const ZakresWsadu& z, const std::fun
         rachunki.MoveFirst();
     }
     ZapiszParametr(QStringLiteral("MT940 Pi data od"), DataNastepnegoWsadu(z.do_, z.dzis));
-    ZapiszParametr(QStringLiteral("MT940 Pi ścieżka"), z.katalog);
+    ZapiszMiejsce(QStringLiteral("MT940 Pi ścieżka"), z.katalog);
 }
 
 } // namespace klient::wyciagi

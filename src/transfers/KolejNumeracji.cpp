@@ -1,5 +1,7 @@
 #include "transfers/KolejNumeracji.h"
 
+#include "common/base/PlikWspolny.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -95,25 +97,6 @@ bool zablokuj(int plik, off_t od, qint64 termin, off_t bajtow = 1) {
     return wynik == 0;
 }
 
-// Opens the turn file without following a link; a file made here gets `tryb`. -1 when the
-// file cannot be used (not a regular file among them).
-int otworzPlik(const QByteArray& sciezka, mode_t tryb) {
-    constexpr int Flagi = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-    int plik = ::open(sciezka.constData(), Flagi);
-    if (plik < 0 && errno == ENOENT) {
-        plik = ::open(sciezka.constData(), Flagi | O_CREAT | O_EXCL, tryb);
-        if (plik >= 0) ::fchmod(plik, tryb);   // the umask may have taken bits away
-        else if (errno == EEXIST) plik = ::open(sciezka.constData(), Flagi);
-    }
-    if (plik < 0) return -1;
-    struct stat s {};
-    if (::fstat(plik, &s) != 0 || !S_ISREG(s.st_mode)) {
-        ::close(plik);
-        return -1;
-    }
-    return plik;
-}
-
 // A request's slot: the ticket with the kind of number, then the number (0 until given).
 struct Slot {
     std::uint64_t opis = 0;
@@ -162,9 +145,11 @@ KolejNumeracji::KolejNumeracji(const QString& sciezkaBazy, int limitMs, int rodz
 #ifdef F_OFD_SETLKW
     if (sciezkaBazy.isEmpty() || rodzaj < 0 || rodzaj > 255) return;
     const QByteArray baza = QFile::encodeName(sciezkaBazy);
+    // A file made here takes the database's mode and group.
     struct stat sBazy {};
-    const mode_t tryb = ::stat(baza.constData(), &sBazy) == 0 ? (sBazy.st_mode & 0666) : 0600;
-    plik_ = otworzPlik(baza + ".numery", tryb);
+    const bool jestBaza = ::stat(baza.constData(), &sBazy) == 0;
+    plik_ = OtworzPlikWspolny(baza + ".numery", O_RDWR, TworzeniePliku::GdyBrak, jestBaza ? (sBazy.st_mode & 0666) : 0600,
+                              jestBaza ? sBazy.st_gid : static_cast<gid_t>(-1));
     if (plik_ < 0) return;
     const qint64 termin = zegarMs() + (limitMs > 0 ? limitMs : 0);
     std::uint64_t bilet = 0;

@@ -4,6 +4,7 @@
 #include "common/base/Globalne.h"
 
 #include <QDir>
+#include <QFile>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -123,9 +124,10 @@ TEST_F(ParametryTest, ForceResetsOnlyTheKeysMarkedForIt) {
     EXPECT_EQ(surowa(QStringLiteral("Plik RSA")).trimmed(), MiejsceDomyslne);
 }
 
-// A stored place becomes the mark only where it is exactly the default this terminal's
-// settings load wrote; a place typed in the settings (a folder ends with "/"), or another
-// terminal's, stays and is used as it stands.
+// A stored place becomes the mark only where it is the default this terminal's settings
+// load wrote, compared as paths: the earlier settings dialog stored a folder with a closing
+// separator. Another terminal's place, or one typed in the settings, stays and is used as
+// it stands.
 TEST_F(ParametryTest, OnlyThisTerminalsOwnDefaultPlaceBecomesTheMark) {
     const QString dom = QDir::homePath();
     const struct {
@@ -133,8 +135,10 @@ TEST_F(ParametryTest, OnlyThisTerminalsOwnDefaultPlaceBecomesTheMark) {
     } przypadki[] = {
         {dom, MiejsceDomyslne, dom},
         {MiejsceDomyslne, MiejsceDomyslne, dom},
-        {dom + QStringLiteral("/"), dom + QStringLiteral("/"), dom + QStringLiteral("/")},
-        {QStringLiteral("/home/inny"), QStringLiteral("/home/inny"), QStringLiteral("/home/inny")},
+        {dom + QStringLiteral("/"), MiejsceDomyslne, dom},
+        {dom + QStringLiteral("//"), MiejsceDomyslne, dom},
+        {QStringLiteral("/home/inny/"), QStringLiteral("/home/inny/"), QStringLiteral("/home/inny/")},
+        {dom + QStringLiteral("/pin/"), dom + QStringLiteral("/pin/"), dom + QStringLiteral("/pin/")},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.zapisana.toStdString());
@@ -144,6 +148,40 @@ TEST_F(ParametryTest, OnlyThisTerminalsOwnDefaultPlaceBecomesTheMark) {
         EXPECT_EQ(G().KatalogAutoryzacji, p.uzywana);
     }
     EXPECT_EQ(MiejsceTerminala(QStringLiteral("Nazwa okna"), MiejsceDomyslne), MiejsceDomyslne);
+}
+
+// The folders of the batch statement files are places of each terminal too: a batch
+// written to a terminal's default folder stores the mark, which every other terminal reads
+// as its own folder; a folder of an earlier version's store that is the reader's default
+// becomes the mark; a folder chosen elsewhere is everyone's. Two terminals are two homes.
+TEST_F(ParametryTest, BatchFolderThatIsADefaultResolvesPerTerminal) {
+    const QByteArray dawnyDom = qgetenv("HOME");
+    const QString pierwszy = QDir(katalog()).filePath(QStringLiteral("jan"));
+    const QString drugi = QDir(katalog()).filePath(QStringLiteral("ewa"));
+    ASSERT_TRUE(QDir().mkpath(drugi + QStringLiteral("/Documents")));
+    ASSERT_TRUE(QDir().mkpath(pierwszy));
+    const auto terminal = [](const QString& dom) { qputenv("HOME", QFile::encodeName(dom)); };
+    const QString inny = QDir(katalog()).filePath(QStringLiteral("wspolny"));
+    for (const char* k : {"MT940 ścieżka", "MT940 Pi ścieżka", "SIMP ścieżka", "Elixir All 2 ścieżka"}) {
+        const QString klucz = QString::fromUtf8(k);
+        SCOPED_TRACE(k);
+        terminal(pierwszy);
+        ZapiszMiejsce(klucz, pierwszy + QStringLiteral("/"));
+        EXPECT_EQ(surowa(klucz).trimmed(), MiejsceDomyslne);
+        terminal(drugi);   // its documents folder comes first
+        EXPECT_EQ(CzytajMiejsce(klucz), drugi + QStringLiteral("/Documents"));
+        // Stored by an earlier version on the first terminal.
+        ZapiszParametr(klucz, pierwszy);
+        EXPECT_EQ(CzytajMiejsce(klucz), pierwszy);
+        terminal(pierwszy);
+        EXPECT_EQ(CzytajMiejsce(klucz), pierwszy);
+        EXPECT_EQ(surowa(klucz).trimmed(), MiejsceDomyslne);
+        ZapiszMiejsce(klucz, inny);
+        terminal(drugi);
+        EXPECT_EQ(CzytajMiejsce(klucz), inny);
+    }
+    qputenv("HOME", dawnyDom);
+    EXPECT_THROW(CzytajMiejsce(QStringLiteral("Nazwa okna")), Blad);
 }
 
 TEST_F(ParametryTest, BankNameLinesRepeatedLoadAsEmpty) {

@@ -1,7 +1,9 @@
 #include "common/base/Bledy.h"
 #include "common/base/Globalne.h"
 #include "db/Kopie.h"
+#include "db/PunktPrzerwania.h"
 #include "BazaOtwarta.h"
+#include "PodrzuconyPlik.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -189,13 +191,64 @@ TEST_F(KopieTest, RefusalsChangeNothing) {
 
 TEST_F(KopieTest, EngineFailureIsToldAndLeavesNoTarget) {
     Env().zamknij();
-    const QString cel = QDir(katalog()).filePath(QStringLiteral("brak/cel.mdb"));
-    EXPECT_FALSE(RunKompaktuj(SciezkaBazy(), cel));
+    // A source that is no database under the key.
+    const QString zrodlo = QDir(katalog()).filePath(QStringLiteral("zepsuta.mdb"));
+    {
+        QFile f(zrodlo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'z'));
+    }
+    const QString cel = QDir(katalog()).filePath(QStringLiteral("cel.mdb"));
+    EXPECT_FALSE(RunKompaktuj(zrodlo, cel));
     ASSERT_EQ(okna->pokazane.size(), 1u);
     EXPECT_TRUE(okna->pokazane[0].tekst.startsWith(QStringLiteral("Zabezpieczenie bazy danych - błąd\r\n\r\n")));
     EXPECT_FALSE(okna->pokazane[0].tekst.contains(QStringLiteral("QW7351")));
     EXPECT_FALSE(QFile::exists(cel));
+    EXPECT_FALSE(QFile::exists(cel + QStringLiteral(".nowa")));
     EXPECT_TRUE(Env().polaczona());
+}
+
+// The work file of a copy or a compaction lies where other users may write (a folder of
+// copies shared by a group, the database's folder): one of them may put a link to another
+// user's private file, or a file of its own, in its place between the removal of an old
+// work file and the writing. Nothing is written through it or into it: the step fails and
+// names the file, what the link names keeps its mode and contents, and the slot and its
+// number stay as they were.
+TEST_F(KopieTest, WorkFilePutInPlaceByAnotherUserIsNeitherFollowedNorOverwritten) {
+    ustawZmiane(QDate(2026, 3, 14));
+    G().NumerKopii = 3;
+    test::PodrzuconyPlik cudzy(QDir(katalog()).filePath(QStringLiteral("prywatny")));
+    using test::Podrzucony;
+    for (const bool kompaktowanie : {false, true}) {
+        for (const Podrzucony r : {Podrzucony::Dowiazanie, Podrzucony::DowiazanieDoBrakujacego, Podrzucony::ObcyPlik}) {
+            SCOPED_TRACE(static_cast<int>(r) + (kompaktowanie ? 10 : 0));
+            const QString cel = kompaktowanie ? QDir(G().KatalogBazy).filePath(QStringLiteral("tqklienX.mdb")) : kopia(3);
+            const QString robocza = cel + QStringLiteral(".nowa");
+            ustawAkcjePunktu("kopia-robocza-usunieta", [&] { cudzy.podrzuc(r, robocza); });
+            okna->pokazane.clear();
+            Env().zamknij();
+            if (kompaktowanie) {
+                EXPECT_FALSE(RunKompaktuj(SciezkaBazy(), cel));
+            } else {
+                KopiaBazy(parametry());
+                EXPECT_EQ(G().NumerKopii, 3);
+                EXPECT_TRUE(zapisane.isEmpty());
+            }
+            ustawAkcjePunktu("kopia-robocza-usunieta", nullptr);
+            EXPECT_FALSE(QFile::exists(cel));
+            ASSERT_EQ(teksty().size(), 1);
+            EXPECT_TRUE(teksty().first().startsWith(QStringLiteral("Modyfikacje RunKompaktuj  klient\r\n")));
+            EXPECT_TRUE(teksty().first().contains(robocza));
+            // What another user put there is theirs: it stays.
+            cudzy.sprawdz();
+            cudzy.usun();
+        }
+    }
+    // Once the name is free, the copy is made.
+    Env().zamknij();
+    KopiaBazy(parametry());
+    EXPECT_EQ(wierszeKopii(kopia(3)), 50 * 100 + 1);
+    EXPECT_EQ(G().NumerKopii, 4);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "db/Obecnosc.h"
 #include "db/Redukcja.h"
 #include "BazaOtwarta.h"
+#include "PodrzuconyPlik.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -19,7 +20,10 @@
 #include <cstdio>
 #include <string>
 #include <memory>
+#include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace klient;
 using namespace klient::db;
@@ -28,6 +32,14 @@ namespace {
 
 const char* const Rola = "KLIENT_TERMINAL_ROLA";
 const char* const Katalog = "KLIENT_TERMINAL_KATALOG";
+const char* const KatalogProgramu = "KLIENT_TERMINAL_PROGRAM";
+
+// Another user of the group that shares the database: the tests run as root, which every
+// file mode lets through.
+constexpr uid_t InnyUzytkownik = 65534;
+constexpr gid_t GrupaBazy = 65534;
+
+const QString PlikTerminali = QStringLiteral("Nie można użyć pliku blokady terminali bazy danych");
 
 const QString NieSam = QStringLiteral(
     "Baza danych jest otwarta na innych terminalach.\r\nKompaktowanie bazy jest możliwe dopiero po zamknięciu "
@@ -48,10 +60,21 @@ struct InnyTerminal {
     std::unique_ptr<QProcess> p = std::make_unique<QProcess>();
     QByteArray wyjscie;
 
-    InnyTerminal(const QString& katalog, const char* rola) {
+    // With `program` the terminal is another user's (InnyUzytkownik, in GrupaBazy only),
+    // with that program folder of its own.
+    InnyTerminal(const QString& katalog, const char* rola, const QString& program = QString()) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(Rola), QString::fromLatin1(rola));
         env.insert(QString::fromLatin1(Katalog), katalog);
+        if (!program.isEmpty()) {
+            env.insert(QString::fromLatin1(KatalogProgramu), program);
+            env.insert(QStringLiteral("HOME"), program);
+            env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+            p->setChildProcessModifier([] {
+                const gid_t grupy[] = {GrupaBazy};
+                if (::setgroups(1, grupy) != 0 || ::setgid(GrupaBazy) != 0 || ::setuid(InnyUzytkownik) != 0) ::_exit(97);
+            });
+        }
         p->setProcessEnvironment(env);
         p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=TerminalBazy.*")});
     }
@@ -66,7 +89,8 @@ struct InnyTerminal {
             wyjscie += p->readAllStandardOutput();
         if (poczatek() < 0) return {};
         const QByteArray linia = wyjscie.mid(poczatek());
-        return linia.left(linia.indexOf('\n')).toStdString();
+        // The helper writes the line breaks of its texts as \r\n.
+        return linia.left(linia.indexOf('\n')).replace("\\r\\n", "\r\n").toStdString();
     }
 };
 
@@ -83,9 +107,13 @@ TEST(TerminalBazy, Pomocnik) {
     if (rola.isEmpty()) GTEST_SKIP() << "only as another terminal";
     auto& okna = test::zainstalujDialogi();
     ustawKatalogi(qEnvironmentVariable(Katalog));
+    if (qEnvironmentVariableIsSet(KatalogProgramu)) G().KatalogProgramu = G().KatalogKopii = qEnvironmentVariable(KatalogProgramu);
     if (rola == "start") Env().ustawLimitOczekiwania(200);
     const bool gotowa = OtworzBaze([](const QString&) {}) == WynikOtwarcia::Gotowa;
-    std::printf("%s %s\n", gotowa ? "GOTOWA" : "KONIEC", okna.teksty().join(QLatin1Char('|')).toUtf8().constData());
+    // Another user's terminal tries the compaction as well.
+    if (rola == "obcy" && gotowa) kompaktowanie(false, [](const QString&) {});
+    std::printf("%s %s\n", gotowa ? "GOTOWA" : "KONIEC",
+                okna.teksty().join(QLatin1Char('|')).replace(QStringLiteral("\r\n"), QStringLiteral("\\r\\n")).toUtf8().constData());
     std::fflush(stdout);
     if (rola == "otwarta" && gotowa)
         for (;;) QThread::sleep(1);
@@ -177,29 +205,46 @@ TEST_F(TerminaleTest, NoTerminalOpensTheDatabaseDuringTheSwap) {
     EXPECT_EQ(teksty(), QStringList{NieSam});
 }
 
-// The lock file is open to whoever may open the database: the group where the group may
-// write in the database's folder, the owner alone otherwise.
+// The lock file made here is open to whoever may open the database: the group where the
+// group may write in the database's folder, the owner alone otherwise, and it takes the
+// database's group where the folder does not pass its own on. A file found there keeps
+// its mode and group.
 TEST_F(TerminaleTest, PresenceFileFollowsTheDatabasesSharing) {
     const QString plik = PlikObecnosci(SciezkaBazy());
+    const QByteArray sciezka = QFile::encodeName(plik);
     const QByteArray folder = QFile::encodeName(G().KatalogBazy);
-    const auto tryb = [&] {
+    const auto stan = [&] {
         struct stat s {};
-        ::stat(QFile::encodeName(plik).constData(), &s);
-        return s.st_mode & 0777;
+        ::stat(sciezka.constData(), &s);
+        return s;
     };
     const QByteArray plikBazy = QFile::encodeName(SciezkaBazy());
     struct Przypadek {
         mode_t folderu, bazy, pliku;
-    } przypadki[] = {{0700, 0600, 0600}, {02770, 0600, 0660}, {0700, 0660, 0660}, {02770, 0660, 0660}};
+        gid_t grupaBazy;
+    } przypadki[] = {{0700, 0600, 0600, 0}, {02770, 0600, 0660, 0}, {0700, 0660, 0660, 0}, {02770, 0660, 0660, 0},
+                     {0770, 0660, 0660, GrupaBazy}};
+    Obecnosc().zakoncz();
     ObecnoscTerminala ta;
     for (const Przypadek& p : przypadki) {
         SCOPED_TRACE(p.pliku);
+        ::unlink(sciezka.constData());
         ::chmod(folder.constData(), p.folderu);
+        ASSERT_EQ(::chown(plikBazy.constData(), static_cast<uid_t>(-1), p.grupaBazy), 0);
         ::chmod(plikBazy.constData(), p.bazy);
         ASSERT_EQ(ta.zglos(SciezkaBazy(), 0), ObecnoscTerminala::Wynik::Zgloszona);
-        EXPECT_EQ(tryb(), p.pliku);
+        EXPECT_EQ(stan().st_mode & 0777, p.pliku);
+        EXPECT_EQ(stan().st_gid, p.grupaBazy);
         ta.zakoncz();
     }
+    ::chmod(sciezka.constData(), 0600);
+    ASSERT_EQ(::chown(sciezka.constData(), static_cast<uid_t>(-1), 0), 0);
+    ASSERT_EQ(ta.zglos(SciezkaBazy(), 0), ObecnoscTerminala::Wynik::Zgloszona);
+    EXPECT_EQ(stan().st_mode & 0777, 0600u);
+    EXPECT_EQ(stan().st_gid, 0u);
+    ta.zakoncz();
+    ASSERT_EQ(Obecnosc().zglos(SciezkaBazy(), 0), ObecnoscTerminala::Wynik::Zgloszona);
+
     ASSERT_EQ(ta.zglos(SciezkaBazy(), 0), ObecnoscTerminala::Wynik::Zgloszona);
     // Two terminals share it; neither is alone.
     EXPECT_FALSE(ta.wylacznie());
@@ -213,6 +258,109 @@ TEST_F(TerminaleTest, PresenceFileFollowsTheDatabasesSharing) {
     druga.wspolnie();
     EXPECT_EQ(ta.zglos(SciezkaBazy(), 0), ObecnoscTerminala::Wynik::Zgloszona);
     ::chmod(folder.constData(), 0700);
+}
+
+// A member of the group that shares the folder may put a link to another user's private
+// file (or anything else) in the lock file's place: the start is refused and says what to
+// remove; the link is not followed, and nothing it points at changes or comes to be.
+TEST_F(TerminaleTest, PresenceFileThatIsNotARegularFileIsRefusedWithoutTouchingWhatItNames) {
+    const QString plik = PlikObecnosci(SciezkaBazy());
+    test::PodrzuconyPlik klucz(QDir(katalog()).filePath(QStringLiteral("klucz_prywatny")));
+    const QByteArray folder = QFile::encodeName(G().KatalogBazy);
+    // A folder and a database shared by the group: a file made there would be the group's.
+    ::chmod(folder.constData(), 02770);
+    ::chmod(QFile::encodeName(SciezkaBazy()).constData(), 0660);
+    using test::Podrzucony;
+    for (Podrzucony r : {Podrzucony::Dowiazanie, Podrzucony::DowiazanieDoBrakujacego, Podrzucony::Katalog, Podrzucony::Kolejka}) {
+        SCOPED_TRACE(static_cast<int>(r));
+        Env().zamknij();
+        Obecnosc().zakoncz();
+        QFile::remove(plik);
+        klucz.podrzuc(r, plik);
+        okna->pokazane.clear();
+
+        EXPECT_EQ(OtworzBaze(zapisz()), WynikOtwarcia::Koniec);
+        ASSERT_EQ(teksty().size(), 1);
+        const QString tekst = teksty().first();
+        EXPECT_TRUE(tekst.startsWith(PlikTerminali + QStringLiteral("  klient\r\n"))) << tekst.toStdString();
+        EXPECT_TRUE(tekst.contains(plik + QStringLiteral(" nie jest zwykłym plikiem"))) << tekst.toStdString();
+        EXPECT_TRUE(tekst.contains(QStringLiteral("Usuń go"))) << tekst.toStdString();
+        EXPECT_FALSE(Env().polaczona());
+        klucz.sprawdz();
+        klucz.usun();
+    }
+    // Removed, as the message says, it is made anew and the start goes on.
+    okna->pokazane.clear();
+    EXPECT_EQ(OtworzBaze(zapisz()), WynikOtwarcia::Gotowa);
+    EXPECT_TRUE(teksty().isEmpty()) << teksty().join(QLatin1Char('|')).toStdString();
+    ::chmod(folder.constData(), 0700);
+}
+
+// Another user of the group works on the database when the lock file lets it read, and
+// only compacting needs the right to write it (a folder shared without its setgid bit, or
+// a file made while the folder was private and opened afterwards without -R). Where it
+// cannot read the file, or the file cannot be made, the start names the file or the folder
+// and what to change.
+TEST_F(TerminaleTest, AnotherUserWhoCanOnlyReadTheLockFileWorksButDoesNotCompact) {
+    const QString plik = PlikObecnosci(SciezkaBazy());
+    const QByteArray sciezka = QFile::encodeName(plik);
+    const QByteArray folder = QFile::encodeName(G().KatalogBazy);
+    const QString program = QDir(katalog()).filePath(QStringLiteral("obcy"));
+    ASSERT_TRUE(QDir().mkpath(program));
+    ASSERT_TRUE(QFile::copy(QDir(G().KatalogProgramu).filePath(QStringLiteral("instalacja.ini")),
+                            QDir(program).filePath(QStringLiteral("instalacja.ini"))));
+    for (const QString& p : {program, QDir(program).filePath(QStringLiteral("instalacja.ini"))})
+        ASSERT_EQ(::chown(QFile::encodeName(p).constData(), InnyUzytkownik, GrupaBazy), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(katalog()).constData(), 0711), 0);
+    // The database and its folder are the group's, the lock file is not.
+    ASSERT_EQ(::chown(folder.constData(), 0, GrupaBazy), 0);
+    ASSERT_EQ(::chmod(folder.constData(), 02770), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(SciezkaBazy()).constData(), 0, GrupaBazy), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(SciezkaBazy()).constData(), 0660), 0);
+    ASSERT_EQ(::chown(sciezka.constData(), 0, GrupaBazy), 0);
+
+    ASSERT_EQ(::chmod(sciezka.constData(), 0640), 0);
+    {
+        InnyTerminal czyta(katalog(), "obcy", program);
+        const std::string raport = czyta.raport();
+        EXPECT_TRUE(raport.starts_with("GOTOWA Modyfikacje kompaktowanie  klient\r\n13 - Brak prawa dostępu do pliku "
+                                       + plik.toStdString() + "."))
+            << raport;
+        EXPECT_NE(raport.find("chmod 660 " + plik.toStdString()), std::string::npos) << raport;
+    }
+    struct stat s {};
+    ASSERT_EQ(::stat(sciezka.constData(), &s), 0);
+    EXPECT_EQ(s.st_mode & 0777, 0640u);
+
+    // No right to read it.
+    ASSERT_EQ(::chmod(sciezka.constData(), 0600), 0);
+    {
+        InnyTerminal nieCzyta(katalog(), "obcy", program);
+        const std::string raport = nieCzyta.raport();
+        EXPECT_TRUE(raport.starts_with("KONIEC " + PlikTerminali.toStdString() + "  klient\r\n13 - Brak prawa dostępu do pliku "
+                                       + plik.toStdString() + "."))
+            << raport;
+        struct group* g = ::getgrgid(GrupaBazy);
+        ASSERT_NE(g, nullptr);
+        EXPECT_NE(raport.find("chgrp " + std::string(g->gr_name) + " " + plik.toStdString() + " && chmod 660 " + plik.toStdString()),
+                  std::string::npos)
+            << raport;
+        EXPECT_EQ(raport.find("parametr programu"), std::string::npos) << raport;
+    }
+
+    // No file, and no right to make it in the folder.
+    Obecnosc().zakoncz();
+    ASSERT_EQ(::unlink(sciezka.constData()), 0);
+    ASSERT_EQ(::chmod(folder.constData(), 02750), 0);
+    {
+        InnyTerminal bezPliku(katalog(), "obcy", program);
+        const std::string raport = bezPliku.raport();
+        EXPECT_TRUE(raport.starts_with("KONIEC " + PlikTerminali.toStdString())) << raport;
+        EXPECT_NE(raport.find("brak prawa zapisu w katalogu " + G().KatalogBazy.toStdString()), std::string::npos) << raport;
+    }
+    EXPECT_FALSE(QFile::exists(plik));
+    ::chmod(folder.constData(), 0700);
+    ::chmod(QFile::encodeName(katalog()).constData(), 0700);
 }
 
 } // namespace

@@ -262,8 +262,8 @@ TEST_F(StartTest, DwaTerminaleNaJednejBazieMajaWlasneMiejsca) {
 
 // An installation of an older version left its work folders, its PIN file, the plain
 // archive copies of earlier answers and the error log open to others: the start closes
-// them to their owner. The shared database and its folder keep the group's rights, and
-// a link in a work folder leaves its target alone.
+// them to their owner. The shared database, its folder and its lock file keep their
+// rights, and a link in a work folder leaves its target alone.
 TEST_F(StartTest, StartZamykaPlikiProgramuAleNieBaze) {
     const QString wspolny = katalog() + QStringLiteral("/wspolny");
     const QString home = katalog() + QStringLiteral("/home");
@@ -307,7 +307,9 @@ TEST_F(StartTest, StartZamykaPlikiProgramuAleNieBaze) {
     EXPECT_EQ(tryb(katalog() + QStringLiteral("/obcy.txt")), 0644u);
     EXPECT_EQ(tryb(wspolny), 02770u);
     EXPECT_EQ(tryb(wspolny + QStringLiteral("/tqklient.mdb")), 0660u);
-    EXPECT_EQ(tryb(wspolny + QStringLiteral("/tqklient.mdb.terminale")), 0660u);
+    // The lock file, made while the folder was private, keeps its mode too: a mode is set
+    // only on a file just made, never on what is found beside a shared database.
+    EXPECT_EQ(tryb(wspolny + QStringLiteral("/tqklient.mdb.terminale")), 0600u);
 }
 
 // Window titles are the program's own: the toolkit appends the application's display

@@ -66,6 +66,19 @@ TEST_F(WyciagiWszystkichTest, KazdyRachunekDoOddzielnegoPliku) {
     EXPECT_EQ(CzytajParametr(QStringLiteral("MT940 ścieżka"), QString()), katalog());
 }
 
+// A batch written into the terminal's default folder (its home here, with no documents
+// folder) stores the mark, which another terminal reads as its own default folder.
+TEST_F(WyciagiWszystkichTest, DomyslnyKatalogTerminalaZapisanyJakoZnacznik) {
+    const QByteArray dom = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(katalog()));
+    ZapiszMT940Wszystkie(db::Env().rsdatRachunki(), z);
+    EXPECT_EQ(CzytajParametr(QStringLiteral("MT940 ścieżka"), QString()), MiejsceDomyslne);
+    const QString drugi = katalog() + QStringLiteral("/drugi");
+    qputenv("HOME", QFile::encodeName(drugi));
+    EXPECT_EQ(CzytajMiejsce(QStringLiteral("MT940 ścieżka")), drugi);
+    qputenv("HOME", dom);
+}
+
 TEST_F(WyciagiWszystkichTest, ZaznaczoneRachunkiDoJednegoPlikuBlokiemNaWyciag) {
     z.do_ = QDate(2026, 3, 15);   // today: yesterday is stored
     ZapiszMT940Pi(db::Env().rsdatRachunki(), z, [](qint64 nr) { return nr == 12; });

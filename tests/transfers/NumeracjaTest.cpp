@@ -3,6 +3,7 @@
 #include "common/base/Bledy.h"
 
 #include "BazaPrzelewow.h"
+#include "PodrzuconyPlik.h"
 #include "ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
@@ -160,42 +161,20 @@ TEST_F(Numeracja, PlikKolejkiMaTrybBazy) {
 TEST_F(Numeracja, PlikKolejkiNieBedacyZwyklymPlikiemNieJestUzywany) {
     const QString plik = db::Env().sciezkaBazy();
     const QByteArray kolejka = QFile::encodeName(plik + QStringLiteral(".numery"));
-    const QByteArray cudzy = QFile::encodeName(katalog() + QStringLiteral("/prywatny"));
+    test::PodrzuconyPlik cudzy(katalog() + QStringLiteral("/prywatny"));
     ASSERT_EQ(::chmod(QFile::encodeName(plik).constData(), 0660), 0);
-    enum Rodzaj { Dowiazanie, DowiazanieDoBrakujacego, Katalog, Kolejka };
-    for (Rodzaj r : {Dowiazanie, DowiazanieDoBrakujacego, Katalog, Kolejka}) {
+    using test::Podrzucony;
+    for (Podrzucony r : {Podrzucony::Dowiazanie, Podrzucony::DowiazanieDoBrakujacego, Podrzucony::Katalog, Podrzucony::Kolejka}) {
         SCOPED_TRACE(static_cast<int>(r));
-        ::unlink(cudzy.constData());
-        {
-            QFile f(QString::fromLocal8Bit(cudzy));
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write("tajne");
-        }
-        ASSERT_EQ(::chmod(cudzy.constData(), 0600), 0);
-        if (r == DowiazanieDoBrakujacego) ::unlink(cudzy.constData());
-        if (r == Katalog) ASSERT_EQ(::mkdir(kolejka.constData(), 0700), 0);
-        else if (r == Kolejka) ASSERT_EQ(::mkfifo(kolejka.constData(), 0600), 0);
-        else ASSERT_EQ(::symlink(cudzy.constData(), kolejka.constData()), 0);
-
+        cudzy.podrzuc(r, QFile::decodeName(kolejka));
         {
             KolejNumeracji k(plik, 100);
             EXPECT_FALSE(k.wzieta());
         }
         const qint64 przed = licznik();
         EXPECT_EQ(DajNumerPrzelewu(), przed + 1);
-
-        struct stat s {};
-        if (r == DowiazanieDoBrakujacego) {
-            EXPECT_NE(::stat(cudzy.constData(), &s), 0) << "powstal plik wskazany dowiazaniem";
-        } else {
-            ASSERT_EQ(::stat(cudzy.constData(), &s), 0);
-            EXPECT_EQ(s.st_mode & 0777, 0600u);
-            EXPECT_EQ(s.st_size, 5);
-        }
-        ASSERT_EQ(::lstat(kolejka.constData(), &s), 0);
-        EXPECT_FALSE(S_ISREG(s.st_mode));
-        if (r == Katalog) ::rmdir(kolejka.constData());
-        else ::unlink(kolejka.constData());
+        cudzy.sprawdz();
+        cudzy.usun();
     }
     // A regular file that is there keeps its mode; only a file made here takes the database's.
     const int f = ::open(kolejka.constData(), O_CREAT | O_WRONLY, 0600);

@@ -25,7 +25,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace klient::wyciagi {
@@ -59,13 +58,6 @@ const RodzajWsadu& rodzajWsadu(const QString& typ) {
 }
 
 const QString kWieleKatalogow = QStringLiteral("Wyciąg wiele katalogów");
-
-// The folder offered first: the user's documents folder where there is one (a new
-// account may have none), else the home folder.
-QString katalogDomyslny() {
-    const QString dokumenty = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QFileInfo(dokumenty).isDir() ? dokumenty : QDir::homePath();
-}
 
 // The hourglass while a batch runs, the arrow again however it ends.
 struct KlepsydraWsadu {
@@ -123,9 +115,9 @@ frmSIMPAll::frmSIMPAll(const QString& typPliku, QWidget* rodzic) : QDialog(rodzi
         if (!k.isEmpty()) Dir1_->setText(k);
     });
 
-    // Load: a setting that cannot be read leaves its control as it starts, and so does a
-    // stored folder that is gone.
-    Sciezka = katalogDomyslny();
+    // Load: a setting that cannot be read leaves its control as it starts (this terminal's
+    // default folder), and so does a stored folder that is gone.
+    Sciezka = MiejsceTerminala(kluczSciezki_, MiejsceDomyslne);
     try {
         Check1_->setChecked(static_cast<int>(Val(CzytajParametr(QStringLiteral("Nazwa instacji w nazwie pliku"), QStringLiteral("0")))) == 1);
     } catch (...) {
@@ -136,7 +128,7 @@ frmSIMPAll::frmSIMPAll(const QString& typPliku, QWidget* rodzic) : QDialog(rodzi
     } catch (...) {
     }
     try {
-        const QString zapisana = CzytajParametr(kluczSciezki_, Sciezka);
+        const QString zapisana = CzytajMiejsce(kluczSciezki_);
         if (QFileInfo(zapisana).isDir()) Sciezka = zapisana;
     } catch (...) {
     }

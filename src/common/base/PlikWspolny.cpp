@@ -1,0 +1,97 @@
+#include "common/base/PlikWspolny.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstring>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace klient {
+
+namespace {
+
+// A name that holds something else than a regular file: a link (refused by O_NOFOLLOW), a
+// pipe without a reader (refused by O_NONBLOCK), a folder opened for writing.
+bool nieZwykly(int e) { return e == ELOOP || e == ENXIO || e == EISDIR; }
+
+// The name of the group of `plik`; "" when it cannot be told.
+QString grupaPliku(const QString& plik) {
+    struct stat s {};
+    if (plik.isEmpty() || ::stat(QFile::encodeName(plik).constData(), &s) != 0) return QString();
+    struct group g {};
+    struct group* wynik = nullptr;
+    char bufor[4096];
+    if (::getgrgid_r(s.st_gid, &g, bufor, sizeof bufor, &wynik) == 0 && wynik) return QString::fromLocal8Bit(g.gr_name);
+    return QString::number(s.st_gid);
+}
+
+} // namespace
+
+int OtworzPlikWspolny(const QByteArray& sciezka, int dostep, TworzeniePliku tworzenie, mode_t tryb, gid_t grupa,
+                      bool* utworzony) {
+    if (utworzony) *utworzony = false;
+    // O_NONBLOCK: a pipe put in the file's place does not hold the opening.
+    const int flagi = dostep | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    int plik = -1;
+    bool nowy = false;
+    if (tworzenie != TworzeniePliku::TylkoNowy) plik = ::open(sciezka.constData(), flagi);
+    if (tworzenie != TworzeniePliku::Nie && (tworzenie == TworzeniePliku::TylkoNowy || (plik < 0 && errno == ENOENT))) {
+        // O_EXCL makes the file here or fails, whatever is there (a link included).
+        plik = ::open(sciezka.constData(), flagi | O_CREAT | O_EXCL, tryb);
+        nowy = plik >= 0;
+        if (plik < 0 && errno == EEXIST && tworzenie == TworzeniePliku::GdyBrak) plik = ::open(sciezka.constData(), flagi);
+    }
+    if (plik < 0) {
+        if (nieZwykly(errno)) errno = NieZwyklyPlik;
+        return -1;
+    }
+    struct stat s {};
+    const bool zbadany = ::fstat(plik, &s) == 0;
+    if (!zbadany || !S_ISREG(s.st_mode)) {
+        const int e = zbadany ? NieZwyklyPlik : errno;
+        ::close(plik);
+        errno = e;
+        return -1;
+    }
+    ::fcntl(plik, F_SETFL, ::fcntl(plik, F_GETFL) & ~O_NONBLOCK);
+    if (nowy) {
+        // The group first: a change of group may clear the setgid bit, and the umask took bits away.
+        if (grupa != static_cast<gid_t>(-1) && grupa != s.st_gid) (void)::fchown(plik, static_cast<uid_t>(-1), grupa);
+        ::fchmod(plik, tryb);
+    }
+    if (utworzony) *utworzony = nowy;
+    return plik;
+}
+
+QString OpisBleduPlikuWspolnego(const QString& sciezka, int blad, const QString& wzorGrupy) {
+    const QString katalog = QFileInfo(sciezka).absolutePath();
+    struct stat s {};
+    const bool jest = ::lstat(QFile::encodeName(sciezka).constData(), &s) == 0;
+    if (blad == NieZwyklyPlik || nieZwykly(blad) || (jest && !S_ISREG(s.st_mode)))
+        return QStringLiteral("Plik %1 nie jest zwykłym plikiem (jest dowiązaniem, katalogiem lub innym obiektem), "
+                              "więc nie zostanie użyty.\r\nUsuń go; program utworzy go na nowo.")
+            .arg(sciezka);
+    const QString grupa = grupaPliku(wzorGrupy);
+    if (blad == EROFS)
+        return QStringLiteral("Nie można zapisać pliku %1: katalog %2 jest tylko do odczytu.").arg(sciezka, katalog);
+    if (blad == EACCES || blad == EPERM) {
+        if (jest)
+            return QStringLiteral("Brak prawa dostępu do pliku %1.\r\nNadaj prawo odczytu i zapisu użytkownikom bazy danych: %2"
+                                  "chmod 660 %1\r\nalbo usuń ten plik, gdy program nie działa na żadnym terminalu "
+                                  "(powstanie na nowo).")
+                .arg(sciezka, grupa.isEmpty() ? QString() : QStringLiteral("chgrp %1 %2 && ").arg(grupa, sciezka));
+        return QStringLiteral("Nie można utworzyć pliku %1: brak prawa zapisu w katalogu %2.\r\nNadaj je użytkownikom "
+                              "bazy danych: %3chmod g+rwx,g+s %2")
+            .arg(sciezka, katalog, grupa.isEmpty() ? QString() : QStringLiteral("chgrp %1 %2 && ").arg(grupa, katalog));
+    }
+    if (blad == EEXIST)
+        return QStringLiteral("W miejscu pliku %1 powstał inny plik, który nie zostanie nadpisany.\r\nUsuń go i powtórz.")
+            .arg(sciezka);
+    return QStringLiteral("Nie można otworzyć pliku %1: %2").arg(sciezka, QString::fromLocal8Bit(std::strerror(blad)));
+}
+
+} // namespace klient
