@@ -6,6 +6,7 @@
 #include "common/base/Dialogs.h"
 #include "common/base/Formatowanie.h"
 #include "common/base/Globalne.h"
+#include "common/base/KatalogPlikow.h"
 #include "common/base/Kursor.h"
 #include "common/base/ObslugaBledu.h"
 #include "common/formy/Kontrolki.h"
@@ -25,7 +26,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace klient::wyciagi {
@@ -60,18 +60,6 @@ const RodzajWsadu& rodzajWsadu(const QString& typ) {
 
 const QString kWieleKatalogow = QStringLiteral("Wyciąg wiele katalogów");
 
-// The folder offered first: the user's documents folder where there is one (a new
-// account may have none), else the home folder.
-QString katalogDomyslny() {
-    const QString dokumenty = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QFileInfo(dokumenty).isDir() ? dokumenty : QDir::homePath();
-}
-
-// The hourglass while a batch runs, the arrow again however it ends.
-struct KlepsydraWsadu {
-    KlepsydraWsadu() { Klepsydra(); }
-    ~KlepsydraWsadu() { KursorNormalny(); }
-};
 
 } // namespace
 
@@ -125,7 +113,7 @@ frmSIMPAll::frmSIMPAll(const QString& typPliku, QWidget* rodzic) : QDialog(rodzi
 
     // Load: a setting that cannot be read leaves its control as it starts, and so does a
     // stored folder that is gone.
-    Sciezka = katalogDomyslny();
+    Sciezka = KatalogDokumentow();
     try {
         Check1_->setChecked(static_cast<int>(Val(CzytajParametr(QStringLiteral("Nazwa instacji w nazwie pliku"), QStringLiteral("0")))) == 1);
     } catch (...) {
@@ -188,7 +176,7 @@ bool frmSIMPAll::zapisz() {
         Sciezka = Dir1_->text();
         const ZakresWsadu z{DTPickerOd_->date(), DTPickerDo_->date(), Sciezka, Dzis()};
         {
-            KlepsydraWsadu klepsydra;
+            const KlepsydraWZakresie klepsydra;
             ZapiszSimpWszystkie(db::Env().rsdatRachunki(), z, [this](const QString& plik) { txtPlik_->setText(plik); });
         }
         MsgBox(QStringLiteral("Operacja zakończona sukcesem"), Przyciski::OK, Ikona::Informacja);
@@ -205,7 +193,7 @@ bool frmSIMPAll::zapiszElixir() {
     const ZakresWsadu z{DTPickerOd_->date(), DTPickerDo_->date(), Sciezka, Dzis()};
     WynikElixiru w;
     {
-        KlepsydraWsadu klepsydra;
+        const KlepsydraWZakresie klepsydra;
         w = ZapiszElixirWszystkie(db::Env().rsdatRachunki(), z, typ_, NazwaInstancji,
                                   PokazKatalogi && chkKatalogi_->isChecked(), G().ElixirNrDok,
                                   [this](const QString& plik) { txtPlik_->setText(plik); });
@@ -234,7 +222,7 @@ bool frmSIMPAll::zapiszMT940() {
     Sciezka = Dir1_->text();
     const ZakresWsadu z{DTPickerOd_->date(), DTPickerDo_->date(), Sciezka, Dzis()};
     auto pokaz = [this](const QString& plik) { txtPlik_->setText(plik); };
-    KlepsydraWsadu klepsydra;
+    const KlepsydraWZakresie klepsydra;
     if (!pi) {
         ZapiszMT940Wszystkie(env.rsdatRachunki(), z, pokaz);
         return true;
