@@ -3,6 +3,7 @@
 #include "common/base/Bledy.h"
 #include "common/base/Formatowanie.h"
 #include "common/base/StronyKodowe.h"
+#include "db/PowrotDoWiersza.h"
 #include "db/Recordset.h"
 
 #include <QFile>
@@ -28,9 +29,9 @@ void ZapiszListeRachunkow(db::Recordset& r, const QString& plik, const QString& 
     QFile f(plik);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw BladPliku(75, f.errorString(), plik);
     int lp = 0;
+    const db::PowrotDoWiersza powrot(r);
     for (r.MoveFirst(); !r.Eof(); r.MoveNext())
         if (f.write(doWin1250(LiniaRachunku(r, ++lp, bank))) < 0) throw BladPliku(61, f.errorString(), plik);
-    if (r.RecordCount() > 0) r.MoveLast();
 }
 
 } // namespace klient::rachunki

@@ -1,6 +1,7 @@
 #include "accounts/SumyOkresu.h"
 
 #include "common/base/Formatowanie.h"
+#include "db/PowrotDoWiersza.h"
 #include "db/Recordset.h"
 
 namespace klient::rachunki {
@@ -24,6 +25,7 @@ SumyOkresu SumujOkres(db::Recordset& rs, const QDate& od, const QDate& do_) {
     bool poczatek = false;
     bool jestPoprzedni = false;
     Kwota poprzednie;
+    const db::PowrotDoWiersza powrot(rs);
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
         const QDate d = rs.data(kData);
         if (!poczatek) {

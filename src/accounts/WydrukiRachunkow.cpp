@@ -4,6 +4,7 @@
 #include "common/base/Formatowanie.h"
 #include "common/base/Funkcje.h"
 #include "db/EnvTQ.h"
+#include "db/PowrotDoWiersza.h"
 #include "db/Recordset.h"
 
 #include <QStringList>
@@ -69,6 +70,7 @@ int DrukujOperacjeOkresu(db::Recordset& rachunki, const QDate& od, const QDate& 
     auto& env = db::Env();
     db::Recordset& h = env.rsdatHistoriaRachunku();
     int wydrukowane = 0;
+    const db::PowrotDoWiersza powrot(rachunki);
     for (rachunki.MoveFirst(); !rachunki.Eof(); rachunki.MoveNext()) {
         if (h.otwarty()) h.Close();
         env.datHistoriaRachunku(rachunki.liczba(QStringLiteral("NrRach")), DataISO(od), DataISO(do_));
@@ -78,38 +80,28 @@ int DrukujOperacjeOkresu(db::Recordset& rachunki, const QDate& od, const QDate& 
         }
         h.Close();
     }
-    rachunki.MoveLast();
     return wydrukowane;
 }
 
 int WszystkieWyciagi(db::Recordset& rachunki, const QDate& d, bool wedlugKwoty) {
     if (!rachunki.otwarty() || rachunki.RecordCount() == 0) return 0;
     if (!Uslugi().WyciagNumer2Format) throw Blad(482, QStringLiteral("Brak wydruku wyciągu."));
-    const db::Zakladka byl = (rachunki.Bof() || rachunki.Eof()) ? db::Zakladka{} : rachunki.Bookmark();
     auto& env = db::Env();
     db::Recordset& w = env.rsdatWyciagi();
     int wydrukowane = 0;
-    auto wroc = [&] {
-        if (byl.isValid()) rachunki.setBookmark(byl);
-    };
-    try {
-        for (rachunki.MoveFirst(); !rachunki.Eof(); rachunki.MoveNext()) {
-            const QDate ostatnia = rachunki.data(QStringLiteral("Data_ksiegowania"));
-            if (!ostatnia.isValid() || ostatnia < d) continue;
-            if (w.otwarty()) w.Close();
-            env.datWyciagi(rachunki.liczba(QStringLiteral("NrRach")), DataISO(d.addDays(-92)), DataISO(d));
-            if (w.RecordCount() == 0) continue;
-            w.MoveLast();
-            if (w.data(QStringLiteral("Data_ksiegowania")) != d) continue;
-            Uslugi().WyciagNumer2Format(static_cast<int>(w.liczba(QStringLiteral("Numer_wyc"))), d.year(), wedlugKwoty,
-                                        false);
-            ++wydrukowane;
-        }
-    } catch (...) {
-        wroc();
-        throw;
+    const db::PowrotDoWiersza powrot(rachunki);
+    for (rachunki.MoveFirst(); !rachunki.Eof(); rachunki.MoveNext()) {
+        const QDate ostatnia = rachunki.data(QStringLiteral("Data_ksiegowania"));
+        if (!ostatnia.isValid() || ostatnia < d) continue;
+        if (w.otwarty()) w.Close();
+        env.datWyciagi(rachunki.liczba(QStringLiteral("NrRach")), DataISO(d.addDays(-92)), DataISO(d));
+        if (w.RecordCount() == 0) continue;
+        w.MoveLast();
+        if (w.data(QStringLiteral("Data_ksiegowania")) != d) continue;
+        Uslugi().WyciagNumer2Format(static_cast<int>(w.liczba(QStringLiteral("Numer_wyc"))), d.year(), wedlugKwoty,
+                                    false);
+        ++wydrukowane;
     }
-    wroc();
     return wydrukowane;
 }
 

@@ -37,7 +37,10 @@ int GenerujKluczKlienta(const QString& stare, const QString& nowe, qint16 numer,
 
 QString OpisWynikuKlucza(int wynik, const QString& sciezka) {
     switch (wynik) {
-    case 1: return QStringLiteral("Klucz wygenerowany.");
+    case 1:
+        // The public part is what the user takes to the bank: say where it lies.
+        return QStringLiteral("Klucz wygenerowany.\r\nCzęść publiczna klucza dla banku zapisana w pliku:\r\n") +
+               QDir::toNativeSeparators(SciezkaCzesciPublicznej(sciezka));
     case -13: return QStringLiteral("Zły PIN");
     case -6: return QStringLiteral("Nie można stworzyć pliku z częścią publiczną n.dat ") + SciezkaCzesciPublicznej(sciezka);
     case -5: return QStringLiteral("Nie można stworzyć pliku ") + sciezka;

@@ -22,8 +22,8 @@ QString SciezkaCzesciPublicznej(const QString& sciezkaKlucza);
 // be loaded.
 int GenerujKluczKlienta(const QString& stare, const QString& nowe, qint16 numer, const QString& sciezka);
 
-// The message for a result of rsaklienta2 (the public part's and the key file's paths for
-// -6 and -5).
+// The message for a result of rsaklienta2 (the public part's path for 1, the bank's part,
+// and -6; the key file's for -5).
 QString OpisWynikuKlucza(int wynik, const QString& sciezka);
 
 } // namespace klient::autoryzacja

@@ -4,6 +4,7 @@
 #include "common/base/Funkcje.h"
 #include "common/base/Globalne.h"
 #include "common/base/Instalacja.h"
+#include "common/base/KatalogPlikow.h"
 #include "common/base/Kursor.h"
 #include "db/EnvTQ.h"
 #include "db/Transakcja.h"
@@ -11,7 +12,6 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <optional>
 #include <cmath>
@@ -108,16 +108,10 @@ struct Miejsce {
     QString (*domyslne)();
 };
 
-// The folder a batch statement file is written to first: the user's documents folder where
-// there is one (a new account may have none), else the home folder.
-QString katalogWsadu() {
-    const QString dokumenty = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QFileInfo(dokumenty).isDir() ? dokumenty : QDir::homePath();
-}
-
 // The batch statement files keep their folder under the file type's key followed by this.
 const QString KoncowkaSciezkiWsadu = QStringLiteral(" ścieżka");
-const Miejsce MiejsceWsadu{"", katalogWsadu};
+// A batch statement file is written first to the user's documents folder.
+const Miejsce MiejsceWsadu{"", KatalogDokumentow};
 
 // The settings that name a place of the terminal, each with its default there.
 const Miejsce Miejsca[] = {

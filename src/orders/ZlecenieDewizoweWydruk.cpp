@@ -5,6 +5,7 @@
 #include "common/base/Formatowanie.h"
 #include "common/base/Globalne.h"
 #include "common/base/Kursor.h"
+#include "db/PowrotDoWiersza.h"
 #include "db/Recordset.h"
 
 #include <QCoreApplication>
@@ -154,52 +155,39 @@ void drukujPozycje(Drukarka& d, const db::Recordset& rs) {
 
 void DrukujListeZlecen(db::Recordset& rs, const QString& tytul) {
     if (!rs.otwarty()) return;
-    Klepsydra();
-    const db::Zakladka powrot = (rs.Bof() || rs.Eof()) ? db::Zakladka{} : rs.Bookmark();
-    auto wroc = [&] {
-        KursorNormalny();
-        if (powrot.isValid()) rs.setBookmark(powrot);
-    };
-    try {
-        rs.MoveFirst();
-        if (!DrukujNaglowek(0, 109, tytul, G().WielkoscFontu, false)) {
-            wroc();
-            return;
-        }
-        dokument([&] {
-            Drukarka& d = drukarka();
-            d.drukuj(QString());
-            int strona = 1, naStronie = 0, ile = 0;
-            for (; !rs.Eof(); rs.MoveNext()) {
-                QCoreApplication::processEvents();
-                if (naStronie > 11) {
-                    d.drukuj(FL);
-                    for (int i = 0; i < 3; ++i) d.drukuj(QString());
-                    d.drukuj(QStringLiteral("Strona: ") + QString::number(strona));
-                    d.nowaStrona();
-                    ++strona;
-                    naStronie = 0;
-                }
-                if (naStronie == 0) {
-                    d.drukuj(FL);
-                    d.drukuj(HL);
-                }
-                ++naStronie;
+    const KlepsydraWZakresie klepsydra;
+    const db::PowrotDoWiersza powrot(rs);
+    rs.MoveFirst();
+    if (!DrukujNaglowek(0, 109, tytul, G().WielkoscFontu, false)) return;
+    dokument([&] {
+        Drukarka& d = drukarka();
+        d.drukuj(QString());
+        int strona = 1, naStronie = 0, ile = 0;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            QCoreApplication::processEvents();
+            if (naStronie > 11) {
                 d.drukuj(FL);
-                drukujPozycje(d, rs);
-                ++ile;
+                for (int i = 0; i < 3; ++i) d.drukuj(QString());
+                d.drukuj(QStringLiteral("Strona: ") + QString::number(strona));
+                d.nowaStrona();
+                ++strona;
+                naStronie = 0;
             }
+            if (naStronie == 0) {
+                d.drukuj(FL);
+                d.drukuj(HL);
+            }
+            ++naStronie;
             d.drukuj(FL);
-            d.drukuj(QStringLiteral("Liczba zleceń: ") + QString::number(ile));
-            for (int i = 0; i < 3; ++i) d.drukuj(QString());
-            d.drukuj(QString(70, QLatin1Char(' ')) + QString(21, QLatin1Char('.')));
-            d.drukuj(QString(70, QLatin1Char(' ')) + QStringLiteral("      Sporządził"));
-        });
-    } catch (...) {
-        wroc();
-        throw;
-    }
-    wroc();
+            drukujPozycje(d, rs);
+            ++ile;
+        }
+        d.drukuj(FL);
+        d.drukuj(QStringLiteral("Liczba zleceń: ") + QString::number(ile));
+        for (int i = 0; i < 3; ++i) d.drukuj(QString());
+        d.drukuj(QString(70, QLatin1Char(' ')) + QString(21, QLatin1Char('.')));
+        d.drukuj(QString(70, QLatin1Char(' ')) + QStringLiteral("      Sporządził"));
+    });
 }
 
 } // namespace klient::zlecenia

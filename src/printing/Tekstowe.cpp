@@ -59,22 +59,6 @@ QVariant WartoscKwoty(const db::Recordset& rs, const QString& kolumna) {
 
 QString Datowo(const QDate& d, const QString& wzorzec) { return d.isValid() ? FormatujDate(d, wzorzec) : QString(); }
 
-PozycjaWydruku::PozycjaWydruku(db::Recordset& rs)
-    : rs_(rs), naWierszu_(!rs.Bof() && !rs.Eof()), poKoncu_(rs.Eof()) {
-    if (naWierszu_) zakladka_ = rs.Bookmark();
-    Klepsydra();
-}
-
-PozycjaWydruku::~PozycjaWydruku() {
-    KursorNormalny();
-    try {
-        if (naWierszu_) rs_.setBookmark(zakladka_);
-        else if (poKoncu_ && rs_.RecordCount() > 0) { rs_.MoveLast(); rs_.MoveNext(); }
-    } catch (...) {
-        // The row is gone (deleted meanwhile): the set stays where the printout left it.
-    }
-}
-
 void StopkaStrony(const QString& ramka, int strona) {
     Drukarka& d = drukarka();
     d.drukuj(ramka);

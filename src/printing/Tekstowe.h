@@ -2,7 +2,9 @@
 // Pieces shared by the fixed-pitch text printouts of transfers and lists: cells and
 // padding that refuse a text too long for its place, the number and date patterns of
 // the printouts, the frame of a list printout and the position of the printed set.
+#include "common/base/Kursor.h"
 #include "common/base/Kwota.h"
+#include "db/PowrotDoWiersza.h"
 #include "db/Recordset.h"
 
 #include <QDate>
@@ -35,16 +37,11 @@ QString Datowo(const QDate& d, const QString& wzorzec);
 // Remembers the set's row and shows the busy pointer; puts both back when it goes.
 class PozycjaWydruku {
 public:
-    explicit PozycjaWydruku(db::Recordset& rs);
-    ~PozycjaWydruku();
-    PozycjaWydruku(const PozycjaWydruku&) = delete;
-    PozycjaWydruku& operator=(const PozycjaWydruku&) = delete;
+    explicit PozycjaWydruku(db::Recordset& rs) : powrot_(rs) {}
 
 private:
-    db::Recordset& rs_;
-    db::Zakladka zakladka_;
-    bool naWierszu_;
-    bool poKoncu_;
+    db::PowrotDoWiersza powrot_;
+    KlepsydraWZakresie klepsydra_;
 };
 
 // The list printouts' page: closes a page with the frame line, three empty lines and

@@ -3,6 +3,7 @@
 #include "common/Parametry.h"
 #include "common/base/Formatowanie.h"
 #include "db/EnvTQ.h"
+#include "db/PowrotDoWiersza.h"
 #include "statements/KodyOperacjiSwift.h"
 
 #include <QDir>
@@ -95,6 +96,7 @@ void ZapiszSimp(WyjscieWyciagu& out, PrzebiegWyciagu& p, RodzajSimp rodzaj) {
 void ZapiszSimpWszystkie(db::Recordset& rachunki, const ZakresWsadu& z, const std::function<void(const QString&)>& pokaz) {
     QDate doZapisania = z.od;
     if (rachunki.RecordCount() > 0) {
+        const db::PowrotDoWiersza powrot(rachunki);
         for (rachunki.MoveFirst(); !rachunki.Eof(); rachunki.MoveNext()) {
             const RachunekPliku r = RachunekPliku::z(rachunki);
             QSaveFile plik(QDir(z.katalog).filePath(QStringLiteral("SIMP_%1_%2_%3.txt")
@@ -120,7 +122,6 @@ void ZapiszSimpWszystkie(db::Recordset& rachunki, const ZakresWsadu& z, const st
             out.linia(s.zamkniecie());
             ZatwierdzZapis(plik);
         }
-        rachunki.MoveFirst();
     }
     ZapiszParametr(QStringLiteral("SIMP data od"), DataNastepnegoWsadu(doZapisania, z.dzis));
     ZapiszMiejsce(QStringLiteral("SIMP ścieżka"), z.katalog);

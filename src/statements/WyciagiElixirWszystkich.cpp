@@ -4,6 +4,7 @@
 #include "common/base/Formatowanie.h"
 #include "common/base/Funkcje.h"
 #include "db/EnvTQ.h"
+#include "db/PowrotDoWiersza.h"
 #include "statements/PlikElixir.h"
 #include "statements/WyciagiWszystkich.h"
 
@@ -48,6 +49,7 @@ WynikElixiru ZapiszElixirWszystkie(db::Recordset& rachunki, const ZakresWsadu& z
                           (nazwaInstancji.isEmpty() ? QString() : NazwaBezpieczna(nazwaInstancji)) + QStringLiteral(".pli");
     const bool wielePlikow = katalogi && wsad->masowe;
     if (rachunki.RecordCount() > 0) {
+        const db::PowrotDoWiersza powrot(rachunki);
         PlikElixiruWsadu wspolny;
         if (!wielePlikow) wspolny.otworz(QDir(z.katalog).filePath(nazwa), pokaz);
         for (rachunki.MoveFirst(); !rachunki.Eof(); rachunki.MoveNext()) {
@@ -81,7 +83,6 @@ WynikElixiru ZapiszElixirWszystkie(db::Recordset& rachunki, const ZakresWsadu& z
             w.linie += linieRachunku;
         }
         wspolny.zamknij();
-        rachunki.MoveFirst();
     }
     if (w.nieZapisane.isEmpty()) {
         ZapiszParametr(rodzaj + QStringLiteral(" data od"), DataNastepnegoWsadu(z.od, z.dzis));

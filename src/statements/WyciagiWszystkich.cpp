@@ -4,6 +4,7 @@
 #include "common/base/Bledy.h"
 #include "common/base/Formatowanie.h"
 #include "db/EnvTQ.h"
+#include "db/PowrotDoWiersza.h"
 #include "db/Kursor.h"
 #include "db/PunktPrzerwania.h"
 #include "statements/KodyOperacjiSwift.h"
@@ -87,6 +88,7 @@ void PiszWyciagMT940(WyjscieWyciagu& out, const RachunekPliku& r, const QDate& o
 
 void ZapiszMT940Wszystkie(db::Recordset& rachunki, const ZakresWsadu& z, const std::function<void(const QString&)>& pokaz) {
     if (rachunki.RecordCount() > 0) {
+        const db::PowrotDoWiersza powrot(rachunki);
         for (rachunki.MoveFirst(); !rachunki.Eof(); rachunki.MoveNext()) {
             const RachunekPliku r = RachunekPliku::z(rachunki);
             QSaveFile plik(sciezka(z, QStringLiteral("MT_%1_%2_%3.sta").arg(dzien(z.od), dzien(z.do_)).arg(r.nrRach)));
@@ -111,7 +113,6 @@ void ZapiszMT940Wszystkie(db::Recordset& rachunki, const ZakresWsadu& z, const s
                             [&] { wiersze.krok(); }, -1, z);
             ZatwierdzZapis(plik);
         }
-        rachunki.MoveFirst();
     }
     ZapiszParametr(QStringLiteral("MT940 data od"), DataNastepnegoWsadu(z.od, z.dzis));
     ZapiszMiejsce(QStringLiteral("MT940 ścieżka"), z.katalog);
@@ -120,6 +121,7 @@ void ZapiszMT940Wszystkie(db::Recordset& rachunki, const ZakresWsadu& z, const s
 void ZapiszMT940Pi(db::Recordset& rachunki, const ZakresWsadu& z, const std::function<bool(qint64)>& zaznaczony,
                    const std::function<void(const QString&)>& pokaz) {
     if (rachunki.RecordCount() > 0) {
+        const db::PowrotDoWiersza powrot(rachunki);
         QSaveFile plik(sciezka(z, QStringLiteral("PI_%1_%2.sta").arg(dzien(z.od), dzien(z.do_))));
         if (pokaz) pokaz(plik.fileName());
         OtworzDoZapisu(plik);
@@ -151,7 +153,6 @@ void ZapiszMT940Pi(db::Recordset& rachunki, const ZakresWsadu& z, const std::fun
             }
         }
         ZatwierdzZapis(plik);
-        rachunki.MoveFirst();
     }
     ZapiszParametr(QStringLiteral("MT940 Pi data od"), DataNastepnegoWsadu(z.do_, z.dzis));
     ZapiszMiejsce(QStringLiteral("MT940 Pi ścieżka"), z.katalog);

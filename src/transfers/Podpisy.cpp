@@ -5,6 +5,7 @@
 #include "common/base/Funkcje.h"
 #include "common/base/Globalne.h"
 #include "common/base/Kursor.h"
+#include "db/PowrotDoWiersza.h"
 #include "db/Recordset.h"
 #include "transfers/AutoryzacjaPrzelewu.h"
 #include "transfers/Blokada.h"
@@ -64,17 +65,16 @@ void UsunWszystkiePodpisy(db::Polaczenie& p, db::Recordset& rs) {
     if (MsgBox(QStringLiteral("Usunąć wszystkie autoryzacje przelewów "), Przyciski::TakNie, Ikona::Pytanie,
                QStringLiteral("Uwaga")) != Odpowiedz::Tak)
         return;
-    const db::Zakladka z = rs.Bookmark();
+    db::PowrotDoWiersza powrot(rs);
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
         if (!podpisany(rs)) continue;
         if (wPaczceWysylanej(rs) && JestTransmisja(true, false)) {
             rs.CancelBatch();
-            rs.setBookmark(z);
             return;
         }
         wyczysc(rs);
     }
-    rs.setBookmark(z);
+    powrot.wroc();
     ZapiszZmiany(p, rs);
 }
 

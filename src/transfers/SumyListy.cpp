@@ -7,6 +7,7 @@
 #include "common/base/Formatowanie.h"
 #include "common/base/Kursor.h"
 #include "db/Polaczenie.h"
+#include "db/PowrotDoWiersza.h"
 #include "db/Recordset.h"
 
 #include <QStringList>
@@ -36,8 +37,7 @@ int Ile(const SumyWalut& sumy, const std::function<int(const SumaWaluty&)>& ile)
 SumyWalut SumujPrzelewy(db::Recordset& rs) {
     SumyWalut sumy;
     if (!rs.otwarty() || rs.RecordCount() == 0) return sumy;
-    const bool naWierszu = !rs.Bof() && !rs.Eof();
-    const db::Zakladka z = naWierszu ? rs.Bookmark() : db::Zakladka();
+    const db::PowrotDoWiersza powrot(rs);
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
         SumaWaluty& s = sumy[rs.tekst(QStringLiteral("Waluta")).trimmed()];
         if (rs.flaga(QStringLiteral("Wyslij"))) {
@@ -48,7 +48,6 @@ SumyWalut SumujPrzelewy(db::Recordset& rs) {
             s.sumaNiezaznaczonych += rs.kwota(QStringLiteral("Kwota"));
         }
     }
-    if (naWierszu) rs.setBookmark(z);
     return sumy;
 }
 

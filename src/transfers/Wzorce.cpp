@@ -5,6 +5,7 @@
 #include "common/base/Dialogs.h"
 #include "common/base/Globalne.h"
 #include "db/Polaczenie.h"
+#include "db/PowrotDoWiersza.h"
 #include "db/Recordset.h"
 #include "db/Transakcja.h"
 #include "transfers/Numeracja.h"
@@ -99,8 +100,7 @@ void DodajDoWzorca(db::Polaczenie& p, qint64 numerWzorca, const db::Recordset& p
 }
 
 qint64 UtworzWzorzecZPrzelewow(db::Polaczenie& p, db::Recordset& przelewy, const QString& nazwa) {
-    const bool naWierszu = maBiezacy(przelewy);
-    const db::Zakladka z = naWierszu ? przelewy.Bookmark() : db::Zakladka();
+    const db::PowrotDoWiersza powrot(przelewy);
     db::Transakcja t(p);
     const qint64 numer = DodajWzorzec(p, nazwa);
     {
@@ -110,7 +110,6 @@ qint64 UtworzWzorzecZPrzelewow(db::Polaczenie& p, db::Recordset& przelewy, const
     ZapiszWDzienniku(p, QStringLiteral("Utorzenie nowego wzorca przelewów ") + nazwa + QStringLiteral(" przelewów ") +
                             QString::number(numer));
     t.zatwierdz();
-    if (naWierszu) przelewy.setBookmark(z);
     return numer;
 }
 

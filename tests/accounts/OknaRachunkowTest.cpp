@@ -2,6 +2,7 @@
 // the account list with its card, and the history window.
 #include "accounts/FiltrHistorii.h"
 #include "accounts/formy/Polecenia.h"
+#include "accounts/UslugiRachunkow.h"
 #include "accounts/WyborRachunku.h"
 #include "accounts/formy/frmBiezace.h"
 #include "accounts/formy/frmRachunkiWybierz.h"
@@ -14,7 +15,9 @@
 #include "transfers/DodajPrzelew.h"
 #include "transfers/NowyPrzelew.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QFile>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -328,4 +331,62 @@ TEST_F(OknaRachunkowTest, AltOOtwieraMenuOperacjeZaKazdymRazem) {
     EXPECT_EQ(otwarte, QStringList(4, QStringLiteral("mnuOperacjeZOkna")));
     EXPECT_EQ(pokazane, QStringList({"frmHistoriaRachunku", "frmEdycjaHistoriiRachunku", "frmEdycjaHistoriiRachunku",
                                      "frmEdycjaHistoriiRachunku", "frmEdycjaHistoriiRachunku"}));
+}
+
+// A command that walks the whole list leaves the user's row current: after "Drukuj >
+// &Operacje z okresu" (Alt+D, O) on the second account, Alt+H opens that account's
+// history, not the last one's; the same after "&Zapisz" writes every row to a file.
+TEST_F(OknaRachunkowTest, AWalkOverTheListKeepsTheCurrentAccount) {
+    baza().wykonaj(QStringLiteral("UPDATE Hasla SET Prawo5 = 1, Prawo21 = 1 WHERE Numer = 2"));
+    const QString a = QLatin1String(A);
+    operacja(1, a, "2026-03-14", 100000, 100000);
+    int formatki = 0;
+    const UslugiRachunkow byly = Uslugi();
+    Uslugi().DrukujFormatke = [&](const Formatka&) { ++formatki; };
+    auto& d = zainstalujDialogi();
+    d.odpowiedzi = {Odpowiedz::Tak};
+    d.pliki = {katalog() + QStringLiteral("/rachunki.txt")};
+    QStringList historie;
+    obsluga[QStringLiteral("frmPodajZakresDat")] = [&](QDialog& z) { QTest::keyClick(&z, Qt::Key_Return); };
+    obsluga[QStringLiteral("frmHistoriaRachunku")] = [&](QDialog& h) {
+        historie << db::Env().rsdatRachunki().tekst(QStringLiteral("Identyfikator"));
+        QApplication::setActiveWindow(&h);
+        QTest::keyClick(w(h, "DataGrid1"), Qt::Key_Escape);
+    };
+    obsluga[QStringLiteral("frmListaRachunkow")] = [&](QDialog& l) {
+        QApplication::setActiveWindow(&l);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&l));
+        // A button's access key presses it at once and lets it go (clicks it) when the
+        // event loop next turns.
+        const auto alt = [&l](Qt::Key k) {
+            QTest::keyClick(l.focusWidget(), k, Qt::AltModifier);
+            for (QAbstractButton* b : l.findChildren<QAbstractButton*>())
+                if (b->isDown()) ASSERT_TRUE(QTest::qWaitFor([b] { return !b->isDown(); }));
+            QApplication::processEvents();
+        };
+        auto* siatka = w(l, "grdDataGrid");
+        QTest::keyClick(siatka, Qt::Key_Down);
+        const QString wybrany = biezacy(l, "grdDataGrid", 4);
+        alt(Qt::Key_D);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->objectName(), QStringLiteral("mnuDrukuj"));
+        QTest::keyClick(menu, Qt::Key_O);
+        QApplication::processEvents();
+        EXPECT_EQ(biezacy(l, "grdDataGrid", 4), wybrany);
+        alt(Qt::Key_H);
+        alt(Qt::Key_Z);   // "&Zapisz": the list to a file
+        EXPECT_EQ(biezacy(l, "grdDataGrid", 4), wybrany);
+        alt(Qt::Key_H);
+        historie << wybrany;
+        QTest::keyClick(siatka, Qt::Key_Escape);
+    };
+    QWidget glowne;
+    mnuRachunki(glowne);
+    Uslugi() = byly;
+    EXPECT_EQ(formatki, 1);
+    ASSERT_EQ(historie.size(), 3);
+    EXPECT_EQ(historie[0], historie[2]);
+    EXPECT_EQ(historie[1], historie[2]);
+    EXPECT_TRUE(QFile::exists(katalog() + QStringLiteral("/rachunki.txt")));
 }

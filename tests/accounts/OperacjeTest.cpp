@@ -147,9 +147,10 @@ TEST_F(OperacjeTest, WydrukiWszystkichRachunkow) {
     baza().wykonaj(QStringLiteral("UPDATE Rachunki SET Data_ksiegowania = '2026-03-03' WHERE NrRach IN (1, 2)"));
     db::Env().datRachunki(QStringLiteral("2"));
     db::Recordset& lista = db::Env().rsdatRachunki();
+    lista.MoveFirst();
     EXPECT_EQ(DrukujOperacjeOkresu(lista, QDate(2026, 3, 2), QDate(2026, 3, 2)), 2);
     EXPECT_EQ(formatki.size(), 2u);
-    EXPECT_EQ(lista.AbsolutePosition(), lista.RecordCount());
+    EXPECT_EQ(lista.AbsolutePosition(), 1);   // the user's row, not the walk's last
 
     lista.MoveFirst();
     lista.MoveNext();

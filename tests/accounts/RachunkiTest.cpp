@@ -124,11 +124,13 @@ TEST_F(RachunkiTest, PlikListyRachunkow) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("1,\"33102010260000042270203333\",2026-03-14,\"BANK\",\"\",-1234.50,\"EUR\",\"EUR'O\",0.00,\r\n"));
     FiltrListy{true, {}}.zastosuj(r);
+    r.MoveFirst();
+    const QString biezacy = r.tekst("Identyfikator");
     ZapiszListeRachunkow(r, plik, QStringLiteral("BANK"));
     f.close();
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll().count("\r\n"), 3);
-    EXPECT_EQ(r.tekst("Identyfikator"), QStringLiteral("STARY"));   // left on the last row
+    EXPECT_EQ(r.tekst("Identyfikator"), biezacy);   // the user's row stays current
 }
 
 TEST_F(RachunkiTest, KartaIdentyfikatorIDziennik) {

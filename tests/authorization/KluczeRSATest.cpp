@@ -56,4 +56,7 @@ TEST(KluczeRSA, SprawdzeniaIKomunikaty) {
     EXPECT_EQ(PierwszyZnakNieHex(QStringLiteral("0aF9")), -1);
     EXPECT_EQ(SciezkaCzesciPublicznej(QStringLiteral("/media/Dysk/KLUCZ.DAT")), QStringLiteral("/media/Dysk/n.dat"));
     EXPECT_EQ(OpisWynikuKlucza(-11, QString()), QStringLiteral("Uszkodzone klucze. -11"));
+    // Made: where the part for the bank was written.
+    EXPECT_EQ(OpisWynikuKlucza(1, QStringLiteral("/home/jan/klucz.dat")),
+              QStringLiteral("Klucz wygenerowany.\r\nCzęść publiczna klucza dla banku zapisana w pliku:\r\n/home/jan/n.dat"));
 }

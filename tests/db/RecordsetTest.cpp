@@ -1,6 +1,7 @@
 #include "common/base/Bledy.h"
 #include "db/Kursor.h"
 #include "db/Polaczenie.h"
+#include "db/PowrotDoWiersza.h"
 #include "db/Recordset.h"
 #include "db/RecordsetModel.h"
 #include "db/RecordsetSql.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -324,6 +326,45 @@ TEST_F(RecordsetTest, ClonesShareRowsButNotTheCursor) {
     klon->Close();
     EXPECT_EQ(rs.RecordCount(), 3);
     EXPECT_EQ(wBazie(QStringLiteral("SELECT count(*) FROM Przelewy WHERE Numer_przelewu = 1")).toInt(), 0);
+}
+
+// A walk over the whole set gives the current row back however it ends: a row, the
+// place before the first or after the last; a row deleted meanwhile leaves the walk's place.
+TEST_F(RecordsetTest, AWalkGivesTheCurrentRowBack) {
+    Recordset rs;
+    otworz(rs);
+    rs.setFilter(QStringLiteral("Wyslij = TRUE"));
+    enum class Koniec { Zwykly, Wyjatek };
+    struct Przypadek { const char* gdzie; Koniec koniec; };
+    const Przypadek przypadki[] = {{"3", Koniec::Zwykly}, {"3", Koniec::Wyjatek}, {"BOF", Koniec::Zwykly},
+                                   {"EOF", Koniec::Wyjatek}};
+    const auto miejsce = [&] {
+        return rs.Bof() ? QStringLiteral("BOF") : rs.Eof() ? QStringLiteral("EOF")
+                                                           : QString::number(rs.liczba(QStringLiteral("Numer_przelewu")));
+    };
+    for (const Przypadek& p : przypadki) {
+        const QString gdzie = QLatin1String(p.gdzie);
+        rs.MoveFirst();
+        if (gdzie == QLatin1String("BOF")) rs.MovePrevious();
+        else if (gdzie == QLatin1String("EOF")) { rs.MoveLast(); rs.MoveNext(); }
+        else rs.Find(QStringLiteral("Numer_przelewu = ?"), {gdzie.toInt()});
+        try {
+            const PowrotDoWiersza powrot(rs);
+            for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+                if (p.koniec == Koniec::Wyjatek && rs.liczba(QStringLiteral("Numer_przelewu")) == 5)
+                    throw std::runtime_error("przerwany");
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_EQ(miejsce(), gdzie) << p.gdzie;
+    }
+    // The current row deleted during the walk: the set stays where the walk left it.
+    rs.MoveFirst();
+    {
+        const PowrotDoWiersza powrot(rs);
+        rs.Delete();
+        rs.MoveLast();
+    }
+    EXPECT_EQ(miejsce(), QStringLiteral("5"));
 }
 
 // --- Changes ------------------------------------------------------------------------------

@@ -5,13 +5,19 @@
 // the window gives Space no meaning of its own).
 #include "../accounts/BazaRachunkow.h"
 #include "ScriptedDialogs.h"
+#include "TekstCaly.h"
 #include "common/formy/Modalne.h"
 #include "shell/formy/Aplikacja.h"
 #include "shell/formy/GlowneOkno.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QSettings>
 #include <QTabBar>
 #include <QTableView>
@@ -259,4 +265,106 @@ TEST_F(KlawiaturaSiatekTest, PodwojneKlikniecieIKlawiaturaRobiaToSamo) {
     std::cout << "Tab tried in:";
     for (const auto& t : tabowane) std::cout << ' ' << t;
     std::cout << '\n';
+}
+
+// Every list window opened from the main window at its opening size on a screen of
+// 1024 x 768, over rows with long values: no grid cuts a header or a value (a column
+// the grid cannot show is scrolled to, never cut), and every box holding an account
+// number shows it whole.
+TEST_F(KlawiaturaSiatekTest, ListWindowsShowTheirTextsWhole) {
+    sql(QStringLiteral("UPDATE Hasla SET Opis = ? WHERE Numer = 2"),
+        {QStringLiteral("Operator przelewów krajowych i zagranicznych, dział księgowości")});
+    wstaw(QStringLiteral("RachKontr"), {{"Rachunek", "35101010100081812222000000"}, {"Typ", "U"},
+                                         {"Nazwa", "DRUGI URZĄD SKARBOWY WARSZAWA-ŚRÓDMIEŚCIE"},
+                                         {"Adres", "UL. LINDLEYA 14, 02-013 WARSZAWA"},
+                                         {"Data_od", "2020-01-01"}, {"Data_do", "2099-12-31"}});
+    sql(QStringLiteral("UPDATE Przelewy SET Rachunek_odbiorcy = ?, Nazwa_odbiorcy_1 = ?"),
+        {QStringLiteral("27114020040000300201355387"), QStringLiteral("HURTOWNIA MATERIAŁÓW BUDOWLANYCH SA")});
+    shell::frmMain glowne;
+    glowne.show();
+    const QRegularExpression rachunek(QStringLiteral("^\\d{2}( ?\\d{4}){6}$"));
+    std::map<std::string, QStringList> uciete;
+    std::set<std::string> sprawdzone;
+    const auto sprawdz = [&](QDialog& d) {
+        for (const QTableView* s : d.findChildren<QTableView*>()) {
+            if (!s->isVisibleTo(&d) || !s->model()) continue;
+            const std::string gdzie = (d.objectName() + QLatin1Char('/') + s->objectName()).toStdString();
+            sprawdzone.insert(gdzie);
+            if (const QStringList u = UcieteKomorki(*s); !u.isEmpty()) uciete[gdzie] << u;
+        }
+        for (const QLineEdit* p : d.findChildren<QLineEdit*>())
+            if (p->isVisibleTo(&d) && rachunek.match(p->text()).hasMatch() && !TekstCaly(*p))
+                uciete[(d.objectName() + QLatin1Char('/') + p->objectName()).toStdString()] << p->text();
+        d.reject();
+    };
+    for (const char* okno : {"frmListaRachunkow", "frmListaPrzelewow", "frmListaOperatorow", "frmTransmisjeArchiwalne",
+                             "frmRachunkiKontrolowane", "frmKontrahenci", "frmListaZlecen"})
+        obsluga[QLatin1String(okno)] = sprawdz;
+    for (const char* polecenie : {"mnuRachunki", "mnuPrzelewy", "mnuDatafrmLista_operatorow", "mnuEdycjaTransmisji",
+                                  "mnuListaUs", "mnuKontrahenci", "mnuZlecenia"}) {
+        dialogi->odpowiedzi.clear();
+        glowne.wykonaj(QLatin1String(polecenie));
+    }
+    EXPECT_EQ(sprawdzone, (std::set<std::string>{"frmListaRachunkow/grdDataGrid", "frmListaPrzelewow/grdDataGrid",
+                                                 "frmListaOperatorow/grdDataGrid", "frmTransmisjeArchiwalne/DataGrid1",
+                                                 "frmRachunkiKontrolowane/DataGrid1", "frmKontrahenci/grdDataGrid",
+                                                 "frmListaZlecen/grdDataGrid"}));
+    for (const auto& [gdzie, teksty] : uciete) ADD_FAILURE() << gdzie << " cuts: " << teksty.join(QStringLiteral(" | ")).toStdString();
+}
+
+// Access keys that a window's design gives to two of its controls, or a menu to two of
+// its items: the first press chooses one of them (the focus goes to the button, the tab
+// opens, the menu item is highlighted), a second press the other, and Enter presses the
+// button chosen. Nothing is typed and the window stays open.
+TEST_F(KlawiaturaSiatekTest, ASharedAccessKeyChoosesOneOfItsControlsAtTheFirstPress) {
+    shell::frmMain glowne;
+    glowne.show();
+    struct Przypadek { const char* okno; const char* polecenie; Qt::Key klawisz; QStringList wspolne; };
+    const Przypadek przypadki[] = {
+        {"frmListaRachunkow", "mnuRachunki", Qt::Key_E, {"cmdEdit", "cmdElixir"}},
+        {"frmListaRachunkow", "mnuRachunki", Qt::Key_O, {"cmdOperatorzy", "cmdClose"}},
+        {"frmZagraniczniKontrahenci", "mnuZagraniczni", Qt::Key_E, {"cmdEdit", "cmdExport"}},
+        {"frmOptions", "mnuToolsOptions", Qt::Key_O, {"P&ozostałe parametry", "&Ogólne"}},
+    };
+    for (const Przypadek& p : przypadki) {
+        QStringList wybrane;
+        obsluga[QLatin1String(p.okno)] = [&](QDialog& d) {
+            QApplication::setActiveWindow(&d);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+            const auto wybrany = [&]() -> QString {
+                if (auto* strony = d.findChild<QTabBar*>(); strony && p.wspolne.contains(strony->tabText(strony->currentIndex())))
+                    return strony->tabText(strony->currentIndex());
+                return d.focusWidget() ? d.focusWidget()->objectName() : QString();
+            };
+            const QString przed = wybrany();
+            for (int i = 0; i < 2; ++i) {
+                QTest::keyClick(d.focusWidget() ? d.focusWidget() : &d, p.klawisz, Qt::AltModifier);
+                QApplication::processEvents();
+                wybrane << wybrany();
+                EXPECT_TRUE(d.isVisible()) << p.okno;
+            }
+            EXPECT_FALSE(p.wspolne.contains(przed)) << p.okno << " " << przed.toStdString();
+            d.reject();
+        };
+        glowne.wykonaj(QLatin1String(p.polecenie));
+        obsluga.erase(QLatin1String(p.okno));
+        // Each press chose one of the two, and the two presses both of them.
+        ASSERT_EQ(wybrane.size(), 2) << p.okno;
+        EXPECT_TRUE(p.wspolne.contains(wybrane[0])) << p.okno << " " << wybrane.join(',').toStdString();
+        EXPECT_EQ(QSet<QString>(wybrane.begin(), wybrane.end()), QSet<QString>(p.wspolne.begin(), p.wspolne.end()))
+            << p.okno << " " << wybrane.join(',').toStdString();
+    }
+    // A menu of the main window: "Klucze &RSA" and "&Redukcja zapisów" in "Ad&ministracja".
+    QApplication::setActiveWindow(&glowne);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&glowne));
+    QTest::keyClick(&glowne, Qt::Key_M, Qt::AltModifier);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QStringList podswietlone;
+    for (int i = 0; i < 2; ++i) {
+        QTest::keyClick(menu, Qt::Key_R);
+        podswietlone << (menu->activeAction() ? menu->activeAction()->objectName() : QString());
+    }
+    EXPECT_EQ(podswietlone, (QStringList{"mnuRSA", "mnuRedukcja"}));
+    QTest::keyClick(menu, Qt::Key_Escape);
 }

@@ -6,16 +6,19 @@
 #include "accounts/formy/Polecenia.h"
 #include "accounts/formy/frmHistoriaRachunku.h"
 #include "common/Parametry.h"
+#include "common/base/KatalogPlikow.h"
 #include "shell/formy/Aplikacja.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDateEdit>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -283,6 +286,38 @@ TEST_F(OknaPlikowTest, FolderListyRachunkowJestAlboPowstaje) {
     qputenv("HOME", bylDom);
     EXPECT_EQ(modalne.pokazane, QStringList({"frmListaRachunkow", "frmSIMPAll", "frmSIMPAll"}));
     EXPECT_EQ(d->teksty(), QStringList({"Operacja zakończona sukcesem"}));
+}
+
+// A one-account statement file is proposed in the folder last used for its kind of file,
+// else in the documents folder; never in the data folder, beside the database and the
+// installation file with its key. A folder gone since is not proposed again.
+TEST_F(OknaPlikowTest, AFileIsProposedInTheFolderLastUsedForItsKind) {
+    const QByteArray dom = qgetenv("HOME");
+    const QString nowyDom = plikW("dom");
+    QDir().mkpath(nowyDom + QStringLiteral("/Documents"));
+    qputenv("HOME", QFile::encodeName(nowyDom));
+    QSettings(QStringLiteral("klient"), QStringLiteral("klient")).remove(QStringLiteral("Katalogi"));
+    const QString dokumenty = KatalogDokumentow();
+    EXPECT_TRUE(dokumenty.startsWith(nowyDom)) << dokumenty.toStdString();
+    const QString wlasny = plikW("wyciagi");
+    QDir().mkpath(wlasny);
+    d->pliki = {wlasny + QStringLiteral("/a"), QString(), plikW("b.csv"), QString()};
+    modalne.potem([&](QDialog& h) {
+        for (const char* n : {"mnuMT940", "mnuMT940", "mnuCSV", "mnuMT940"}) {
+            if (qstrcmp(n, "mnuMT940") == 0 && d->proponowane.size() == 3) QDir(wlasny).removeRecursively();
+            h.findChild<QAction*>(QLatin1String(n))->trigger();
+        }
+        QTest::keyClick(&h, Qt::Key_Escape);
+    });
+    for (int i = 0; i < 4; ++i) wyciagNumer("7");
+    otworzHistorie();
+    qputenv("HOME", dom);
+    QStringList katalogi;
+    for (const QString& p : d->proponowane) katalogi << QFileInfo(p).absolutePath();
+    // MT940 in the documents folder, then where it went; CSV in the documents folder
+    // still; MT940 again in the documents folder once its folder is gone.
+    EXPECT_EQ(katalogi, (QStringList{dokumenty, wlasny, dokumenty, dokumenty}));
+    EXPECT_FALSE(katalogi.contains(G().KatalogProgramu));
 }
 
 } // namespace

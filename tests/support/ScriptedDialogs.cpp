@@ -38,9 +38,18 @@ static QString nastepny(std::deque<QString>& q) {
     return s;
 }
 
-QString ScriptedDialogs::otworzPlik(const QString&, const QString&, const QString&) { return nastepny(pliki); }
-QString ScriptedDialogs::zapiszPlik(const QString&, const QString&, const QString&) { return nastepny(pliki); }
-QString ScriptedDialogs::wybierzKatalog(const QString&, const QString&) { return nastepny(pliki); }
+QString ScriptedDialogs::otworzPlik(const QString&, const QString& katalog, const QString&) {
+    proponowane << katalog;
+    return nastepny(pliki);
+}
+QString ScriptedDialogs::zapiszPlik(const QString&, const QString& sciezka, const QString&) {
+    proponowane << sciezka;
+    return nastepny(pliki);
+}
+QString ScriptedDialogs::wybierzKatalog(const QString&, const QString& katalog) {
+    proponowane << katalog;
+    return nastepny(pliki);
+}
 
 bool ScriptedDialogs::wybierzDrukarke(WyborDrukarki& wybor) {
     ++oknaDrukarki;

@@ -22,6 +22,7 @@ public:
     std::deque<Odpowiedz> odpowiedzi;     // answers to message boxes; empty: the default button
     std::deque<QString> wpisy;            // answers to input boxes; a null QString cancels
     std::deque<QString> pliki;            // answers to file and folder choices; "" cancels
+    QStringList proponowane;              // the path or folder each file and folder choice opened on
     // Answers to the printer dialog: a choice, or nullopt for "Anuluj"; empty: "Drukuj"
     // on the printer the dialog opened on.
     std::deque<std::optional<WyborDrukarki>> drukarki;

@@ -1,5 +1,6 @@
 #include "TestEnv.h"
 
+#include "KlawiszeDostepu.h"
 #include "ScriptedDialogs.h"
 #include "common/base/Clock.h"
 #include "common/base/Globalne.h"
@@ -8,6 +9,8 @@
 #include "common/formy/ZachowanieOkien.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QMenu>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <QSettings>
@@ -24,16 +27,37 @@ namespace {
 constexpr int SzerokoscEkranu = 1024, WysokoscEkranu = 768;
 constexpr int RamkaPoziomo = 10, RamkaPionowo = 40;   // borders, and the caption above
 
+// Every window and menu a test shows has no access key shared inside one group (see
+// KlawiszeDostepu.h) beyond those its design gives. With KLIENT_RAPORT_KLAWISZY naming a
+// file, the shared keys are written there instead (to survey them).
+void sprawdzKlawisze(const QStringList& wspolne) {
+    static const QString raport = qEnvironmentVariable("KLIENT_RAPORT_KLAWISZY");
+    for (const QString& k : wspolne) {
+        if (WspolneKlawiszeDozwolone().contains(k)) continue;
+        if (raport.isEmpty()) {
+            ADD_FAILURE() << "access key shared: " << k.toStdString();
+            continue;
+        }
+        QFile f(raport);
+        if (f.open(QIODevice::Append | QIODevice::Text)) f.write((k + QLatin1Char('\n')).toUtf8());
+    }
+}
+
 class RozmiarOkien final : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() != QEvent::Show) return false;
+        if (auto* m = qobject_cast<QMenu*>(o)) {
+            sprawdzKlawisze(WspolneKlawiszeMenu(*m));
+            return false;
+        }
         auto* w = qobject_cast<QWidget*>(o);
         if (!w || !w->isWindow() || (w->windowType() != Qt::Dialog && w->windowType() != Qt::Window)) return false;
         // The program's windows and the toolkit's dialogs; a bare window is a test's own.
         const char* klasa = w->metaObject()->className();
         if (qstrcmp(klasa, "QDialog") == 0 || qstrcmp(klasa, "QWidget") == 0 || qstrcmp(klasa, "QMainWindow") == 0) return false;
+        if (klasa[0] != 'Q') sprawdzKlawisze(WspolneKlawiszeOkna(*w));   // the toolkit's own dialogs are not ours
         const QSize s = w->size().expandedTo(w->minimumSize());
         if (s.width() + RamkaPoziomo > SzerokoscEkranu || s.height() + RamkaPionowo > WysokoscEkranu)
             ADD_FAILURE() << "the window " << w->metaObject()->className() << " \"" << w->windowTitle().toStdString() << "\" is "

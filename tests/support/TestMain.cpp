@@ -1,12 +1,24 @@
-// gtest main for every test binary: a Qt application object (offscreen), and the
-// seams reset to deterministic doubles before each test.
+// gtest main for every test binary: a Qt application object (offscreen, on a screen of
+// 1024 x 768, the smallest the program is made for), and the seams reset to
+// deterministic doubles before each test.
 #include "TestEnv.h"
 
 #include <QApplication>
+#include <QTemporaryFile>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QTemporaryFile ekran;
+    if (qgetenv("QT_QPA_PLATFORM").isEmpty()) {
+        if (ekran.open()) {
+            ekran.write(R"({"screens": [{"name": "ekran", "x": 0, "y": 0, "width": 1024, "height": 768,
+                            "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+            ekran.flush();
+            qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(ekran.fileName()));
+        } else {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+    }
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new klient::test::TestEnv);
     QCoreApplication* app = klient::test::utworzAplikacje(argc, argv);

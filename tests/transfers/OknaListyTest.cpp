@@ -6,6 +6,7 @@
 #include "transfers/formy/frmWykazWzorcow.h"
 
 #include "BazaListy.h"
+#include "TekstCaly.h"
 #include "WstawWiersz.h"
 #include "common/formy/Modalne.h"
 
@@ -128,6 +129,26 @@ TEST_F(OknaListy_, UsuniecieIWeryfikacjaPodpisowZKlawiatury) {
     EXPECT_TRUE(teksty().last().startsWith(QStringLiteral("Zła autoryzacja"))) << qPrintable(teksty().last());
     EXPECT_TRUE(naNumerze(1));
     klawisz(s, Qt::Key_Escape);
+}
+
+// At its opening size on a screen of 1024 x 768 the window shows the accounts of the
+// current transfer whole, in their groups of four, and cuts no column of its grid.
+TEST_F(OknaListy_, AccountNumbersAreShownWhole) {
+    prawa({12});
+    dodaj(1, {{"Rachunek_nadawcy", "88102010260000042270208888"}, {"Rachunek_odbiorcy", "27114020040000300201355387"},
+              {"Nazwa_odbiorcy_1", "HURTOWNIA MATERIAŁÓW BUDOWLANYCH SA"}});
+    otworzKolejke();
+    frmListaPrzelewow okno(OknaListy{});
+    okno.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
+    for (const char* nazwa : {"txtFields(24)", "txtFields(14)"}) {
+        const QLineEdit* pole = okno.findChild<QLineEdit*>(QLatin1String(nazwa));
+        ASSERT_NE(pole, nullptr) << nazwa;
+        EXPECT_EQ(pole->text().size(), 32) << nazwa;   // "88 1020 1026 ..."
+        EXPECT_TRUE(TekstCaly(*pole)) << nazwa << " " << pole->text().toStdString() << " in " << pole->width();
+    }
+    EXPECT_EQ(UcieteKomorki(*siatka(okno)), QStringList());
+    okno.reject();
 }
 
 TEST_F(OknaListy_, OperatorBezPrawa17WidziTylkoSwoje) {

@@ -338,6 +338,25 @@ TEST_F(ArchiwumOknaTest, TextsFilesAndMessages) {
                                        QStringLiteral("Brak tabeli wyciągów w tej transmisji")}));
 }
 
+// The shared set of transmissions stays open between openings: a transmission made
+// after the first opening is listed, and current, at the next one.
+TEST_F(ArchiwumOknaTest, ATransmissionMadeAfterTheFirstOpeningIsListed) {
+    operatorZPrawami(1);
+    G().NumerOperatora = 1;
+    QStringList widziane;
+    const auto zapamietaj = [&](QDialog& o) {
+        auto* s = w<QTableView>(o, "DataGrid1");
+        widziane << QString::number(s->model()->rowCount()) + QLatin1Char(' ') + w<QLineEdit>(o, "txtNumer")->text();
+        nacisnij(o, Qt::Key_Escape);
+    };
+    archiwum(zapamietaj);
+    ASSERT_TRUE(db::Env().rsdatTransmisje().otwarty());
+    WstawWiersz(baza(), QStringLiteral("Transmisje"),
+                {{"Numer_transmisji", 13}, {"Data", "2026-03-15"}, {"Czas", "10:20:30"}, {"Opis", "OK"}});
+    archiwum(zapamietaj);
+    EXPECT_EQ(widziane, (QStringList{QStringLiteral("2 12"), QStringLiteral("3 13")}));
+}
+
 TEST_F(ArchiwumOknaTest, RefusedWithoutRight3) {
     auto& d = zainstalujDialogi();
     operatorZPrawami(7, {});

@@ -14,6 +14,7 @@
 #include "common/base/Globalne.h"
 #include "common/base/ObslugaBledu.h"
 #include "db/EnvTQ.h"
+#include "db/PowrotDoWiersza.h"
 #include "db/Recordset.h"
 #include "db/RecordsetModel.h"
 #include "common/formy/MaleDialogi.h"
@@ -370,7 +371,6 @@ void frmHistoriaRachunku::mnuZapisz_Click() {
 
 void frmHistoriaRachunku::mnuSumuj_Click() {
     if (!rs_.otwarty() || rs_.Bof() || rs_.Eof()) return;
-    const db::Zakladka byl = rs_.Bookmark();
     auto& g = G();
     g.DataDo = rs_.data(QStringLiteral("Data_ksiegowania"));
     g.DataOd = g.DataDo.addDays(-31);
@@ -380,12 +380,10 @@ void frmHistoriaRachunku::mnuSumuj_Click() {
         PokazModalnie(d);
     }
     if (g.TekstDialogu.isEmpty()) return;
-    const bool dobrze = zObsluga(windowTitle() + QStringLiteral(" cmdSumuj "), [&] {
+    zObsluga(windowTitle() + QStringLiteral(" cmdSumuj "), [&] {
         const SumyOkresu s = SumujOkres(rs_, g.DataOd, g.DataDo);
         MsgBox(TekstSum(s, g.DataOd, g.DataDo));
-        rs_.setBookmark(byl);
     });
-    if (!dobrze && rs_.Eof() && rs_.RecordCount() > 0) rs_.MoveLast();
     PokazBiezacyWiersz(*siatka_, *model_);
     pokazWiersz();
 }

@@ -21,6 +21,13 @@ void installWskaznik(std::unique_ptr<Wskaznik> w);   // nullptr restores the sil
 
 inline void Klepsydra() { wskaznik().klepsydra(); }
 inline void KursorNormalny() { wskaznik().normalny(); }
+// The hourglass for the life of a scope: the arrow comes back however the scope ends.
+struct KlepsydraWZakresie {
+    KlepsydraWZakresie() { Klepsydra(); }
+    ~KlepsydraWZakresie() { KursorNormalny(); }
+    KlepsydraWZakresie(const KlepsydraWZakresie&) = delete;
+    KlepsydraWZakresie& operator=(const KlepsydraWZakresie&) = delete;
+};
 // Lets pending window messages run, so that what was just shown gets painted.
 void PrzetworzZdarzenia();
 

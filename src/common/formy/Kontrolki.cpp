@@ -1,5 +1,7 @@
 #include "common/formy/Kontrolki.h"
 
+#include "common/base/MaskaRachunku.h"
+
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -7,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 namespace klient::formy {
 
@@ -15,9 +19,21 @@ BrakKontrolki::BrakKontrolki(const QObject& okno, const QString& nazwa, const ch
                            .arg(okno.objectName(), QString::fromLatin1(typ), nazwa)
                            .toStdString()) {}
 
+int szerokoscTekstu(const QLineEdit& pole, const QString& tekst) {
+    // What the box puts round its text: its text margins, the two pixels a side the box
+    // keeps clear, the cursor, and the frame the style draws.
+    constexpr int MarginesPola = 2 * 2 + 1;
+    const QMargins m = pole.textMargins();
+    const int wnetrze = pole.fontMetrics().horizontalAdvance(tekst) + MarginesPola + m.left() + m.right();
+    QStyleOptionFrame opcje;
+    opcje.initFrom(&pole);
+    opcje.lineWidth = pole.hasFrame() ? pole.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opcje, &pole) : 0;
+    return pole.style()->sizeFromContents(QStyle::CT_LineEdit, &opcje, QSize(wnetrze, pole.fontMetrics().height()), &pole).width();
+}
+
 void szerokoscRachunku(QLineEdit& pole) {
-    constexpr int Margines = 12;   // the frame and the text's margins
-    pole.setMinimumWidth(pole.fontMetrics().horizontalAdvance(QString(26, QLatin1Char('0'))) + Margines);
+    // The number as the program shows it, in groups of four ("00 0000 0000 ...").
+    pole.setMinimumWidth(szerokoscTekstu(pole, MaskaRachunku(QString(26, QLatin1Char('0')))));
 }
 
 QLineEdit* pole(QWidget* rodzic, const QString& nazwa, int maks, const QString& tekst) {

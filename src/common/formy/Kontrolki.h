@@ -35,7 +35,10 @@ T& kontrolka(const QObject& okno, const QString& nazwa) {
 
 // A text box named `nazwa` holding `tekst`, at most `maks` characters (0: no limit).
 QLineEdit* pole(QWidget* rodzic, const QString& nazwa, int maks = 0, const QString& tekst = QString());
-// Makes the box at least wide enough to show an account number of 26 digits whole.
+// The width the box needs to show `tekst` whole, with its frame and margins.
+int szerokoscTekstu(const QLineEdit& pole, const QString& tekst);
+// Makes the box at least wide enough to show an account number of 26 digits whole, as
+// the program shows it (in groups of four).
 void szerokoscRachunku(QLineEdit& pole);
 // A command button named `nazwa`. Enter presses it when it has the focus; it is not
 // the dialog's default button unless the caller makes it so.

@@ -2,9 +2,12 @@
 
 #include "db/RecordsetModel.h"
 
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
 
 #include <stdexcept>
@@ -13,8 +16,12 @@ namespace klient::formy {
 
 namespace {
 
-// Sizes the grid's columns and keeps the widths the operator gives them. It lives as a
-// child of the grid for one binding to a model; binding again replaces it.
+// Sizes the grid's columns and keeps the widths the operator gives them. Every column is
+// at least as wide as its header and its widest value (or the width the operator gave it);
+// the last one also takes the room left in the grid, so that a long last column (a path)
+// uses the window's width, but never gets narrower than that: where the columns are wider
+// than the grid, the grid scrolls instead of cutting the last one. It lives as a child of
+// the grid for one binding to a model; binding again replaces it.
 class SzerokosciKolumn final : public QObject {
 public:
     SzerokosciKolumn(QTableView& siatka, db::RecordsetModel& model) : QObject(&siatka), siatka_(siatka), model_(&model) {
@@ -25,12 +32,26 @@ public:
         // The window's and the grid's names, which the remembered widths go under, are
         // often given after the grid is made: the widths are set again when it is shown.
         siatka.installEventFilter(this);
+        widok_ = siatka.viewport();
+        widok_->installEventFilter(this);
         ustaw();
     }
 
     bool eventFilter(QObject* o, QEvent* e) override {
         if (o == &siatka_ && e->type() == QEvent::Show) ustaw();
+        if (o == widok_ && e->type() == QEvent::Resize) rozciagnijOstatnia();
         return false;
+    }
+
+    // The width that shows every column whole: the columns, the row header, the frame and
+    // the vertical scroll bar.
+    int szerokoscCalosci() const {
+        const QHeaderView* h = siatka_.horizontalHeader();
+        int w = 0;
+        for (int k = 0; k < h->count(); ++k)
+            if (!h->isSectionHidden(k)) w += k == h->count() - 1 ? najmniejsza(k) : h->sectionSize(k);
+        if (siatka_.verticalHeader()->isVisible()) w += siatka_.verticalHeader()->sizeHint().width();
+        return w + 2 * siatka_.frameWidth() + siatka_.verticalScrollBar()->sizeHint().width();
     }
 
     static constexpr const char* Nazwa = "klient_szerokosci_kolumn";
@@ -42,24 +63,53 @@ private:
     }
     static QSettings ustawienia() { return QSettings(QStringLiteral("klient"), QStringLiteral("klient")); }
 
-    // The width that shows the header and the column's widest value whole.
+    // The width that shows the header and the column's widest value whole: the widest the
+    // column's type holds (an account in its mask, a name line), or the widest value of the
+    // rows read where one is wider (a description), up to half the screen.
     int naturalna(int kolumna) const {
         const QFontMetrics tekst = siatka_.fontMetrics();
         const QFontMetrics naglowek = siatka_.horizontalHeader()->fontMetrics();
         constexpr int Margines = 16;
-        const int wartosc = tekst.horizontalAdvance(model_->najszerszyTekst(kolumna));
+        constexpr int WierszeMierzone = 500;
+        int wartosc = tekst.horizontalAdvance(model_->najszerszyTekst(kolumna));
+        int najszersza = 0;
+        const int wiersze = qMin(model_->rowCount(), WierszeMierzone);
+        for (int w = 0; w < wiersze; ++w)
+            najszersza = qMax(najszersza, tekst.horizontalAdvance(model_->index(w, kolumna).data().toString()));
+        if (najszersza > wartosc) {
+            const QScreen* ekran = siatka_.screen() ? siatka_.screen() : QGuiApplication::primaryScreen();
+            wartosc = ekran ? qMin(najszersza, qMax(wartosc, ekran->availableGeometry().width() / 2)) : najszersza;
+        }
         const int tytul = naglowek.horizontalAdvance(model_->headerData(kolumna, Qt::Horizontal).toString());
         return qMax(wartosc, tytul) + Margines;
     }
 
+    // The column's own width: the one the operator gave it, else the natural one.
+    int najmniejsza(int kolumna) const {
+        const int zapamietana = ustawienia().value(klucz(kolumna)).toInt();
+        return zapamietana > 0 ? zapamietana : naturalna(kolumna);
+    }
+
     void ustaw() {
         if (!model_) return;
-        const QSettings s = ustawienia();
         ustawiam_ = true;
-        for (int k = 0; k < model_->columnCount(); ++k) {
-            const int zapamietana = s.value(klucz(k)).toInt();
-            siatka_.horizontalHeader()->resizeSection(k, zapamietana > 0 ? zapamietana : naturalna(k));
-        }
+        for (int k = 0; k < model_->columnCount(); ++k) siatka_.horizontalHeader()->resizeSection(k, najmniejsza(k));
+        ustawiam_ = false;
+        rozciagnijOstatnia();
+        siatka_.updateGeometry();
+    }
+
+    // The last column takes the room the others leave, down to its own width.
+    void rozciagnijOstatnia() {
+        QHeaderView* h = siatka_.horizontalHeader();
+        // A window that has the toolkit stretch its last column keeps that.
+        if (!model_ || siatka_.model() != model_ || h->count() == 0 || h->stretchLastSection()) return;
+        const int ostatnia = h->count() - 1;
+        int pozostale = siatka_.viewport()->width();
+        for (int k = 0; k < ostatnia; ++k)
+            if (!h->isSectionHidden(k)) pozostale -= h->sectionSize(k);
+        ustawiam_ = true;
+        h->resizeSection(ostatnia, qMax(najmniejsza(ostatnia), pozostale));
         ustawiam_ = false;
     }
 
@@ -67,12 +117,14 @@ private:
         if (ustawiam_ || !model_ || siatka_.model() != model_ || nowa <= 0) return;
         if (model_->poleKolumny(kolumna).isEmpty()) return;
         const QHeaderView* h = siatka_.horizontalHeader();
-        if (h->stretchLastSection() && kolumna == h->count() - 1) return;   // follows the window's width
+        if (kolumna == h->count() - 1) return;   // follows the grid's width
         QSettings s = ustawienia();
         s.setValue(klucz(kolumna), nowa);
+        rozciagnijOstatnia();
     }
 
     QTableView& siatka_;
+    QPointer<QWidget> widok_;   // the grid's viewport, whose width the last column follows
     QPointer<db::RecordsetModel> model_;
     bool ustawiam_ = false;
 };
@@ -101,6 +153,20 @@ public:
     // with the cell of the same column current, where the arrows left it.
     int kolumna() const { return kolumna_; }
 
+    // Wide enough for every column whole, as far as the screen allows: a window laid out
+    // round its grid opens showing all of it. (The toolkit opens a window at no more than
+    // two thirds of the screen by its size hint, so the grid asks it of its minimum too.)
+    QSize sizeHint() const override {
+        QSize s = QTableView::sizeHint();
+        s.setWidth(qMax(s.width(), szerokoscKolumn()));
+        return s;
+    }
+    QSize minimumSizeHint() const override {
+        QSize s = QTableView::minimumSizeHint();
+        s.setWidth(qMax(s.width(), szerokoscKolumn()));
+        return s;
+    }
+
 protected:
     void currentChanged(const QModelIndex& biezacy, const QModelIndex& poprzedni) override {
         if (biezacy.isValid()) kolumna_ = biezacy.column();
@@ -120,6 +186,14 @@ protected:
     }
 
 private:
+    // The width of all the columns, up to nine tenths of the screen.
+    int szerokoscKolumn() const {
+        const auto* k = findChild<SzerokosciKolumn*>(QLatin1String(SzerokosciKolumn::Nazwa), Qt::FindDirectChildrenOnly);
+        if (!k) return 0;
+        const QScreen* ekran = screen() ? screen() : QGuiApplication::primaryScreen();
+        return ekran ? qMin(k->szerokoscCalosci(), ekran->availableGeometry().width() * 9 / 10) : k->szerokoscCalosci();
+    }
+
     std::function<void(const QModelIndex&)> dzialanie_;
     int kolumna_ = 0;
 };
@@ -147,7 +221,6 @@ QTableView* UtworzSiatke(QWidget* rodzic, db::RecordsetModel& model) {
     s->setEditTriggers(QAbstractItemView::NoEditTriggers);
     KlawiszeSiatki(*s);
     s->verticalHeader()->setDefaultSectionSize(s->fontMetrics().height() + 6);
-    s->horizontalHeader()->setStretchLastSection(true);   // a long last column (a path) takes the room left
     PowiazSiatke(*s, model);
     return s;
 }

@@ -3,7 +3,10 @@
 // row that follows the set's cursor and moves it when the operator picks a row. Its
 // columns are wide enough for the header and the widest value (a 26-digit account in its
 // mask, a 35-character name), and the widths the operator drags are remembered per
-// window, grid and field ("Siatki/<window>/<grid>/<field>" in the user's settings).
+// window, grid and field ("Siatki/<window>/<grid>/<field>" in the user's settings). The
+// last column takes the room left but is never made narrower than that (the grid scrolls
+// instead), and the grid asks for the width of all its columns, as far as the screen
+// allows, so that a window laid out round it opens showing every column whole.
 //
 // Every grid is worked from the keyboard as from the mouse: Tab and Shift+Tab leave it for
 // the window's next or previous control (the arrows move within it), and what a double

@@ -13,6 +13,7 @@
 #include "common/formy/Siatka.h"
 #include "common/formy/Uklad.h"
 #include "db/EnvTQ.h"
+#include "db/PowrotDoWiersza.h"
 #include "db/Recordset.h"
 #include "db/RecordsetModel.h"
 #include "orders/ZlecenieDewizowePodpis.h"
@@ -452,17 +453,15 @@ void frmListaZlecen::mnuDrukujListe_Click() {
 
 void frmListaZlecen::mnuDrukujWszystkie_Click() {
     if (!jestBiezace()) return;
-    const db::Zakladka powrot = rs_.Bookmark();
+    const db::PowrotDoWiersza powrot(rs_);
     try {
         if (MsgBox(QStringLiteral("Drukować wszystkie zlecenia ?"), Przyciski::TakNie, Ikona::Pytanie) == Odpowiedz::Tak) {
             for (rs_.MoveFirst(); !rs_.Eof(); rs_.MoveNext())
                 if (okna_.drukujZlecenie) okna_.drukujZlecenie(rs_);
-            rs_.MoveFirst();
         }
     } catch (...) {
         ObslugaBledu(etykieta("mnuDrukujWszystkie_Click"), std::current_exception());
     }
-    rs_.setBookmark(powrot);
 }
 
 void frmListaZlecen::done(int r) {

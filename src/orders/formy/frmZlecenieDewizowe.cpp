@@ -259,6 +259,10 @@ void frmZlecenie::budujPrzyciski() {
         {cmdFirst_, cmdPrevious_, cmdNext_, cmdLast_, cmdUpdate_, cmdZapisz_, cmdDrukuj_, cmdCancel_, cmdClose_}));
     for (QPushButton* b : {cmdFirst_, cmdPrevious_, cmdNext_, cmdLast_, cmdUpdate_, cmdZapisz_, cmdDrukuj_, cmdCancel_, cmdClose_})
         b->setAutoDefault(false);
+    // One button of each pair that shares a place is shown; the window opens browsing
+    // (its load shows the pair of the mode it opens in).
+    cmdZapisz_->setVisible(false);
+    cmdCancel_->setVisible(false);
     connect(cmdFirst_, &QPushButton::clicked, this, &frmZlecenie::cmdFirst_Click);
     connect(cmdPrevious_, &QPushButton::clicked, this, &frmZlecenie::cmdPrevious_Click);
     connect(cmdNext_, &QPushButton::clicked, this, &frmZlecenie::cmdNext_Click);

@@ -5,6 +5,7 @@
 #include "common/base/Clock.h"
 #include "common/base/Dialogs.h"
 #include "common/base/Globalne.h"
+#include "common/base/KatalogPlikow.h"
 #include "common/base/ObslugaBledu.h"
 #include "common/formy/Modalne.h"
 #include "db/EnvTQ.h"
@@ -30,6 +31,8 @@ namespace klient::wyciagi {
 namespace {
 
 const QString kEtykieta = QStringLiteral("frmHistoriaRachunku ZapiszWyciag");
+// The kinds of file whose last folder is remembered: "Wyciąg " and the format's name.
+const QString kRodzajWyciagu = QStringLiteral("Wyciąg ");
 
 // The month before today's, as the month dialog first offers it.
 void poprzedniMiesiac(int& miesiac, int& rok) {
@@ -71,8 +74,11 @@ void ZapiszWyciag(rachunki::frmHistoriaRachunku& okno, const QString& format) {
     db::Recordset& rsw = db::Env().rsdatWyciagi();
     db::Recordset& rachunki = db::Env().rsdatRachunki();
     const qint64 nrRach = rachunki.liczba(QStringLiteral("NrRach"));
-    QString sciezka = dialogs().zapiszPlik(QString(), f->proponowanaNazwa(rok, numer, nrRach), QStringLiteral("Wszystkie (*.*)"));
+    const QString rodzaj = kRodzajWyciagu + format;
+    QString sciezka = dialogs().zapiszPlik(QString(), ProponowanaSciezka(rodzaj, f->proponowanaNazwa(rok, numer, nrRach)),
+                                           QStringLiteral("Wszystkie (*.*)"));
     if (sciezka.isEmpty()) return;
+    ZapamietajKatalog(rodzaj, sciezka);
     if (QFileInfo(sciezka).suffix().isEmpty()) sciezka += QLatin1Char('.') + f->rozszerzenie();
     QString brak;
     if (!zObsluga(kEtykieta, [&] { brak = f->brakDanych(); })) return;
@@ -118,7 +124,7 @@ void przygotujPrzebieg(PrzebiegWyciagu& p) {
 // The name is asked before the window is touched, so that a cancelled save dialog leaves
 // the window with its filter and its row. A name built from the statement's rows walks a
 // second cursor, which sees every row of the window's dates as the writing walk will.
-void ZapisPlatnosciMasowych(rachunki::frmHistoriaRachunku& okno, const QString& etykieta,
+void ZapisPlatnosciMasowych(rachunki::frmHistoriaRachunku& okno, const QString& etykieta, const QString& rodzaj,
                             const std::function<QString(PrzebiegWyciagu&)>& nazwa,
                             const std::function<void(WyjscieWyciagu&, PrzebiegWyciagu&)>& pisz) {
     db::Recordset& rs = db::Env().rsdatWyciagi();
@@ -137,9 +143,11 @@ void ZapisPlatnosciMasowych(rachunki::frmHistoriaRachunku& okno, const QString& 
         const std::unique_ptr<db::Recordset> wszystkie = rs.Clone();
         PrzebiegWyciagu p{*wszystkie};
         przygotujPrzebieg(p);
-        sciezka = dialogs().zapiszPlik(QString(), nazwa(p), QStringLiteral("Wszystkie (*.*)"));
+        sciezka = dialogs().zapiszPlik(QString(), ProponowanaSciezka(kRodzajWyciagu + rodzaj, nazwa(p)),
+                                       QStringLiteral("Wszystkie (*.*)"));
     });
     if (!nazwany || sciezka.isEmpty()) return;
+    ZapamietajKatalog(kRodzajWyciagu + rodzaj, sciezka);
     if (QFileInfo(sciezka).suffix().isEmpty()) sciezka += QStringLiteral(".txt");
     okno.EkranNieodswiezany(true, false);
     zObsluga(etykieta, [&] {
@@ -156,14 +164,14 @@ QString NazwaMasowa(PrzebiegWyciagu& p) { return QStringLiteral("%1_%2_%3").arg(
 
 void Simp(rachunki::frmHistoriaRachunku& okno, const QString& jakie) {
     const RodzajSimp rodzaj = rodzajSimp(jakie);
-    ZapisPlatnosciMasowych(okno, QStringLiteral("frmHistoriaRachunku Simp"), NazwaMasowa,
+    ZapisPlatnosciMasowych(okno, QStringLiteral("frmHistoriaRachunku Simp"), QStringLiteral("SIMP"), NazwaMasowa,
                            [rodzaj](WyjscieWyciagu& out, PrzebiegWyciagu& p) { ZapiszSimp(out, p, rodzaj); });
 }
 
 void Otago(rachunki::frmHistoriaRachunku& okno) {
     SumyOtago sumy;
     ZapisPlatnosciMasowych(
-        okno, QStringLiteral("frmHistoriaRachunku Otago"),
+        okno, QStringLiteral("frmHistoriaRachunku Otago"), QStringLiteral("Otago"),
         [&](PrzebiegWyciagu& p) {
             sumy = SumyWyciaguOtago(p);
             return NazwaPlikuOtago(p.dzis, sumy);
@@ -172,16 +180,20 @@ void Otago(rachunki::frmHistoriaRachunku& okno) {
 }
 
 void Przecinkowy2(rachunki::frmHistoriaRachunku& okno) {
-    ZapisPlatnosciMasowych(okno, QStringLiteral("frmHistoriaRachunku Przecinkowy2"), NazwaMasowa, ZapiszPrzecinkowy2);
+    ZapisPlatnosciMasowych(okno, QStringLiteral("frmHistoriaRachunku Przecinkowy2"), QStringLiteral("Przecinkowy2"),
+                           NazwaMasowa, ZapiszPrzecinkowy2);
 }
 
 void CSVzaOkres(rachunki::frmHistoriaRachunku& okno, bool wszystkie, bool zPalka) {
     db::Recordset& rs = db::Env().rsdatWyciagi();
     if (!rs.otwarty() || rs.Eof() || rs.RecordCount() < 1) return;
     const qint64 nrRach = db::Env().rsdatRachunki().liczba(QStringLiteral("NrRach"));
+    const QString rodzaj = kRodzajWyciagu + QStringLiteral("operacje okna");
     QString sciezka = dialogs().zapiszPlik(
-        QString(), NazwaOperacjiOkna(okno.DTPicker1()->date(), okno.DTPicker2()->date(), nrRach), QStringLiteral("Wszystkie (*.*)"));
+        QString(), ProponowanaSciezka(rodzaj, NazwaOperacjiOkna(okno.DTPicker1()->date(), okno.DTPicker2()->date(), nrRach)),
+        QStringLiteral("Wszystkie (*.*)"));
     if (sciezka.isEmpty()) return;
+    ZapamietajKatalog(rodzaj, sciezka);
     if (QFileInfo(sciezka).suffix().isEmpty()) sciezka += QStringLiteral(".txt");
     int n = 0;
     if (!zObsluga(QStringLiteral("frmHistoriaRachunku CSVzaOkres"), [&] { n = ZapiszOperacjeOkna(rs, sciezka, wszystkie, zPalka); }))

@@ -6,6 +6,7 @@
 #include "common/base/Dialogs.h"
 #include "common/base/Formatowanie.h"
 #include "common/base/Globalne.h"
+#include "common/base/KatalogPlikow.h"
 #include "common/base/Kursor.h"
 #include "common/base/ObslugaBledu.h"
 #include "common/formy/Kontrolki.h"
@@ -59,11 +60,6 @@ const RodzajWsadu& rodzajWsadu(const QString& typ) {
 
 const QString kWieleKatalogow = QStringLiteral("Wyciąg wiele katalogów");
 
-// The hourglass while a batch runs, the arrow again however it ends.
-struct KlepsydraWsadu {
-    KlepsydraWsadu() { Klepsydra(); }
-    ~KlepsydraWsadu() { KursorNormalny(); }
-};
 
 } // namespace
 
@@ -180,7 +176,7 @@ bool frmSIMPAll::zapisz() {
         Sciezka = Dir1_->text();
         const ZakresWsadu z{DTPickerOd_->date(), DTPickerDo_->date(), Sciezka, Dzis()};
         {
-            KlepsydraWsadu klepsydra;
+            const KlepsydraWZakresie klepsydra;
             ZapiszSimpWszystkie(db::Env().rsdatRachunki(), z, [this](const QString& plik) { txtPlik_->setText(plik); });
         }
         MsgBox(QStringLiteral("Operacja zakończona sukcesem"), Przyciski::OK, Ikona::Informacja);
@@ -197,7 +193,7 @@ bool frmSIMPAll::zapiszElixir() {
     const ZakresWsadu z{DTPickerOd_->date(), DTPickerDo_->date(), Sciezka, Dzis()};
     WynikElixiru w;
     {
-        KlepsydraWsadu klepsydra;
+        const KlepsydraWZakresie klepsydra;
         w = ZapiszElixirWszystkie(db::Env().rsdatRachunki(), z, typ_, NazwaInstancji,
                                   PokazKatalogi && chkKatalogi_->isChecked(), G().ElixirNrDok,
                                   [this](const QString& plik) { txtPlik_->setText(plik); });
@@ -226,7 +222,7 @@ bool frmSIMPAll::zapiszMT940() {
     Sciezka = Dir1_->text();
     const ZakresWsadu z{DTPickerOd_->date(), DTPickerDo_->date(), Sciezka, Dzis()};
     auto pokaz = [this](const QString& plik) { txtPlik_->setText(plik); };
-    KlepsydraWsadu klepsydra;
+    const KlepsydraWZakresie klepsydra;
     if (!pi) {
         ZapiszMT940Wszystkie(env.rsdatRachunki(), z, pokaz);
         return true;

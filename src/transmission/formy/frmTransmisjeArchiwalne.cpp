@@ -36,8 +36,10 @@ frmTransmisjeArchiwalne::frmTransmisjeArchiwalne(OknaArchiwum okna, QWidget* rod
     setObjectName(QStringLiteral("frmTransmisjeArchiwalne"));
     setWindowTitle(QStringLiteral("Transmisje archiwalne"));
     KursorNormalny();
-    db::EnvTQ& env = db::Env();
-    if (!transmisje().otwarty()) env.datTransmisje();
+    // The shared set outlives the window: read the table again at every opening, so that
+    // a transmission made since the last one is listed.
+    if (!transmisje().otwarty()) db::Env().datTransmisje();
+    else transmisje().Requery();
 
     auto* menu = new QMenuBar(this);
     QAction* zamknij = menu->addAction(QStringLiteral("&Zamknij"));
@@ -85,7 +87,7 @@ frmTransmisjeArchiwalne::frmTransmisjeArchiwalne(OknaArchiwum okna, QWidget* rod
     uklad->setMenuBar(menu);
     uklad->addWidget(DataGrid1_, 1);
     uklad->addWidget(ramka);
-    resize(760, 460);
+    resize(qMax(760, sizeHint().width()), 460);
 
     PrzetworzZdarzenia();
     if (transmisje().RecordCount() > 0) transmisje().MoveLast();
