@@ -355,6 +355,11 @@ TEST_F(OknaRachunkowTest, MenuZamknieteEscapeZostawiaFokusNaSiatce) {
             EXPECT_EQ(QApplication::focusWidget(), siatka);
             EXPECT_TRUE(h.isVisible());
         }
+        // Alt alone gives the menu bar the keyboard; Escape there gives it back.
+        QTest::keyClick(siatka, Qt::Key_Alt);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_TRUE(h.isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), siatka);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_NE(QApplication::focusWidget(), siatka);
         EXPECT_TRUE(h.isVisible());

@@ -35,6 +35,13 @@ struct Okno {
     bool zapisz = false;    // an editor: "&Zapisz" saves by Alt+Z
 };
 
+// The first text box of the window that takes typing, when the case names none.
+QLineEdit* pierwszePole(QDialog& d) {
+    for (QLineEdit* p : d.findChildren<QLineEdit*>())
+        if (p->isVisible() && p->isEnabled() && !p->isReadOnly()) return p;
+    return nullptr;
+}
+
 class RegulyKlawiszyTest : public BazaEdytoraTest {
 protected:
     void SetUp() override {
@@ -51,6 +58,18 @@ protected:
         QApplication::setActiveWindow(&d);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&d)) << d.objectName().toStdString();
         for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    }
+    // The window made and shown, with the focus in the box of the case and the text typed.
+    QLineEdit* otworz(const Okno& o, std::unique_ptr<QDialog>& d, const QString& tekst) {
+        d = o.utworz();
+        pokaz(*d);
+        QLineEdit* p = o.pole ? pole(*d, o.pole) : pierwszePole(*d);
+        EXPECT_NE(p, nullptr);
+        if (!p) return nullptr;
+        p->setFocus();
+        p->selectAll();
+        QTest::keyClicks(p, tekst);
+        return p;
     }
     QLineEdit* pole(QDialog& d, const char* nazwa) {
         auto* p = d.findChild<QLineEdit*>(QLatin1String(nazwa));
@@ -90,25 +109,14 @@ protected:
     }
 };
 
-// The first text box of the window that takes typing, when the case names none.
-QLineEdit* pierwszePole(QDialog& d) {
-    for (QLineEdit* p : d.findChildren<QLineEdit*>())
-        if (p->isVisible() && p->isEnabled() && !p->isReadOnly()) return p;
-    return nullptr;
-}
-
 } // namespace
 
 TEST_F(RegulyKlawiszyTest, AltZLiteraBezKlawiszaDostepuNieWpisujeSieIDajeSygnal) {
     for (const Okno& o : wszystkie()) {
         SCOPED_TRACE(o.nazwa);
-        auto d = o.utworz();
-        pokaz(*d);
-        QLineEdit* p = o.pole ? pole(*d, o.pole) : pierwszePole(*d);
+        std::unique_ptr<QDialog> d;
+        QLineEdit* p = otworz(o, d, QStringLiteral("FV 1"));
         ASSERT_NE(p, nullptr);
-        p->setFocus();
-        p->selectAll();
-        QTest::keyClicks(p, QStringLiteral("FV 1"));
         const int sygnaly = okna->sygnaly;
         QTest::keyClick(p, Qt::Key_Q, Qt::AltModifier);
         QTest::keyClick(p, Qt::Key_X, Qt::AltModifier | Qt::ShiftModifier);
@@ -133,12 +141,9 @@ TEST_F(RegulyKlawiszyTest, AltZLiteraBezKlawiszaDostepuNieWpisujeSieIDajeSygnal)
 TEST_F(RegulyKlawiszyTest, EscapeZamykaJakAnuluj) {
     for (const Okno& o : wszystkie()) {
         SCOPED_TRACE(o.nazwa);
-        auto d = o.utworz();
-        pokaz(*d);
-        QLineEdit* p = o.pole ? pole(*d, o.pole) : pierwszePole(*d);
+        std::unique_ptr<QDialog> d;
+        QLineEdit* p = otworz(o, d, QStringLiteral("1"));
         ASSERT_NE(p, nullptr);
-        p->setFocus();
-        QTest::keyClicks(p, QStringLiteral("1"));
         QTest::keyClick(p, Qt::Key_Escape);
         QApplication::processEvents();
         EXPECT_FALSE(d->isVisible());

@@ -353,15 +353,14 @@ TEST_F(EdytoryPrzelewow, SplitTabPrzezVATIKontrolaVATPrzyZapisie) {
     EXPECT_EQ(okna->pokazane.back().tekst, QStringLiteral("W przelewie Split Payment kwota VAT musi być większa niż 0!"));
     EXPECT_EQ(fokus(), QStringLiteral("txtVAT"));
 
-    vat->selectAll();
-    pisz(QStringLiteral("2000"));
-    QTest::keyClick(vat, Qt::Key_Tab);
-    QApplication::processEvents();
+    const auto zostaw = [&](const QString& kwotaVat) {   // typed over the box, then Tab
+        vat->selectAll();
+        pisz(kwotaVat);
+        QTest::keyClick(vat, Qt::Key_Tab);
+        QApplication::processEvents();
+        return fokus();
+    };
+    EXPECT_EQ(zostaw(QStringLiteral("2000")), QStringLiteral("txtVAT"));
     EXPECT_EQ(okna->pokazane.back().tekst, QStringLiteral("Kwota VAT nie może być większa niż kwota faktury!"));
-    EXPECT_EQ(fokus(), QStringLiteral("txtVAT"));
-    vat->selectAll();
-    pisz(QStringLiteral("230"));
-    QTest::keyClick(vat, Qt::Key_Tab);
-    QApplication::processEvents();
-    EXPECT_EQ(fokus(), QStringLiteral("DTPicker1"));
+    EXPECT_EQ(zostaw(QStringLiteral("230")), QStringLiteral("DTPicker1"));
 }
