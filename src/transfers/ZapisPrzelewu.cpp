@@ -185,10 +185,13 @@ WynikZapisu EdycjaPrzelewu::zapiszKrajowy() {
     }
     for (auto& l : pola.nadawca) l = RegulaNazwy(l);
     if (split) {
+        // The check that refuses gives the focus back to its box.
         WalidujVAT();
-        if (!bladPola) WalidujNIP();
-        if (!bladPola) WalidujFakture();
-        if (bladPola) return stop(QString());
+        if (bladPola) return stop(QStringLiteral("txtVAT"));
+        WalidujNIP();
+        if (bladPola) return stop(QStringLiteral("txtNIP"));
+        WalidujFakture();
+        if (bladPola) return stop(QStringLiteral("txtNrFaktury"));
     } else {
         for (auto& l : pola.tytul) l = RegulaTytulu(l);
     }

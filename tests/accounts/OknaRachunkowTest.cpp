@@ -390,3 +390,51 @@ TEST_F(OknaRachunkowTest, AWalkOverTheListKeepsTheCurrentAccount) {
     EXPECT_EQ(historie[1], historie[2]);
     EXPECT_TRUE(QFile::exists(katalog() + QStringLiteral("/rachunki.txt")));
 }
+
+// A menu of the history window closed with Escape leaves the focus where it was: on the
+// grid, so that Tab goes on to the next control and only the next Escape closes the window.
+// Enter in a date box refreshes the list.
+TEST_F(OknaRachunkowTest, MenuZamknieteEscapeZostawiaFokusNaSiatce) {
+    operacja(1, QLatin1String(A), "2026-03-01", 100000, 100000);
+    db::Env().datRachunki(QStringLiteral("2"));
+    ASSERT_TRUE(db::Env().rsdatRachunki().Find(QStringLiteral("NrRach = ?"), {1}));
+    obsluga[QStringLiteral("frmHistoriaRachunku")] = [&](QDialog& h) {
+        QApplication::setActiveWindow(&h);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&h));
+        auto* siatka = w<QTableView>(h, "DataGrid1");
+        siatka->setFocus(Qt::TabFocusReason);
+        for (const Qt::Key menu : {Qt::Key_O, Qt::Key_D, Qt::Key_F}) {
+            QTest::keyClick(h.focusWidget(), menu, Qt::AltModifier);
+            QWidget* popup = QApplication::activePopupWidget();
+            ASSERT_NE(popup, nullptr);
+            QTest::keyClick(popup, Qt::Key_Escape);
+            QApplication::processEvents();
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+            // The offscreen platform leaves the closed menu the active window, which no
+            // window manager does.
+            QApplication::setActiveWindow(&h);
+            EXPECT_EQ(QApplication::focusWidget(), siatka);
+            EXPECT_TRUE(h.isVisible());
+        }
+        // Alt alone gives the menu bar the keyboard; Escape there gives it back.
+        QTest::keyClick(siatka, Qt::Key_Alt);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_TRUE(h.isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), siatka);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), siatka);
+        EXPECT_TRUE(h.isVisible());
+        // Enter in a date box refreshes the list, as "&Odświez" does.
+        int odswiezenia = 0;
+        QObject::connect(w<QPushButton>(h, "cmdOdswiez"), &QPushButton::clicked, [&] { ++odswiezenia; });
+        auto* data = w<QWidget>(h, "DTPicker2");
+        data->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(data, Qt::Key_Return);
+        EXPECT_EQ(odswiezenia, 1);
+        EXPECT_TRUE(h.isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(h.isVisible());
+    };
+    PokazHistorie(nullptr);
+    EXPECT_EQ(pokazane, QStringList({"frmHistoriaRachunku"}));
+}

@@ -78,10 +78,7 @@ TEST_F(OknaAutoryzacjiTest, PodpisPrzelewowZKlawiatury) {
         auto* opcja = kontrolka<QRadioButton>(d, "Opt(1)");
         EXPECT_TRUE(opcja->isChecked());
         opcja->setFocus();
-        enter(opcja);
-        auto* ok = kontrolka<QPushButton>(d, "cmdOK");
-        EXPECT_EQ(d.focusWidget(), ok);
-        enter(ok);
+        enter(opcja);   // presses OK, the default button
     });
     modalne.potem([this](QDialog& d) {   // the PIN prompt: a wrong PIN, then the right one
         auto* pin = kontrolka<QLineEdit>(d, "txtPIN");
@@ -206,8 +203,7 @@ TEST_F(OknaAutoryzacjiTest, ZmianaPinuOsobyZKlawiatury) {
             pisz(nowy, n);
             enter(nowy);
             pisz(drugi, n2);
-            enter(drugi);
-            enter(kontrolka<QPushButton>(d, "cmdOK"));
+            enter(drugi);   // the last box: OK
         };
         wpisz(QStringLiteral("1111"), QStringLiteral("ab12"), QStringLiteral("ab12"));
         EXPECT_EQ(dialogi->teksty().last(), QStringLiteral("Zły PIN"));
@@ -215,8 +211,6 @@ TEST_F(OknaAutoryzacjiTest, ZmianaPinuOsobyZKlawiatury) {
         EXPECT_EQ(dialogi->teksty().last(), QStringLiteral("Dozwolona długość klucza od 4 do 7 znaków"));
         wpisz(QStringLiteral("4321"), QStringLiteral("ab12"), QStringLiteral("AB12"));
         EXPECT_TRUE(dialogi->teksty().last().startsWith(QStringLiteral("Źle wprowadzone hasło")));
-        EXPECT_TRUE(d.isVisible());
-        QTest::keyClick(&d, Qt::Key_Escape);   // Esc does not close it
         EXPECT_TRUE(d.isVisible());
         nowy->clear();
         pisz(nowy, QStringLiteral("ab123456"));
@@ -227,10 +221,15 @@ TEST_F(OknaAutoryzacjiTest, ZmianaPinuOsobyZKlawiatury) {
     ASSERT_TRUE(pin.has_value());
     EXPECT_EQ(*pin, QStringLiteral("ab12"));
 
-    // A first PIN asks no old one; Anuluj gives nothing.
+    // A first PIN asks no old one; Anuluj gives nothing, and so does Escape.
     modalne.potem([](QDialog& d) {
         EXPECT_FALSE(kontrolka<QLineEdit>(d, "txtOld")->isEnabled());
         kontrolka<QPushButton>(d, "cmdAnuluj")->click();
+    });
+    EXPECT_FALSE(PodajNowyPin(nullptr, baza(), 3, true).has_value());
+    modalne.potem([this](QDialog& d) {
+        pisz(kontrolka<QLineEdit>(d, "txtNew"), QStringLiteral("ab12"));
+        QTest::keyClick(d.focusWidget(), Qt::Key_Escape);
     });
     EXPECT_FALSE(PodajNowyPin(nullptr, baza(), 3, true).has_value());
 }
@@ -442,7 +441,8 @@ TEST_F(OknaAutoryzacjiTest, WzorceUstawianeZKlawiatury) {
 
 // Enter in the boxes of "Zmiana hasła operatora": in the old password's box it checks the
 // password (a wrong one keeps the box with its message) and moves on to the new one; in
-// the new password's boxes it presses OK, the default button.
+// the new password it moves on to the confirmation, which must match it; in the
+// confirmation, the last box, it presses OK, the default button.
 TEST_F(OknaAutoryzacjiTest, EnterWPolachZmianyHasla) {
     dodajOperatora(3, QStringLiteral("tester"), ZakodujHaslo(QStringLiteral("Stare123")));
     G().NumerOperatora = 3;
@@ -461,11 +461,18 @@ TEST_F(OknaAutoryzacjiTest, EnterWPolachZmianyHasla) {
     EXPECT_EQ(d.focusWidget(), nowe);
     EXPECT_TRUE(d.isVisible());
     pisz(nowe, QStringLiteral("Nowe1234"));
-    enter(nowe);   // the confirmation still empty
+    const auto ileKomunikatow = dialogi->teksty().size();
+    enter(nowe);
+    EXPECT_EQ(d.focusWidget(), kontrolka<QLineEdit>(d, "txtNowe2"));
+    EXPECT_EQ(dialogi->teksty().size(), ileKomunikatow);
+    pisz(d.focusWidget(), QStringLiteral("Nowe9999"));
+    enter(d.focusWidget());
     EXPECT_EQ(dialogi->teksty().last(), QStringLiteral("Hasła niezgodne"));
     EXPECT_TRUE(d.isVisible());
-    QTest::keyClick(nowe, Qt::Key_Tab);
-    pisz(d.focusWidget(), QStringLiteral("Nowe1234"));
+    EXPECT_EQ(d.focusWidget(), nowe);
+    pisz(nowe, QStringLiteral("Nowe1234"));
+    enter(nowe);
+    pisz(d.focusWidget(), QStringLiteral("Nowe1234"));   // over the selected wrong one
     enter(d.focusWidget());
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(G().TekstDialogu, QStringLiteral("Zmienione"));

@@ -103,8 +103,6 @@ TEST_F(OknaZlecen, StandingOrderEditorChainsEnterAndSaves) {
     EXPECT_EQ(fokus(o), QStringLiteral("DTPickerStop"));
     nacisnij(o, Qt::Key_Return);
     EXPECT_EQ(fokus(o), QStringLiteral("txtSkok"));
-    nacisnij(o, Qt::Key_Escape);
-    EXPECT_TRUE(o.isVisible());
     nacisnij(o, Qt::Key_Return);
     EXPECT_EQ(fokus(o), QStringLiteral("cmdZapisz"));
     nacisnij(o, Qt::Key_Return);

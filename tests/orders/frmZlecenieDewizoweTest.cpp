@@ -122,8 +122,10 @@ TEST_F(EdytorZlecenTest, AmountNotAboveZeroIsRefusedAndEscapeDropsTheNewOrder) {
     EXPECT_EQ(dialogi->pokazane.back().tytul, "Uwaga");
     EXPECT_EQ(okno->focusWidget(), &pole(*okno, "txtKwota"));
 
-    nacisnij(*okno, Qt::Key_Escape);
+    G().EdycjaAnulowana = false;
+    nacisnij(*okno, Qt::Key_Escape);   // as Anuluj
     EXPECT_FALSE(okno->isVisible());
+    EXPECT_TRUE(G().EdycjaAnulowana);
     db::Env().rsdatZlecenia().Close();
     EXPECT_EQ(liczba("SELECT COUNT(*) FROM Zlecenia"), 0);
     EXPECT_EQ(liczba("SELECT Zlecenie FROM Ostatni_Nr_Przelewu"), 1);

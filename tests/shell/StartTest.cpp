@@ -185,9 +185,7 @@ TEST_F(StartTest, PierwszyStartILogowanieZKlawiatury) {
         wpisz(d, QStringLiteral("Nadzorca"));
         nacisnij(d, Qt::Key_Return);
         wpisz(d, QStringLiteral("nadzorca"));
-        nacisnij(d, Qt::Key_Return);
-        EXPECT_EQ(d.focusWidget(), d.findChild<QPushButton*>(QStringLiteral("cmdOK")));
-        nacisnij(d, Qt::Key_Return);
+        nacisnij(d, Qt::Key_Return);   // the last box: OK
     });
 
     ASSERT_TRUE(shell::Main(QString()));

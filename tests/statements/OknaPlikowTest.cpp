@@ -98,8 +98,6 @@ TEST_F(OknaPlikowTest, KazdePolecenieOknaHistoriiZapisujePlik) {
         EXPECT_EQ(t->toPlainText(), QStringLiteral("@rm|@dk|@rw@n|@top|0|@typ|@t3|@k1@k2|@k3@k4|@kk|@kw|@t1@t2@t3@t4|@bk|@rk@t4"));
         QTest::keyClick(t, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(t, QStringLiteral("@dk;@kk;@k1"));
-        QTest::keyClick(t, Qt::Key_Escape);   // does nothing
-        EXPECT_TRUE(def.isVisible());
         QTest::keyClick(def.findChild<QPushButton*>(QStringLiteral("OKButton")), Qt::Key_Space);
     });
     wyciagNumer("7");

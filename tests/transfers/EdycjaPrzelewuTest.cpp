@@ -208,17 +208,17 @@ INSTANTIATE_TEST_SUITE_P(
                [](auto&, auto&) { ustawZegar(QDateTime(QDate(2018, 6, 30), QTime(12, 0))); }, {},
                "Przelewy Split Payment można wysyłać od 1 lipca 2018 roku", ""},
         Odmowa{"VatWiekszy", RodzajEdytora::Split, [](auto&, auto& e) { e.pola.split.vat = "1230,01"; }, {},
-               "Kwota VAT nie może być większa niż kwota faktury!", ""},
+               "Kwota VAT nie może być większa niż kwota faktury!", "txtVAT"},
         Odmowa{"VatZero", RodzajEdytora::Split, [](auto&, auto& e) { e.pola.split.vat = "0"; }, {},
-               "W przelewie Split Payment kwota VAT musi być większa niż 0!", ""},
+               "W przelewie Split Payment kwota VAT musi być większa niż 0!", "txtVAT"},
         Odmowa{"PustyNip", RodzajEdytora::Split,
                [](auto&, auto& e) {
                    e.pola.split.nip.clear();
                    e.pola.split.nrFaktury.clear();
                },
-               {}, "Identyfikator podatkowy odbiorcy nie może być pusty!", ""},
+               {}, "Identyfikator podatkowy odbiorcy nie może być pusty!", "txtNIP"},
         Odmowa{"PustaFaktura", RodzajEdytora::Split, [](auto&, auto& e) { e.pola.split.nrFaktury.clear(); }, {},
-               "Pole nr faktury nie może być puste, płatność jest przeznaczona do opłaty za pojedynczą fakturę!", ""},
+               "Pole nr faktury nie może być puste, płatność jest przeznaczona do opłaty za pojedynczą fakturę!", "txtNrFaktury"},
         Odmowa{"RachunekBezVat", RodzajEdytora::Split,
                [](auto&, auto& e) { e.pola.rachunekWN = "11102010260000042270202222"; }, {},
                "11102010260000042270202222\rZ tego rachunku nie można robić przelewów Split Payment", "cboRachunek_WN"},

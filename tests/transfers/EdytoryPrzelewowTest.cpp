@@ -316,3 +316,51 @@ TEST_F(EdytoryPrzelewow, KlawiszeNawigacjiPrzesuwajaWierszeTylkoWPodgladzie) {
     klawisz(Qt::Key_Escape);
     EXPECT_TRUE(okno.isHidden());
 }
+
+// The split payment's row of amounts from the keyboard: Tab goes from the gross amount to
+// the VAT and on to the date; the VAT box passed at 0,00 says nothing until the save, which
+// refuses it and gives the focus back to the box; left with an amount above the gross one,
+// the box says so at once and keeps the focus.
+TEST_F(EdytoryPrzelewow, SplitTabPrzezVATIKontrolaVATPrzyZapisie) {
+    wybory.wybierzKontrahenta = [&] { return kontrahent(); };
+    nowyWiersz(rodzajNowego::SplitPayment);
+    frmPrzelewSplitPayment okno(rs, wybory);
+    pokaz(okno);
+    auto* kwota = pole<QLineEdit>(okno, "txtKwota");
+    auto* vat = pole<QLineEdit>(okno, "txtVAT");
+    kwota->setFocus(Qt::TabFocusReason);
+    kwota->selectAll();
+    pisz(QStringLiteral("1230"));
+    QTest::keyClick(kwota, Qt::Key_Tab);
+    ASSERT_EQ(fokus(), QStringLiteral("txtVAT"));
+    vat->selectAll();
+    pisz(QStringLiteral("0,00"));
+    const auto komunikaty = okna->pokazane.size();
+    QTest::keyClick(vat, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(fokus(), QStringLiteral("DTPicker1"));
+    EXPECT_EQ(okna->pokazane.size(), komunikaty);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(fokus(), QStringLiteral("txtVAT"));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::AltModifier);   // Zapisz
+    QApplication::processEvents();
+    auto* zapisz = pole<QPushButton>(okno, "cmdZapisz");
+    ASSERT_TRUE(QTest::qWaitFor([zapisz] { return !zapisz->isDown(); }));   // let go when the loop turns
+    QApplication::processEvents();
+    EXPECT_FALSE(okno.isHidden());
+    ASSERT_GT(okna->pokazane.size(), komunikaty);
+    EXPECT_EQ(okna->pokazane.back().tekst, QStringLiteral("W przelewie Split Payment kwota VAT musi być większa niż 0!"));
+    EXPECT_EQ(fokus(), QStringLiteral("txtVAT"));
+
+    const auto zostaw = [&](const QString& kwotaVat) {   // typed over the box, then Tab
+        vat->selectAll();
+        pisz(kwotaVat);
+        QTest::keyClick(vat, Qt::Key_Tab);
+        QApplication::processEvents();
+        return fokus();
+    };
+    EXPECT_EQ(zostaw(QStringLiteral("2000")), QStringLiteral("txtVAT"));
+    EXPECT_EQ(okna->pokazane.back().tekst, QStringLiteral("Kwota VAT nie może być większa niż kwota faktury!"));
+    EXPECT_EQ(zostaw(QStringLiteral("230")), QStringLiteral("DTPicker1"));
+}

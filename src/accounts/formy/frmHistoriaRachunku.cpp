@@ -196,6 +196,7 @@ frmHistoriaRachunku::frmHistoriaRachunku(QWidget* rodzic)
     auto* odswiez = new QPushButton(QStringLiteral("&Odśwież"), this);
     odswiez->setObjectName(QStringLiteral("cmdOdswiez"));
     odswiez->setAutoDefault(false);
+    odswiez->setDefault(true);   // Enter in a date box refreshes the list
     pasek->addWidget(DTPicker1_);
     pasek->addWidget(DTPicker2_);
     pasek->addWidget(odswiez);

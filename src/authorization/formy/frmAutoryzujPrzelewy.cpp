@@ -32,24 +32,6 @@ namespace {
 QString kluczSlotu(int slot) { return QStringLiteral("Settings/Autoryzacja ") + QString::number(slot); }
 const QString KluczSzybkiej = QStringLiteral("Settings/Autoryzacja szybka");
 
-// Enter on a scope option moves the focus to OK.
-class EnterDoOK : public QObject {
-public:
-    EnterDoOK(QPushButton* ok, QObject* rodzic) : QObject(rodzic), ok_(ok) {}
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::KeyPress) {
-            const int k = static_cast<QKeyEvent*>(e)->key();
-            if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-                ok_->setFocus();
-                return true;
-            }
-        }
-        return QObject::eventFilter(o, e);
-    }
-private:
-    QPushButton* ok_;
-};
-
 } // namespace
 
 frmAutoryzujPrzelewy::frmAutoryzujPrzelewy(db::Polaczenie& p, db::Recordset& lista, int slot, bool przelewy,
@@ -83,8 +65,6 @@ frmAutoryzujPrzelewy::frmAutoryzujPrzelewy(db::Polaczenie& p, db::Recordset& lis
     cmdOK_->setDefault(true);
     auto* anuluj = new QPushButton(QStringLiteral("&Anuluj"), this);
     anuluj->setObjectName(QStringLiteral("cmdAnuluj"));
-    auto* enter = new EnterDoOK(cmdOK_, this);
-    for (auto* o : Opt_) o->installEventFilter(enter);
 
     auto* prawa = new QVBoxLayout;
     prawa->addWidget(Frame1);

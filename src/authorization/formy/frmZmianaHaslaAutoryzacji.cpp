@@ -6,6 +6,7 @@
 #include "common/base/Kursor.h"
 #include "common/base/ObslugaBledu.h"
 #include "common/formy/Modalne.h"
+#include "common/formy/RegulyKlawiszy.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -34,6 +35,7 @@ frmZmianaHaslaAutoryzacji::frmZmianaHaslaAutoryzacji(db::Polaczenie& p, int nume
     auto* ok = przycisk(this, "cmdOK", QStringLiteral("&OK"));
     auto* anuluj = przycisk(this, "cmdAnuluj", QStringLiteral("&Anuluj"));
     cmdOK_ = ok;
+    ok->setDefault(true);
     auto* uklad = new QVBoxLayout(this);
     uklad->addLayout(pola);
     uklad->addWidget(uwaga);
@@ -43,29 +45,13 @@ frmZmianaHaslaAutoryzacji::frmZmianaHaslaAutoryzacji(db::Polaczenie& p, int nume
         noweHaslo_.clear();
         reject();
     });
-    for (auto* e : {txtOld_, txtNew_, txtNew2_}) e->installEventFilter(this);
+    // Enter in the old PIN and in the new one moves on; in the confirmation it presses OK.
+    formy::enterPrzechodzi(txtOld_, txtNew_);
+    formy::enterPrzechodzi(txtNew_, txtNew2_);
 
     KursorNormalny();
     txtOld_->setEnabled(sprawdzStary_);
     (sprawdzStary_ ? txtOld_ : txtNew_)->setFocus();
-}
-
-bool frmZmianaHaslaAutoryzacji::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::KeyPress) {
-        const int k = static_cast<QKeyEvent*>(e)->key();
-        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-            if (o == txtOld_) txtNew_->setFocus();
-            else if (o == txtNew_) txtNew2_->setFocus();
-            else if (o == txtNew2_) cmdOK_->setFocus();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(o, e);
-}
-
-void frmZmianaHaslaAutoryzacji::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) return;   // Esc does not close this dialog
-    QDialog::keyPressEvent(e);
 }
 
 void frmZmianaHaslaAutoryzacji::cmdOK_Click() {

@@ -24,8 +24,6 @@ public:
     void cmdOK_Click();
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
-    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     db::Polaczenie& p_;

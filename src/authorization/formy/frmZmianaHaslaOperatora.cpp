@@ -8,6 +8,7 @@
 #include "common/base/ObslugaBledu.h"
 #include "db/EnvTQ.h"
 #include "common/formy/Modalne.h"
+#include "common/formy/RegulyKlawiszy.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -39,6 +40,8 @@ frmZmianaHaslaOperatora::frmZmianaHaslaOperatora(db::Polaczenie& p, QWidget* rod
     connect(ok, &QPushButton::clicked, this, &frmZmianaHaslaOperatora::cmdOK_Click);
     connect(anuluj, &QPushButton::clicked, this, &QDialog::reject);
     txtHaslo_->installEventFilter(this);
+    // The new password and its confirmation must match: Enter in the first moves on.
+    formy::enterPrzechodzi(txtNowe_, txtNowe2_);
 
     KursorNormalny();
     if (G().TekstDialogu == QStringLiteral("Zmień hasło")) txtHaslo_->setEnabled(false);

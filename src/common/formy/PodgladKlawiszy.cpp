@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QWidget>
 
 namespace klient::formy {
@@ -13,6 +14,9 @@ public:
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() == QEvent::KeyPress) {
             auto* w = qobject_cast<QWidget*>(o);
+            // A menu bar that has the keyboard (Alt pressed alone) keeps its keys: its
+            // Escape gives the focus back instead of reaching the window.
+            if (qobject_cast<QMenuBar*>(w)) return false;
             if (w && (w == okno_ || okno_->isAncestorOf(w)) && w->window() == okno_) {
                 return f_(static_cast<QKeyEvent*>(e));
             }

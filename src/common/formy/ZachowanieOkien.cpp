@@ -1,10 +1,13 @@
 #include "common/formy/ZachowanieOkien.h"
 
+#include "common/formy/RegulyKlawiszy.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
@@ -85,13 +88,17 @@ public:
 
     bool eventFilter(QObject* o, QEvent* e) override {
         switch (e->type()) {
-        case QEvent::KeyPress:
-            // A key press reaches the widget that has the focus.
-            if (auto* b = qobject_cast<QPushButton*>(o); b && toEnter(*static_cast<QKeyEvent*>(e))) {
+        case QEvent::KeyPress: {
+            // A key press reaches the widget that has the focus, then, while none takes it,
+            // each of its parents up to its window.
+            const auto& k = *static_cast<QKeyEvent*>(e);
+            if (auto* b = qobject_cast<QPushButton*>(o); b && toEnter(k)) {
                 if (b->isEnabled()) b->click();
                 return true;
             }
+            if (odrzucAltZLitera(o, k) || escapeJakAnuluj(o, k)) return true;
             break;
+        }
         case QEvent::Shortcut:
             if (otworzMenuWspolnegoKlawisza(o, *static_cast<QShortcutEvent*>(e))) return true;
             break;
@@ -104,6 +111,7 @@ public:
             }
             break;
         case QEvent::Hide:
+            if (auto* m = qobject_cast<QMenu*>(o)) poZamknieciuMenu(*m);
             if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow()) oddajFokusWlascicielowi(*w);
             break;
         case QEvent::WindowActivate:

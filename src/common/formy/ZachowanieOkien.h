@@ -7,7 +7,8 @@
 // places it, and always wholly on its screen (its top-left corner on the screen when
 // it is larger than the screen); a window that closes while it has the focus gives the
 // focus back to its owner; an access key that a button shares with a menu of its
-// window's menu bar opens the menu each time it is pressed.
+// window's menu bar opens the menu each time it is pressed; and the keyboard rules of
+// RegulyKlawiszy.h (Alt+letter, Escape, a closed menu).
 class QWidget;
 
 namespace klient::formy {

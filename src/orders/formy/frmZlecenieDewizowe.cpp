@@ -457,8 +457,9 @@ void frmZlecenie::UstawPrzyciskiEdycji() {
 bool frmZlecenie::klawisz(QKeyEvent* e) {
     const int k = e->key();
     const bool ctrl = (e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) == Qt::ControlModifier;
-    if (k == Qt::Key_Escape) {
-        cmdClose_Click();
+    if (k == Qt::Key_Escape) {   // Anuluj while editing, else Zamknij
+        if (cmdCancel_->isVisible()) cmdCancel_Click();
+        else cmdClose_Click();
         return true;
     }
     if (k == Qt::Key_Return || k == Qt::Key_Enter) {

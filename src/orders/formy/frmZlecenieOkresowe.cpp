@@ -135,7 +135,7 @@ frmZlecenieOkresowe::frmZlecenieOkresowe(db::Recordset& przelewy, przelewy::Wybo
     srodek->addWidget(new QLabel(QStringLiteral("Co ile miesięcy:"), this), 1, 4);
     srodek->addWidget(txtSkok_, 1, 5);
 
-    cmdZapisz_ = formy::przycisk(this, QStringLiteral("cmdZapisz"), QStringLiteral("Zapisz"));
+    cmdZapisz_ = formy::przycisk(this, QStringLiteral("cmdZapisz"), QStringLiteral("&Zapisz"));
     cmdCancel_ = formy::przycisk(this, QStringLiteral("cmdCancel"), QStringLiteral("&Anuluj"));
 
     auto* strony = new QHBoxLayout;
@@ -285,12 +285,6 @@ void frmZlecenieOkresowe::reject() {
     done(QDialog::Rejected);
 }
 
-// Escape does nothing here: only Anuluj cancels.
-void frmZlecenieOkresowe::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) return;
-    QDialog::keyPressEvent(e);
-}
-
 void frmZlecenieOkresowe::przejdz(QWidget* dokad) {
     if (dokad && dokad->isEnabled()) dokad->setFocus();
 }
@@ -298,7 +292,6 @@ void frmZlecenieOkresowe::przejdz(QWidget* dokad) {
 bool frmZlecenieOkresowe::eventFilter(QObject* o, QEvent* e) {
     if (e->type() != QEvent::KeyPress) return QDialog::eventFilter(o, e);
     const int klawisz = static_cast<QKeyEvent*>(e)->key();
-    if (klawisz == Qt::Key_Escape) return true;
     if (klawisz != Qt::Key_Return && klawisz != Qt::Key_Enter) return QDialog::eventFilter(o, e);
     if (o == txtKwota_) {
         przejdz(G().WalutaWPrzelewie ? static_cast<QWidget*>(txtWaluta_) : DTPicker1_);

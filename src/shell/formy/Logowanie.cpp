@@ -6,6 +6,7 @@
 #include "common/base/Kursor.h"
 #include "common/base/ObslugaBledu.h"
 #include "common/formy/Kontrolki.h"
+#include "common/formy/RegulyKlawiszy.h"
 #include "common/formy/Uklad.h"
 #include "db/EnvTQ.h"
 
@@ -43,11 +44,11 @@ frmLogin::frmLogin(QWidget* rodzic) : QDialog(rodzic) {
     txtPassword_->setEchoMode(QLineEdit::Password);
     txtPassword_->setMaxLength(15);
     txtPassword_->setToolTip(QStringLiteral("W starszych wersjach hasło było 6 znakowe"));
-    txtUserName_->installEventFilter(this);
-    txtPassword_->installEventFilter(this);
 
     cmdOK_ = formy::przycisk(this, QStringLiteral("cmdOK"), QStringLiteral("&OK"));
     auto* cmdCancel = formy::przycisk(this, QStringLiteral("cmdCancel"), QStringLiteral("&Anuluj"));
+    cmdOK_->setDefault(true);   // Enter in the password box logs in
+    formy::enterPrzechodzi(txtUserName_, txtPassword_);
     connect(cmdOK_, &QPushButton::clicked, this, &frmLogin::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmLogin::cmdCancel_Click);
 
@@ -74,23 +75,6 @@ void frmLogin::showEvent(QShowEvent* e) {
         txtUserName_->selectAll();
         txtUserName_->setFocus();
     }
-}
-
-bool frmLogin::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::KeyPress) {
-        const int k = static_cast<QKeyEvent*>(e)->key();
-        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-            if (o == txtUserName_) {
-                txtPassword_->setFocus();
-                return true;
-            }
-            if (o == txtPassword_) {
-                cmdOK_->setFocus();
-                return true;
-            }
-        }
-    }
-    return QDialog::eventFilter(o, e);
 }
 
 void frmLogin::reject() { cmdCancel_Click(); }

@@ -89,9 +89,4 @@ void frmDefinicjaWyci1agu::OKButton_Click() {
     if (zapisany) accept();
 }
 
-void frmDefinicjaWyci1agu::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) return;
-    QDialog::keyPressEvent(e);
-}
-
 } // namespace klient::wyciagi

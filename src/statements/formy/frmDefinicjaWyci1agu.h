@@ -17,9 +17,6 @@ public:
 
     static constexpr int MaksDlugosc = 120;
 
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
-
 private:
     QPlainTextEdit* Text1_;
     QString przyOtwarciu_;

@@ -100,6 +100,9 @@ void OknoPrzelewu::zbuduj() {
         lk->addWidget(txtVAT_ = PoleTekstowe(kwota, QStringLiteral("txtVAT"), 16), 0, 3);
         txtVAT_->setAlignment(Qt::AlignRight);
         txtVAT_->setEnabled(false);
+        // Tab follows the row: the gross amount, the VAT, the date.
+        setTabOrder(txtKwota_, txtVAT_);
+        setTabOrder(txtVAT_, DTPicker1_);
     }
     uklad->addWidget(kwota, 3, 0, 1, 2);
 
@@ -201,7 +204,8 @@ void OknoPrzelewu::zbuduj() {
     QWidget* poKwocie = split ? static_cast<QWidget*>(txtVAT_) : txtTytulem_[0];
     FiltrujKwote(txtKwota_);
     PrzyEnter(txtKwota_, [poKwocie] { DajFokus(poKwocie); });
-    PrzyEnter(DTPicker1_, [poKwocie] { DajFokus(poKwocie); });
+    // The date stands after the VAT box in the split payment: Enter there goes on below.
+    PrzyEnter(DTPicker1_, [this, split, poKwocie] { DajFokus(split ? static_cast<QWidget*>(txtNIP_) : poKwocie); });
     auto bezWalidacji = [this] {
         QWidget* w = QApplication::focusWidget();
         return w == cmdUpdate_ || w == cmdWzorce_;
@@ -263,9 +267,19 @@ void OknoPrzelewu::zbuduj() {
             if (!edycja_->bladPola) DajFokus(txtTXT_);
         });
         PrzyEnter(txtTXT_, [this] { DajFokus(txtPriorytet_); });
+        // The VAT box left empty or at 0,00 is checked by the save; left with an amount,
+        // it is checked at once and a refused amount keeps the focus.
+        PrzyOpuszczeniu(txtVAT_, [this, bezWalidacji] {
+            if (bezWalidacji() || !edycja_->trybEdycji()) return true;
+            const OdczytKwoty vat = CzytajKwote(txtVAT_->text());
+            if (!vat.kwota || *vat.kwota <= Kwota()) return true;
+            zbierz();
+            edycja_->bladPola = false;
+            edycja_->WalidujVAT();
+            return !edycja_->bladPola;
+        });
         const std::pair<QLineEdit*, void (EdycjaPrzelewu::*)()> reguly[] = {
-            {txtVAT_, &EdycjaPrzelewu::WalidujVAT}, {txtNIP_, &EdycjaPrzelewu::WalidujNIP},
-            {txtNrFaktury_, &EdycjaPrzelewu::WalidujFakture}};
+            {txtNIP_, &EdycjaPrzelewu::WalidujNIP}, {txtNrFaktury_, &EdycjaPrzelewu::WalidujFakture}};
         for (const auto& [l, regula] : reguly)
             PrzyOpuszczeniu(l, [this, regula = regula, bezWalidacji] {
                 if (bezWalidacji() || !edycja_->trybEdycji()) return true;

@@ -1,0 +1,96 @@
+#include "common/formy/RegulyKlawiszy.h"
+
+#include "common/base/Dialogs.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+namespace klient::formy {
+
+namespace {
+
+Qt::KeyboardModifiers modyfikatory(const QKeyEvent& k) { return k.modifiers() & ~Qt::KeypadModifier; }
+
+bool enter(const QKeyEvent& k) {
+    return (k.key() == Qt::Key_Return || k.key() == Qt::Key_Enter) && modyfikatory(k) == Qt::NoModifier;
+}
+
+// A menu that is open, a menu bar in its keyboard mode and the list of an open combo box
+// or calendar take letters as their own choices.
+bool wlasneLitery(const QWidget& w) { return qobject_cast<const QMenuBar*>(&w) || w.window()->windowType() == Qt::Popup; }
+
+class EnterPrzechodzi final : public QObject {
+public:
+    EnterPrzechodzi(QWidget* pole, QWidget* dalej) : QObject(pole), dalej_(dalej) { pole->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress || !enter(*static_cast<QKeyEvent*>(e)) || !dalej_) return false;
+        if (dalej_->isEnabled() && dalej_->isVisible()) {
+            dalej_->setFocus(Qt::TabFocusReason);
+            if (auto* l = qobject_cast<QLineEdit*>(dalej_.data())) l->selectAll();
+        }
+        return true;
+    }
+
+private:
+    QPointer<QWidget> dalej_;
+};
+
+} // namespace
+
+bool odrzucAltZLitera(QObject* o, const QKeyEvent& k) {
+    const auto m = modyfikatory(k);
+    if (m != Qt::AltModifier && m != (Qt::AltModifier | Qt::ShiftModifier)) return false;
+    const int kl = k.key();
+    const bool litera = (kl >= Qt::Key_A && kl <= Qt::Key_Z) || (kl >= Qt::Key_0 && kl <= Qt::Key_9) ||
+                        (!k.text().isEmpty() && k.text().at(0).isLetterOrNumber());
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!litera || !w || wlasneLitery(*w)) return false;
+    Beep();
+    return true;
+}
+
+QWidget* przyciskAnuluj(QDialog& okno) {
+    for (QPushButton* b : okno.findChildren<QPushButton*>()) {
+        const QString n = b->objectName();
+        if ((n == QLatin1String("cmdCancel") || n == QLatin1String("cmdAnuluj") || n == QLatin1String("CancelButton")) &&
+            b->window() == &okno && b->isVisibleTo(&okno) && b->isEnabled())
+            return b;
+    }
+    return nullptr;
+}
+
+bool escapeJakAnuluj(QObject* o, const QKeyEvent& k) {
+    if (k.key() != Qt::Key_Escape || modyfikatory(k) != Qt::NoModifier) return false;
+    auto* d = qobject_cast<QDialog*>(o);
+    if (!d || !d->isWindow()) return false;
+    auto* anuluj = static_cast<QPushButton*>(przyciskAnuluj(*d));
+    if (!anuluj) return false;
+    anuluj->click();
+    return true;
+}
+
+void poZamknieciuMenu(QMenu& menu) {
+    QPointer<QWidget> wlasciciel = menu.parentWidget() ? menu.parentWidget()->window() : nullptr;
+    // Once the menu that Escape closes is gone: Qt leaves the menu bar it came from with
+    // the focus, in the keyboard mode that its own Escape ends.
+    QTimer::singleShot(0, qApp, [wlasciciel] {
+        if (QApplication::activePopupWidget() || !wlasciciel || !wlasciciel->isVisible()) return;
+        if (auto* pasek = qobject_cast<QMenuBar*>(wlasciciel->focusWidget())) {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            // Straight to the menu bar: a window that sees keys first would take this
+            // Escape as its own and close.
+            static_cast<QObject*>(pasek)->event(&escape);
+        }
+    });
+}
+
+void enterPrzechodzi(QWidget* pole, QWidget* dalej) { new EnterPrzechodzi(pole, dalej); }
+
+} // namespace klient::formy
