@@ -2,7 +2,6 @@
 
 #include "statements/KodyOperacjiSwift.h"
 
-#include <utility>
 
 namespace klient::wyciagi {
 
@@ -39,53 +38,82 @@ QString PlikElixir::liniaWsadowa(const PolaWyciagu& w, const Wsad& wsad, const R
 }
 
 QString PlikElixir::zbuduj(const PolaWyciagu& wiersz, const Opcje& o) {
-    auto w = [](const QString& t) { return QLatin1Char('"') + t + QLatin1Char('"'); };
+    // The line is appended field by field into one buffer reserved for it.
+    QString l;
+    l.reserve(512);
     auto cztery = [&](K a, K b, K c, K d) {
-        return wiersz.tekst(a) + QLatin1Char('|') + wiersz.tekst(b) + QLatin1Char('|') + wiersz.tekst(c) + QLatin1Char('|') +
-               wiersz.tekst(d);
+        l += QLatin1Char('"');
+        l += wiersz.tekst(a);
+        l += QLatin1Char('|');
+        l += wiersz.tekst(b);
+        l += QLatin1Char('|');
+        l += wiersz.tekst(c);
+        l += QLatin1Char('|');
+        l += wiersz.tekst(d);
+        l += QLatin1Char('"');
     };
     const auto kw = wiersz.kwotaLubNull(K::Kwota);
     const bool uznanie = kw && *kw >= Kwota();
+    const bool zamiana = o.wsad.zamiana && uznanie;
     const QString wirtualny = RachunekWirtualny(wiersz.wartosc(K::Mps));
     const QString tytul[4] = {wiersz.tekst(K::Tytul1), wiersz.tekst(K::Tytul2), wiersz.tekst(K::Tytul3),
                               wiersz.tekst(K::Tytul4)};
-    const QString tytuly = tytul[0] + tytul[1] + tytul[2] + tytul[3];
-    bool vat = tytuly.contains(QLatin1String("/VAT/")) && tytuly.contains(QLatin1String("/IDC/")) &&
-               tytuly.contains(QLatin1String("/INV/"));
+    bool vat = false;
+    if (tytul[0].contains(QLatin1Char('/')) || tytul[1].contains(QLatin1Char('/')) || tytul[2].contains(QLatin1Char('/')) ||
+        tytul[3].contains(QLatin1Char('/'))) {
+        const QString tytuly = tytul[0] + tytul[1] + tytul[2] + tytul[3];
+        vat = tytuly.contains(QLatin1String("/VAT/")) && tytuly.contains(QLatin1String("/IDC/")) &&
+              tytuly.contains(QLatin1String("/INV/"));
+    }
     if (o.konto) vat = vat && !o.konto->vat.trimmed().isEmpty() && o.konto->vat != o.konto->rachunek;
-    QString ref = (o.konto ? o.konto->rachunek : wiersz.tekst(K::Rachunek)) + QLatin1Char('|') +
-                  wiersz.data(K::DataNadania, "yyyyMMdd");
+    auto nadawca = [&] { l += wiersz.tekst(K::RachunekNadawcy).trimmed(); };
+    auto odbiorca = [&] {
+        if (wirtualny.isEmpty()) l += wiersz.tekst(K::RachunekOdbiorcy).trimmed();
+        else l += wirtualny;
+    };
+    auto nazwyNadawcy = [&] { cztery(K::NazwaNadawcy1, K::NazwaNadawcy2, K::NazwaNadawcy3, K::NazwaNadawcy4); };
+    auto nazwyOdbiorcy = [&] { cztery(K::NazwaOdbiorcy1, K::NazwaOdbiorcy2, K::NazwaOdbiorcy3, K::NazwaOdbiorcy4); };
+
+    l += o.wsad.uznania210 && uznanie ? QLatin1String("210,") : QLatin1String("110,");
+    l += wiersz.data(K::DataKsiegowania, "yyyyMMdd");
+    l += QLatin1Char(',');
+    if (kw) l += KwotaWGroszach(*kw);
+    l += QLatin1String(",0,0,\"");
+    zamiana ? odbiorca() : nadawca();
+    l += QLatin1String("\",\"");
+    zamiana ? nadawca() : odbiorca();
+    l += QLatin1String("\",");
+    zamiana ? nazwyOdbiorcy() : nazwyNadawcy();
+    l += QLatin1Char(',');
+    zamiana ? nazwyNadawcy() : nazwyOdbiorcy();
+    l += QLatin1String(",0,0,\"");
+    l += tytul[0];
+    l += QLatin1Char('|');
+    l += tytul[1];
+    l += QLatin1Char('|');
+    l += tytul[2];
+    l += QLatin1Char('|');
+    l += tytul[3];
+    l += vat ? QLatin1String("\",\"\",\"\",\"53\",\"") : QLatin1String("\",\"\",\"\",\"51\",\"");
+    // The reference.
+    l += o.konto ? o.konto->rachunek : wiersz.tekst(K::Rachunek);
+    l += QLatin1Char('|');
+    l += wiersz.data(K::DataNadania, "yyyyMMdd");
     if (o.nrDok) {
         const auto n = wiersz.liczba(K::NumerWyc);
-        ref += QLatin1Char('|') + wiersz.tekst(K::Przekroj) + wiersz.tekst(K::NumerDokumentu) + QLatin1Char('|') +
-               (n ? QString::number(*n) : QString());
-        if (!o.wsadowy) ref += QLatin1Char('|') + wiersz.tekst(K::Rodzaj) + QLatin1Char('|');
+        l += QLatin1Char('|');
+        l += wiersz.tekst(K::Przekroj);
+        l += wiersz.tekst(K::NumerDokumentu);
+        l += QLatin1Char('|');
+        if (n) l += QString::number(*n);
+        if (!o.wsadowy) {
+            l += QLatin1Char('|');
+            l += wiersz.tekst(K::Rodzaj);
+            l += QLatin1Char('|');
+        }
     }
-    QString nadawca = wiersz.tekst(K::RachunekNadawcy).trimmed();
-    QString odbiorca = wirtualny.isEmpty() ? wiersz.tekst(K::RachunekOdbiorcy).trimmed() : wirtualny;
-    QString nazwyNadawcy = cztery(K::NazwaNadawcy1, K::NazwaNadawcy2, K::NazwaNadawcy3, K::NazwaNadawcy4);
-    QString nazwyOdbiorcy = cztery(K::NazwaOdbiorcy1, K::NazwaOdbiorcy2, K::NazwaOdbiorcy3, K::NazwaOdbiorcy4);
-    if (o.wsad.zamiana && uznanie) {
-        std::swap(nadawca, odbiorca);
-        std::swap(nazwyNadawcy, nazwyOdbiorcy);
-    }
-    const QStringList pola{o.wsad.uznania210 && uznanie ? QStringLiteral("210") : QStringLiteral("110"),
-                           wiersz.data(K::DataKsiegowania, "yyyyMMdd"),
-                           kw ? KwotaWGroszach(*kw) : QString(),
-                           QStringLiteral("0"),
-                           QStringLiteral("0"),
-                           w(nadawca),
-                           w(odbiorca),
-                           w(nazwyNadawcy),
-                           w(nazwyOdbiorcy),
-                           QStringLiteral("0"),
-                           QStringLiteral("0"),
-                           w(tytul[0] + QLatin1Char('|') + tytul[1] + QLatin1Char('|') + tytul[2] + QLatin1Char('|') + tytul[3]),
-                           w(QString()),
-                           w(QString()),
-                           w(vat ? QStringLiteral("53") : QStringLiteral("51")),
-                           w(ref)};
-    return pola.join(QLatin1Char(','));
+    l += QLatin1Char('"');
+    return l;
 }
 
 void PlikElixir::zapiszOperacje(WyjscieWyciagu& out, PrzebiegWyciagu& p) const {
