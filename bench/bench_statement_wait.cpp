@@ -20,6 +20,7 @@
 #include "transfers/Numeracja.h"
 #include "NowaBaza.h"
 #include "Porownanie.h"
+#include "Terminal.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -47,9 +48,7 @@ namespace {
 
 const QDate kOd(2026, 1, 1), kDo(2026, 12, 31), kDzis(2027, 1, 15);
 
-qint64 mikrosekundy() {
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+using bench::mikrosekundy;
 
 void przygotuj(const QString& katalog, int ile) {
     bench::nowaBazaWspolna(katalog);
@@ -88,18 +87,15 @@ void przygotuj(const QString& katalog, int ile) {
 // The other terminal: a transfer number every 10 ms until `stop` is readable; writes the
 // microseconds of each taking (0 before a failed one) to `wyjscie`.
 int terminal(const QString& plik, const QString& wyjscie, int stop, int gotowy) {
-    G().KatalogProgramu = QFileInfo(plik).absolutePath();
-    db::Polaczenie p;
-    p.otworz(plik, "klucz");
-    QFile f(wyjscie);
-    if (!f.open(QIODevice::WriteOnly)) return 2;
-    QTextStream out(&f);
+    bench::Terminal terminal(plik, wyjscie);
+    if (!terminal.otwarty()) return 2;
+    QTextStream& out = terminal.out;
     (void)::write(gotowy, "g", 1);
     ::fcntl(stop, F_SETFL, O_NONBLOCK);
     char c;
     while (::read(stop, &c, 1) < 0) {
         const qint64 t = mikrosekundy();
-        const int n = przelewy::DajNumerPrzelewu(p);
+        const int n = przelewy::DajNumerPrzelewu(terminal.p);
         out << (n > 0 ? "" : "0 ") << (mikrosekundy() - t) << '\n';
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

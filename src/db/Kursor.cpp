@@ -24,6 +24,22 @@ QString poKluczu(const QStringList& porzadek, int i, int numer) {
     return QStringLiteral("(%1 OR (%2 = %3 AND %4))").arg(wiekszy, porzadek[i], p, poKluczu(porzadek, i + 1, numer));
 }
 
+// The condition with its bare "?" numbered "?1", "?2", ... (quoted text passed over), so
+// its parameters keep their numbers wherever other terms stand before it.
+QString numerowane(const QString& warunek, int& n) {
+    QString w;
+    w.reserve(warunek.size() + 8);
+    n = 0;
+    bool cytat = false;
+    for (qsizetype i = 0; i < warunek.size(); ++i) {
+        const QChar c = warunek[i];
+        if (c == QLatin1Char('\'')) cytat = !cytat;
+        w += c;
+        if (c == QLatin1Char('?') && !cytat && (i + 1 == warunek.size() || !warunek[i + 1].isDigit())) w += QString::number(++n);
+    }
+    return w;
+}
+
 qint64 najwyzszyLicznik(Polaczenie& db, const ZapytanieKursora& z) {
     return db.wartosc(QStringLiteral("SELECT max(%1) FROM %2").arg(z.porzadek.last(), z.tabela)).toLongLong();
 }
@@ -49,16 +65,22 @@ Kursor::Kursor(Polaczenie& db, const ZapytanieKursora& z, qint64 granica)
     if (z.porzadek.isEmpty()) bladRs(BladRs::NieprawidlowyArgument, QStringLiteral("Przejście bez porządku."));
     // Parameters: the condition's (1..P), the bound (P+1), the piece (P+2), the key (P+3...).
     const QString porzadek = z.porzadek.join(QStringLiteral(", "));
-    const QString poczatek = QStringLiteral("SELECT %1, %2 FROM %3 WHERE ").arg(z.kolumny, porzadek, z.tabela) +
-                             (z.warunek.isEmpty() ? QString() : QStringLiteral("(%1) AND ").arg(z.warunek)) +
-                             QStringLiteral("%1 <= ?%2").arg(z.porzadek.last()).arg(parametry_ + 1);
+    const QString wybor = QStringLiteral("SELECT %1, %2 FROM %3 WHERE ").arg(z.kolumny, porzadek, z.tabela);
+    int wWarunku = 0;
+    const QString warunek = numerowane(z.warunek, wWarunku);
+    if (wWarunku != parametry_)
+        bladRs(BladRs::NieprawidlowyArgument, QStringLiteral("Zapytanie ma %1 parametrów, podano %2.").arg(wWarunku).arg(parametry_));
+    const QString warunki = (z.warunek.isEmpty() ? QString() : QStringLiteral("(%1) AND ").arg(warunek)) +
+                            QStringLiteral("%1 <= ?%2").arg(z.porzadek.last()).arg(parametry_ + 1);
     const QString koniec = QStringLiteral(" ORDER BY %1 LIMIT ?%2").arg(porzadek).arg(parametry_ + 2);
     const int klucz = parametry_ + 3;
-    st_ = db.przygotuj(poczatek + koniec);
-    // The first column of the key bounded from below too, so the index's range is used.
-    dalej_ = db.przygotuj(poczatek + QStringLiteral(" AND %1 >= ?%2 AND ").arg(z.porzadek.first()).arg(klucz) +
-                          poKluczu(z.porzadek, 0, klucz) + koniec);
-    sprawdzParametry(st_, parametry_ + 2);
+    st_ = db.przygotuj(wybor + warunki + koniec);
+    // The later pieces bound the key's first column from below first: of two lower bounds
+    // of one column (the condition's may be one), the engine takes the first written for
+    // the index's range, and only this one makes a piece start where the last one ended
+    // instead of stepping over every row read before it.
+    dalej_ = db.przygotuj(wybor + QStringLiteral("%1 >= ?%2 AND ").arg(z.porzadek.first()).arg(klucz) + warunki +
+                          QStringLiteral(" AND ") + poKluczu(z.porzadek, 0, klucz) + koniec);
     st_.bindAll(wartosci_);
     st_.bindLiczba(parametry_ + 1, granica_);
     st_.bindLiczba(parametry_ + 2, kawalek_);
