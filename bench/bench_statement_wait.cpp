@@ -6,10 +6,11 @@
 // database go between them, and with the whole account in one piece (the read lock held for
 // the whole file, as the batch MT940 read before).
 //
-//     bench_statement_wait [operations, default 1200000]
+//     bench_statement_wait [operations, default 1200000] [batches, default MT940,SIMP,ELIXIR]
 //
-// Prints for each run: the batch's time, the numbers taken, the median and the longest wait,
-// the takings that failed.
+// Prints for each run: the batch's time with the other terminal and alone, the numbers taken,
+// the median, 99th percentile and longest wait, the waits over 250 ms and over 1 s, the takings
+// that failed.
 #include "common/base/Globalne.h"
 #include "db/EnvTQ.h"
 #include "db/Kursor.h"
@@ -85,7 +86,7 @@ void przygotuj(const QString& katalog, int ile) {
 }
 
 // The other terminal: a transfer number every 10 ms until `stop` is readable; writes the
-// microseconds of each taking (0 before a failed one) to `wyjscie`.
+// start and the microseconds of each taking (0 before a failed one) to `wyjscie`.
 int terminal(const QString& plik, const QString& wyjscie, int stop, int gotowy) {
     bench::Terminal terminal(plik, wyjscie);
     if (!terminal.otwarty()) return 2;
@@ -96,7 +97,7 @@ int terminal(const QString& plik, const QString& wyjscie, int stop, int gotowy) 
     while (::read(stop, &c, 1) < 0) {
         const qint64 t = mikrosekundy();
         const int n = przelewy::DajNumerPrzelewu(terminal.p);
-        out << (n > 0 ? "" : "0 ") << (mikrosekundy() - t) << '\n';
+        out << (n > 0 ? "" : "0 ") << t << ' ' << (mikrosekundy() - t) << '\n';
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return 0;
@@ -108,6 +109,18 @@ void przebieg(const QString& katalog, Format f, bool wKawalkach) {
     db::ustawKawalekKursora(wKawalkach ? 0 : INT_MAX);
     db::Recordset rachunki;
     rachunki.Open(db::Env().dbBaza(), QStringLiteral("SELECT * FROM Rachunki ORDER BY NrRach"), {}, true);
+    const ZakresWsadu z{kOd, kDo, katalog, kDzis};
+    auto wsad = [&] {
+        switch (f) {
+        case MT940: ZapiszMT940Wszystkie(rachunki, z, nullptr); break;
+        case SIMP: ZapiszSimpWszystkie(rachunki, z, nullptr); break;
+        case ELIXIR: ZapiszElixirWszystkie(rachunki, z, QStringLiteral("Elixir masowe"), QString(), true, false); break;
+        }
+    };
+    // The batch alone first: its own time, without the other terminal's commits.
+    auto t0 = std::chrono::steady_clock::now();
+    wsad();
+    const double sam = bench::sekundyOd(t0);
     const QString wyjscie = katalog + QStringLiteral("/terminal.txt");
     int stop[2], gotowy[2];
     if (::pipe(stop) != 0 || ::pipe(gotowy) != 0) std::exit(3);
@@ -120,13 +133,9 @@ void przebieg(const QString& katalog, Format f, bool wKawalkach) {
     char c;
     (void)::read(gotowy[0], &c, 1);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    const ZakresWsadu z{kOd, kDo, katalog, kDzis};
+    const qint64 poczatek = mikrosekundy();
     const auto t = std::chrono::steady_clock::now();
-    switch (f) {
-    case MT940: ZapiszMT940Wszystkie(rachunki, z, nullptr); break;
-    case SIMP: ZapiszSimpWszystkie(rachunki, z, nullptr); break;
-    case ELIXIR: ZapiszElixirWszystkie(rachunki, z, QStringLiteral("Elixir masowe"), QString(), true, false); break;
-    }
+    wsad();
     const double sekundy = bench::sekundyOd(t);
     (void)::write(stop[1], "s", 1);
     int stan = 0;
@@ -136,19 +145,29 @@ void przebieg(const QString& katalog, Format f, bool wKawalkach) {
     ::close(gotowy[1]);
     std::vector<double> czasy;
     int bledy = 0;
+    double najdluzej = 0, kiedy = 0;   // the longest wait and when it began, seconds into the batch
     QFile plik(wyjscie);
     if (plik.open(QIODevice::ReadOnly)) {
         QTextStream in(&plik);
         while (!in.atEnd()) {
             const QStringList pola = in.readLine().split(QLatin1Char(' '));
-            if (pola.size() == 2) ++bledy;
+            if (pola.size() < 2) continue;
+            if (pola.size() == 3) ++bledy;
             czasy.push_back(pola.last().toDouble() / 1000.0);
+            if (czasy.back() > najdluzej) {
+                najdluzej = czasy.back();
+                kiedy = static_cast<double>(pola[pola.size() - 2].toLongLong() - poczatek) / 1e6;
+            }
         }
     }
-    std::printf("%-9s %-12s wsad %6.2f s, numerow %4zu, mediana %7.1f ms, najdluzej %8.1f ms, bledy %d\n",
-                f == MT940 ? "MT940" : f == SIMP ? "SIMP" : "ELIXIR-O", wKawalkach ? "w kawalkach" : "w calosci", sekundy,
+    std::sort(czasy.begin(), czasy.end());
+    const auto ponad = [&](double ms) { return czasy.end() - std::upper_bound(czasy.begin(), czasy.end(), ms); };
+    std::printf("%-9s %-12s wsad %6.2f s (sam %6.2f s), numerow %4zu, mediana %6.1f ms, 99%% %7.1f ms, najdluzej %8.1f ms (od %.2f s), "
+                "ponad 250 ms %ld, ponad 1 s %ld, bledy %d\n",
+                f == MT940 ? "MT940" : f == SIMP ? "SIMP" : "ELIXIR-O", wKawalkach ? "w kawalkach" : "w calosci", sekundy, sam,
                 czasy.size(), czasy.empty() ? 0.0 : bench::mediana(czasy),
-                czasy.empty() ? 0.0 : *std::max_element(czasy.begin(), czasy.end()), bledy);
+                czasy.empty() ? 0.0 : czasy[czasy.size() * 99 / 100], czasy.empty() ? 0.0 : czasy.back(), kiedy,
+                static_cast<long>(ponad(250)), static_cast<long>(ponad(1000)), bledy);
     std::fflush(stdout);
 }
 
@@ -161,7 +180,10 @@ int main(int argc, char** argv) {
     const auto t = std::chrono::steady_clock::now();
     przygotuj(katalog.path(), ile);
     std::printf("rachunek z %d operacjami, przygotowany w %.1f s\n", ile, bench::sekundyOd(t));
-    for (const Format f : {MT940, SIMP, ELIXIR})
+    const QString rodzaje = argc > 2 ? QString::fromLatin1(argv[2]) : QStringLiteral("MT940,SIMP,ELIXIR");
+    for (const Format f : {MT940, SIMP, ELIXIR}) {
+        if (!rodzaje.contains(QLatin1String(f == MT940 ? "MT940" : f == SIMP ? "SIMP" : "ELIXIR"))) continue;
         for (const bool wKawalkach : {true, false}) przebieg(katalog.path(), f, wKawalkach);
+    }
     return 0;
 }
