@@ -310,6 +310,8 @@ BENCHMARK(BM_Wsad)
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // KLIENT_KAWALEK: the rows of a batch's piece (an experiment with the piece's size).
+    db::ustawKawalekKursora(qEnvironmentVariableIntValue("KLIENT_KAWALEK"));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

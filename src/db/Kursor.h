@@ -64,6 +64,7 @@ public:
     // column, they fail as a result set's do.
     bool jestNull(int i) const;
     QString tekst(int i) const;     // NULL as ""
+    void dopiszTekst(int i, QString& t) const;   // tekst(i) appended to `t`
     qint64 liczba(int i) const;     // NULL as 0; a REAL is rounded
     Kwota kwota(int i) const;       // NULL as 0
     QDate data(int i) const;        // invalid for NULL

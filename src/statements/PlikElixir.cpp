@@ -38,44 +38,46 @@ QString PlikElixir::liniaWsadowa(const PolaWyciagu& w, const Wsad& wsad, const R
 }
 
 QString PlikElixir::zbuduj(const PolaWyciagu& wiersz, const Opcje& o) {
-    // The line is appended field by field into one buffer reserved for it.
+    // The line is appended field by field into one buffer reserved for it, the columns'
+    // text decoded straight into it.
     QString l;
     l.reserve(512);
     auto cztery = [&](K a, K b, K c, K d) {
         l += QLatin1Char('"');
-        l += wiersz.tekst(a);
+        wiersz.dopiszTekst(l, a);
         l += QLatin1Char('|');
-        l += wiersz.tekst(b);
+        wiersz.dopiszTekst(l, b);
         l += QLatin1Char('|');
-        l += wiersz.tekst(c);
+        wiersz.dopiszTekst(l, c);
         l += QLatin1Char('|');
-        l += wiersz.tekst(d);
+        wiersz.dopiszTekst(l, d);
         l += QLatin1Char('"');
+    };
+    // A column's text without the blanks around it.
+    auto przyciety = [&](K k) {
+        const qsizetype od = l.size();
+        wiersz.dopiszTekst(l, k);
+        qsizetype koniec = l.size();
+        while (koniec > od && l.at(koniec - 1).isSpace()) --koniec;
+        l.truncate(koniec);
+        qsizetype poczatek = od;
+        while (poczatek < koniec && l.at(poczatek).isSpace()) ++poczatek;
+        l.remove(od, poczatek - od);
     };
     const auto kw = wiersz.kwotaLubNull(K::Kwota);
     const bool uznanie = kw && *kw >= Kwota();
     const bool zamiana = o.wsad.zamiana && uznanie;
     const QString wirtualny = RachunekWirtualny(wiersz.wartosc(K::Mps));
-    const QString tytul[4] = {wiersz.tekst(K::Tytul1), wiersz.tekst(K::Tytul2), wiersz.tekst(K::Tytul3),
-                              wiersz.tekst(K::Tytul4)};
-    bool vat = false;
-    if (tytul[0].contains(QLatin1Char('/')) || tytul[1].contains(QLatin1Char('/')) || tytul[2].contains(QLatin1Char('/')) ||
-        tytul[3].contains(QLatin1Char('/'))) {
-        const QString tytuly = tytul[0] + tytul[1] + tytul[2] + tytul[3];
-        vat = tytuly.contains(QLatin1String("/VAT/")) && tytuly.contains(QLatin1String("/IDC/")) &&
-              tytuly.contains(QLatin1String("/INV/"));
-    }
-    if (o.konto) vat = vat && !o.konto->vat.trimmed().isEmpty() && o.konto->vat != o.konto->rachunek;
-    auto nadawca = [&] { l += wiersz.tekst(K::RachunekNadawcy).trimmed(); };
+    auto nadawca = [&] { przyciety(K::RachunekNadawcy); };
     auto odbiorca = [&] {
-        if (wirtualny.isEmpty()) l += wiersz.tekst(K::RachunekOdbiorcy).trimmed();
+        if (wirtualny.isEmpty()) przyciety(K::RachunekOdbiorcy);
         else l += wirtualny;
     };
     auto nazwyNadawcy = [&] { cztery(K::NazwaNadawcy1, K::NazwaNadawcy2, K::NazwaNadawcy3, K::NazwaNadawcy4); };
     auto nazwyOdbiorcy = [&] { cztery(K::NazwaOdbiorcy1, K::NazwaOdbiorcy2, K::NazwaOdbiorcy3, K::NazwaOdbiorcy4); };
 
     l += o.wsad.uznania210 && uznanie ? QLatin1String("210,") : QLatin1String("110,");
-    l += wiersz.data(K::DataKsiegowania, "yyyyMMdd");
+    DopiszDzien(l, wiersz.data(K::DataKsiegowania));
     l += QLatin1Char(',');
     if (kw) l += KwotaWGroszach(*kw);
     l += QLatin1String(",0,0,\"");
@@ -87,28 +89,38 @@ QString PlikElixir::zbuduj(const PolaWyciagu& wiersz, const Opcje& o) {
     l += QLatin1Char(',');
     zamiana ? nazwyNadawcy() : nazwyOdbiorcy();
     l += QLatin1String(",0,0,\"");
-    l += tytul[0];
+    const qsizetype tytuly = l.size();
+    wiersz.dopiszTekst(l, K::Tytul1);
     l += QLatin1Char('|');
-    l += tytul[1];
+    wiersz.dopiszTekst(l, K::Tytul2);
     l += QLatin1Char('|');
-    l += tytul[2];
+    wiersz.dopiszTekst(l, K::Tytul3);
     l += QLatin1Char('|');
-    l += tytul[3];
+    wiersz.dopiszTekst(l, K::Tytul4);
+    // A split payment names /VAT/, /IDC/ and /INV/ in its titles read as one text.
+    bool vat = false;
+    if (QStringView(l).sliced(tytuly).contains(QLatin1Char('/'))) {
+        const QString razem = wiersz.tekst(K::Tytul1) + wiersz.tekst(K::Tytul2) + wiersz.tekst(K::Tytul3) + wiersz.tekst(K::Tytul4);
+        vat = razem.contains(QLatin1String("/VAT/")) && razem.contains(QLatin1String("/IDC/")) &&
+              razem.contains(QLatin1String("/INV/"));
+    }
+    if (o.konto) vat = vat && !o.konto->vat.trimmed().isEmpty() && o.konto->vat != o.konto->rachunek;
     l += vat ? QLatin1String("\",\"\",\"\",\"53\",\"") : QLatin1String("\",\"\",\"\",\"51\",\"");
     // The reference.
-    l += o.konto ? o.konto->rachunek : wiersz.tekst(K::Rachunek);
+    if (o.konto) l += o.konto->rachunek;
+    else wiersz.dopiszTekst(l, K::Rachunek);
     l += QLatin1Char('|');
-    l += wiersz.data(K::DataNadania, "yyyyMMdd");
+    DopiszDzien(l, wiersz.data(K::DataNadania));
     if (o.nrDok) {
         const auto n = wiersz.liczba(K::NumerWyc);
         l += QLatin1Char('|');
-        l += wiersz.tekst(K::Przekroj);
-        l += wiersz.tekst(K::NumerDokumentu);
+        wiersz.dopiszTekst(l, K::Przekroj);
+        wiersz.dopiszTekst(l, K::NumerDokumentu);
         l += QLatin1Char('|');
         if (n) l += QString::number(*n);
         if (!o.wsadowy) {
             l += QLatin1Char('|');
-            l += wiersz.tekst(K::Rodzaj);
+            wiersz.dopiszTekst(l, K::Rodzaj);
             l += QLatin1Char('|');
         }
     }
