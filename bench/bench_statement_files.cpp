@@ -15,6 +15,8 @@
 //            stosunek_cpu   the same of their CPU times (user and system): on a busy machine the
 //                           wall times carry the waits for a core
 //            wierszy_na_s   operations a second through the path
+//
+// KLIENT_KAWALEK in the environment sets the rows of a batch's piece (db::ustawKawalekKursora).
 #include "common/base/Globalne.h"
 #include "db/EnvTQ.h"
 #include "db/Polaczenie.h"
