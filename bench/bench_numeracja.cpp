@@ -15,6 +15,7 @@
 #include "transfers/Numeracja.h"
 #include "NowaBaza.h"
 #include "Porownanie.h"
+#include "Terminal.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,20 +40,16 @@ namespace {
 
 using namespace klient;
 
-qint64 mikrosekundy() {
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+using bench::mikrosekundy;
 
 // One terminal: takes `ile` numbers of each kind, alternating, and writes one line per
 // taking to `wyjscie`: the kind (P transfer, Z order), the number (0: failed) and the
 // microseconds it took.
 int terminal(const QString& plik, const QString& wyjscie, int ile) {
-    G().KatalogProgramu = QFileInfo(plik).absolutePath();
-    db::Polaczenie p;
-    p.otworz(plik, "klucz");
-    QFile f(wyjscie);
-    if (!f.open(QIODevice::WriteOnly)) return 2;
-    QTextStream out(&f);
+    bench::Terminal terminal(plik, wyjscie);
+    if (!terminal.otwarty()) return 2;
+    db::Polaczenie& p = terminal.p;
+    QTextStream& out = terminal.out;
     for (int i = 0; i < ile; ++i) {
         qint64 t = mikrosekundy();
         const int przelew = przelewy::DajNumerPrzelewu(p);

@@ -1,23 +1,27 @@
-// Statement files against their I/O floor: MT940, SIMP and ELIXIR-O of one account at
-// 10k, 30k and 100k operations, and the batch MT940 of the last 2 and 6 accounts (19k and
-// 56k operations) and of all 20 (300k operations).
+// Statement files against their floor: MT940, SIMP and ELIXIR-O of one account at 10k, 30k
+// and 100k operations, and the batches MT940, SIMP and ELIXIR-O (the mass payments, a folder
+// per account) of the last 2 and 6 accounts (19k and 56k operations) and of all 20 (300k).
 //
 // The path of one account writes the file from the account's history as the window holds it
 // (the result set over the window's query, opened once before the timing: saving a statement
-// does not read the history again); the batch's path reads every account's history itself
-// (the same query) and writes its file. The floor, in the same iteration, steps through the
-// same query reading every column of every row and writes the same bytes (those the path
-// wrote, cut into one piece a row) through a file put in place whole; the files are
-// compared. Iterations alternate which of the two runs first.
+// does not read the history again). Its floor does the same work but the lines: it walks the
+// rows the window holds, reads the 27 columns the writers read, each by its type, and writes
+// the same bytes (those the path wrote, cut into one piece a row) through a file put in place
+// whole. The batch's path reads every account's history itself; its floor, the I/O floor,
+// steps through the same query reading every column of every row and writes the same bytes
+// the same way. The files are compared. Iterations alternate which of the two runs first.
 //
 // Counters:  stosunek       the path's median time / the floor's median time
 //            stosunek_cpu   the same of their CPU times (user and system): on a busy machine the
 //                           wall times carry the waits for a core
 //            wierszy_na_s   operations a second through the path
+//
+// KLIENT_KAWALEK in the environment sets the rows of a batch's piece (db::ustawKawalekKursora).
 #include "common/base/Globalne.h"
 #include "db/EnvTQ.h"
 #include "db/Polaczenie.h"
 #include "db/Recordset.h"
+#include "db/Kursor.h"
 #include "statements/PlikSimp.h"
 #include "statements/PlikWyciagu.h"
 #include "statements/WyciagiWszystkich.h"
@@ -32,6 +36,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <random>
@@ -135,6 +140,45 @@ void podloga(int nr, const QByteArray& bajty, const QString& sciezka) {
     f.commit();
 }
 
+// The floor of one account's file from the window's rows: every row of the set walked, the
+// columns the writers read each read by its type, `bajty` written in one piece a row.
+void podlogaOkna(db::Recordset& rs, const QByteArray& bajty, const QString& sciezka) {
+    static const K kwoty[] = {K::Kwota, K::Saldo};
+    static const K daty[] = {K::DataKsiegowania, K::DataNadania, K::DataWaluty};
+    static const K liczby[] = {K::TypOperacji, K::NumerWyc};
+    auto miejsca = [&](std::initializer_list<K> k) {
+        std::vector<int> m;
+        for (const K p : k) m.push_back(rs.indeksPola(QLatin1String(nazwaKolumny(p))));
+        return m;
+    };
+    std::vector<int> teksty;
+    for (int k = 0; k < static_cast<int>(K::Liczba); ++k) {
+        const K p = static_cast<K>(k);
+        if (std::find(std::begin(kwoty), std::end(kwoty), p) == std::end(kwoty) &&
+            std::find(std::begin(daty), std::end(daty), p) == std::end(daty) &&
+            std::find(std::begin(liczby), std::end(liczby), p) == std::end(liczby))
+            teksty.push_back(rs.indeksPola(QLatin1String(nazwaKolumny(p))));
+    }
+    const std::vector<int> mk = miejsca({K::Kwota, K::Saldo}), md = miejsca({K::DataKsiegowania, K::DataNadania, K::DataWaluty}),
+                           ml = miejsca({K::TypOperacji, K::NumerWyc});
+    QSaveFile f(sciezka);
+    f.open(QIODevice::WriteOnly);
+    const qsizetype krok = bajty.size() / std::max(1, rs.RecordCount());
+    qsizetype zapisane = 0;
+    qint64 suma = 0;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        for (const int i : teksty) suma += rs.tekst(i).size();
+        for (const int i : mk) suma += rs.jestNull(i) ? 0 : rs.kwota(i).jednostki();
+        for (const int i : md) suma += rs.data(i).day();
+        for (const int i : ml) suma += rs.jestNull(i) ? 0 : rs.liczba(i);
+        f.write(bajty.constData() + zapisane, krok);
+        zapisane += krok;
+    }
+    f.write(bajty.constData() + zapisane, bajty.size() - zapisane);
+    benchmark::DoNotOptimize(suma);
+    f.commit();
+}
+
 QByteArray zawartosc(const QString& sciezka) {
     QFile f(sciezka);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -197,7 +241,7 @@ void BM_JedenRachunek(benchmark::State& stan) {
     db::Recordset& rs = CzytajHistorieWsadu(nr, kOd, kDo);
     sciezka(f, rs, konto, plikP);
     const QByteArray bajty = zawartosc(plikP);
-    porownaj(stan, wierszyRachunku(nr), [&] { sciezka(f, rs, konto, plikP); }, [&] { podloga(nr, bajty, plikB); },
+    porownaj(stan, wierszyRachunku(nr), [&] { sciezka(f, rs, konto, plikP); }, [&] { podlogaOkna(rs, bajty, plikB); },
              [&] { return bench::odciskPliku(plikP) == bench::odciskPliku(plikB); });
     stan.SetLabel(f == MT940 ? "MT940" : f == SIMP ? "SIMP" : "ELIXIR-O");
 }
@@ -206,48 +250,70 @@ BENCHMARK(BM_JedenRachunek)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 
-// The batch of the last `range(0)` accounts.
-void BM_WsadMT940(benchmark::State& stan) {
+// The batch of kind `range(0)` of the last `range(1)` accounts, one file per account.
+void BM_Wsad(benchmark::State& stan) {
     Srodowisko& s = srodowisko();
-    const int ile = static_cast<int>(stan.range(0));
+    const auto f = static_cast<Format>(stan.range(0));
+    const int ile = static_cast<int>(stan.range(1));
     const int pierwszy = kRachunkow - ile + 1;
-    const QString katP = s.katalog.filePath(QStringLiteral("wsad%1").arg(ile));
-    const QString katB = s.katalog.filePath(QStringLiteral("wsad_podloga%1").arg(ile));
+    const QString katP = s.katalog.filePath(QStringLiteral("wsad%1_%2").arg(f).arg(ile));
+    const QString katB = s.katalog.filePath(QStringLiteral("wsad_podloga%1_%2").arg(f).arg(ile));
     QDir().mkpath(katP);
     QDir().mkpath(katB);
     db::Recordset rachunki;
     rachunki.Open(db::Env().dbBaza(), QStringLiteral("SELECT * FROM Rachunki WHERE NrRach >= ? ORDER BY NrRach"), {pierwszy}, true);
     const ZakresWsadu z{kOd, kDo, katP, kDzis};
-    auto nazwa = [](int nr) {
-        return QStringLiteral("MT_%1_%2_%3.sta").arg(kOd.toString(QStringLiteral("yyyyMMdd")), kDo.toString(QStringLiteral("yyyyMMdd"))).arg(nr);
+    const QString od = kOd.toString(QStringLiteral("yyyyMMdd")), do_ = kDo.toString(QStringLiteral("yyyyMMdd"));
+    auto nazwa = [&](int nr) {
+        switch (f) {
+        case MT940: return QStringLiteral("MT_%1_%2_%3.sta").arg(od, do_).arg(nr);
+        case SIMP: return QStringLiteral("SIMP_%1_%2_%3.txt").arg(od, do_).arg(nr);
+        case ELIXIR: return QStringLiteral("ID__%1/El_%2_%3.pli").arg(rachunek(nr), od, do_);
+        }
+        return QString();
     };
-    ZapiszMT940Wszystkie(rachunki, z, nullptr);
+    auto wsad = [&] {
+        switch (f) {
+        case MT940: ZapiszMT940Wszystkie(rachunki, z, nullptr); break;
+        case SIMP: ZapiszSimpWszystkie(rachunki, z, nullptr); break;
+        case ELIXIR: ZapiszElixirWszystkie(rachunki, z, QStringLiteral("Elixir masowe"), QString(), true, false); break;
+        }
+    };
+    wsad();
     std::vector<QByteArray> bajty;
     qint64 wierszy = 0;
     for (int nr = pierwszy; nr <= kRachunkow; ++nr) {
         bajty.push_back(zawartosc(katP + QLatin1Char('/') + nazwa(nr)));
         wierszy += wierszyRachunku(nr);
     }
+    auto podlogi = [&](int nr) { return katB + QStringLiteral("/%1.txt").arg(nr); };
     porownaj(
-        stan, wierszy, [&] { ZapiszMT940Wszystkie(rachunki, z, nullptr); },
+        stan, wierszy, wsad,
         [&] {
-            for (int nr = pierwszy; nr <= kRachunkow; ++nr)
-                podloga(nr, bajty[nr - pierwszy], katB + QLatin1Char('/') + nazwa(nr));
+            for (int nr = pierwszy; nr <= kRachunkow; ++nr) podloga(nr, bajty[nr - pierwszy], podlogi(nr));
         },
         [&] {
             for (int nr = pierwszy; nr <= kRachunkow; ++nr)
-                if (bench::odciskPliku(katP + QLatin1Char('/') + nazwa(nr)) != bench::odciskPliku(katB + QLatin1Char('/') + nazwa(nr)))
-                    return false;
+                if (bench::odciskPliku(katP + QLatin1Char('/') + nazwa(nr)) != bench::odciskPliku(podlogi(nr))) return false;
             return true;
         });
-    stan.SetLabel(QStringLiteral("%1 rachunkow, %2 operacji").arg(ile).arg(wierszy).toStdString());
+    stan.SetLabel(QStringLiteral("%1, %2 rachunkow, %3 operacji")
+                      .arg(QLatin1String(f == MT940 ? "MT940" : f == SIMP ? "SIMP" : "ELIXIR-O"))
+                      .arg(ile)
+                      .arg(wierszy)
+                      .toStdString());
 }
-BENCHMARK(BM_WsadMT940)->Arg(2)->Arg(6)->Arg(kRachunkow)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Wsad)
+    ->ArgsProduct({{MT940, SIMP, ELIXIR}, {2, 6, kRachunkow}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // KLIENT_KAWALEK: the rows of a batch's piece (an experiment with the piece's size).
+    db::ustawKawalekKursora(qEnvironmentVariableIntValue("KLIENT_KAWALEK"));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -2,12 +2,22 @@
 // A forward-only walk over a query: the statement stepped row by row, no row kept.
 // The current row's columns are read by their place with the conversions of a result
 // set (Recordset), so a walk written over one reads the same values from the other.
+//
+// A walk over many rows (a batch, an export, a printout) reads its table in pieces
+// (ZapytanieKursora): at most kawalekKursora() rows under one read lock, then the
+// statement is reset, so the lock is let go and another terminal's write goes in, and
+// the next piece starts after the last row read, by the order's key. The walk sees the
+// rows that were there when it started (its counter at most the table's highest then):
+// a row booked by another terminal between two pieces is not in it, wherever it falls
+// in the order. A row deleted meanwhile is not read if the walk had not reached it.
+// Outside a transaction only: inside one, the lock lasts until its end anyway.
 #include "common/base/Kwota.h"
 #include "db/OpisPola.h"
 #include "db/Polaczenie.h"
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
@@ -15,13 +25,37 @@
 
 namespace klient::db {
 
+// The walk of a table's rows in pieces.
+struct ZapytanieKursora {
+    QString kolumny;           // the select list ("a, b, c")
+    QString tabela;
+    QString warunek;           // the rows' condition, with ? parameters; "" for all
+    QVariantList parametry;    // of the condition
+    // The order: columns that are never Null, the last one the table's counter (its
+    // INTEGER PRIMARY KEY AUTOINCREMENT), so the key is unique and grows with every row added.
+    QStringList porzadek;
+};
+
+// Rows a walk in pieces reads under one read lock (tests make it small).
+int kawalekKursora();
+void ustawKawalekKursora(int wiersze);   // 0 or less: the default
+
 class Kursor {
 public:
+    // One statement, stepped whole under one read lock: for short reads.
     Kursor(Polaczenie& db, const QString& sql, const QVariantList& parametry);
+    // The table's rows in pieces; the bound (the table's highest counter) is read here.
+    Kursor(Polaczenie& db, const ZapytanieKursora& z);
+    // The same rows as `wzor`'s walk, bounded by its counter (a second walk over what
+    // the first one saw).
+    Kursor(Polaczenie& db, const ZapytanieKursora& z, const Kursor& wzor);
 
     // Moves to the next row (the first at the first call); false after the last.
     bool krok();
     bool jestWiersz() const { return wiersz_; }
+
+    // The highest counter the walk reads (a walk in pieces).
+    qint64 granica() const { return granica_; }
 
     int indeksPola(const QString& nazwa) const;   // case-insensitive; -1 when absent
     int wymagajPole(const QString& nazwa) const;  // BladBazy (BladRs::BrakPola) when absent
@@ -30,16 +64,31 @@ public:
     // column, they fail as a result set's do.
     bool jestNull(int i) const;
     QString tekst(int i) const;     // NULL as ""
+    void dopiszTekst(int i, QString& t) const;   // tekst(i) appended to `t`
     qint64 liczba(int i) const;     // NULL as 0; a REAL is rounded
     Kwota kwota(int i) const;       // NULL as 0
     QDate data(int i) const;        // invalid for NULL
     QVariant value(int i) const;
 
 private:
+    Kursor(Polaczenie& db, const ZapytanieKursora& z, qint64 granica);
+    void opiszPola(int kolumny);
+    void nastepnyKawalek();
     int wymagaj(int i) const;
+
     Zapytanie st_;
     std::vector<OpisPola> pola_;
     bool wiersz_ = false;
+    bool koniec_ = false;
+    // In pieces: the first piece's statement is st_ until it ends; the later ones read
+    // after the last row's key.
+    Zapytanie dalej_;
+    int parametry_ = 0;       // the condition's
+    int klucze_ = 0;          // order columns, selected after the caller's
+    int kawalek_ = 0;         // 0: one statement
+    int wKawalku_ = 0;        // rows read in the current piece
+    qint64 granica_ = 0;
+    QVariantList wartosci_;   // the condition's parameters
 };
 
 } // namespace klient::db

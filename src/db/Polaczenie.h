@@ -33,8 +33,7 @@ class BladSilnika : public BladBazy {
 public:
     BladSilnika(int kod, const QString& opis);
     int kod() const { return kod_; }
-    // The database was busy or locked by another connection: the work may be repeated.
-    bool zajeta() const;
+    bool zajeta() const override;
 
 private:
     int kod_;

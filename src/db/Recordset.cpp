@@ -400,6 +400,11 @@ QString Recordset::tekst(int i) const {
     return tekstKomorki(dane_->komorka(wymagajBiezacy(), i));
 }
 
+void Recordset::dopiszTekst(int i, QString& t) const {
+    wymagajPole(i);
+    dopiszTekstKomorki(t, dane_->komorka(wymagajBiezacy(), i));
+}
+
 qint64 Recordset::liczba(const QString& nazwa) const { return liczba(wymagajPole(nazwa)); }
 
 qint64 Recordset::liczba(int i) const {

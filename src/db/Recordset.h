@@ -164,6 +164,7 @@ public:
     // The same by the field's place (indeksPola), for a walk that finds its fields once.
     bool jestNull(int i) const;
     QString tekst(int i) const;
+    void dopiszTekst(int i, QString& t) const;     // tekst(i) appended to `t`
     qint64 liczba(int i) const;
     Kwota kwota(int i) const;
     QDate data(int i) const;

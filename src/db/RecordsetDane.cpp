@@ -4,6 +4,8 @@
 #include "common/base/Formatowanie.h"
 #include "db/Polaczenie.h"
 
+#include <QStringDecoder>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -290,6 +292,20 @@ QString tekstKomorki(const Komorka& k) {
     if (k.klasa == kwNull) return QString();
     if (k.klasa == kwTekst) return QString::fromUtf8(k.p, k.n);
     return naVariant(k).toString();
+}
+
+void dopiszTekstKomorki(QString& t, const Komorka& k) {
+    if (k.klasa == kwNull) return;
+    if (k.klasa != kwTekst) {
+        t += naVariant(k).toString();
+        return;
+    }
+    // UTF-8 never takes more code units of UTF-16 than it has bytes.
+    thread_local QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    const qsizetype n = t.size();
+    t.resize(n + k.n);
+    QChar* koniec = utf8.appendToBuffer(t.data() + n, QByteArrayView(k.p, k.n));
+    t.truncate(koniec - t.constData());
 }
 
 qint64 liczbaKomorki(const Komorka& k) {

@@ -112,6 +112,7 @@ QVariant naVariant(const Komorka& k);
 // A cell as the typed readers of a result set give it (Recordset::tekst, liczba, kwota
 // and data by place); `typ` is the declared type of its column.
 QString tekstKomorki(const Komorka& k);          // NULL as ""
+void dopiszTekstKomorki(QString& t, const Komorka& k);   // the same appended to `t`, text decoded in place
 qint64 liczbaKomorki(const Komorka& k);          // NULL as 0; a REAL is rounded
 Kwota kwotaKomorki(const Komorka& k, TypPola typ);   // NULL as 0
 QDate dataKomorki(const Komorka& k);             // invalid for NULL

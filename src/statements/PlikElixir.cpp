@@ -2,7 +2,6 @@
 
 #include "statements/KodyOperacjiSwift.h"
 
-#include <utility>
 
 namespace klient::wyciagi {
 
@@ -39,53 +38,94 @@ QString PlikElixir::liniaWsadowa(const PolaWyciagu& w, const Wsad& wsad, const R
 }
 
 QString PlikElixir::zbuduj(const PolaWyciagu& wiersz, const Opcje& o) {
-    auto w = [](const QString& t) { return QLatin1Char('"') + t + QLatin1Char('"'); };
+    // The line is appended field by field into one buffer reserved for it, the columns'
+    // text decoded straight into it.
+    QString l;
+    l.reserve(512);
     auto cztery = [&](K a, K b, K c, K d) {
-        return wiersz.tekst(a) + QLatin1Char('|') + wiersz.tekst(b) + QLatin1Char('|') + wiersz.tekst(c) + QLatin1Char('|') +
-               wiersz.tekst(d);
+        l += QLatin1Char('"');
+        wiersz.dopiszTekst(l, a);
+        l += QLatin1Char('|');
+        wiersz.dopiszTekst(l, b);
+        l += QLatin1Char('|');
+        wiersz.dopiszTekst(l, c);
+        l += QLatin1Char('|');
+        wiersz.dopiszTekst(l, d);
+        l += QLatin1Char('"');
+    };
+    // A column's text without the blanks around it.
+    auto przyciety = [&](K k) {
+        const qsizetype od = l.size();
+        wiersz.dopiszTekst(l, k);
+        qsizetype koniec = l.size();
+        while (koniec > od && l.at(koniec - 1).isSpace()) --koniec;
+        l.truncate(koniec);
+        qsizetype poczatek = od;
+        while (poczatek < koniec && l.at(poczatek).isSpace()) ++poczatek;
+        l.remove(od, poczatek - od);
     };
     const auto kw = wiersz.kwotaLubNull(K::Kwota);
     const bool uznanie = kw && *kw >= Kwota();
+    const bool zamiana = o.wsad.zamiana && uznanie;
     const QString wirtualny = RachunekWirtualny(wiersz.wartosc(K::Mps));
-    const QString tytul[4] = {wiersz.tekst(K::Tytul1), wiersz.tekst(K::Tytul2), wiersz.tekst(K::Tytul3),
-                              wiersz.tekst(K::Tytul4)};
-    const QString tytuly = tytul[0] + tytul[1] + tytul[2] + tytul[3];
-    bool vat = tytuly.contains(QLatin1String("/VAT/")) && tytuly.contains(QLatin1String("/IDC/")) &&
-               tytuly.contains(QLatin1String("/INV/"));
+    auto nadawca = [&] { przyciety(K::RachunekNadawcy); };
+    auto odbiorca = [&] {
+        if (wirtualny.isEmpty()) przyciety(K::RachunekOdbiorcy);
+        else l += wirtualny;
+    };
+    auto nazwyNadawcy = [&] { cztery(K::NazwaNadawcy1, K::NazwaNadawcy2, K::NazwaNadawcy3, K::NazwaNadawcy4); };
+    auto nazwyOdbiorcy = [&] { cztery(K::NazwaOdbiorcy1, K::NazwaOdbiorcy2, K::NazwaOdbiorcy3, K::NazwaOdbiorcy4); };
+
+    l += o.wsad.uznania210 && uznanie ? QLatin1String("210,") : QLatin1String("110,");
+    DopiszDzien(l, wiersz.data(K::DataKsiegowania));
+    l += QLatin1Char(',');
+    if (kw) l += KwotaWGroszach(*kw);
+    l += QLatin1String(",0,0,\"");
+    zamiana ? odbiorca() : nadawca();
+    l += QLatin1String("\",\"");
+    zamiana ? nadawca() : odbiorca();
+    l += QLatin1String("\",");
+    zamiana ? nazwyOdbiorcy() : nazwyNadawcy();
+    l += QLatin1Char(',');
+    zamiana ? nazwyNadawcy() : nazwyOdbiorcy();
+    l += QLatin1String(",0,0,\"");
+    const qsizetype tytuly = l.size();
+    wiersz.dopiszTekst(l, K::Tytul1);
+    l += QLatin1Char('|');
+    wiersz.dopiszTekst(l, K::Tytul2);
+    l += QLatin1Char('|');
+    wiersz.dopiszTekst(l, K::Tytul3);
+    l += QLatin1Char('|');
+    wiersz.dopiszTekst(l, K::Tytul4);
+    // A split payment names /VAT/, /IDC/ and /INV/ in its titles read as one text.
+    bool vat = false;
+    if (QStringView(l).sliced(tytuly).contains(QLatin1Char('/'))) {
+        const QString razem = wiersz.tekst(K::Tytul1) + wiersz.tekst(K::Tytul2) + wiersz.tekst(K::Tytul3) + wiersz.tekst(K::Tytul4);
+        vat = razem.contains(QLatin1String("/VAT/")) && razem.contains(QLatin1String("/IDC/")) &&
+              razem.contains(QLatin1String("/INV/"));
+    }
     if (o.konto) vat = vat && !o.konto->vat.trimmed().isEmpty() && o.konto->vat != o.konto->rachunek;
-    QString ref = (o.konto ? o.konto->rachunek : wiersz.tekst(K::Rachunek)) + QLatin1Char('|') +
-                  wiersz.data(K::DataNadania, "yyyyMMdd");
+    l += vat ? QLatin1String("\",\"\",\"\",\"53\",\"") : QLatin1String("\",\"\",\"\",\"51\",\"");
+    // The reference.
+    if (o.konto) l += o.konto->rachunek;
+    else wiersz.dopiszTekst(l, K::Rachunek);
+    l += QLatin1Char('|');
+    DopiszDzien(l, wiersz.data(K::DataNadania));
     if (o.nrDok) {
         const auto n = wiersz.liczba(K::NumerWyc);
-        ref += QLatin1Char('|') + wiersz.tekst(K::Przekroj) + wiersz.tekst(K::NumerDokumentu) + QLatin1Char('|') +
-               (n ? QString::number(*n) : QString());
-        if (!o.wsadowy) ref += QLatin1Char('|') + wiersz.tekst(K::Rodzaj) + QLatin1Char('|');
+        l += QLatin1Char('|');
+        wiersz.dopiszTekst(l, K::Przekroj);
+        wiersz.dopiszTekst(l, K::NumerDokumentu);
+        l += QLatin1Char('|');
+        if (n) l += QString::number(*n);
+        if (!o.wsadowy) {
+            l += QLatin1Char('|');
+            wiersz.dopiszTekst(l, K::Rodzaj);
+            l += QLatin1Char('|');
+        }
     }
-    QString nadawca = wiersz.tekst(K::RachunekNadawcy).trimmed();
-    QString odbiorca = wirtualny.isEmpty() ? wiersz.tekst(K::RachunekOdbiorcy).trimmed() : wirtualny;
-    QString nazwyNadawcy = cztery(K::NazwaNadawcy1, K::NazwaNadawcy2, K::NazwaNadawcy3, K::NazwaNadawcy4);
-    QString nazwyOdbiorcy = cztery(K::NazwaOdbiorcy1, K::NazwaOdbiorcy2, K::NazwaOdbiorcy3, K::NazwaOdbiorcy4);
-    if (o.wsad.zamiana && uznanie) {
-        std::swap(nadawca, odbiorca);
-        std::swap(nazwyNadawcy, nazwyOdbiorcy);
-    }
-    const QStringList pola{o.wsad.uznania210 && uznanie ? QStringLiteral("210") : QStringLiteral("110"),
-                           wiersz.data(K::DataKsiegowania, "yyyyMMdd"),
-                           kw ? KwotaWGroszach(*kw) : QString(),
-                           QStringLiteral("0"),
-                           QStringLiteral("0"),
-                           w(nadawca),
-                           w(odbiorca),
-                           w(nazwyNadawcy),
-                           w(nazwyOdbiorcy),
-                           QStringLiteral("0"),
-                           QStringLiteral("0"),
-                           w(tytul[0] + QLatin1Char('|') + tytul[1] + QLatin1Char('|') + tytul[2] + QLatin1Char('|') + tytul[3]),
-                           w(QString()),
-                           w(QString()),
-                           w(vat ? QStringLiteral("53") : QStringLiteral("51")),
-                           w(ref)};
-    return pola.join(QLatin1Char(','));
+    l += QLatin1Char('"');
+    return l;
 }
 
 void PlikElixir::zapiszOperacje(WyjscieWyciagu& out, PrzebiegWyciagu& p) const {

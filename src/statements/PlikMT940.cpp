@@ -56,8 +56,8 @@ QString PlikMT940::linia61(const PolaWyciagu& w, const RachunekPliku& r, const Q
     l += typSwift;
     l += QLatin1String("NONREF//");
     l += QStringView(CyfryDaty(ksiegowania, "yyMMdd")).mid(1);
-    l += w.tekst(K::Przekroj);
-    l += w.tekst(K::NumerDokumentu);
+    w.dopiszTekst(l, K::Przekroj);
+    w.dopiszTekst(l, K::NumerDokumentu);
     l += QLatin1String("T.op. ");
     if (typ) l += QString::number(*typ);
     l += QLatin1String(":NS:192359");
@@ -83,13 +83,21 @@ QString PlikMT940::linia86(const PolaWyciagu& w, const QString& kod, const QStri
     auto gdy = [&](const char* tag, const QString& t) {
         if (!t.isEmpty()) dopisz(tag, t);
     };
+    // The column's text after its tag, neither when the text is empty.
+    auto gdyPole = [&](const char* tag, K k) {
+        const qsizetype przed = l.size();
+        l += QLatin1String(tag);
+        const qsizetype poTagu = l.size();
+        w.dopiszTekst(l, k);
+        if (l.size() == poTagu) l.truncate(przed);
+    };
     dopisz(":86:", kod);
     dopisz("<00", opis);
     dopisz("<10", numerDokumentu);
-    gdy("<20", w.tekst(K::Tytul1));
-    gdy("<21", w.tekst(K::Tytul2));
-    gdy("<22", w.tekst(K::Tytul3));
-    gdy("<23", w.tekst(K::Tytul4));
+    gdyPole("<20", K::Tytul1);
+    gdyPole("<21", K::Tytul2);
+    gdyPole("<22", K::Tytul3);
+    gdyPole("<23", K::Tytul4);
     gdy("<27", nazwa[0]);
     gdy("<28", nazwa[1]);
     gdy("<29", nazwa[2]);
@@ -105,7 +113,7 @@ QString PlikMT940::linia86(const PolaWyciagu& w, const QString& kod, const QStri
     if (wsadowy)
         while (l.endsWith(QLatin1Char(' '))) l.chop(1);
     dopisz("<63REF", w.data(K::DataKsiegowania, "yyMMdd"));
-    l += w.tekst(K::Przekroj);
+    w.dopiszTekst(l, K::Przekroj);
     l += numerDokumentu;
     return l;
 }

@@ -20,6 +20,11 @@ bool typMasowySimp(const PolaWyciagu& w) {
 
 QString wCudzyslowieSimp(const QString& t) { return QLatin1Char('"') + t + QLatin1Char('"'); }
 
+// The columns a batch record reads.
+constexpr K kKolumnySimp[] = {K::TypOperacji, K::Mps, K::Kwota, K::RachunekNadawcy, K::DataWaluty, K::DataKsiegowania,
+                              K::Przekroj, K::NumerDokumentu, K::NazwaNadawcy1, K::NazwaNadawcy2, K::NazwaNadawcy3,
+                              K::NazwaNadawcy4, K::Tytul1, K::Tytul2, K::Tytul3, K::Tytul4};
+
 } // namespace
 
 RodzajSimp rodzajSimp(const QString& jakie) {
@@ -106,18 +111,16 @@ void ZapiszSimpWszystkie(db::Recordset& rachunki, const ZakresWsadu& z, const st
             if (pokaz) pokaz(plik.fileName());
             OtworzDoZapisu(plik);
             WyjscieWyciagu out(plik);
-            db::Recordset& rs = CzytajHistorieWsadu(r.nrRach, z.od, z.do_);
             out.linia(naglowekSimp(r.rachunek, z.dzis));
             SumaSimp s;
-            if (rs.RecordCount() > 0) {
-                const PolaWyciagu w(rs);
-                for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-                    if (!wybranySimp(w, true)) continue;
-                    out.linia(rekordSimp(w, false, true));
-                    s.dodaj(w);
-                    const QDate d = w.data(K::DataKsiegowania);
-                    if (d.isValid() && d > doZapisania) doZapisania = d;
-                }
+            db::Kursor wiersze = HistoriaWsadu(r.nrRach, z, kKolumnySimp);
+            const PolaWyciagu w(wiersze);
+            while (wiersze.krok()) {
+                if (!wybranySimp(w, true)) continue;
+                out.linia(rekordSimp(w, false, true));
+                s.dodaj(w);
+                const QDate d = w.data(K::DataKsiegowania);
+                if (d.isValid() && d > doZapisania) doZapisania = d;
             }
             out.linia(s.zamkniecie());
             ZatwierdzZapis(plik);

@@ -77,6 +77,7 @@ QString LiczbaOgolna(Kwota k) {
 
 QString KwotaWGroszach(Kwota k) {
     const std::int64_t j = k.jednostki() < 0 ? -k.jednostki() : k.jednostki();
+    if (j % 100 == 0) return QString::number(j / 100);   // whole grosze: the number alone
     return LiczbaOgolna(Kwota::zJednostek(j * 100));
 }
 

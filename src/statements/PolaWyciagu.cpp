@@ -55,6 +55,9 @@ bool PolaWyciagu::jestNull(K k) const {
 QString PolaWyciagu::tekst(K k) const {
     return std::visit([i = pole(k)](auto* z) { return z->tekst(i); }, zrodlo_);
 }
+void PolaWyciagu::dopiszTekst(QString& t, K k) const {
+    std::visit([i = pole(k), &t](auto* z) { z->dopiszTekst(i, t); }, zrodlo_);
+}
 Kwota PolaWyciagu::kwota(K k) const {
     return std::visit([i = pole(k)](auto* z) { return z->kwota(i); }, zrodlo_);
 }
@@ -82,6 +85,22 @@ std::optional<qint64> PolaWyciagu::liczba(K k) const {
 }
 
 QString PolaWyciagu::data(K k, const char* wzor) const { return CyfryDaty(data(k), wzor); }
+
+void DopiszDzien(QString& t, const QDate& d) {
+    if (!d.isValid()) return;
+    int rok = 0, miesiac = 0, dzien = 0;
+    d.getDate(&rok, &miesiac, &dzien);
+    if (rok < 0 || rok > 9999) {
+        t += d.toString(QStringLiteral("yyyyMMdd"));
+        return;
+    }
+    const qsizetype n = t.size();
+    t.resize(n + 8);
+    char16_t* c = reinterpret_cast<char16_t*>(t.data()) + n;
+    cyfry(c, rok, 4);
+    cyfry(c, miesiac, 2);
+    cyfry(c, dzien, 2);
+}
 
 QString CyfryDaty(const QDate& d, const char* wzor) {
     if (!d.isValid()) return QString();

@@ -39,6 +39,7 @@ public:
     // A column the source lacks fails when read, as a read by its name does (BladRs).
     bool jestNull(K k) const;
     QString tekst(K k) const;                   // Null as ""
+    void dopiszTekst(QString& t, K k) const;    // tekst(k) appended to `t`
     std::optional<Kwota> kwotaLubNull(K k) const;
     Kwota kwota(K k) const;                     // Null as 0
     QDate data(K k) const;                      // invalid for Null
@@ -58,5 +59,7 @@ private:
 
 // The date in the pattern, as QDate::toString gives it for these patterns, written as digits.
 QString CyfryDaty(const QDate& d, const char* wzor);
+// The same as yyyyMMdd appended to `t` (nothing for an invalid date).
+void DopiszDzien(QString& t, const QDate& d);
 
 } // namespace klient::wyciagi

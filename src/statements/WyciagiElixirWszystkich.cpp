@@ -17,6 +17,12 @@ namespace klient::wyciagi {
 
 namespace {
 
+// The columns a batch line reads.
+constexpr K kKolumnyElixiru[] = {
+    K::Kwota, K::Mps, K::TypOperacji, K::DataKsiegowania, K::DataNadania, K::NumerWyc, K::Przekroj, K::NumerDokumentu,
+    K::RachunekNadawcy, K::RachunekOdbiorcy, K::NazwaNadawcy1, K::NazwaNadawcy2, K::NazwaNadawcy3, K::NazwaNadawcy4,
+    K::NazwaOdbiorcy1, K::NazwaOdbiorcy2, K::NazwaOdbiorcy3, K::NazwaOdbiorcy4, K::Tytul1, K::Tytul2, K::Tytul3, K::Tytul4};
+
 // The file being written (one for the run, or the current account's), opened on demand.
 struct PlikElixiruWsadu {
     std::unique_ptr<QSaveFile> plik;
@@ -54,24 +60,22 @@ WynikElixiru ZapiszElixirWszystkie(db::Recordset& rachunki, const ZakresWsadu& z
         if (!wielePlikow) wspolny.otworz(QDir(z.katalog).filePath(nazwa), pokaz);
         for (rachunki.MoveFirst(); !rachunki.Eof(); rachunki.MoveNext()) {
             const RachunekPliku r = RachunekPliku::z(rachunki);
-            db::Recordset& rs = CzytajHistorieWsadu(r.nrRach, z.od, z.do_);
             PlikElixiruWsadu wlasny;
             PlikElixiruWsadu& cel = wielePlikow ? wlasny : wspolny;
             int linieRachunku = 0;
             try {
-                if (rs.RecordCount() > 0) {
-                    const PolaWyciagu wiersz(rs);
-                    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-                        if (wsad->masowe && !PlikElixir::platnoscMasowa(wiersz)) continue;
-                        if (!cel.out) {
-                            QString katalog = QDir(z.katalog).filePath(NazwaBezpieczna(r.identyfikator + QStringLiteral("__") + r.rachunek));
-                            if (!UtworzKatalog(katalog, true))
-                                throw BladPliku(76, QStringLiteral("Nie można utworzyć katalogu %1").arg(katalog));
-                            cel.otworz(QDir(katalog).filePath(nazwa), pokaz);
-                        }
-                        cel.out->linia(PlikElixir::liniaWsadowa(wiersz, *wsad, r, elixirNrDok));
-                        ++linieRachunku;
+                db::Kursor wiersze = HistoriaWsadu(r.nrRach, z, kKolumnyElixiru);
+                const PolaWyciagu wiersz(wiersze);
+                while (wiersze.krok()) {
+                    if (wsad->masowe && !PlikElixir::platnoscMasowa(wiersz)) continue;
+                    if (!cel.out) {
+                        QString katalog = QDir(z.katalog).filePath(NazwaBezpieczna(r.identyfikator + QStringLiteral("__") + r.rachunek));
+                        if (!UtworzKatalog(katalog, true))
+                            throw BladPliku(76, QStringLiteral("Nie można utworzyć katalogu %1").arg(katalog));
+                        cel.otworz(QDir(katalog).filePath(nazwa), pokaz);
                     }
+                    cel.out->linia(PlikElixir::liniaWsadowa(wiersz, *wsad, r, elixirNrDok));
+                    ++linieRachunku;
                 }
                 if (wielePlikow) wlasny.zamknij();
             } catch (const BladPliku& b) {

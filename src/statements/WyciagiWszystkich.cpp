@@ -6,7 +6,6 @@
 #include "db/EnvTQ.h"
 #include "db/PowrotDoWiersza.h"
 #include "db/Kursor.h"
-#include "db/PunktPrzerwania.h"
 #include "statements/KodyOperacjiSwift.h"
 #include "statements/PlikMT940.h"
 
@@ -29,26 +28,47 @@ constexpr K kKolumnyBloku[] = {
     K::NazwaOdbiorcy1, K::NazwaOdbiorcy2, K::NazwaOdbiorcy3, K::NazwaOdbiorcy4,
     K::Tytul1, K::Tytul2, K::Tytul3, K::Tytul4};
 
-// The walk of datWyciagi (its rows and, without `porzadek`, its order) selecting only
-// `kolumny`, stepped row by row.
-db::Kursor HistoriaWsadu(qint64 nrRach, const ZakresWsadu& z, const QString& kolumny, const QString& porzadek = {}) {
-    const QString sql = db::Env().tekstPolecenia(QStringLiteral("datWyciagi"));
-    const qsizetype od = sql.indexOf(QLatin1String(" FROM "));
-    const qsizetype koniec = porzadek.isEmpty() ? sql.size() : sql.lastIndexOf(QLatin1String(" ORDER BY "));
-    return db::Kursor(db::Env().dbBaza(), QStringLiteral("SELECT ") + kolumny + sql.mid(od, koniec - od) + porzadek,
-                      {nrRach, DataISO(z.od), DataISO(z.do_)});
+QString kolumnyWsadu(std::span<const K> kolumny) {
+    QStringList k;
+    for (const K p : kolumny) k << QLatin1String(nazwaKolumny(p));
+    return k.join(QStringLiteral(", "));
 }
 
-const QString& kolumnyBloku() {
-    static const QString kolumny = [] {
-        QStringList k;
-        for (const K p : kKolumnyBloku) k << QLatin1String(nazwaKolumny(p));
-        return k.join(QStringLiteral(", "));
-    }();
-    return kolumny;
+// The walk of datWyciagi: its table, its condition and its order, taken from its text.
+db::ZapytanieKursora zapytanieHistorii(qint64 nrRach, const ZakresWsadu& z) {
+    const QString sql = db::Env().tekstPolecenia(QStringLiteral("datWyciagi"));
+    const qsizetype od = sql.indexOf(QLatin1String(" FROM ")) + 6;
+    const qsizetype gdzie = sql.indexOf(QLatin1String(" WHERE "), od);
+    const qsizetype porzadek = sql.lastIndexOf(QLatin1String(" ORDER BY "));
+    db::ZapytanieKursora q;
+    q.tabela = sql.mid(od, gdzie - od);
+    q.warunek = sql.mid(gdzie + 7, porzadek - gdzie - 7);
+    q.parametry = {nrRach, DataISO(z.od), DataISO(z.do_)};
+    q.porzadek = sql.mid(porzadek + 10).split(QStringLiteral(", "));
+    return q;
+}
+
+// The booking day of the last row the walk reads (the rows up to its bound).
+QDate ostatniDzien(const db::Kursor& wiersze, qint64 nrRach, const ZakresWsadu& z) {
+    const db::ZapytanieKursora q = zapytanieHistorii(nrRach, z);
+    QVariantList parametry = q.parametry;
+    parametry << wiersze.granica();
+    db::Kursor ostatni(db::Env().dbBaza(),
+                       QStringLiteral("SELECT %1 FROM %2 WHERE (%3) AND %4 <= ? ORDER BY %5 DESC LIMIT 1")
+                           .arg(QLatin1String(nazwaKolumny(K::DataKsiegowania)), q.tabela, q.warunek, q.porzadek.last(),
+                                q.porzadek.join(QStringLiteral(" DESC, "))),
+                       parametry);
+    ostatni.krok();
+    return PolaWyciagu(ostatni).dataWymagana(K::DataKsiegowania);
 }
 
 } // namespace
+
+db::Kursor HistoriaWsadu(qint64 nrRach, const ZakresWsadu& z, std::span<const K> kolumny) {
+    db::ZapytanieKursora q = zapytanieHistorii(nrRach, z);
+    q.kolumny = kolumnyWsadu(kolumny);
+    return db::Kursor(db::Env().dbBaza(), q);
+}
 
 db::Recordset& CzytajHistorieWsadu(qint64 nrRach, const QDate& od, const QDate& do_) {
     auto& env = db::Env();
@@ -96,19 +116,11 @@ void ZapiszMT940Wszystkie(db::Recordset& rachunki, const ZakresWsadu& z, const s
             OtworzDoZapisu(plik);
             WyjscieWyciagu out(plik);
             // The block holds the rows of the range only: an account without operations
-            // in it gets none of those booked after it. The rows are written as the query
-            // steps through them, none kept.
-            db::Kursor wiersze = HistoriaWsadu(r.nrRach, z, kolumnyBloku());
-            QDate ostatnia = z.dzis;
-            if (wiersze.krok()) {
-                // The booking day of the last row, read while the walk's statement is open,
-                // so from the same state of the database as its rows.
-                db::punktPrzerwania("ZapiszMT940Wszystkie ostatni dzien");
-                db::Kursor ostatni = HistoriaWsadu(r.nrRach, z, QStringLiteral("Data_ksiegowania"),
-                                                   QStringLiteral(" ORDER BY Data_ksiegowania DESC LIMIT 1"));
-                ostatni.krok();
-                ostatnia = PolaWyciagu(ostatni).dataWymagana(K::DataKsiegowania);
-            }
+            // in it gets none of those booked after it. The rows are written as the walk
+            // reads them, in pieces, none kept; what another terminal books meanwhile is
+            // not in this file.
+            db::Kursor wiersze = HistoriaWsadu(r.nrRach, z, kKolumnyBloku);
+            const QDate ostatnia = wiersze.krok() ? ostatniDzien(wiersze, r.nrRach, z) : z.dzis;
             PiszWyciagMT940(out, r, ostatnia, PolaWyciagu(wiersze), [&] { return wiersze.jestWiersz(); },
                             [&] { wiersze.krok(); }, -1, z);
             ZatwierdzZapis(plik);

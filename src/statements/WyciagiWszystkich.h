@@ -3,13 +3,15 @@
 // dates, without a save dialog: one file per account (MT_from_to_account.sta) or one
 // file of the ticked accounts with a block per statement (PI_from_to.sta). Each account's
 // operations of the range are read afresh: one file per account from the rows of
-// datWyciagi stepped through (rsdatWyciagi is left as it was), one file of the ticked
+// datWyciagi walked in pieces (rsdatWyciagi is left as it was), one file of the ticked
 // accounts through datWyciagi into rsdatWyciagi.
+#include "db/Kursor.h"
 #include "statements/PlikWyciagu.h"
 
 #include <QStringList>
 
 #include <functional>
+#include <span>
 
 namespace klient::wyciagi {
 
@@ -19,6 +21,11 @@ struct ZakresWsadu {
     QString katalog;   // the output folder
     QDate dzis;
 };
+
+// The account's operations booked in the range as datWyciagi walks them (its rows and
+// its order), selecting only `kolumny`, read in pieces that let the database go between
+// them; the rows that were there when the walk began (db::Kursor).
+db::Kursor HistoriaWsadu(qint64 nrRach, const ZakresWsadu& z, std::span<const K> kolumny);
 
 // The account's operations booked from `od` to `do_`, read afresh into rsdatWyciagi.
 db::Recordset& CzytajHistorieWsadu(qint64 nrRach, const QDate& od, const QDate& do_);

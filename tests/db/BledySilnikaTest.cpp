@@ -76,6 +76,10 @@ TEST_F(BledySilnikaTest, BusyDatabaseIsWaitedForThenReportedAsTheProvidersFailur
     });
     EXPECT_TRUE(tekst.startsWith(QStringLiteral("frmPrzelew cmdOK_Click   SQLite\r\n-2147467259 - database is locked")))
         << tekst.toStdString();
+    // The hint says what happened, not that the transfer counter is wrong.
+    EXPECT_TRUE(tekst.endsWith(QStringLiteral("\r\n\r\n Baza danych jest zajęta przez inne stanowisko. Spróbuj ponownie za chwilę.")))
+        << tekst.toStdString();
+    EXPECT_FALSE(tekst.contains(Podpowiedz));
     EXPECT_FALSE(wynik);
 
     // Let go within the deadline: the transaction goes through.

@@ -148,6 +148,12 @@ TEST_F(RecordsetTest, KursorReadsWhatTheSetReads) {
             EXPECT_EQ(k.kwota(i), rs.kwota(i));
             EXPECT_EQ(k.data(i), rs.data(i));
             EXPECT_EQ(k.value(i), rs.value(i));
+            // Appended in place, the same text after what was there.
+            QString zKursora = QStringLiteral("ż"), zZestawu = QStringLiteral("ż");
+            k.dopiszTekst(i, zKursora);
+            rs.dopiszTekst(i, zZestawu);
+            EXPECT_EQ(zKursora, QStringLiteral("ż") + rs.tekst(i));
+            EXPECT_EQ(zZestawu, zKursora);
         }
     }
     EXPECT_TRUE(rs.Eof());

@@ -3,6 +3,7 @@
 #include "BazaWyciagow.h"
 #include "ModalneSkrypt.h"
 #include "common/Parametry.h"
+#include "db/Kursor.h"
 #include "db/PunktPrzerwania.h"
 #include "statements/WyciagiWszystkich.h"
 #include "statements/formy/frmSIMPAll.h"
@@ -44,6 +45,7 @@ protected:
         db::Env().datRachunki(QStringLiteral("2"));
         z = {QDate(2026, 3, 1), QDate(2026, 3, 10), katalog(), QDate(2026, 3, 15)};
     }
+public:
     QByteArray plik(const char* nazwa) { return czytaj(katalog() + QLatin1Char('/') + QLatin1String(nazwa)); }
     ZakresWsadu z;
 };
@@ -152,46 +154,85 @@ TEST_F(WyciagiWszystkichTest, KazdyRachunekBajtWBajt) {
     EXPECT_EQ(db::Env().rsdatRachunki().liczba(QStringLiteral("NrRach")), 12);
 }
 
-// Another terminal books an operation of the range while an account's file is being
-// written, between the walk's first row and the reading of its last day: the file holds
-// the state from before that booking, its ":20:" day that of its last row; the next run
-// holds the new operation.
-TEST_F(WyciagiWszystkichTest, OperacjaZInnegoTerminalaWTrakcieZapisu) {
+// The three batches of one file per account, each giving the bytes of account 12's file.
+struct PrzypadekWsadu {
+    const char* nazwa;
+    std::function<QByteArray(WyciagiWszystkichTest&)> zapisz;
+    QList<QByteArray> nowe;   // what the operations of 700,00 and 500,00 write
+};
+
+const PrzypadekWsadu kWsady[] = {
+    {"MT940",
+     [](WyciagiWszystkichTest& t) {
+         ZapiszMT940Wszystkie(db::Env().rsdatRachunki(), t.z);
+         return t.plik("MT_20260301_20260310_12.sta");
+     },
+     {":61:2603020302CN700,00", ":61:2603040304CN500,00"}},
+    {"SIMP",
+     [](WyciagiWszystkichTest& t) {
+         ZapiszSimpWszystkie(db::Env().rsdatRachunki(), t.z);
+         return t.plik("SIMP_20260301_20260310_12.txt");
+     },
+     {",70000,C,PLN,2026-03-02,", ",50000,C,PLN,2026-03-04,"}},
+    {"Elixir masowe",
+     [](WyciagiWszystkichTest& t) {
+         ZapiszElixirWszystkie(db::Env().rsdatRachunki(), t.z, QStringLiteral("Elixir masowe"), QString(), true, true);
+         return t.plik("FIRMA__11102010260000042270201111/El_20260301_20260310.pli");
+     },
+     {"110,20260302,70000,0,0,", "110,20260304,50000,0,0,"}},
+};
+
+// The batches read an account in pieces, letting the database go between them: the
+// files are the same bytes whatever the size of a piece (one row, two rows, the default).
+TEST_F(WyciagiWszystkichTest, WsadyWKawalkachTeSameBajty) {
+    operacja("2026-03-03", 300, 108300, 7, {{"Typ_operacji", 217}});   // two on one day, a mass payment
+    operacja("2026-03-09", -100, 108400, 8);
+    for (const auto& w : kWsady) {
+        SCOPED_TRACE(w.nazwa);
+        db::ustawKawalekKursora(0);
+        const QByteArray calosc = w.zapisz(*this);
+        ASSERT_FALSE(calosc.isEmpty());
+        for (const int kawalek : {1, 2, 4}) {
+            db::ustawKawalekKursora(kawalek);
+            EXPECT_EQ(jakoTekst(w.zapisz(*this)), jakoTekst(calosc)) << kawalek;
+        }
+    }
+    db::ustawKawalekKursora(0);
+}
+
+// Another terminal books operations of the range between two pieces of an account's
+// walk, one on a day the walk has passed (after its row in the order) and one ahead of
+// it: it is not kept waiting (its limit is short), and the file holds the state from
+// the walk's start, byte for byte as a run before the booking; the next run holds both.
+TEST_F(WyciagiWszystkichTest, KsiegowanieZInnegoTerminalaMiedzyKawalkami) {
     db::Polaczenie inne;
     inne.otworz(katalog() + QStringLiteral("/tqklient.mdb"), kluczTestowy());
     inne.ustawLimitOczekiwania(200);
-    auto ksieguj = [&] {
-        WstawWiersz(inne, QStringLiteral("Wyciagi"),
-                    {{"NrRach", 12}, {"Rachunek", QLatin1String(Rach)}, {"Data_ksiegowania", "2026-03-08"},
-                     {"Data_waluty", "2026-03-08"}, {"DataNadania", "2026-03-08"}, {"Kwota", 70000}, {"Saldo", 10920000},
-                     {"Waluta", "PLN"}, {"Numer_dokumentu", ""}, {"Numer_zbiorowki", ""}, {"Typ_operacji", 0},
-                     {"Numer_wyc", 8}});
-    };
-    // The walk holds the database for reading: the other terminal's booking waits and is
-    // refused as busy (or, where readers keep a snapshot, is not seen by this run).
-    bool zapisana = false;
-    db::ustawAkcjePunktu("ZapiszMT940Wszystkie ostatni dzien", [&] {
-        db::ustawAkcjePunktu("ZapiszMT940Wszystkie ostatni dzien", {});
-        try {
-            ksieguj();
-            zapisana = true;
-        } catch (const db::BladSilnika& e) {
-            EXPECT_TRUE(e.zajeta()) << e.opis().toStdString();
-        }
-    });
-    ZapiszMT940Wszystkie(db::Env().rsdatRachunki(), z);
-    db::ustawAkcjePunktu("ZapiszMT940Wszystkie ostatni dzien", {});
-    const QByteArray przed = plik("MT_20260301_20260310_12.sta");
-    EXPECT_TRUE(przed.startsWith(":20:260305\r\n")) << przed.constData();
-    EXPECT_EQ(wiersze(przed, ":61:").size(), 3);
-    EXPECT_EQ(wiersze(przed, ":62F:"), QList<QByteArray>({"C260305PLN1085,00"}));
-
-    if (!zapisana) ksieguj();
-    ZapiszMT940Wszystkie(db::Env().rsdatRachunki(), z);
-    const QByteArray po = plik("MT_20260301_20260310_12.sta");
-    EXPECT_TRUE(po.startsWith(":20:260308\r\n")) << po.constData();
-    EXPECT_EQ(wiersze(po, ":61:").size(), 4);
-    EXPECT_EQ(wiersze(po, ":62F:"), QList<QByteArray>({"C260308PLN1092,00"}));
+    for (const auto& w : kWsady) {
+        SCOPED_TRACE(w.nazwa);
+        baza().wykonaj(QStringLiteral("DELETE FROM Wyciagi WHERE Kwota IN (7000000, 5000000)"));
+        db::ustawKawalekKursora(0);
+        const QByteArray przed = w.zapisz(*this);
+        db::ustawKawalekKursora(1);
+        int kawalki = 0;
+        db::ustawAkcjePunktu("Kursor kawalek", [&] {
+            if (++kawalki != 1) return;
+            for (const char* dzien : {"2026-03-02", "2026-03-04"})
+                WstawWiersz(inne, QStringLiteral("Wyciagi"),
+                            {{"NrRach", 12}, {"Rachunek", QLatin1String(Rach)}, {"Data_ksiegowania", dzien},
+                             {"Data_waluty", dzien}, {"DataNadania", dzien}, {"Kwota", qstrcmp(dzien, "2026-03-02") == 0 ? 7000000 : 5000000},
+                             {"Saldo", 10920000}, {"Waluta", "PLN"}, {"Numer_dokumentu", ""}, {"Numer_zbiorowki", ""},
+                             {"Typ_operacji", 217}, {"Numer_wyc", 7}});
+        });
+        EXPECT_EQ(jakoTekst(w.zapisz(*this)), jakoTekst(przed));
+        db::ustawAkcjePunktu("Kursor kawalek", {});
+        EXPECT_GE(kawalki, 1);
+        EXPECT_EQ(baza().wartosc(QStringLiteral("SELECT count(*) FROM Wyciagi WHERE Kwota IN (7000000, 5000000)")).toInt(), 2);
+        const QByteArray po = w.zapisz(*this);
+        for (const QByteArray& n : w.nowe) EXPECT_EQ(po.count(n), 1) << n.constData() << "\n" << po.constData();
+        db::ustawKawalekKursora(0);
+        EXPECT_EQ(w.zapisz(*this), po);
+    }
 }
 
 TEST_F(WyciagiWszystkichTest, OknoZKlawiatury) {

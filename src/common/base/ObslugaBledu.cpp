@@ -70,7 +70,8 @@ void zapiszWpis(const QString& tresc, int limit) noexcept {
 }
 
 BiezacyBlad zBledu(const Blad& b) {
-    return {static_cast<qint32>(b.numer()), b.zrodlo(), b.opis()};
+    const auto* baza = dynamic_cast<const BladBazy*>(&b);
+    return {static_cast<qint32>(b.numer()), b.zrodlo(), b.opis(), baza && baza->zajeta()};
 }
 
 BiezacyBlad zWyjatku(const std::exception& e) {
@@ -113,7 +114,9 @@ bool ObslugaBledu(const QString& etykieta, const BiezacyBlad& blad) {
         zapiszWpis(tekst, 500);
         switch (blad.numer) {
         case BladOgolnyDostawcy:
-            MsgBox(tekst + QStringLiteral("\r\n\r\n Jeżeli wprowadasz nowy przelew to sprawdz parametr ostatni numer przelewu"));
+            // A busy database is not the transfer counter's fault.
+            MsgBox(tekst + (blad.zajeta ? QStringLiteral("\r\n\r\n Baza danych jest zajęta przez inne stanowisko. Spróbuj ponownie za chwilę.")
+                                        : QStringLiteral("\r\n\r\n Jeżeli wprowadasz nowy przelew to sprawdz parametr ostatni numer przelewu")));
             return false;
         case BladZmienionyPrzezInnego:
             MsgBox(QStringLiteral("Niektóre dane zostały zmienione przez innego użytkownika\nOdśwież zawartość okna i powtórz operację"),

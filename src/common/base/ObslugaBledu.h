@@ -19,6 +19,8 @@ struct BiezacyBlad {
     qint32 numer = 0;
     QString zrodlo;
     QString opis;
+    // The database was busy: another terminal held it past the wait (a provider failure).
+    bool zajeta = false;
 };
 
 // Numbers the handler explains with a fixed text of its own.
@@ -35,6 +37,8 @@ BiezacyBlad opisBledu(const std::exception_ptr& e);
 // Logs the error (keeping the first 500 lines of the old log) and shows it. Returns
 // true when the general message was shown, false when one of the three fixed
 // explanations was (a provider failure, a row changed by another user, no printer):
+// a provider failure whose cause was a busy database says so instead of pointing at
+// the transfer counter;
 // a list on screen then refreshes its view.
 bool ObslugaBledu(const QString& etykieta, const BiezacyBlad& blad);
 bool ObslugaBledu(const QString& etykieta, const std::exception& e);

@@ -1,0 +1,189 @@
+// How long another terminal waits for a transfer number while a batch statement file of a
+// large account is written. One account of many operations (1,200,000 by default); a second
+// process on the same database file, with its own connection, takes a transfer number every
+// 10 ms for as long as the batch runs, and notes how long each taking took. Every batch
+// (MT940, SIMP, ELIXIR-O of the mass payments) runs twice: as it reads, in pieces that let the
+// database go between them, and with the whole account in one piece (the read lock held for
+// the whole file, as the batch MT940 read before).
+//
+//     bench_statement_wait [operations, default 1200000] [batches, default MT940,SIMP,ELIXIR]
+//
+// Prints for each run: the batch's time with the other terminal and alone, the numbers taken,
+// the median, 99th percentile and longest wait, the waits over 250 ms and over 1 s, the takings
+// that failed.
+#include "common/base/Globalne.h"
+#include "db/EnvTQ.h"
+#include "db/Kursor.h"
+#include "db/Polaczenie.h"
+#include "db/Recordset.h"
+#include "statements/PlikSimp.h"
+#include "statements/WyciagiWszystkich.h"
+#include "transfers/Numeracja.h"
+#include "NowaBaza.h"
+#include "Porownanie.h"
+#include "Terminal.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace klient;
+using namespace klient::wyciagi;
+
+namespace {
+
+const QDate kOd(2026, 1, 1), kDo(2026, 12, 31), kDzis(2027, 1, 15);
+
+using bench::mikrosekundy;
+
+void przygotuj(const QString& katalog, int ile) {
+    bench::nowaBazaWspolna(katalog);
+    db::Polaczenie& p = db::Env().dbBaza();
+    p.wykonaj(QStringLiteral("INSERT INTO Ostatni_Nr_Przelewu (Przelew, Zlecenie, Kontrahent) VALUES (0, 0, 0)"));
+    p.BeginTrans();
+    p.wykonaj(QStringLiteral(
+        "INSERT INTO Rachunki (NrRach, Rachunek, Klient, Konto, Subkonto, Wklad, Nazwa, Saldo, Waluta, Odsetki_MA, "
+        "Odsetki_WN, Prowizja, Rata, Data_transmisji, Czas, Modul, Oprocentownie_MA, Oprocentownie_WN, Aktywne, "
+        "Nazwa_nadawcy_1, Nazwa_nadawcy_2, Nazwa_nadawcy_3, Nazwa_nadawcy_4, Domyslny, Identyfikator) "
+        "VALUES (1, '11102010260000042270200001', 'K', 'KONTO', 'SUB', 'W', 'RACHUNEK', 0, 'PLN', 0, 0, 0, 0, "
+        "'2026-01-01', '10:00:00', 'A', 0, 0, 1, 'PRZEDSIĘBIORSTWO HANDLOWE ŁĄKA', 'UL. ŻÓŁTA 5', '00-950 WARSZAWA', '', "
+        "0, 'ID')"));
+    auto wiersz = p.przygotuj(QStringLiteral(
+        "INSERT INTO Wyciagi (NrRach, Rachunek, Kwota, Waluta, Saldo, Odsetki_MA, Odsetki_WN, Prowizja, "
+        "Nazwa_nadawcy_1, Nazwa_nadawcy_2, Nazwa_odbiorcy_1, Nazwa_odbiorcy_2, Tytul_1, Tytul_2, Rachunek_nadawcy, "
+        "Rachunek_odbiorcy, Data_ksiegowania, Data_waluty, DataNadania, Numer_transmisji, Numer_dokumentu, "
+        "Numer_zbiorowki, Typ_operacji, Numer_wyc, Przekroj, MPS) "
+        "VALUES (1, '11102010260000042270200001', ?, 'PLN', ?, 0, 0, 0, 'PRZEDSIĘBIORSTWO HANDLOWE', 'UL. ŁĄKOWA 12', "
+        "'SPÓŁKA Z O.O.', 'ŻYRARDÓW', ?, 'ZA USŁUGI', '11102010260000042270201111', '77102010260000042270207777', ?, ?, "
+        "?, 1, ?, '1', ?, 1, 'A', NULL)"));
+    const int typy[] = {217, 15, 902, 503, 201, 581, 0};
+    qint64 saldo = 1000000000;
+    for (int w = 0; w < ile; ++w) {
+        const qint64 kwota = (static_cast<qint64>(w * 7919 % 200000) - 100000) * 100;
+        saldo += kwota;
+        const QString data = kOd.addDays(static_cast<int>(static_cast<qint64>(w) * 360 / ile)).toString(Qt::ISODate);
+        wiersz.reset();
+        wiersz.bindAll({kwota, saldo, QStringLiteral("FAKTURA %1/2026").arg(w), data, data, data, QString::number(w % 100000),
+                        typy[w % 7]});
+        wiersz.krok();
+    }
+    p.CommitTrans();
+}
+
+// The other terminal: a transfer number every 10 ms until `stop` is readable; writes the
+// start and the microseconds of each taking (0 before a failed one) to `wyjscie`.
+int terminal(const QString& plik, const QString& wyjscie, int stop, int gotowy) {
+    bench::Terminal terminal(plik, wyjscie);
+    if (!terminal.otwarty()) return 2;
+    QTextStream& out = terminal.out;
+    (void)::write(gotowy, "g", 1);
+    ::fcntl(stop, F_SETFL, O_NONBLOCK);
+    char c;
+    while (::read(stop, &c, 1) < 0) {
+        const qint64 t = mikrosekundy();
+        const int n = przelewy::DajNumerPrzelewu(terminal.p);
+        out << (n > 0 ? "" : "0 ") << t << ' ' << (mikrosekundy() - t) << '\n';
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return 0;
+}
+
+enum Format { MT940, SIMP, ELIXIR };
+
+void przebieg(const QString& katalog, Format f, bool wKawalkach) {
+    db::ustawKawalekKursora(wKawalkach ? 0 : INT_MAX);
+    db::Recordset rachunki;
+    rachunki.Open(db::Env().dbBaza(), QStringLiteral("SELECT * FROM Rachunki ORDER BY NrRach"), {}, true);
+    const ZakresWsadu z{kOd, kDo, katalog, kDzis};
+    auto wsad = [&] {
+        switch (f) {
+        case MT940: ZapiszMT940Wszystkie(rachunki, z, nullptr); break;
+        case SIMP: ZapiszSimpWszystkie(rachunki, z, nullptr); break;
+        case ELIXIR: ZapiszElixirWszystkie(rachunki, z, QStringLiteral("Elixir masowe"), QString(), true, false); break;
+        }
+    };
+    // The batch alone first: its own time, without the other terminal's commits.
+    auto t0 = std::chrono::steady_clock::now();
+    wsad();
+    const double sam = bench::sekundyOd(t0);
+    const QString wyjscie = katalog + QStringLiteral("/terminal.txt");
+    int stop[2], gotowy[2];
+    if (::pipe(stop) != 0 || ::pipe(gotowy) != 0) std::exit(3);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(stop[1]);
+        _exit(terminal(katalog + QStringLiteral("/tqklient.mdb"), wyjscie, stop[0], gotowy[1]));
+    }
+    ::close(stop[0]);
+    char c;
+    (void)::read(gotowy[0], &c, 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const qint64 poczatek = mikrosekundy();
+    const auto t = std::chrono::steady_clock::now();
+    wsad();
+    const double sekundy = bench::sekundyOd(t);
+    (void)::write(stop[1], "s", 1);
+    int stan = 0;
+    ::waitpid(pid, &stan, 0);
+    ::close(stop[1]);
+    ::close(gotowy[0]);
+    ::close(gotowy[1]);
+    std::vector<double> czasy;
+    int bledy = 0;
+    double najdluzej = 0, kiedy = 0;   // the longest wait and when it began, seconds into the batch
+    QFile plik(wyjscie);
+    if (plik.open(QIODevice::ReadOnly)) {
+        QTextStream in(&plik);
+        while (!in.atEnd()) {
+            const QStringList pola = in.readLine().split(QLatin1Char(' '));
+            if (pola.size() < 2) continue;
+            if (pola.size() == 3) ++bledy;
+            czasy.push_back(pola.last().toDouble() / 1000.0);
+            if (czasy.back() > najdluzej) {
+                najdluzej = czasy.back();
+                kiedy = static_cast<double>(pola[pola.size() - 2].toLongLong() - poczatek) / 1e6;
+            }
+        }
+    }
+    std::sort(czasy.begin(), czasy.end());
+    const auto ponad = [&](double ms) { return czasy.end() - std::upper_bound(czasy.begin(), czasy.end(), ms); };
+    std::printf("%-9s %-12s wsad %6.2f s (sam %6.2f s), numerow %4zu, mediana %6.1f ms, 99%% %7.1f ms, najdluzej %8.1f ms (od %.2f s), "
+                "ponad 250 ms %ld, ponad 1 s %ld, bledy %d\n",
+                f == MT940 ? "MT940" : f == SIMP ? "SIMP" : "ELIXIR-O", wKawalkach ? "w kawalkach" : "w calosci", sekundy, sam,
+                czasy.size(), czasy.empty() ? 0.0 : bench::mediana(czasy),
+                czasy.empty() ? 0.0 : czasy[czasy.size() * 99 / 100], czasy.empty() ? 0.0 : czasy.back(), kiedy,
+                static_cast<long>(ponad(250)), static_cast<long>(ponad(1000)), bledy);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const int ile = argc > 1 ? std::atoi(argv[1]) : 1200000;
+    QTemporaryDir katalog;
+    const auto t = std::chrono::steady_clock::now();
+    przygotuj(katalog.path(), ile);
+    std::printf("rachunek z %d operacjami, przygotowany w %.1f s\n", ile, bench::sekundyOd(t));
+    const QString rodzaje = argc > 2 ? QString::fromLatin1(argv[2]) : QStringLiteral("MT940,SIMP,ELIXIR");
+    for (const Format f : {MT940, SIMP, ELIXIR}) {
+        if (!rodzaje.contains(QLatin1String(f == MT940 ? "MT940" : f == SIMP ? "SIMP" : "ELIXIR"))) continue;
+        for (const bool wKawalkach : {true, false}) przebieg(katalog.path(), f, wKawalkach);
+    }
+    return 0;
+}
