@@ -3,6 +3,7 @@
 #include "authorization/KodyPoczty.h"
 #include "common/Parametry.h"
 #include "common/base/Bledy.h"
+#include "common/base/Dialogs.h"
 #include "common/base/Funkcje.h"
 #include "common/base/Globalne.h"
 #include "common/base/Kursor.h"
@@ -13,6 +14,7 @@
 #include "db/Recordset.h"
 #include "transfers/PlikPrzelewow.h"
 #include "transmission/RenumeracjaKontrahentow.h"
+#include "transmission/SkryptWyslany.h"
 #include "transmission/StanWysylki.h"
 
 #include <QDir>
@@ -79,9 +81,16 @@ bool ZapiszSkryt(db::Polaczenie& p, const UslugiPrzygotowania& u) {
                 throw BladPliku(75, QStringLiteral("Nie można skopiować pliku ") + pliki, QStringLiteral("Transmisja"));
         }
 
-        // A mail that went with a package whose answer is not applied yet stays in the
-        // request row for that answer to record; it does not go again.
-        const QString poczta = PocztaWToku(p) ? QString() : p.wartosc(QStringLiteral("SELECT Poczta FROM Skrypt")).toString();
+        // A mail leaves the request row with its package (SkryptWychodzi). Only one that
+        // went with a package recorded without it is still there: it stays for that
+        // answer to record and does not go again; the operator is told.
+        QString poczta = p.wartosc(QStringLiteral("SELECT Poczta FROM Skrypt")).toString();
+        if (const qint64 czeka = poczta.isEmpty() ? 0 : PocztaCzekaNaTransmisje(p)) {
+            poczta.clear();
+            MsgBox(QStringLiteral("Poczta do banku poszła już w transmisji nr %1, na której odpowiedź program jeszcze "
+                                  "czeka.\rTa transmisja nie wyśle jej ponownie.").arg(czeka),
+                   Przyciski::OK, Ikona::Informacja, QStringLiteral("Uwaga"));
+        }
         if (!poczta.isEmpty()) {
             if (poczta.startsWith(QStringLiteral("\x03\x07\x05"))) {
                 bool bezOsob = false;
