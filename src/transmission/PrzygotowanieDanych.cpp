@@ -59,10 +59,12 @@ QString LiniaSkryptu(db::Polaczenie& p) {
     db::Recordset rs;
     rs.Open(p, QStringLiteral("SELECT Gielda, Kursy, Baza_bankow, Certyfikat FROM Skrypt"), {}, true);
     if (rs.Eof()) throw BladBazy(3021, QStringLiteral("Brak wiersza tabeli Skrypt"), QStringLiteral("Transmisja"));
+    // A request that went with a package still waiting for its answer is not asked again.
+    const WyslanySkrypt czeka = ZadaniaWToku(p);
     QString litery;
-    if (rs.flaga(QStringLiteral("Gielda"))) litery += QLatin1Char('G');
-    if (rs.flaga(QStringLiteral("Kursy"))) litery += QLatin1Char('W');
-    if (rs.flaga(QStringLiteral("Baza_bankow"))) litery += QLatin1Char('B');
+    if (rs.flaga(QStringLiteral("Gielda")) && !czeka.gielda) litery += QLatin1Char('G');
+    if (rs.flaga(QStringLiteral("Kursy")) && !czeka.kursy) litery += QLatin1Char('W');
+    if (rs.flaga(QStringLiteral("Baza_bankow")) && !czeka.bazaBankow) litery += QLatin1Char('B');
     QString certyfikat = rs.tekst(QStringLiteral("Certyfikat"));
     if (certyfikat.isEmpty()) certyfikat = QStringLiteral("PUSTY");
     const double klient = G().NumerKlienta;

@@ -13,12 +13,29 @@ const QString Flagi = QStringLiteral("Gielda, Kursy, Baza_bankow, SaZlecenia, Sa
 
 } // namespace
 
+WyslanySkrypt ZadaniaWToku(db::Polaczenie& p, qint64 pomin) {
+    WyslanySkrypt w;
+    for (const qint64 numer : TransmisjeWToku(p)) {
+        if (numer == pomin) continue;
+        if (const std::optional<WyslanySkrypt> s = SkryptTransmisji(p, numer)) {
+            w.gielda = w.gielda || s->gielda;
+            w.kursy = w.kursy || s->kursy;
+            w.bazaBankow = w.bazaBankow || s->bazaBankow;
+        }
+    }
+    return w;
+}
+
 void SkryptWychodzi(db::Polaczenie& p, qint64 numer, bool zPoczta) {
     p.wykonaj(QStringLiteral("DELETE FROM SkryptWyslany WHERE Numer_transmisji = ?"), {numer});
+    // The script line left out the requests another package carries (LiniaSkryptu).
+    const WyslanySkrypt czeka = ZadaniaWToku(p, numer);
     p.wykonaj(QStringLiteral("INSERT INTO SkryptWyslany (Numer_transmisji, Poczta, %1) "
-                             "SELECT ?, CASE WHEN ? THEN COALESCE(Poczta, '') ELSE '' END, %1 FROM Skrypt LIMIT 1")
+                             "SELECT ?, CASE WHEN ? THEN COALESCE(Poczta, '') ELSE '' END, "
+                             "Gielda AND NOT ?, Kursy AND NOT ?, Baza_bankow AND NOT ?, SaZlecenia, SaPrzelewy, SaPliki, "
+                             "SaWyciagi FROM Skrypt LIMIT 1")
                   .arg(Flagi),
-              {numer, zPoczta});
+              {numer, zPoczta, czeka.gielda, czeka.kursy, czeka.bazaBankow});
     if (zPoczta) p.wykonaj(QStringLiteral("UPDATE Skrypt SET Poczta = ''"));
 }
 

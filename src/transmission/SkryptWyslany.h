@@ -27,8 +27,13 @@ struct WyslanySkrypt {
 
 // The package of `numer` leaves, inside the caller's transaction: the request row is
 // recorded as the package carries it (its mail only when `zPoczta`: the package holds
-// wy/do_banku.mem) and the mail that went is taken out of the request row.
+// wy/do_banku.mem; its requests but those waiting for another answer, ZadaniaWToku) and
+// the mail that went is taken out of the request row.
 void SkryptWychodzi(db::Polaczenie& p, qint64 numer, bool zPoczta);
+// The requests that went with the packages of transmissions still waiting for their
+// answer (other than `pomin`): they are not asked again until that answer is applied,
+// or its transmission is settled without it.
+WyslanySkrypt ZadaniaWToku(db::Polaczenie& p, qint64 pomin = 0);
 // What went with `numer`; none when nothing was recorded (a package that left before
 // the record was kept, or whose answer has been applied).
 std::optional<WyslanySkrypt> SkryptTransmisji(db::Polaczenie& p, qint64 numer);
