@@ -209,7 +209,9 @@ WynikObrobki Obrobka::rozpakujZapisana() {
     try {
         OdczytajZArchiwum(archiwum, zip);
         rozpakowano = rozpakuj(zip, we);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // Logged for the record; the operator is told in plain words by the caller.
+        ZapiszAwarie(etykieta(QStringLiteral(" ObrobPonownie ")) + archiwum + QStringLiteral(": ") + opisBledu(e).opis);
         rozpakowano = 0;
     }
     QFile::remove(zip);
