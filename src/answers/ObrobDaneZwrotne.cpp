@@ -96,7 +96,10 @@ private:
             praca();
             t.zatwierdz();
         });
-        if (!ok) s_.wyniki = przed;
+        if (!ok) {
+            s_.wyniki = przed;
+            nieudane_ << (status.isEmpty() ? procedura : status);
+        }
         // The step's boxes wait for its commit; undone, they are dropped with its counts.
         if (ok) s_.komunikaty.pokaz();
         else s_.komunikaty.porzuc();
@@ -109,12 +112,17 @@ private:
     void zakoncz();
     void znaki();
 
+    // The answer's parts whose step failed: the run leaves the transmission to be
+    // finished (run again) and says which parts are not in the database.
+    void nieudaneKroki();
+
     const ParametryObrobki& p_;
     PostepZapamietany postep_;
     StanObrobki s_;
     bool ponownie_;
     bool bazaZgodna_ = false;
     bool moznaZamknac_ = false;
+    QStringList nieudane_;
 };
 
 void Obrobka::krokTabeli(int nr, const QString& status, int cel, const QString& plik, bool ustawPasek) {
@@ -195,14 +203,20 @@ WynikObrobki Obrobka::rozpakujZapisana() {
     UtworzKatalogPrywatny(we);
     UsunPliki(we);
     const QString zip = s_.sciezka(QStringLiteral("archiwum/b%1.tmp").arg(s_.numerTransmisji));
-    OdczytajZArchiwum(archiwum, zip);
-    const int rozpakowano = rozpakuj(zip, we);
+    // A copy that does not open or does not unpack is an answer that cannot be read: the
+    // caller says so and offers to settle the transmission without it.
+    int rozpakowano = 0;
+    try {
+        OdczytajZArchiwum(archiwum, zip);
+        rozpakowano = rozpakuj(zip, we);
+    } catch (const std::exception& e) {
+        // Logged for the record; the operator is told in plain words by the caller.
+        ZapiszAwarie(etykieta(QStringLiteral(" ObrobPonownie ")) + archiwum + QStringLiteral(": ") + opisBledu(e).opis);
+        rozpakowano = 0;
+    }
     QFile::remove(zip);
     prywatneWe();
-    if (rozpakowano < 1) {
-        MsgBox(QStringLiteral("Błąd w czasie rozpakowania danych ") + archiwum);
-        return wynik(KoniecObrobki::BladRozpakowania);
-    }
+    if (rozpakowano < 1) return wynik(KoniecObrobki::Nieczytelna);
     return przetworz();
 }
 
@@ -214,6 +228,11 @@ WynikObrobki Obrobka::przetworz() {
         const bool kompletne = JestPlik(plikWe(QStringLiteral("skrypt.mem")), false) &&
                                CzytajSkryptWE(s_, plikWe(QStringLiteral("skrypt.mem")), p_.trybTestowy) &&
                                JestPlik(plikWe(QStringLiteral("rachiban.lrq")), false);
+        if (!kompletne && ponownie_) {
+            // A kept answer that lacks its script or balances stays so: it cannot be read.
+            moznaZamknac_ = true;
+            return wynik(KoniecObrobki::Nieczytelna);
+        }
         if (!kompletne) {
             Beep();
             MsgBox(QStringLiteral("Dane do banku przesłane, niekompletne dane odebrane\n") + postep_.status_, Przyciski::OK,
@@ -296,6 +315,10 @@ WynikObrobki Obrobka::przetworz() {
             krok(21, QStringLiteral("Dozwolone znaki"), 100, QStringLiteral("DozwoloneZnaki"), [&] { znaki(); });
 
         postep_.status(QStringLiteral("Koniec obróbki danych"));
+        if (!nieudane_.isEmpty()) {
+            nieudaneKroki();
+            return wynik(KoniecObrobki::NieudaneKroki);
+        }
         MsgBox(PodsumowanieObrobki(s_.wyniki), Przyciski::OK, Ikona::Informacja);
         const WynikiObrobki& w = s_.wyniki;
         if (!w.pocztaZBanku.isEmpty() || !w.komunikatyObrobki.isEmpty()) {
@@ -330,11 +353,13 @@ bool Obrobka::uzupelnijTransmisje() {
     if (!jest.isValid()) return false;
     // The mail and the clearing of the request row go with the row's completion, in its
     // transaction: done once, by whichever run completes it first.
-    const bool pierwszy = jest.toString() != QLatin1String("OK");
-    const bool zPoczta = p_.pocztaWPaczce ? *p_.pocztaWPaczce
-                                          : !ponownie_ && JestPlik(s_.sciezka(QStringLiteral("wy/do_banku.mem")), false);
+    const bool pierwszy = jest.toString() != QLatin1String("OK") && jest.toString() != OpisNiepelnejObrobki();
+    const bool zPoczta = p_.pocztaWyslana  ? !p_.pocztaWyslana->isEmpty()
+                         : p_.pocztaWPaczce ? *p_.pocztaWPaczce
+                                            : !ponownie_ && JestPlik(s_.sciezka(QStringLiteral("wy/do_banku.mem")), false);
     if (zPoczta && pierwszy) {
-        const QString poczta = b.wartosc(QStringLiteral("SELECT Poczta FROM Skrypt LIMIT 1")).toString();
+        const QString poczta = p_.pocztaWyslana ? *p_.pocztaWyslana
+                                                : b.wartosc(QStringLiteral("SELECT Poczta FROM Skrypt LIMIT 1")).toString();
         if (!poczta.isEmpty()) {
             postep_.status(QStringLiteral("Poczta do banku"));
             b.wykonaj(QStringLiteral("UPDATE Transmisje SET Poczta_do_banku = ?, Jest_Poczta_do_banku = 1 WHERE Numer_transmisji = ?"),
@@ -375,6 +400,23 @@ bool Obrobka::uzupelnijTransmisje() {
     postep_.status(QStringLiteral("Zapisanie transmisji:6"));
     t.zatwierdz();
     return true;
+}
+
+void Obrobka::nieudaneKroki() {
+    // The row tells the archive that the answer is not wholly applied; the transmission
+    // stays in progress, offered at the next start and by "Obróbka ponowna".
+    db::wTransakcji(s_.baza, [&] {
+        s_.baza.wykonaj(QStringLiteral("UPDATE Transmisje SET Opis = ? WHERE Numer_transmisji = ?"),
+                        {OpisNiepelnejObrobki(), s_.numerTransmisji});
+    });
+    moznaZamknac_ = true;
+    MsgBox(QStringLiteral("Odpowiedź banku na transmisję nr %1 nie została zapisana w całości.\r"
+                          "Nie zapisano: %2.\r"
+                          "Obróbkę trzeba powtórzyć: program zaproponuje ją przy następnym uruchomieniu, "
+                          "można ją też powtórzyć w archiwum transmisji (\"Obróbka ponowna\").")
+               .arg(s_.numerTransmisji)
+               .arg(nieudane_.join(QStringLiteral(", "))),
+           Przyciski::OK, Ikona::Stop, QStringLiteral("Uwaga"));
 }
 
 void Obrobka::znaki() {

@@ -58,6 +58,10 @@ struct ParametryObrobki {
     // transmission's row when the row is completed. Unset: when wy/do_banku.mem is there
     // at a first processing.
     std::optional<bool> pocztaWPaczce;
+    // The mail that went with the package as recorded when it left ("" when none went):
+    // it is what the row records, and the request row is cleared of what went only.
+    // Unset: a package recorded without it, whose mail the request row still holds.
+    std::optional<QString> pocztaWyslana;
     std::function<void(const QString& tytul, const QString& tekst)> pokazPoczte;   // the text viewer; empty: nothing
     ImporteryTabel importery;
     // The rows of the package carry the transmission's number from the moment it left,
@@ -77,6 +81,8 @@ enum class KoniecObrobki {
     BladRozpakowania,      // the same
     NiekompletneDane,      // script, client number or accounts file missing; MoznaZamknac
     Przerwana,             // an unexpected failure stopped it; MoznaZamknac
+    Nieczytelna,           // a kept answer that does not open, unpack or lacks its script or balances
+    NieudaneKroki,         // every step ran but some failed: the answer is not wholly in the database
 };
 
 struct WynikObrobki {

@@ -7,6 +7,9 @@ namespace klient::zwrotne {
 
 // `Opis` of a transmission's row from its insert until its processing completes it.
 inline QString OpisPrzerwanejObrobki() { return QStringLiteral("Błąd obróbki danych"); }
+// The row of a transmission whose answer ran through every step but some step failed:
+// its mail, counts and request row are recorded, a part of the answer is not.
+inline QString OpisNiepelnejObrobki() { return QStringLiteral("Obróbka niepełna"); }
 
 // Reads the script into stan.dataTransmisji and stan.czasTransmisji, writes the journal
 // line and inserts the transmission's row (OpisPrzerwanejObrobki, zero counts) unless

@@ -1,4 +1,4 @@
-// Migration steps from version 64 to version 120.
+// Migration steps from version 64 to version 121.
 #include "db/MigracjaKroki.h"
 
 #include "common/base/Clock.h"
@@ -276,6 +276,15 @@ const std::vector<Krok>& krokiPo64() {
              r.pomin([&] { r.indeks("Przelewy", "zlecenia", {"NrRach", "statut", "numer_transmisji_2", "idZlec"}); });
          }},
         {119, 119, 120, Tryb::Zwykly, Krok119},
+        // What of the request row went with each transmission's package: the mail and
+        // the requests, recorded when the package leaves.
+        {120, 120, 121, Tryb::Zwykly,
+         [](Przebieg& r) {
+             r.tabela("SkryptWyslany", {calk("Numer_transmisji", true), memo("Poczta"), takNie("Gielda", true),
+                                        takNie("Kursy", true), takNie("Baza_bankow", true), takNie("SaZlecenia", true),
+                                        takNie("SaPrzelewy", true), takNie("SaPliki", true), takNie("SaWyciagi", true)});
+             r.indeks("SkryptWyslany", "Numer_transmisji", {"Numer_transmisji"}, true);
+         }},
     };
     return kroki;
 }

@@ -3,6 +3,7 @@
 #include "authorization/KodyPoczty.h"
 #include "common/Parametry.h"
 #include "common/base/Bledy.h"
+#include "common/base/Dialogs.h"
 #include "common/base/Funkcje.h"
 #include "common/base/Globalne.h"
 #include "common/base/Kursor.h"
@@ -13,6 +14,7 @@
 #include "db/Recordset.h"
 #include "transfers/PlikPrzelewow.h"
 #include "transmission/RenumeracjaKontrahentow.h"
+#include "transmission/SkryptWyslany.h"
 #include "transmission/StanWysylki.h"
 
 #include <QDir>
@@ -57,10 +59,12 @@ QString LiniaSkryptu(db::Polaczenie& p) {
     db::Recordset rs;
     rs.Open(p, QStringLiteral("SELECT Gielda, Kursy, Baza_bankow, Certyfikat FROM Skrypt"), {}, true);
     if (rs.Eof()) throw BladBazy(3021, QStringLiteral("Brak wiersza tabeli Skrypt"), QStringLiteral("Transmisja"));
+    // A request that went with a package still waiting for its answer is not asked again.
+    const WyslanySkrypt czeka = ZadaniaWToku(p);
     QString litery;
-    if (rs.flaga(QStringLiteral("Gielda"))) litery += QLatin1Char('G');
-    if (rs.flaga(QStringLiteral("Kursy"))) litery += QLatin1Char('W');
-    if (rs.flaga(QStringLiteral("Baza_bankow"))) litery += QLatin1Char('B');
+    if (rs.flaga(QStringLiteral("Gielda")) && !czeka.gielda) litery += QLatin1Char('G');
+    if (rs.flaga(QStringLiteral("Kursy")) && !czeka.kursy) litery += QLatin1Char('W');
+    if (rs.flaga(QStringLiteral("Baza_bankow")) && !czeka.bazaBankow) litery += QLatin1Char('B');
     QString certyfikat = rs.tekst(QStringLiteral("Certyfikat"));
     if (certyfikat.isEmpty()) certyfikat = QStringLiteral("PUSTY");
     const double klient = G().NumerKlienta;
@@ -79,9 +83,16 @@ bool ZapiszSkryt(db::Polaczenie& p, const UslugiPrzygotowania& u) {
                 throw BladPliku(75, QStringLiteral("Nie można skopiować pliku ") + pliki, QStringLiteral("Transmisja"));
         }
 
-        // A mail that went with a package whose answer is not applied yet stays in the
-        // request row for that answer to record; it does not go again.
-        const QString poczta = PocztaWToku(p) ? QString() : p.wartosc(QStringLiteral("SELECT Poczta FROM Skrypt")).toString();
+        // A mail leaves the request row with its package (SkryptWychodzi). Only one that
+        // went with a package recorded without it is still there: it stays for that
+        // answer to record and does not go again; the operator is told.
+        QString poczta = p.wartosc(QStringLiteral("SELECT Poczta FROM Skrypt")).toString();
+        if (const qint64 czeka = poczta.isEmpty() ? 0 : PocztaCzekaNaTransmisje(p)) {
+            poczta.clear();
+            MsgBox(QStringLiteral("Poczta do banku poszła już w transmisji nr %1, na której odpowiedź program jeszcze "
+                                  "czeka.\rTa transmisja nie wyśle jej ponownie.").arg(czeka),
+                   Przyciski::OK, Ikona::Informacja, QStringLiteral("Uwaga"));
+        }
         if (!poczta.isEmpty()) {
             if (poczta.startsWith(QStringLiteral("\x03\x07\x05"))) {
                 bool bezOsob = false;

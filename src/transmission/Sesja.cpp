@@ -115,8 +115,14 @@ bool Sesja::start() {
     stan_ = -1;
     licznikBledow_ = 0;
     termin_ = teraz() + 2000;
-    timer4_.start();
+    nastepnyTakt();
     return true;
+}
+
+void Sesja::nastepnyTakt() {
+    // On TCP the tick is the pause before an attempt; the modem's ticks drive its state.
+    if (u_.medium.tcp) timer4_.start(clock().pauza(u_.taktTcp));
+    else timer4_.start();
 }
 
 void Sesja::anuluj() {
@@ -133,7 +139,7 @@ void Sesja::ponow() {
     if (zakonczona_ || anulowano_) return;
     timer3_.stop();
     stan_ = -1;
-    timer4_.start();
+    nastepnyTakt();
 }
 
 void Sesja::zakoncz(Koniec k) {

@@ -88,6 +88,8 @@ private:
     void obrob();
     bool nowaProba();               // count, pause, pack; false when the session ended
     void zwloka();
+    // Starts the tick (on TCP its pause goes through the clock).
+    void nastepnyTakt();
     void pokaz(const std::function<void(const QString&)>& f, const QString& t) { if (f) f(t); }
     qint64 teraz() const { return zegar_.elapsed(); }
     QString sciezka(const char* plik) const;

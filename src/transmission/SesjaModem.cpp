@@ -87,16 +87,16 @@ bool Sesja::czekajNaOk(int ms) {
 void Sesja::rozlacz() {
     if (!port_ || !port_->isOpen()) return;
     port_->close();
-    czekaj(u_.pauzaRozlaczenia);
+    czekaj(clock().pauza(u_.pauzaRozlaczenia));
     if (anulowano_) return;
     if (!otworzPonownie()) return;
     polecenie(u_.hangupModemu);
     czekajNaOk(u_.pauzaHangup);
     if (anulowano_ || !port_->isOpen()) return;
     if (!port_->readAll().contains("OK\r")) {
-        czekaj(u_.pauzaHangup);
+        czekaj(clock().pauza(u_.pauzaHangup));
         wyslij(QByteArrayLiteral("+++"));
-        czekaj(u_.pauzaHangup);
+        czekaj(clock().pauza(u_.pauzaHangup));
         polecenie(u_.hangupModemu);
     }
     if (anulowano_ || !port_->isOpen()) return;

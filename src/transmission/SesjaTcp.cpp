@@ -2,6 +2,8 @@
 // package out and the answer in. Silence from the bank's server ends the attempt.
 #include "transmission/Sesja.h"
 
+#include "common/base/Clock.h"
+
 #include "common/base/Bledy.h"
 #include "common/base/Dialogs.h"
 #include "common/base/ObslugaBledu.h"
@@ -71,13 +73,13 @@ void Sesja::wyslijPaczkeTcp() {
                 widok.postep1(static_cast<int>(std::lround(wysylka_->wyslano() * 100.0 / rozmiar)) % 101, maks1_);
         } while (u_.pauzaPaczkiTcp <= 0 && !wysylka_->koniec());
         if (!wysylka_->koniec()) {
-            timerWysylki_.start(u_.pauzaPaczkiTcp);
+            timerWysylki_.start(clock().pauza(u_.pauzaPaczkiTcp));
             return;
         }
         // The whole package is on its way: the bank may hold it from now on.
         paczkaWyslana_ = true;
         przebieg_.pakietMogDotrzec = true;
-        timerWysylki_.start(u_.pauzaKoncaTcp);
+        timerWysylki_.start(clock().pauza(u_.pauzaKoncaTcp));
         return;
     }
     gniazdo_->write(SlowoKonca);
@@ -140,7 +142,7 @@ void Sesja::odebranoTcp() {
 void Sesja::wyslanoTcp() {
     if (koniecWyslany_ && gniazdo_ && gniazdo_->bytesToWrite() == 0 && !timer6_.isActive() && !zakonczona_) {
         timer3_.start();
-        timer6_.start();
+        timer6_.start(clock().pauza(u_.zwlokaObrobki));
     }
 }
 
@@ -172,7 +174,7 @@ void Sesja::probaTcpNieudana(const QString& opis) {
     stanPliku_ = 0;
     if (gniazdo_) gniazdo_->abort();
     stan_ = -1;
-    if (!zakonczona_ && !anulowano_) timer4_.start();
+    if (!zakonczona_ && !anulowano_) nastepnyTakt();
 }
 
 } // namespace klient::transmisja

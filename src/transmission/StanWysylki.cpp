@@ -7,6 +7,7 @@
 #include "common/base/Clock.h"
 #include "transmission/PakowanieDanych.h"
 #include "transmission/PrzygotowanieDanych.h"
+#include "transmission/SkryptWyslany.h"
 
 #include <QFile>
 
@@ -91,6 +92,7 @@ void PaczkaWychodzi(db::Polaczenie& p, qint64 numer, bool zPoczta, const QDateTi
     p.wykonaj(QStringLiteral("INSERT INTO Parametry (Parametr, Wartosc) VALUES (?, ?)"),
               {klucz(numer), zPoczta ? ZPoczta : QString()});
     RozliczWyslane(p, numer, chwila);
+    SkryptWychodzi(p, numer, zPoczta);
     t.zatwierdz();
 }
 
@@ -152,6 +154,7 @@ WynikWysylki ZakonczWysylke(db::Polaczenie& p, const PrzebiegTransmisji& przebie
                                                     "AND Numer_transmisji_2 = 0").arg(QLatin1String(tabela)),
                                      {przebieg.numer});
         usunRekord(p, przebieg.numer);
+        SkryptWraca(p, przebieg.numer);
     }
     w.doKolejki = WycofajNiewyslane(p);
     t.zatwierdz();

@@ -269,15 +269,36 @@ TEST_F(ObrobkaOdpowiedzi, RenumberingNeverJoinsTwoAccountsHistories) {
     EXPECT_EQ(liczba("SELECT NrRach FROM Przelewy WHERE Numer_przelewu = 503"), 9);
 }
 
-TEST_F(ObrobkaOdpowiedzi, StatementRequestsStayWhenTheirHistoryIsNotStored) {
+// A step whose write fails (here the history's, as a full disk or a busy database fails
+// it): its part is undone, the rest is stored, and the run says which part is missing
+// and leaves the answer to be run again: not completed ("OK"), not applied. The statement
+// requests stay, as their history is not stored. Run again, it ends as one clean run.
+TEST_F(ObrobkaOdpowiedzi, AFailedStepLeavesTheAnswerToBeRunAgain) {
+    odpowiedz();
+    ASSERT_EQ(obrob().koniec, KoniecObrobki::Zakonczona);
+    const QStringList czysta = stan();
+
+    nowaBaza();
     odpowiedz();
     baza().wykonaj(QStringLiteral("CREATE TRIGGER awaria BEFORE INSERT ON Wyciagi BEGIN SELECT RAISE(ABORT, 'awaria'); END"));
-    ASSERT_EQ(obrob().koniec, KoniecObrobki::Zakonczona);
+    const qsizetype tekstow = dialogi->teksty().size();
+    const WynikObrobki w = obrob();
+    EXPECT_EQ(w.koniec, KoniecObrobki::NieudaneKroki);
+    EXPECT_FALSE(w.bazaZgodna);
+    EXPECT_TRUE(w.moznaZamknac);
     EXPECT_EQ(tekst("SELECT Od_daty FROM Rachunki WHERE NrRach = 1"), "2026-03-01");
     EXPECT_EQ(liczba("SELECT JPK FROM Rachunki WHERE NrRach = 1"), 1);
     EXPECT_EQ(liczba("SELECT Wyciagi FROM Transmisje"), 0);
+    EXPECT_EQ(tekst("SELECT Opis FROM Transmisje"), "Obróbka niepełna");
     // The balances were stored all the same.
     EXPECT_EQ(liczba("SELECT Saldo FROM Rachunki WHERE NrRach = 1"), 15005000);
+    const QStringList powiedziane = dialogi->teksty().mid(tekstow);
+    EXPECT_EQ(powiedziane.filter(QStringLiteral("Nie zapisano: Historia rachunków.")).size(), 1) << powiedziane.join(u'|').toStdString();
+    EXPECT_TRUE(powiedziane.filter(QStringLiteral("Dane odebrane.")).isEmpty());
+
+    baza().wykonaj(QStringLiteral("DROP TRIGGER awaria"));
+    ASSERT_EQ(ObrobPonownie(baza(), parametry(), postep).koniec, KoniecObrobki::Zakonczona);
+    EXPECT_EQ(stan(), czysta);
 }
 
 TEST_F(ObrobkaOdpowiedzi, AReceivedFileWhoseNameExistsIsKeptBeside) {

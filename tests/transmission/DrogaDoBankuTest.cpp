@@ -7,6 +7,7 @@
 #include "BazaPakietu.h"
 #include "ScriptedDialogs.h"
 
+#include "common/ArchiwumPakietow.h"
 #include "common/Parametry.h"
 #include "common/Szyfrowanie.h"
 #include "common/base/Lorq32.h"
@@ -25,6 +26,7 @@
 #include "orders/ZlecenieDewizowePlik.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QApplication>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -54,8 +56,12 @@ public:
         ++szyfrowan;
         return pin == DobryPin ? 1 : -13;
     }
-    int VBDeSzyfruj(const QString&, const QString&, const QString& pin) override { return pin == DobryPin ? 0 : -13; }
+    int VBDeSzyfruj(const QString&, const QString&, const QString& pin) override {
+        if (odmowDeszyfrowania) return -5;
+        return pin == DobryPin ? 0 : -13;
+    }
     int szyfrowan = 0;
+    bool odmowDeszyfrowania = false;   // the bank's answer does not decipher
 };
 
 class DrogaDoBanku : public BazaTransmisjiTest {
@@ -351,9 +357,15 @@ protected:
             zabicie.zrob(katalog());
             return;
         }
+        // The key or the click waits in the queue, as one pressed during a step does: the
+        // window reads it when its events run between the steps.
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->objectName() == QLatin1String("frmTransmisja") && w->isVisible()) {
-                QTest::keyClick(w, Qt::Key_Escape);
+                if (anulujPrzyciskiem)
+                    QMetaObject::invokeMethod(w->findChild<QPushButton*>(QStringLiteral("cmdCancel")), "click",
+                                              Qt::QueuedConnection);
+                else
+                    QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
                 dialogi->odpowiedzi.push_back(Odpowiedz::OK);
             }
     }
@@ -416,7 +428,8 @@ protected:
         wiersze(QStringLiteral("SELECT Parametr, Wartosc FROM Parametry WHERE Parametr LIKE 'Transmisja w toku%'"));
         for (const QByteArray& p : bankTcp.paczki)
             s << tytulyWPaczce(p).join(QLatin1Char(',')) + QLatin1Char('|') +
-                     zWin1250(plikWPaczce(p, QStringLiteral("do_banku.mem")));
+                     zWin1250(plikWPaczce(p, QStringLiteral("do_banku.mem"))) + QLatin1Char('|') +
+                     zWin1250(plikWPaczce(p, QStringLiteral("skrypt.mem"))).section(QLatin1Char(','), 3, 3);
         s << QString::number(dialogi->teksty().filter(QStringLiteral("bez jego odpowiedzi")).size());
         return s;
     }
@@ -448,6 +461,19 @@ protected:
     QByteArray pelnaOdpowiedz, prostaOdpowiedz;
     int krokStopu = -100;
     bool zabij = false;
+    bool anulujPrzyciskiem = false;   // the stop by "&Anuluj" (else Escape)
+
+    // The session window stays open after a processing that did not apply the answer:
+    // the operator closes it once the box holding `fragment` is read.
+    void zamknijOknoPo(const QString& fragment) {
+        dialogi->przyPokazaniu = [fragment](const Komunikat& k) {
+            if (!k.tekst.contains(fragment)) return;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("frmTransmisja"))
+                    QMetaObject::invokeMethod(w->findChild<QPushButton*>(QStringLiteral("cmdCancel")), "click",
+                                              Qt::QueuedConnection);
+        };
+    }
 };
 
 TEST_P(PrzerwanaObrobka, EndsAsOneCleanRun) {
@@ -460,6 +486,7 @@ TEST_P(PrzerwanaObrobka, EndsAsOneCleanRun) {
         for (const Dokonczenie d : {Dokonczenie::Tak, Dokonczenie::NieIArchiwum, Dokonczenie::NieNastepnaIArchiwum}) {
             if (k && d == Dokonczenie::NieIArchiwum) continue;   // the stop covers it
             SCOPED_TRACE(testing::Message() << (k ? "killed" : "stopped") << " then " << static_cast<int>(d));
+            anulujPrzyciskiem = d != Dokonczenie::Tak;
             const qsizetype tekstow = dialogi->teksty().size();
             przerwanyPrzebieg(d);
             QStringList s = stan();
@@ -554,6 +581,183 @@ TEST_F(PrzerwanaObrobka, AReceivedAnswerWaitsForTheRightPin) {
     EXPECT_FALSE(QFile::exists(plik(QStringLiteral("$bank.lrq"))));
     EXPECT_TRUE(QFile::exists(plik(QStringLiteral("archiwum/b%1.zip").arg(pierwsza))));
     EXPECT_TRUE(dialogi->teksty().mid(tekstow).filter(QStringLiteral("bez jego odpowiedzi")).isEmpty());
+}
+
+// The first transmission carries the mail and the request for currency rates; its
+// processing stops (Anuluj) before its stamping. While it waits, the operator writes a new
+// mail. The next transmission carries that mail, and neither the first mail nor the
+// request again (nothing is said to be held back); the archive then finishes the first.
+// All ends as one clean run: each mail once and in its own transmission's row, the rates
+// asked once, the request row empty.
+TEST_F(PrzerwanaObrobka, AMailWrittenWhileAStoppedTransmissionWaitsGoesInTheNextPackage) {
+    const QString nowa = QStringLiteral("Proszę o zmianę adresu korespondencyjnego.\r\n");
+    sql(QStringLiteral("UPDATE Skrypt SET Kursy = 1"));
+    poczatek.zrob(katalog());
+    transmisjaZ(pelnaOdpowiedz);
+    sql(QStringLiteral("UPDATE Skrypt SET Poczta = ?"), {nowa});
+    przelewDoWyslania(103);
+    transmisjaZ(prostaOdpowiedz);
+    const QStringList czysta = stan();
+    ASSERT_EQ(bankTcp.paczki.size(), 2);
+    EXPECT_EQ(zWin1250(plikWPaczce(bankTcp.paczki.at(1), QStringLiteral("do_banku.mem"))), zWin1250(WindowsNaMazovia(nowa)));
+
+    poczatek.przywroc(katalog());
+    bankTcp.paczki.clear();
+    const qsizetype tekstow = dialogi->teksty().size();
+    krokStopu = 3;
+    anulujPrzyciskiem = true;
+    transmisjaZ(pelnaOdpowiedz);
+    const qint64 pierwsza = numerPrzelewu(101);
+    ASSERT_TRUE(JestWToku(baza(), pierwsza));
+    // The mail that went left the request row with its package; the request waits for the answer.
+    EXPECT_EQ(tekst(QStringLiteral("SELECT Poczta || '|' || Kursy FROM Skrypt")), QStringLiteral("|1"));
+    sql(QStringLiteral("UPDATE Skrypt SET Poczta = ?"), {nowa});
+    start(Odpowiedz::Nie);
+    przelewDoWyslania(103);
+    dialogi->odpowiedzi.push_back(Odpowiedz::Nie);
+    transmisjaZ(prostaOdpowiedz);
+    zArchiwum(pierwsza);
+    QStringList s = stan();
+    s.last() = QString::number(dialogi->teksty().mid(tekstow).filter(QStringLiteral("bez jego odpowiedzi")).size());
+    EXPECT_EQ(s, czysta);
+    EXPECT_TRUE(dialogi->teksty().mid(tekstow).filter(QStringLiteral("Poczta do banku poszła już")).isEmpty());
+}
+
+// An answer that does not decipher: the transmission is settled without it, and its mail,
+// which may have reached the bank, does not go again with the next package.
+TEST_F(PrzerwanaObrobka, AMailOfATransmissionWhoseAnswerDidNotDecipherDoesNotGoAgain) {
+    biblioteka->odmowDeszyfrowania = true;
+    zamknijOknoPo(QStringLiteral("błąd w czasie deszyfrowania"));
+    transmisjaZ(pelnaOdpowiedz);
+    dialogi->przyPokazaniu = nullptr;
+    ASSERT_EQ(bankTcp.paczki.size(), 1);
+    EXPECT_TRUE(dialogi->teksty().contains(QStringLiteral("Dane do banku przesłane, błąd w czasie deszyfrowania danych")));
+    EXPECT_EQ(dialogi->teksty().filter(QStringLiteral("bez jego odpowiedzi")).size(), 1);
+    biblioteka->odmowDeszyfrowania = false;
+    przelewDoWyslania(103);
+    transmisjaZ(prostaOdpowiedz);
+    ASSERT_EQ(bankTcp.paczki.size(), 2);
+    EXPECT_FALSE(plikWPaczce(bankTcp.paczki.at(0), QStringLiteral("do_banku.mem")).isEmpty());
+    EXPECT_TRUE(plikWPaczce(bankTcp.paczki.at(1), QStringLiteral("do_banku.mem")).isEmpty());
+    EXPECT_EQ(tytulyWPaczce(bankTcp.paczki.at(1)), QStringList{QStringLiteral("TYTUL-103")});
+    EXPECT_EQ(tekst(QStringLiteral("SELECT Poczta FROM Skrypt")), QString());
+    // What went is still recorded with the first transmission, which has no row of its own.
+    EXPECT_EQ(tekst(QStringLiteral("SELECT Poczta FROM SkryptWyslany WHERE Numer_transmisji = ?"), {numerPrzelewu(101)}),
+              QStringLiteral("Prośba o wyciąg za luty"));
+}
+
+// A kept answer that cannot be read (its copy damaged, or an answer without the
+// balances) is said so in plain words after the start's Tak, and the transmission may be
+// settled as one that got no answer: its transfers stay in realization, nothing is
+// offered at the next start, and the next package carries neither them nor the mail.
+TEST_F(PrzerwanaObrobka, AKeptAnswerThatCannotBeReadMayBeSettledWithoutIt) {
+    for (const bool uszkodzona : {true, false}) {
+        SCOPED_TRACE(uszkodzona);
+        poczatek.przywroc(katalog());
+        bankTcp.paczki.clear();
+        krokStopu = 3;
+        zabij = true;
+        transmisjaZ(pelnaOdpowiedz);
+        const qint64 pierwsza = numerPrzelewu(101);
+        zabicie.przywroc(katalog());
+        const QString kopia = plik(QStringLiteral("archiwum/b%1.zip").arg(pierwsza));
+        ASSERT_TRUE(QFile::exists(kopia));
+        if (uszkodzona) {
+            QFile f(kopia);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            f.seek(f.size() / 2);
+            f.write("\xff\xff\xff\xff", 4);
+        } else {
+            // The bank's script without the balances file.
+            QTemporaryDir d;
+            QFile skrypt(d.filePath(QStringLiteral("skrypt.mem")));
+            ASSERT_TRUE(skrypt.open(QIODevice::WriteOnly));
+            skrypt.write("\"ODP\",13,\"20260314\",\"10:15:02\",\r\n");
+            skrypt.close();
+            const QString zip = plik(QStringLiteral("niepelna.zip"));
+            ASSERT_GE(lorq32::ab_zip(QFile::encodeName(zip).constData(), QFile::encodeName(d.filePath(QStringLiteral("*.*"))).constData()), 1);
+            ZapiszWArchiwum(zip, kopia);
+        }
+        const qsizetype tekstow = dialogi->teksty().size();
+        dialogi->odpowiedzi.push_back(Odpowiedz::Tak);   // finish it now
+        dialogi->odpowiedzi.push_back(Odpowiedz::Tak);   // settle it without the answer
+        {
+            QWidget okno;
+            DokonczPrzerwanaTransmisje(&okno);
+        }
+        EXPECT_TRUE(dialogi->odpowiedzi.empty());
+        const QStringList powiedziane = dialogi->teksty().mid(tekstow);
+        ASSERT_EQ(powiedziane.size(), 3) << powiedziane.join(u'|').toStdString();
+        EXPECT_TRUE(powiedziane.at(0).contains(QStringLiteral("nie została dokończona")));
+        EXPECT_EQ(powiedziane.at(1), QStringLiteral("Nie można odczytać odpowiedzi banku na transmisję nr %1: zapisana kopia "
+                                                    "odpowiedzi jest uszkodzona albo niepełna.\rCzy rozliczyć tę transmisję "
+                                                    "bez odpowiedzi banku ?").arg(pierwsza));
+        EXPECT_TRUE(powiedziane.at(2).startsWith(QStringLiteral("Paczka transmisji nr %1 mogła dotrzeć do banku bez jego odpowiedzi.").arg(pierwsza)));
+        EXPECT_FALSE(JestWToku(baza(), pierwsza));
+        EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Przelewy WHERE Numer_transmisji = ? AND Statut = 1 "
+                                        "AND Numer_transmisji_2 = 0"), {pierwsza}),
+                  2);
+
+        // Nothing is offered any more; the next package carries only what was marked since.
+        const qsizetype dalej = dialogi->teksty().size();
+        {
+            QWidget okno;
+            DokonczPrzerwanaPrzyStarcie(&okno);
+        }
+        EXPECT_EQ(dialogi->teksty().size(), dalej);
+        przelewDoWyslania(103);
+        transmisjaZ(prostaOdpowiedz);
+        ASSERT_EQ(bankTcp.paczki.size(), 2);
+        EXPECT_EQ(tytulyWPaczce(bankTcp.paczki.at(1)), QStringList{QStringLiteral("TYTUL-103")});
+        EXPECT_TRUE(plikWPaczce(bankTcp.paczki.at(1), QStringLiteral("do_banku.mem")).isEmpty());
+        zabij = false;
+    }
+}
+
+// A step whose write fails: another terminal holds the database for writing while the
+// orders' statuses are stored (step 8), past the wait. The statuses are undone, the
+// operator is told which part is not recorded, and the transmission stays offered; the
+// start's Tak runs it again and all ends as one clean run.
+TEST_F(PrzerwanaObrobka, AStepWhoseWriteFailsStaysOfferedAndEndsAsOneCleanRun) {
+    czystyPrzebieg();
+    const QStringList czysta = stan();
+
+    poczatek.przywroc(katalog());
+    bankTcp.paczki.clear();
+    db::Env().dbBaza().ustawLimitOczekiwania(50);
+    db::Polaczenie inny;
+    inny.otworz(db::Env().sciezkaBazy(), kluczTestowy());
+    const auto obrob = uslugiTransmisji().ObrobDaneZwrotne;
+    uslugiTransmisji().ObrobDaneZwrotne = [&](const KontekstObrobki& k) {
+        KontekstObrobki z = k;
+        z.przedKrokiem = [&, k](int nr) {
+            if (nr == 8) inny.BeginTrans();
+            if (nr == 9) inny.RollbackTrans();
+            if (k.przedKrokiem) k.przedKrokiem(nr);
+        };
+        return obrob(z);
+    };
+    zamknijOknoPo(QStringLiteral("nie została zapisana w całości"));
+    const qsizetype tekstow = dialogi->teksty().size();
+    transmisjaZ(pelnaOdpowiedz);
+    uslugiTransmisji().ObrobDaneZwrotne = obrob;
+    dialogi->przyPokazaniu = nullptr;
+    db::Env().dbBaza().ustawLimitOczekiwania(30000);
+    const qint64 pierwsza = numerPrzelewu(101);
+    const QStringList powiedziane = dialogi->teksty().mid(tekstow);
+    EXPECT_EQ(powiedziane.filter(QStringLiteral("Nie zapisano: Zlecenia potwierdzenie.")).size(), 1) << powiedziane.join(u'|').toStdString();
+    EXPECT_TRUE(JestWToku(baza(), pierwsza));
+    EXPECT_EQ(tekst(QStringLiteral("SELECT Opis FROM Transmisje WHERE Numer_transmisji = ?"), {pierwsza}), QStringLiteral("Obróbka niepełna"));
+    EXPECT_EQ(liczba(QStringLiteral("SELECT Statut FROM Zlecenia WHERE Numer_przelewu = 801")), 1);
+    // The transfers' statuses of the step before are in.
+    EXPECT_EQ(tekst(QStringLiteral("SELECT Opis FROM Przelewy WHERE Numer_przelewu = 101")), QStringLiteral("ZREALIZOWANY"));
+
+    start(Odpowiedz::Tak);
+    przelewDoWyslania(103);
+    transmisjaZ(prostaOdpowiedz);
+    QStringList s = stan();
+    s.last() = QString::number(dialogi->teksty().mid(tekstow).filter(QStringLiteral("bez jego odpowiedzi")).size());
+    EXPECT_EQ(s, czysta);
 }
 
 // Boundaries in the order they come: the deciphering, the unpacking, the stamping (3), the orders'

@@ -1,5 +1,10 @@
 #include "common/base/Clock.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+
 namespace klient {
 namespace {
 
@@ -25,6 +30,28 @@ SystemClock::SystemClock(QTimeZone strefa) : strefa_(std::move(strefa)) {}
 QDateTime SystemClock::teraz() const {
     if (!strefa_.isValid()) return QDateTime::currentDateTime();
     return QDateTime::currentDateTimeUtc().toTimeZone(strefa_);
+}
+
+void Clock::czekaj(int ms) {
+    if (ms <= 0) return;
+    if (!QCoreApplication::instance()) {
+        QThread::msleep(static_cast<unsigned long>(ms));
+        return;
+    }
+    QEventLoop petla;
+    QTimer::singleShot(ms, &petla, &QEventLoop::quit);
+    petla.exec();
+}
+
+void FixedClock::czekaj(int ms) {
+    if (ms <= 0) return;
+    t_ = t_.addMSecs(ms);
+    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+}
+
+int FixedClock::pauza(int ms) {
+    if (ms > 0) t_ = t_.addMSecs(ms);
+    return 0;
 }
 
 Clock& clock() { return *slotClock(); }

@@ -10,11 +10,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
-#include <QTimer>
 #include <cmath>
 
 namespace klient {
@@ -223,11 +220,7 @@ QString Polacz4(const QVariant& l1, const QVariant& l2, const QVariant& l3, cons
 void CzekajSekund(int sekundy) {
     if (sekundy <= 0) return;
     // The first change of second comes when the current one ends.
-    const int ms = sekundy * 1000 - Czas().msec();
-    if (!QCoreApplication::instance()) { QThread::msleep(static_cast<unsigned long>(ms)); return; }
-    QEventLoop petla;
-    QTimer::singleShot(ms, &petla, &QEventLoop::quit);
-    petla.exec();
+    clock().czekaj(sekundy * 1000 - Czas().msec());
 }
 
 QString AdresIP() { return host().adresIP(); }

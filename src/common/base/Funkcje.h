@@ -101,6 +101,7 @@ QString Polacz4(const QVariant& l1, const QVariant& l2, const QVariant& l3, cons
 
 // Waits until the clock's second has changed `sekundy` times (between sekundy - 1 and
 // sekundy seconds), letting the event loop run meanwhile; 0 or less returns at once.
+// The wait goes through the clock (`Clock::czekaj`): a test clock passes it at once.
 void CzekajSekund(int sekundy);
 
 // This workstation's IP address ("" when none) and computer name, through the Host seam.

@@ -16,6 +16,7 @@
 #include "transmission/PakowanieDanych.h"
 #include "transmission/PrzygotowanieDanych.h"
 #include "transmission/RenumeracjaKontrahentow.h"
+#include "transmission/SkryptWyslany.h"
 #include "transmission/StanWysylki.h"
 #include "transmission/UslugiTransmisji.h"
 #include "transmission/UstawieniaSesji.h"
@@ -50,7 +51,15 @@ zwrotne::ParametryObrobki parametryObrobki(db::Polaczenie& baza, qint64 numer, Q
     p.katalogProgramu = g.KatalogProgramu;
     p.numerTransmisji = numer;
     p.pinKlucza = g.PinKlucza;
-    p.wyczyscSkrypt = [&baza](bool zPoczta) { WyczyscSkrypt(baza, zPoczta); };
+    // What went with the package, as recorded when it left: the row records its mail,
+    // and the request row is cleared of it only. A package recorded without it leaves
+    // its mail in the request row, which is cleared as a whole.
+    const std::optional<WyslanySkrypt> wyslany = SkryptTransmisji(baza, numer);
+    if (wyslany) p.pocztaWyslana = wyslany->poczta;
+    p.wyczyscSkrypt = [&baza, numer, jest = wyslany.has_value()](bool zPoczta) {
+        if (jest) SkryptDotarl(baza, numer);
+        else WyczyscSkrypt(baza, zPoczta);
+    };
     // The request row's mail goes into the transmission that carried it.
     if (JestWToku(baza, numer)) p.pocztaWPaczce = PocztaTransmisji(baza, numer);
     p.pokazPoczte = [okno, &baza](const QString& tytul, const QString& tekst) {
@@ -61,6 +70,18 @@ zwrotne::ParametryObrobki parametryObrobki(db::Polaczenie& baza, qint64 numer, Q
         AktualizujKontrahentow(w.baza, w.sciezka);
     };
     return p;
+}
+
+// The kept answer of `numer` cannot be read: the operator may settle the transmission
+// as one that got no answer, or leave it offered.
+void OdpowiedzNieczytelna(db::Polaczenie& baza, qint64 numer) {
+    if (MsgBox(QStringLiteral("Nie można odczytać odpowiedzi banku na transmisję nr %1: zapisana kopia odpowiedzi "
+                              "jest uszkodzona albo niepełna.\r"
+                              "Czy rozliczyć tę transmisję bez odpowiedzi banku ?").arg(numer),
+               Przyciski::TakNie, Ikona::Pytanie, QStringLiteral("Uwaga")) != Odpowiedz::Tak)
+        return;
+    const int rozliczone = ZakonczBezOdpowiedzi(baza, numer);
+    if (rozliczone > 0) PaczkaBezOdpowiedzi(numer, rozliczone);
 }
 
 // The answer of `numer` is in the database: no transmission is in progress any more.
@@ -102,6 +123,7 @@ bool ObrobPonownieTransmisje(QWidget* okno, qint64 numer) {
     // The PIN is not kept past its use.
     if (!odszyfrowana) G().PinKlucza.clear();
     zakonczonaObrobka(baza, numer, w);
+    if (w.koniec == zwrotne::KoniecObrobki::Nieczytelna && JestWToku(baza, numer)) OdpowiedzNieczytelna(baza, numer);
     return w.bazaZgodna;
 }
 

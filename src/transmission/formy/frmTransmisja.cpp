@@ -11,6 +11,7 @@
 #include "db/EnvTQ.h"
 #include "transmission/Wyswietlanie.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -201,6 +202,9 @@ void frmTransmisja::reject() {
 }
 
 void frmTransmisja::przedKrokiemObrobki() {
+    // Between the steps no transaction is open: the window's events run here, so that
+    // "&Anuluj" or Escape pressed during a step is read and asked about now.
+    if (db::Env().dbBaza().poziomTransakcji() == 0) QCoreApplication::processEvents();
     if (!przerwacObrobke_) return;
     przerwacObrobke_ = false;
     const Odpowiedz o = MsgBox(QStringLiteral("Uwaga trwa obróbka danych.\rJeżeli przerwiesz obróbkę w tej chwili to "

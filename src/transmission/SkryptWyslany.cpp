@@ -1,0 +1,84 @@
+#include "transmission/SkryptWyslany.h"
+
+#include "common/base/Funkcje.h"
+#include "db/Polaczenie.h"
+#include "transmission/PrzygotowanieDanych.h"
+#include "transmission/StanWysylki.h"
+
+namespace klient::transmisja {
+
+namespace {
+
+const QString Flagi = QStringLiteral("Gielda, Kursy, Baza_bankow, SaZlecenia, SaPrzelewy, SaPliki, SaWyciagi");
+
+} // namespace
+
+WyslanySkrypt ZadaniaWToku(db::Polaczenie& p, qint64 pomin) {
+    WyslanySkrypt w;
+    for (const qint64 numer : TransmisjeWToku(p)) {
+        if (numer == pomin) continue;
+        if (const std::optional<WyslanySkrypt> s = SkryptTransmisji(p, numer)) {
+            w.gielda = w.gielda || s->gielda;
+            w.kursy = w.kursy || s->kursy;
+            w.bazaBankow = w.bazaBankow || s->bazaBankow;
+        }
+    }
+    return w;
+}
+
+void SkryptWychodzi(db::Polaczenie& p, qint64 numer, bool zPoczta) {
+    p.wykonaj(QStringLiteral("DELETE FROM SkryptWyslany WHERE Numer_transmisji = ?"), {numer});
+    // The script line left out the requests another package carries (LiniaSkryptu).
+    const WyslanySkrypt czeka = ZadaniaWToku(p, numer);
+    p.wykonaj(QStringLiteral("INSERT INTO SkryptWyslany (Numer_transmisji, Poczta, %1) "
+                             "SELECT ?, CASE WHEN ? THEN COALESCE(Poczta, '') ELSE '' END, "
+                             "Gielda AND NOT ?, Kursy AND NOT ?, Baza_bankow AND NOT ?, SaZlecenia, SaPrzelewy, SaPliki, "
+                             "SaWyciagi FROM Skrypt LIMIT 1")
+                  .arg(Flagi),
+              {numer, zPoczta, czeka.gielda, czeka.kursy, czeka.bazaBankow});
+    if (zPoczta) p.wykonaj(QStringLiteral("UPDATE Skrypt SET Poczta = ''"));
+}
+
+std::optional<WyslanySkrypt> SkryptTransmisji(db::Polaczenie& p, qint64 numer) {
+    auto z = p.przygotuj(QStringLiteral("SELECT Poczta, %1 FROM SkryptWyslany WHERE Numer_transmisji = ?").arg(Flagi));
+    z.bindAll({numer});
+    if (!z.krok()) return std::nullopt;
+    WyslanySkrypt w;
+    w.poczta = z.wartosc(0).toString();
+    bool* flagi[] = {&w.gielda, &w.kursy, &w.bazaBankow, &w.saZlecenia, &w.saPrzelewy, &w.saPliki, &w.saWyciagi};
+    for (int i = 0; i < 7; ++i) *flagi[i] = z.wartosc(i + 1).toInt() != 0;
+    return w;
+}
+
+void SkryptDotarl(db::Polaczenie& p, qint64 numer) {
+    const std::optional<WyslanySkrypt> w = SkryptTransmisji(p, numer);
+    if (!w) return;
+    if (w->saPliki) UsunPlik(WKatalogu(QStringLiteral("archiwum/plik.$$$")));
+    p.wykonaj(QStringLiteral("UPDATE Skrypt SET Gielda = CASE WHEN ? THEN 0 ELSE Gielda END, "
+                             "Kursy = CASE WHEN ? THEN 0 ELSE Kursy END, "
+                             "Baza_bankow = CASE WHEN ? THEN 0 ELSE Baza_bankow END, "
+                             "SaZlecenia = CASE WHEN ? THEN 0 ELSE SaZlecenia END, "
+                             "SaPrzelewy = CASE WHEN ? THEN 0 ELSE SaPrzelewy END, "
+                             "SaPliki = CASE WHEN ? THEN 0 ELSE SaPliki END, "
+                             "SaWyciagi = CASE WHEN ? THEN 0 ELSE SaWyciagi END"),
+              {w->gielda, w->kursy, w->bazaBankow, w->saZlecenia, w->saPrzelewy, w->saPliki, w->saWyciagi});
+    p.wykonaj(QStringLiteral("DELETE FROM SkryptWyslany WHERE Numer_transmisji = ?"), {numer});
+}
+
+void SkryptWraca(db::Polaczenie& p, qint64 numer) {
+    const std::optional<WyslanySkrypt> w = SkryptTransmisji(p, numer);
+    if (!w) return;
+    if (!w->poczta.isEmpty())
+        p.wykonaj(QStringLiteral("UPDATE Skrypt SET Poczta = CASE WHEN COALESCE(Poczta, '') = '' THEN ? "
+                                 "ELSE ? || Poczta END"),
+                  {w->poczta, w->poczta + QStringLiteral("\r\n")});
+    p.wykonaj(QStringLiteral("DELETE FROM SkryptWyslany WHERE Numer_transmisji = ?"), {numer});
+}
+
+qint64 PocztaCzekaNaTransmisje(db::Polaczenie& p) {
+    for (const qint64 numer : TransmisjeWToku(p))
+        if (PocztaTransmisji(p, numer) && !SkryptTransmisji(p, numer)) return numer;
+    return 0;
+}
+
+} // namespace klient::transmisja

@@ -1,0 +1,51 @@
+#pragma once
+// What of the request row (`Skrypt`) went with the package of one transmission: the mail
+// and the requests, recorded in `SkryptWyslany` in the transaction in which the package
+// leaves (PaczkaWychodzi). The mail leaves the request row with its package, as the
+// transfers leave the queue: it never goes in another package, and a mail written while
+// that transmission waits for its answer goes in the next one. The requests stay in the
+// request row until the answer is applied; then only those that went are cleared.
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+
+namespace klient::db { class Polaczenie; }
+
+namespace klient::transmisja {
+
+struct WyslanySkrypt {
+    QString poczta;            // the mail as it went; empty: none went
+    bool gielda = false;
+    bool kursy = false;
+    bool bazaBankow = false;
+    bool saZlecenia = false;
+    bool saPrzelewy = false;
+    bool saPliki = false;
+    bool saWyciagi = false;
+};
+
+// The package of `numer` leaves, inside the caller's transaction: the request row is
+// recorded as the package carries it (its mail only when `zPoczta`: the package holds
+// wy/do_banku.mem; its requests but those waiting for another answer, ZadaniaWToku) and
+// the mail that went is taken out of the request row.
+void SkryptWychodzi(db::Polaczenie& p, qint64 numer, bool zPoczta);
+// The requests that went with the packages of transmissions still waiting for their
+// answer (other than `pomin`): they are not asked again until that answer is applied,
+// or its transmission is settled without it.
+WyslanySkrypt ZadaniaWToku(db::Polaczenie& p, qint64 pomin = 0);
+// What went with `numer`; none when nothing was recorded (a package that left before
+// the record was kept, or whose answer has been applied).
+std::optional<WyslanySkrypt> SkryptTransmisji(db::Polaczenie& p, qint64 numer);
+// The answer of `numer` is applied, inside the caller's transaction: the requests that
+// went are cleared from the request row (a mail written since stays) and the record goes.
+void SkryptDotarl(db::Polaczenie& p, qint64 numer);
+// The package of `numer` never went out whole, inside the caller's transaction: its mail
+// goes back into the request row (before one written since) and the record goes.
+void SkryptWraca(db::Polaczenie& p, qint64 numer);
+// A transmission in progress whose package carried the request row's mail while the row
+// kept it (it left before the record was kept): its number, 0 when none. The request
+// row's mail does not go again until that answer records it.
+qint64 PocztaCzekaNaTransmisje(db::Polaczenie& p);
+
+} // namespace klient::transmisja
