@@ -1,7 +1,8 @@
 #include "db/Obecnosc.h"
 
+#include "db/PlikObokBazy.h"
+
 #include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
 #include <chrono>
@@ -34,18 +35,6 @@ bool blokada(int plik, short rodzaj) {
 // Held by another terminal (not a failure of the lock itself).
 bool zajetyBajt(int e) { return e == EAGAIN || e == EACCES; }
 
-// The file is open to whoever may open the database: it takes the database's mode, and
-// the group's access where the group may write in the database's folder (a database
-// shared by a group, before it is made or opened to the group). It holds nothing.
-mode_t trybPliku(const QByteArray& baza) {
-    mode_t tryb = 0600;
-    struct stat s {};
-    if (::stat(baza.constData(), &s) == 0) tryb |= s.st_mode & 0066;
-    const QByteArray katalog = QFile::encodeName(QFileInfo(QFile::decodeName(baza)).absolutePath());
-    if (::stat(katalog.constData(), &s) == 0 && (s.st_mode & S_IWGRP)) tryb |= 0060;
-    return tryb;
-}
-
 } // namespace
 
 QString PlikObecnosci(const QString& sciezkaBazy) { return sciezkaBazy + QStringLiteral(".terminale"); }
@@ -55,8 +44,7 @@ ObecnoscTerminala::~ObecnoscTerminala() { zakoncz(); }
 ObecnoscTerminala::Wynik ObecnoscTerminala::zglos(const QString& sciezkaBazy, int limitMs) {
     if (plik_ >= 0 && sciezka_ == sciezkaBazy) return Wynik::Zgloszona;
     zakoncz();
-    const QByteArray baza = QFile::encodeName(sciezkaBazy);
-    const mode_t tryb = trybPliku(baza);
+    const mode_t tryb = TrybObokBazy(sciezkaBazy);
     const int plik = ::open(QFile::encodeName(PlikObecnosci(sciezkaBazy)).constData(), O_RDWR | O_CREAT | O_CLOEXEC, tryb);
     if (plik < 0) {
         blad_ = errno;

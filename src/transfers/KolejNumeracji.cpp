@@ -1,5 +1,7 @@
 #include "transfers/KolejNumeracji.h"
 
+#include "db/PlikObokBazy.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -95,25 +97,6 @@ bool zablokuj(int plik, off_t od, qint64 termin, off_t bajtow = 1) {
     return wynik == 0;
 }
 
-// Opens the turn file without following a link; a file made here gets `tryb`. -1 when the
-// file cannot be used (not a regular file among them).
-int otworzPlik(const QByteArray& sciezka, mode_t tryb) {
-    constexpr int Flagi = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-    int plik = ::open(sciezka.constData(), Flagi);
-    if (plik < 0 && errno == ENOENT) {
-        plik = ::open(sciezka.constData(), Flagi | O_CREAT | O_EXCL, tryb);
-        if (plik >= 0) ::fchmod(plik, tryb);   // the umask may have taken bits away
-        else if (errno == EEXIST) plik = ::open(sciezka.constData(), Flagi);
-    }
-    if (plik < 0) return -1;
-    struct stat s {};
-    if (::fstat(plik, &s) != 0 || !S_ISREG(s.st_mode)) {
-        ::close(plik);
-        return -1;
-    }
-    return plik;
-}
-
 // A request's slot: the ticket with the kind of number, then the number (0 until given).
 struct Slot {
     std::uint64_t opis = 0;
@@ -164,7 +147,7 @@ KolejNumeracji::KolejNumeracji(const QString& sciezkaBazy, int limitMs, int rodz
     const QByteArray baza = QFile::encodeName(sciezkaBazy);
     struct stat sBazy {};
     const mode_t tryb = ::stat(baza.constData(), &sBazy) == 0 ? (sBazy.st_mode & 0666) : 0600;
-    plik_ = otworzPlik(baza + ".numery", tryb);
+    plik_ = db::OtworzPlikObokBazy(sciezkaBazy + QStringLiteral(".numery"), tryb);
     if (plik_ < 0) return;
     const qint64 termin = zegarMs() + (limitMs > 0 ? limitMs : 0);
     std::uint64_t bilet = 0;

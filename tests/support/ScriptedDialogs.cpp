@@ -39,7 +39,13 @@ static QString nastepny(std::deque<QString>& q) {
 }
 
 QString ScriptedDialogs::otworzPlik(const QString&, const QString&, const QString&) { return nastepny(pliki); }
-QString ScriptedDialogs::zapiszPlik(const QString&, const QString&, const QString&) { return nastepny(pliki); }
+QString ScriptedDialogs::zapiszPlik(const QString&, const QString&, const QString&) {
+    if (przyZapisiePliku) {
+        const std::function<void()> f = przyZapisiePliku;   // it may take itself off
+        f();
+    }
+    return nastepny(pliki);
+}
 QString ScriptedDialogs::wybierzKatalog(const QString&, const QString&) { return nastepny(pliki); }
 
 bool ScriptedDialogs::wybierzDrukarke(WyborDrukarki& wybor) {
