@@ -1,6 +1,7 @@
 #include "transfers/WlascicielPaczki.h"
 
 #include "common/Parametry.h"
+#include "common/base/Bledy.h"
 #include "common/base/Globalne.h"
 #include "common/base/Host.h"
 #include "db/Polaczenie.h"
@@ -68,8 +69,10 @@ bool PaczkaTegoTerminala(db::Polaczenie& p) {
 
 void NowaPaczka(db::Polaczenie& p) {
     db::Transakcja t(p);
-    // Under the lock nobody else's attempt is alive; without it only this terminal's marks go.
-    if (!ProbaBlokady().isEmpty() || PaczkaTegoTerminala(p)) doKolejki(p);
+    // Under the lock held here, or with the lock free, no other attempt is alive.
+    if (ProbaBlokady().isEmpty() && !PaczkaTegoTerminala(p) && !BlokadaWolna())
+        throw BladBazy(-1, QStringLiteral("Uwaga opcja uruchomiona na innym komputerze"), QStringLiteral("Przelewy"));
+    doKolejki(p);
     ZapiszParametrNa(p, KluczWlasciciela, TenTerminal() + QLatin1Char(' ') + ProbaBlokady());
     t.zatwierdz();
 }

@@ -25,8 +25,9 @@ namespace klient::przelewy {
 // This terminal: a digest of the computer's name and the program folder.
 QString TenTerminal();
 
-// Before the rows of a new package are marked: what a dead attempt left at -1 goes back
-// to the queue, and this attempt is recorded as the owner of the package. One transaction.
+// Before the rows of a new package are marked (under the lock): what a dead attempt left
+// at -1 goes back to the queue, and this attempt is recorded as the owner of the package.
+// One transaction. Thrown, with nothing changed, while another terminal holds the lock.
 void NowaPaczka(db::Polaczenie& p);
 
 // The rows at -1 are this terminal's to give back, tie or settle: marked by this program's

@@ -822,6 +822,23 @@ protected:
         return {uwaga, KoniecTerminala};
     }
 
+    // For each act of the other terminal (its start, its transmission, its file send): a run
+    // from the fixture's start by `przebieg`, which has the act done once while this
+    // terminal's two transfers are at -1, compared with the clean run.
+    void kazdyCzynInnego(const QStringList& czysta, const std::function<void(const std::function<void()>&)>& przebieg) {
+        for (const char* rola : {"start", "transmisja", "plik"}) {
+            SCOPED_TRACE(rola);
+            const qsizetype tekstow = odPoczatku();
+            QStringList widziane;
+            przebieg([&] {
+                EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Przelewy WHERE Numer_transmisji = -1")), 2);
+                widziane = innyTerminal(rola, programDrugiego.path());
+            });
+            EXPECT_EQ(wynik(tekstow), czysta);
+            EXPECT_EQ(widziane, odmowa(rola));
+        }
+    }
+
     QTemporaryDir programDrugiego;
 };
 
@@ -835,19 +852,13 @@ TEST_F(DwaTerminale, AnotherTerminalLeavesAPreparedPackageAlone) {
     czystyPrzebieg();
     const QStringList czysta = wynik(0);
     ASSERT_EQ(bankTcp.paczki.size(), 2);
-    for (const char* rola : {"start", "transmisja", "plik"}) {
-        SCOPED_TRACE(rola);
-        const qsizetype tekstow = odPoczatku();
-        QStringList widziane;
-        db::ustawAkcjePunktu("paczka-wychodzi", [&] {
+    kazdyCzynInnego(czysta, [&](const std::function<void()>& czyn) {
+        db::ustawAkcjePunktu("paczka-wychodzi", [&, czyn] {
             db::ustawAkcjePunktu("paczka-wychodzi", {});
-            EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Przelewy WHERE Numer_transmisji = -1")), 2);
-            widziane = innyTerminal(rola, programDrugiego.path());
+            czyn();
         });
         czystyPrzebieg();
-        EXPECT_EQ(wynik(tekstow), czysta);
-        EXPECT_EQ(widziane, odmowa(rola));
-    }
+    });
 }
 
 // The same three while this terminal's "Dyskietka dla banku" waits on its save dialog:
@@ -870,19 +881,13 @@ TEST_F(DwaTerminale, AnotherTerminalLeavesAFileSendAlone) {
     wyslijPlikiem();
     const QStringList czysta = wynik(0);
     ASSERT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Przelewy WHERE Numer_transmisji > 0")), 2);
-    for (const char* rola : {"start", "transmisja", "plik"}) {
-        SCOPED_TRACE(rola);
-        const qsizetype tekstow = odPoczatku();
-        QStringList widziane;
-        dialogi->przyZapisiePliku = [&] {
+    kazdyCzynInnego(czysta, [&](const std::function<void()>& czyn) {
+        dialogi->przyZapisiePliku = [&, czyn] {
             dialogi->przyZapisiePliku = {};
-            EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Przelewy WHERE Numer_transmisji = -1")), 2);
-            widziane = innyTerminal(rola, programDrugiego.path());
+            czyn();
         };
         wyslijPlikiem();
-        EXPECT_EQ(wynik(tekstow), czysta);
-        EXPECT_EQ(widziane, odmowa(rola));
-    }
+    });
 }
 
 // While this terminal's answer is processed, the other terminal's operator marks a
