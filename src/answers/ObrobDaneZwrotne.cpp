@@ -264,7 +264,7 @@ WynikObrobki Obrobka::przetworz() {
         // applied. A stored answer processed again takes what is marked -1 only when the
         // caller knows it to be this package; otherwise it belongs to a package built
         // after it.
-        const bool nieprzypisane = !ponownie_ || p_.stemplujPonownie;
+        const bool nieprzypisane = (!ponownie_ || p_.stemplujPonownie) && (!p_.paczkaWlasna || p_.paczkaWlasna());
         krok(3, QStringLiteral("Przelewy wysłane"), 0, QStringLiteral("PrzelewyWyslane"), [&] {
             stempluj(QStringLiteral("Przelewy"), QStringLiteral("Data_dotarcia"), nieprzypisane);
         }, false);

@@ -69,6 +69,9 @@ struct ParametryObrobki {
     // processing (its own package, not yet tied), and by a stored answer processed again
     // only when this is set (the caller knows them to be this transmission's package).
     bool stemplujPonownie = false;
+    // Whether the rows still marked -1 are this transmission's own package (another
+    // terminal's are never stamped); empty: they are.
+    std::function<bool()> paczkaWlasna;
     // Called before each step with its number (1..21; 0 the transmission row): a
     // failure thrown here stops the processing as an unexpected error does.
     std::function<void(int krok)> przedKrokiem;

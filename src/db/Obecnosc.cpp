@@ -36,34 +36,25 @@ bool blokada(int plik, short rodzaj) {
 // Held by another terminal (not a failure of the lock itself).
 bool zajetyBajt(int e) { return e == EAGAIN || e == EACCES; }
 
-// A file made here is open to whoever may open the database: it takes the database's
-// mode and group, and the group's access where the group may write in the database's
-// folder (a database shared by a group, before it is made or opened to the group). It
-// holds nothing.
-struct Wzor {
-    mode_t tryb = 0600;
-    gid_t grupa = static_cast<gid_t>(-1);
-};
+// Rights that allow a read but not a write: the shared lock needs only the read.
+bool bezPrawaZapisu(int e) { return e == EACCES || e == EPERM || e == EROFS; }
 
-Wzor wzorPliku(const QByteArray& baza) {
-    Wzor w;
+} // namespace
+
+WzorPlikuObokBazy WzorObokBazy(const QString& sciezkaBazy) {
+    WzorPlikuObokBazy w;
     struct stat s {};
-    if (::stat(baza.constData(), &s) == 0) {
+    if (::stat(QFile::encodeName(sciezkaBazy).constData(), &s) == 0) {
         w.tryb |= s.st_mode & 0066;
         w.grupa = s.st_gid;
     }
-    const QByteArray katalog = QFile::encodeName(QFileInfo(QFile::decodeName(baza)).absolutePath());
+    const QByteArray katalog = QFile::encodeName(QFileInfo(sciezkaBazy).absolutePath());
     if (::stat(katalog.constData(), &s) == 0 && (s.st_mode & S_IWGRP)) {
         w.tryb |= 0060;
         if (w.grupa == static_cast<gid_t>(-1)) w.grupa = s.st_gid;
     }
     return w;
 }
-
-// Rights that allow a read but not a write: the shared lock needs only the read.
-bool bezPrawaZapisu(int e) { return e == EACCES || e == EPERM || e == EROFS; }
-
-} // namespace
 
 QString PlikObecnosci(const QString& sciezkaBazy) { return sciezkaBazy + QStringLiteral(".terminale"); }
 
@@ -74,7 +65,7 @@ ObecnoscTerminala::Wynik ObecnoscTerminala::zglos(const QString& sciezkaBazy, in
     zakoncz();
     const QByteArray baza = QFile::encodeName(sciezkaBazy);
     const QByteArray sciezka = QFile::encodeName(PlikObecnosci(sciezkaBazy));
-    const Wzor wzor = wzorPliku(baza);
+    const WzorPlikuObokBazy wzor = WzorObokBazy(sciezkaBazy);
     bool tylkoOdczyt = false;
     int plik = OtworzPlikWspolny(sciezka, O_RDWR, TworzeniePliku::GdyBrak, wzor.tryb, wzor.grupa);
     if (plik < 0 && bezPrawaZapisu(errno)) {

@@ -16,7 +16,20 @@
 // cannot compact.
 #include <QString>
 
+#include <sys/types.h>
+
 namespace klient::db {
+
+// A file that the terminals of a database share beside it (the presence lock, the
+// transmission lock), made here, is open to whoever may open the database: it takes the
+// database's mode and group, and the group's access where the group may write in the
+// database's folder (a database shared by a group, before it is made or opened to the
+// group). A file found there keeps its own.
+struct WzorPlikuObokBazy {
+    mode_t tryb = 0600;
+    gid_t grupa = static_cast<gid_t>(-1);
+};
+WzorPlikuObokBazy WzorObokBazy(const QString& sciezkaBazy);
 
 class ObecnoscTerminala {
 public:

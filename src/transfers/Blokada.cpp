@@ -4,9 +4,14 @@
 #include "common/base/Dialogs.h"
 #include "common/base/Globalne.h"
 #include "common/base/ObslugaBledu.h"
+#include "db/EnvTQ.h"
+#include "common/base/PlikWspolny.h"
+#include "db/Obecnosc.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QUuid>
 
 #include <cerrno>
 #include <cstring>
@@ -21,6 +26,16 @@ namespace {
 
 // The descriptor through which this terminal holds the lock; -1 when it holds none.
 int deskryptorBlokady = -1;
+// The attempt of the lock held now.
+QString probaBlokady;
+
+// The database whose terminals the lock serves.
+QString plikBazy() {
+    const QString baza = db::Env().sciezkaBazy();
+    if (!baza.isEmpty()) return baza;
+    const QString katalog = G().KatalogBazy.isEmpty() ? G().KatalogProgramu : G().KatalogBazy;
+    return QDir(katalog).filePath(QStringLiteral("tqklient.mdb"));
+}
 
 [[noreturn]] void bladSystemu(const QString& co) {
     throw BladPliku(errno, co + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)),
@@ -46,7 +61,9 @@ enum class Stan { Wolna, Zajeta };
 Stan sprobuj(bool utworz, int& fd) {
     const QByteArray p = sciezka();
     for (;;) {
-        fd = ::open(p.constData(), O_RDWR | O_CLOEXEC | (utworz ? O_CREAT : 0), 0644);
+        const db::WzorPlikuObokBazy wzor = db::WzorObokBazy(plikBazy());
+        fd = OtworzPlikWspolny(p, O_RDWR, utworz ? TworzeniePliku::GdyBrak : TworzeniePliku::Nie, wzor.tryb,
+                               wzor.grupa);
         if (fd < 0) {
             if (!utworz && errno == ENOENT) return Stan::Wolna;
             bladSystemu(QStringLiteral("Nie można otworzyć pliku blokady"));
@@ -77,7 +94,21 @@ bool istnieje() { return ::access(sciezka().constData(), F_OK) == 0; }
 
 } // namespace
 
-QString PlikBlokady() { return QDir(G().KatalogProgramu).filePath(QStringLiteral("TrwaTran.dat")); }
+QString PlikBlokady() { return QFileInfo(plikBazy()).absoluteDir().filePath(QStringLiteral("TrwaTran.dat")); }
+
+QString ProbaBlokady() { return deskryptorBlokady >= 0 ? probaBlokady : QString(); }
+
+bool BlokadaWolna() {
+    if (deskryptorBlokady >= 0) return false;
+    try {
+        int fd = -1;
+        if (sprobuj(false, fd) == Stan::Zajeta) return false;
+        if (fd >= 0) ::close(fd);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
 
 bool JestTransmisja(bool sprawdz, bool zwolnij) {
     try {
@@ -96,6 +127,7 @@ bool JestTransmisja(bool sprawdz, bool zwolnij) {
             if (deskryptorBlokady >= 0) {
                 const int fd = deskryptorBlokady;
                 deskryptorBlokady = -1;
+                probaBlokady.clear();
                 usunWolny(fd);
             } else {
                 int fd = -1;
@@ -114,6 +146,7 @@ bool JestTransmisja(bool sprawdz, bool zwolnij) {
             bladSystemu(QStringLiteral("Nie można zapisać pliku blokady"));
         }
         deskryptorBlokady = fd;
+        probaBlokady = QUuid::createUuid().toString(QUuid::WithoutBraces);
         return false;
     } catch (const std::exception& e) {
         ObslugaBledu(QStringLiteral("Przelewy JestTransmisja "), e);

@@ -1,9 +1,12 @@
 #pragma once
-// The transmission lock: only one terminal of a database transmits at a time, and while
-// it does nobody changes what it sends. The lock is the file `TrwaTran.dat` in the
-// program directory, held with an exclusive flock(2) on an open descriptor for as long
-// as this terminal holds it. The kernel frees it when the holder ends, however it ends;
-// a file left behind carries no lock and is removed by the next call of any mode.
+// The transmission lock: only one terminal of a database transmits (or sends its transfers
+// as a file) at a time, and while it does nobody changes what it sends. The lock is the
+// file `TrwaTran.dat` in the database's folder, where every terminal of the database sees
+// it, held with an exclusive flock(2) on an open descriptor for as long as this terminal
+// holds it. The kernel frees it when the holder ends, however it ends; a file left behind
+// carries no lock and is removed by the next call of any mode. The file is opened as the
+// other shared files beside the database are (OtworzPlikWspolny, WzorObokBazy): no link
+// followed, a regular file only, made with the database's access for its group.
 #include <QString>
 
 namespace klient::przelewy {
@@ -18,7 +21,15 @@ namespace klient::przelewy {
 // release then answer false, take answers true (the caller must not go on as the holder).
 bool JestTransmisja(bool sprawdz, bool zwolnij);
 
-// The path of the lock file: KatalogProgramu/TrwaTran.dat.
+// The path of the lock file: TrwaTran.dat in the folder of the database file (of
+// KatalogBazy while no database is named, of KatalogProgramu while neither is).
 QString PlikBlokady();
+
+// Each take of the lock by this program is one attempt, named by a text never given
+// twice; empty while this program holds no lock.
+QString ProbaBlokady();
+
+// Nobody holds the lock, this program neither (no notice shown; a failure counts as held).
+bool BlokadaWolna();
 
 } // namespace klient::przelewy

@@ -18,6 +18,7 @@
 #include "db/Transakcja.h"
 #include "transfers/Blokada.h"
 #include "transfers/PlikPrzelewow.h"
+#include "transfers/WlascicielPaczki.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,12 +42,6 @@ void kopiuj(const QString& z, const QString& doPliku) {
     if (!QFile::copy(z, doPliku))
         throw BladPliku(75, QStringLiteral("Nie można skopiować pliku ") + z + QStringLiteral(" do ") + doPliku,
                         QStringLiteral("Przelewy"));
-}
-
-// Transfers put into this send go back to the queue.
-void przywrocKolejke() {
-    db::Env().dbBaza().wykonaj(
-        QStringLiteral("UPDATE Przelewy SET Numer_transmisji = 0 WHERE Numer_transmisji = -1 AND Wyslij = 1"), {});
 }
 
 // The text copy beside a package saved as `wybrana`: "przelewy.txt" in its folder when the
@@ -94,6 +89,8 @@ void ZapiszPrzelewyDoPliku(const UslugiWysylkiPlikiem& uslugi) {
     usunRobocze();
     if (!BrakPliku(plikRoboczy, false) || !BrakPliku(plikWysylki, false)) return;
 
+    // What is marked from here on is this send's package.
+    NowaPaczka(db::Env().dbBaza());
     PrzygotujPrzelewy();
     if (g.LiczbaPrzelewowDoWyslania == 0) {
         MsgBox(QStringLiteral("Brak poprawnych przelewów do wysłania"), Przyciski::OK, Ikona::Informacja);
@@ -108,7 +105,7 @@ void ZapiszPrzelewyDoPliku(const UslugiWysylkiPlikiem& uslugi) {
     auto wycofaj = [&] {
         for (const QString& f : zapisane) QFile::remove(f);
         usunRobocze();
-        if (rejestrowac) przywrocKolejke();
+        if (rejestrowac) WycofajPaczke(db::Env().dbBaza());
     };
     const QString liczba = QString::number(g.LiczbaPrzelewowDoWyslania);
     try {
@@ -172,9 +169,12 @@ void ZapiszPrzelewyDoPliku(const UslugiWysylkiPlikiem& uslugi) {
             const QString teraz = Czas().toString(QStringLiteral("HH:mm:ss"));
             const qint64 numer = std::llround(g.NumerBiezacejTransmisji);
             transakcja.emplace(baza);
+            if (!PaczkaTegoTerminala(baza))
+                throw BladBazy(-1, QStringLiteral("Przelewy przygotowała transmisja innego komputera"), QStringLiteral("Przelewy"));
             baza.wykonaj(QStringLiteral("UPDATE Przelewy SET Numer_transmisji = ?, Data_dotarcia = ?, Czas = ?, Statut = 1 "
                                         "WHERE Numer_transmisji = -1 AND Wyslij = 1"),
                          {numer, Dzis(), teraz});
+            PaczkaRozliczona(baza);
             baza.wykonaj(QStringLiteral(
                              "INSERT INTO Transmisje (Numer_transmisji, Data, Czas, Wersja, Przelewy, Przelewy_zrealizowane, "
                              "Przelewy_odrzucone, Zlecenia, Zlecenia_zrealizowane, Zlecenia_odrzucone, Jest_Poczta_z_banku, "

@@ -13,6 +13,7 @@
 #include "db/Polaczenie.h"
 #include "db/Recordset.h"
 #include "transfers/PlikPrzelewow.h"
+#include "transfers/WlascicielPaczki.h"
 #include "transmission/RenumeracjaKontrahentow.h"
 #include "transmission/SkryptWyslany.h"
 #include "transmission/StanWysylki.h"
@@ -187,6 +188,8 @@ bool PrzygotowanieDanych(db::Polaczenie& p, const UslugiPrzygotowania& u) {
         // The count (and with it the limit "Max przelewów") is this package's alone.
         g.LiczbaPrzelewowDoWyslania = 0;
         zObsluga(u.podpis + QStringLiteral(" SprawdzStare"), [&] { SprawdzStare(p); });
+        // What is marked from here on is this attempt's package.
+        przelewy::NowaPaczka(p);
         zObsluga(u.podpis + QStringLiteral(" PrzygotujPrzelewy"), [&] {
             if (u.przygotujPrzelewy) u.przygotujPrzelewy();
             else przelewy::PrzygotujPrzelewy();

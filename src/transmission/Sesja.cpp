@@ -5,6 +5,7 @@
 #include "common/base/Dialogs.h"
 #include "common/base/ObslugaBledu.h"
 #include "db/EnvTQ.h"
+#include "db/PunktPrzerwania.h"
 #include "transmission/StanWysylki.h"
 
 #include <QDir>
@@ -14,15 +15,26 @@
 
 namespace klient::transmisja {
 
-void Sesja::paczkaWychodzi() {
-    if (wToku_ || przebieg_.numer <= 0) return;
-    wToku_ = true;
+bool Sesja::paczkaWychodzi() {
+    if (wToku_ || przebieg_.numer <= 0) return true;
+    db::punktPrzerwania("paczka-wychodzi");
     try {
         PaczkaWychodzi(db::Env().dbBaza(), przebieg_.numer, QFile::exists(QDir(u_.katalog).filePath(QStringLiteral("wy/do_banku.mem"))),
                      Teraz());
+        wToku_ = true;
+        return true;
     } catch (const std::exception& e) {
         ObslugaBledu(QStringLiteral("Transmisja danych PaczkaWychodzi"), e);
     }
+    // Unrecorded, the package must not go: the link is dropped before its first byte.
+    if (gniazdo_) {
+        gniazdo_->disconnect(this);
+        gniazdo_->abort();
+    }
+    if (port_ && port_->isOpen()) port_->close();
+    pokaz(widok.status, QStringLiteral("Błąd"));
+    zakoncz(Koniec::BrakZapisuWyjscia);
+    return false;
 }
 
 Sesja::Sesja(UstawieniaSesji u, UslugiTransmisji uslugi, PrzebiegTransmisji& przebieg, QObject* rodzic)

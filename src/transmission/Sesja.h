@@ -47,6 +47,7 @@ public:
         Nieudana,           // every attempt failed
         Anulowana,          // the operator cancelled
         BladPakowania,      // the package could not be packed or enciphered
+        BrakZapisuWyjscia,  // its leaving could not be recorded: the package did not go
         ModemNieOdpowiada,
         BankMilczy,
         BrakPortu,
@@ -101,8 +102,10 @@ private:
     void wyslij(const QByteArray& b);
     void wyslijBlok();
     // Before the first byte of the package goes out: the database keeps that this
-    // transmission's package may reach the bank (it outlives a killed program).
-    void paczkaWychodzi();
+    // transmission's package may reach the bank (it outlives a killed program). When
+    // that cannot be kept the attempt ends here, the link dropped, and false is returned:
+    // nothing of the package goes.
+    bool paczkaWychodzi();
     void rozlacz();
     // Opens the port again after the hang-up closed it; false when it cannot be opened.
     bool otworzPonownie();

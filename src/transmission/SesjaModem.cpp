@@ -36,7 +36,7 @@ void Sesja::wyslijBlok() {
     const QByteArray dane = plik_.read(n);
     pozostalo_ -= n;
     ostatnio_ = XmoBlock(dane, nrBloku_);
-    paczkaWychodzi();
+    if (!paczkaWychodzi()) return;
     wyslij(ostatnio_);
     // From here on the bank may hold the whole package, whether its ACK comes or not.
     if (pozostalo_ <= 0) przebieg_.pakietMogDotrzec = true;

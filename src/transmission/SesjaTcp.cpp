@@ -55,7 +55,7 @@ void Sesja::polaczonoTcp() {
     wysylka_ = std::make_unique<WysylkaTcp>(paczka.readAll());
     maks1_ = 100;
     if (widok.postep1) widok.postep1(1, maks1_);
-    paczkaWychodzi();
+    if (!paczkaWychodzi()) return;
     gniazdo_->write(ZapowiedzTcp(wysylka_->rozmiar()));
     wyslijPaczkeTcp();
 }

@@ -2,9 +2,12 @@
 
 #include "common/ArchiwumPakietow.h"
 #include "common/base/Dialogs.h"
-#include "db/Polaczenie.h"
-#include "db/Transakcja.h"
+#include "common/base/Bledy.h"
 #include "common/base/Clock.h"
+#include "db/Polaczenie.h"
+#include "db/PunktPrzerwania.h"
+#include "db/Transakcja.h"
+#include "transfers/WlascicielPaczki.h"
 #include "transmission/PakowanieDanych.h"
 #include "transmission/PrzygotowanieDanych.h"
 #include "transmission/SkryptWyslany.h"
@@ -78,21 +81,27 @@ bool PocztaWToku(db::Polaczenie& p) {
 }
 
 int RozliczWyslane(db::Polaczenie& p, qint64 numer, const QDateTime& chwila) {
+    if (!przelewy::PaczkaTegoTerminala(p)) return 0;
     int n = p.wykonaj(QStringLiteral("UPDATE Przelewy SET Numer_transmisji = ?, Statut = 1 WHERE Numer_transmisji = -1 AND Wyslij = 1"),
                       {numer});
     n += p.wykonaj(QStringLiteral("UPDATE Zlecenia SET Numer_transmisji = ?, Statut = 1, Data_wyslania = ?, Czas = ? "
                                   "WHERE Numer_transmisji = -1 AND Wyslij = 1"),
                    {numer, chwila.date(), chwila.time().toString(QStringLiteral("HH:mm:ss"))});
+    przelewy::PaczkaRozliczona(p);
     return n;
 }
 
 void PaczkaWychodzi(db::Polaczenie& p, qint64 numer, bool zPoczta, const QDateTime& chwila) {
     db::Transakcja t(p);
+    // A package whose rows this terminal cannot tie to its transmission does not leave.
+    if (!przelewy::PaczkaTegoTerminala(p))
+        throw BladBazy(-1, QStringLiteral("Paczkę przygotowała transmisja innego komputera"), QStringLiteral("Transmisja"));
     usunRekord(p, numer);
     p.wykonaj(QStringLiteral("INSERT INTO Parametry (Parametr, Wartosc) VALUES (?, ?)"),
               {klucz(numer), zPoczta ? ZPoczta : QString()});
     RozliczWyslane(p, numer, chwila);
     SkryptWychodzi(p, numer, zPoczta);
+    db::punktPrzerwania("PaczkaWychodzi zapis");
     t.zatwierdz();
 }
 
@@ -120,14 +129,7 @@ int ZakonczBezOdpowiedzi(db::Polaczenie& p, qint64 numer) {
     return n;
 }
 
-int WycofajNiewyslane(db::Polaczenie& p) {
-    int n = 0;
-    db::Transakcja t(p);
-    for (const char* tabela : {"Przelewy", "Zlecenia"})
-        n += p.wykonaj(QStringLiteral("UPDATE %1 SET Numer_transmisji = 0 WHERE Numer_transmisji = -1").arg(QLatin1String(tabela)), {});
-    t.zatwierdz();
-    return n;
-}
+int WycofajNiewyslane(db::Polaczenie& p) { return przelewy::WycofajPaczke(p); }
 
 void PaczkaBezOdpowiedzi(qint64 numer, int ile) {
     MsgBox(QStringLiteral("Paczka transmisji nr %1 mogła dotrzeć do banku bez jego odpowiedzi.\r\n"
@@ -156,7 +158,7 @@ WynikWysylki ZakonczWysylke(db::Polaczenie& p, const PrzebiegTransmisji& przebie
         usunRekord(p, przebieg.numer);
         SkryptWraca(p, przebieg.numer);
     }
-    w.doKolejki = WycofajNiewyslane(p);
+    w.doKolejki += WycofajNiewyslane(p);
     t.zatwierdz();
     return w;
 }

@@ -9,7 +9,9 @@
 // the transmission as in progress, so that whatever stops the program afterwards, what
 // the package carried is tied to it and never goes again, and a package prepared later
 // (-1 again) is never taken for it. A launch whose package never went out whole gives
-// them back to the queue at its end.
+// them back to the queue at its end. Rows at -1 are one attempt's package
+// (transfers/WlascicielPaczki.h): what gives them back, ties or settles them here leaves
+// them alone when they are another terminal's.
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -48,7 +50,8 @@ bool PocztaWToku(db::Polaczenie& p);
 // `chwila`: in one transaction the transmission is recorded in progress and the rows
 // of the package (-1, marked for sending) take its number and realization; orders take
 // the sending date and time, so that a later answer finds them by number and year
-// even when this one never comes.
+// even when this one never comes. Thrown (nothing written) when the rows at -1 are
+// another terminal's package: the package must not leave then.
 void PaczkaWychodzi(db::Polaczenie& p, qint64 numer, bool zPoczta, const QDateTime& chwila);
 
 // Whose transmission it is: the terminal that sent a package keeps its archive copy
@@ -67,12 +70,13 @@ void ZakonczWToku(db::Polaczenie& p, qint64 numer);
 int ZakonczBezOdpowiedzi(db::Polaczenie& p, qint64 numer);
 
 // The rows marked -1 of a package that never left go back to the queue (a launch that
-// was stopped before its package went out). The number of rows.
+// was stopped before its package went out), when they are this terminal's. The number
+// of rows.
 int WycofajNiewyslane(db::Polaczenie& p);
 
 // What the rows marked -1 of a package that may have reached the bank become when its
-// departure was not recorded: its number and realization, as PaczkaWychodzi gives them.
-// The number of rows settled.
+// departure was not recorded: its number and realization, as PaczkaWychodzi gives them,
+// when they are this terminal's. The number of rows settled.
 int RozliczWyslane(db::Polaczenie& p, qint64 numer, const QDateTime& chwila);
 
 // Tells the operator that `ile` transfers and orders of package `numer`, which may have

@@ -44,6 +44,10 @@ QString ScriptedDialogs::otworzPlik(const QString&, const QString& katalog, cons
 }
 QString ScriptedDialogs::zapiszPlik(const QString&, const QString& sciezka, const QString&) {
     proponowane << sciezka;
+    if (przyZapisiePliku) {
+        const std::function<void()> f = przyZapisiePliku;   // it may take itself off
+        f();
+    }
     return nastepny(pliki);
 }
 QString ScriptedDialogs::wybierzKatalog(const QString&, const QString& katalog) {

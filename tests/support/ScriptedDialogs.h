@@ -29,6 +29,9 @@ public:
     int oknaDrukarki = 0;                 // how many times the printer dialog was shown
     // Runs while a message box is shown (what another terminal does meanwhile).
     std::function<void(const Komunikat&)> przyPokazaniu;
+    // Runs while a file is chosen for saving (what another terminal does meanwhile); it
+    // may take itself off.
+    std::function<void()> przyZapisiePliku;
 
     Odpowiedz msgBox(const Komunikat& k) override;
     bool inputBox(const QString& prompt, const QString& tytul, const QString& domyslna, QString& wynik) override;

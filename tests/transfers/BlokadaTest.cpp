@@ -1,6 +1,8 @@
 // The transmission lock between terminals: a second process (this test program started
-// again in a helper role) cannot take the lock while this one holds it, and takes it once
-// it is released or its holder has ended.
+// again in a helper role, with its own program folder on the same database folder) cannot
+// take the lock while this one holds it, and takes it once it is released or its holder
+// has ended. The lock file lies beside the database and is opened as safely as the other
+// files there.
 #include "transfers/Blokada.h"
 
 #include "ScriptedDialogs.h"
@@ -10,11 +12,13 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QThread>
 
 #include <cstdio>
+#include <sys/stat.h>
 
 using namespace klient;
 using namespace klient::przelewy;
@@ -24,13 +28,16 @@ namespace {
 
 const char* Rola = "KLIENT_BLOKADA_ROLA";
 const char* Katalog = "KLIENT_BLOKADA_KATALOG";
+const char* KatalogProgramu = "KLIENT_BLOKADA_PROGRAM";
 
-// Starts this program as another terminal on the same program directory.
+// Starts this program as another terminal of the database in `katalog`, with a program
+// folder of its own.
 QProcess* drugiTerminal(const QString& katalog, const char* rola) {
     auto* p = new QProcess;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(Rola), QString::fromLatin1(rola));
     env.insert(QString::fromLatin1(Katalog), katalog);
+    env.insert(QString::fromLatin1(KatalogProgramu), QDir(katalog).filePath(QStringLiteral("drugi")));
     p->setProcessEnvironment(env);
     p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=DrugiTerminal.*")});
     return p;
@@ -57,7 +64,9 @@ QString zakoncz(QProcess* p) {
 TEST(DrugiTerminal, Pomocnik) {
     const QByteArray rola = qgetenv(Rola);
     if (rola.isEmpty()) GTEST_SKIP() << "only as the second terminal";
-    G().KatalogProgramu = qEnvironmentVariable(Katalog);
+    G().KatalogBazy = qEnvironmentVariable(Katalog);
+    G().KatalogProgramu = qEnvironmentVariable(KatalogProgramu);
+    QDir().mkpath(G().KatalogProgramu);
     const bool zajeta = JestTransmisja(false, false);
     std::printf("%s\n", zajeta ? "ZAJETA" : "WZIETA");
     std::fflush(stdout);
@@ -122,4 +131,42 @@ TEST_F(Blokada, ZakonczonyPosiadaczZwalniaBlokade) {
     EXPECT_FALSE(QFile::exists(PlikBlokady()));
     EXPECT_FALSE(JestTransmisja(false, false));
     EXPECT_EQ(dialogi.pokazane.size(), 1u);
+}
+
+// The file lies in the database's folder, whatever the program folder; made there it takes
+// the database's access for its group whatever the umask; a link in its place is never
+// followed: the take fails (the caller does not go on as the holder) and the link's
+// target stays as it was.
+TEST_F(Blokada, PlikWFolderzeBazy) {
+    auto& dialogi = zainstalujDialogi();
+    G().KatalogBazy = katalog();
+    G().KatalogProgramu = QDir(katalog()).filePath(QStringLiteral("program"));
+    QDir().mkpath(G().KatalogProgramu);
+    EXPECT_EQ(PlikBlokady(), QDir(katalog()).filePath(QStringLiteral("TrwaTran.dat")));
+    QFile baza(QDir(katalog()).filePath(QStringLiteral("tqklient.mdb")));
+    ASSERT_TRUE(baza.open(QIODevice::WriteOnly));
+    baza.close();
+    ASSERT_TRUE(baza.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup));
+    const mode_t dawnaMaska = ::umask(077);
+    EXPECT_FALSE(JestTransmisja(false, false));
+    ::umask(dawnaMaska);
+    struct stat s {};
+    ASSERT_EQ(::stat(QFile::encodeName(PlikBlokady()).constData(), &s), 0);
+    EXPECT_EQ(s.st_mode & 0777, 0660u);
+    EXPECT_FALSE(ProbaBlokady().isEmpty());
+    EXPECT_FALSE(JestTransmisja(false, true));
+    EXPECT_TRUE(ProbaBlokady().isEmpty());
+
+    const QString cel = QDir(katalog()).filePath(QStringLiteral("cel.txt"));
+    QFile f(cel);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("nie ruszac");
+    f.close();
+    ASSERT_TRUE(QFile::link(cel, PlikBlokady()));
+    EXPECT_TRUE(JestTransmisja(false, false));
+    EXPECT_TRUE(ProbaBlokady().isEmpty());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("nie ruszac"));
+    EXPECT_FALSE(dialogi.pokazane.empty());   // the failure was reported
+    QFile::remove(PlikBlokady());
 }

@@ -8,15 +8,19 @@
 #include "ScriptedDialogs.h"
 
 #include "common/ArchiwumPakietow.h"
+#include "common/NumerTransmisji.h"
 #include "common/Parametry.h"
 #include "common/Szyfrowanie.h"
+#include "common/base/Bledy.h"
 #include "common/base/Lorq32.h"
 #include "common/base/StronyKodowe.h"
 #include "common/formy/Kontrolki.h"
 #include "common/formy/Modalne.h"
+#include "db/PunktPrzerwania.h"
 #include "db/Recordset.h"
 #include "transfers/AutoryzacjaPrzelewu.h"
 #include "transfers/Blokada.h"
+#include "transfers/PrzelewyDoPliku.h"
 #include "transmission/PlikiDodatkowe.h"
 #include "transmission/StanWysylki.h"
 #include "transmission/UslugiTransmisji.h"
@@ -29,16 +33,23 @@
 #include <QKeyEvent>
 #include <QApplication>
 #include <QDirIterator>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+
+#include <cstdio>
+#include <string_view>
 
 using namespace klient;
 using namespace klient::test;
@@ -888,3 +899,262 @@ TEST_F(DrogaDoBanku, ModemRoadWithAPortThatGoesAfterTheAnswer) {
 }
 
 } // namespace
+
+namespace {
+
+const char* const RolaTerminala = "KLIENT_TERMINAL_ROLA";
+const char* const ProgramTerminala = "KLIENT_TERMINAL_PROGRAM";
+const char* const BazaTerminala = "KLIENT_TERMINAL_BAZA";
+const QString KoniecTerminala = QStringLiteral("KONIEC");
+const QString TekstTerminala = QStringLiteral("TEKST: ");
+
+} // namespace
+
+// Another terminal: this test program started again with its own program folder on the
+// test's database, doing one thing as its operator would ("start": the program's start;
+// "transmisja": the transmission command; "plik": "Dyskietka dla banku" cancelled at the
+// save dialog; "bez-zapisu": the transmission command while the package's leaving cannot
+// be recorded). It writes the texts of the messages it showed, one a line after TEKST,
+// then KONIEC.
+TEST(InnyTerminalTransmisji, Pomocnik) {
+    const QByteArray rola = qgetenv(RolaTerminala);
+    if (rola.isEmpty()) GTEST_SKIP() << "only as the other terminal";
+    auto& g = G();
+    g.KatalogProgramu = qEnvironmentVariable(ProgramTerminala);
+    for (const char* k : {"wy", "we", "archiwum", "tmp"}) QDir(g.KatalogProgramu).mkpath(QLatin1String(k));
+    const QString plikBazy = qEnvironmentVariable(BazaTerminala);
+    g.KatalogBazy = QFileInfo(plikBazy).absolutePath();
+    QStandardPaths::setTestModeEnabled(true);
+    db::Env().ustawBaze(plikBazy, kluczTestowy());
+    g.NumerOperatora = 2;
+    g.TypAutoryzacji = 1;
+    g.TrybPrzelewow = true;
+    g.ListaDoWyslania = true;
+    g.NumerKlienta = 13;
+    g.ZIluTransmisji = 800;
+    auto& dialogi = zainstalujDialogi();
+    installBibliotekaPaczek(std::make_unique<BibliotekaZPinem>());
+    UstawUslugiSesji();
+    formy::ustawObslugeModalna([](QDialog& d) {
+        if (d.objectName() != QLatin1String("frmPinRSA")) return d.exec();
+        formy::kontrolka<QLineEdit>(d, QStringLiteral("txtPIN")).setText(DobryPin);
+        formy::kontrolka<QPushButton>(d, QStringLiteral("OKButton")).click();
+        return d.result();
+    });
+    if (rola == "bez-zapisu")
+        db::ustawAkcjePunktu("PaczkaWychodzi zapis",
+                             [] { throw BladBazy(5, QStringLiteral("database is locked"), QStringLiteral("Baza")); });
+    if (rola == "start") {
+        DokonczPrzerwanaPrzyStarcie(nullptr);
+    } else if (rola == "plik") {
+        dialogi.odpowiedzi.push_back(Odpowiedz::Tak);
+        przelewy::UslugiWysylkiPlikiem u;
+        u.podajPin = [] { G().PinKlucza = DobryPin; };
+        przelewy::PlikDlaBanku(u);
+    } else {
+        dialogi.odpowiedzi.push_back(Odpowiedz::Tak);
+        QWidget okno;
+        mnuTransmisja(okno);
+    }
+    for (const QString& t : dialogi.teksty()) std::printf("%s\n", (TekstTerminala + t).toUtf8().constData());
+    std::printf("%s\n", qPrintable(KoniecTerminala));
+    std::fflush(stdout);
+    db::ustawAkcjePunktu("PaczkaWychodzi zapis", {});
+    formy::ustawObslugeModalna({});
+    installBibliotekaPaczek(nullptr);
+    resetUslugTransmisji();
+    db::Env().reset();
+}
+
+// Two terminals of one database, each a process with its own program folder: this one
+// transmits, the other (InnyTerminalTransmisji) acts at the moment a hook of this one
+// picks. Every run is compared with one clean run of the same transmissions: what the
+// bank received, the rows, the transmissions and the request row (stan), the archive.
+class DwaTerminale : public PrzerwanaObrobka {
+protected:
+    // Runs the other terminal in `rola` on the program folder `program` (the events of
+    // this process run meanwhile, so that the bank answers it) and returns the texts it
+    // showed; without KONIEC last it was killed at `zabijW`.
+    QStringList innyTerminal(const char* rola, const QString& program, const char* zabijW = nullptr) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(RolaTerminala), QString::fromLatin1(rola));
+        env.insert(QString::fromLatin1(ProgramTerminala), program);
+        env.insert(QString::fromLatin1(BazaTerminala), plik(QStringLiteral("tqklient.mdb")));
+        if (zabijW) env.insert(QStringLiteral("KLIENT_PRZERWIJ_W"), QString::fromLatin1(zabijW));
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.setWorkingDirectory(program);
+        QEventLoop petla;
+        QObject::connect(&p, &QProcess::finished, &petla, &QEventLoop::quit);
+        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=InnyTerminalTransmisji.*")});
+        if (p.waitForStarted(30000) && p.state() != QProcess::NotRunning) {
+            QTimer::singleShot(120000, &petla, &QEventLoop::quit);   // a hung terminal fails the test
+            petla.exec();
+        }
+        if (p.state() != QProcess::NotRunning) {
+            p.kill();
+            p.waitForFinished();
+            ADD_FAILURE() << "the other terminal did not end";
+        }
+        QStringList widziane;
+        for (const QString& linia : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+            if (linia.startsWith(TekstTerminala)) widziane << linia.mid(TekstTerminala.size());
+            else if (linia == KoniecTerminala) widziane << linia;
+        return widziane;
+    }
+    QStringList archiwum() const { return QDir(plik(QStringLiteral("archiwum"))).entryList(QDir::Files, QDir::Name); }
+    // stan() and the archive, with the notices of a package without its answer counted
+    // from `tekstow` on.
+    QStringList wynik(qsizetype tekstow) {
+        QStringList s = stan();
+        s.last() = QString::number(dialogi->teksty().mid(tekstow).filter(QStringLiteral("bez jego odpowiedzi")).size());
+        return s << archiwum();
+    }
+    // A run from the state of the fixture's start.
+    qsizetype odPoczatku() {
+        poczatek.przywroc(katalog());
+        bankTcp.paczki.clear();
+        return dialogi->teksty().size();
+    }
+
+    // What the other terminal showed in `rola` while this one held the transmission lock.
+    static QStringList odmowa(std::string_view rola) {
+        const QString uwaga = QStringLiteral("Uwaga opcja uruchomiona na innym komputerze");
+        if (rola == "start") return {KoniecTerminala};
+        if (rola == "plik") return {QStringLiteral("Czy chcesz przygotować plik z przelewami dla banku ?"), uwaga, KoniecTerminala};
+        return {uwaga, KoniecTerminala};
+    }
+
+    // For each act of the other terminal (its start, its transmission, its file send): a run
+    // from the fixture's start by `przebieg`, which has the act done once while this
+    // terminal's two transfers are at -1, compared with the clean run.
+    void kazdyCzynInnego(const QStringList& czysta, const std::function<void(const std::function<void()>&)>& przebieg) {
+        for (const char* rola : {"start", "transmisja", "plik"}) {
+            SCOPED_TRACE(rola);
+            const qsizetype tekstow = odPoczatku();
+            QStringList widziane;
+            przebieg([&] {
+                EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Przelewy WHERE Numer_transmisji = -1")), 2);
+                widziane = innyTerminal(rola, programDrugiego.path());
+            });
+            EXPECT_EQ(wynik(tekstow), czysta);
+            EXPECT_EQ(widziane, odmowa(rola));
+        }
+    }
+
+    QTemporaryDir programDrugiego;
+};
+
+// While this terminal's package is prepared (its rows at -1, about to leave) the other
+// terminal starts, launches a transmission, or sends its transfers to a file: the start
+// finds the transmission running and does nothing; the transmission and the file send are
+// refused with the lock's message. Nothing of this package goes back to the queue: the
+// bank receives each transfer once, and every row is tied to the transmission that
+// carried it, as in the clean run.
+TEST_F(DwaTerminale, AnotherTerminalLeavesAPreparedPackageAlone) {
+    czystyPrzebieg();
+    const QStringList czysta = wynik(0);
+    ASSERT_EQ(bankTcp.paczki.size(), 2);
+    kazdyCzynInnego(czysta, [&](const std::function<void()>& czyn) {
+        db::ustawAkcjePunktu("paczka-wychodzi", [&, czyn] {
+            db::ustawAkcjePunktu("paczka-wychodzi", {});
+            czyn();
+        });
+        czystyPrzebieg();
+    });
+}
+
+// The same three while this terminal's "Dyskietka dla banku" waits on its save dialog:
+// its transfers stay its package and are recorded as sent in the file, as in the clean run.
+TEST_F(DwaTerminale, AnotherTerminalLeavesAFileSendAlone) {
+    przelewy::UslugiWysylkiPlikiem u;
+    u.podajPin = [] { G().PinKlucza = DobryPin; };
+    const auto wyslijPlikiem = [&] {
+        WczytajParametry(false);   // as the program's start loads them (the key file among them)
+        // The transfer list's result set, on its queue, as the command finds it.
+        db::Env().ustawTekstPolecenia(QStringLiteral("datPrzelewy"),
+                                      QStringLiteral("SELECT Przelewy.* FROM Przelewy WHERE Numer_transmisji < 1 "
+                                                     "ORDER BY Numer_przelewu"));
+        db::Env().datPrzelewy();
+        dialogi->odpowiedzi.push_back(Odpowiedz::Tak);
+        dialogi->pliki.push_back(plik(QStringLiteral("dla_banku.tq")));
+        przelewy::PlikDlaBanku(u);
+        EXPECT_TRUE(dialogi->odpowiedzi.empty());
+    };
+    wyslijPlikiem();
+    const QStringList czysta = wynik(0);
+    ASSERT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Przelewy WHERE Numer_transmisji > 0")), 2);
+    kazdyCzynInnego(czysta, [&](const std::function<void()>& czyn) {
+        dialogi->przyZapisiePliku = [&, czyn] {
+            dialogi->przyZapisiePliku = {};
+            czyn();
+        };
+        wyslijPlikiem();
+    });
+}
+
+// While this terminal's answer is processed, the other terminal's operator marks a
+// transfer (104) and launches a transmission: it is refused, so nothing of it is at -1
+// for this answer to take as delivered; 104 goes in this terminal's next package, as in
+// a clean run where it was marked after the first transmission.
+TEST_F(DwaTerminale, AnAnswerTakesNoOtherPackageAsItsOwn) {
+    const auto druga = [&] {
+        przelewDoWyslania(103);
+        transmisjaZ(prostaOdpowiedz);
+    };
+    transmisjaZ(pelnaOdpowiedz);
+    przelewDoWyslania(104);
+    druga();
+    const QStringList czysta = wynik(0);
+    ASSERT_EQ(bankTcp.paczki.size(), 2);
+
+    const qsizetype tekstow = odPoczatku();
+    QStringList widziane;
+    db::ustawAkcjePunktu("obrobka-odpowiedzi", [&] {
+        db::ustawAkcjePunktu("obrobka-odpowiedzi", {});
+        przelewDoWyslania(104);
+        // Were its package prepared, the other terminal would be killed before it left.
+        widziane = innyTerminal("transmisja", programDrugiego.path(), "paczka-wychodzi");
+    });
+    transmisjaZ(pelnaOdpowiedz);
+    druga();
+    EXPECT_EQ(wynik(tekstow), czysta);
+    EXPECT_EQ(widziane, odmowa("transmisja"));
+}
+
+// The leaving of the package cannot be recorded (the database busy past its wait): the
+// package does not go, not a byte of it. The program is then killed, before the launch
+// settles its package or, had the package gone, while its answer waited to be applied.
+// The next start gives the rows back to the queue, and the next transmissions send each
+// once, as a clean run does after a launch whose package never left.
+TEST_F(DwaTerminale, AFailedRecordOfTheLeavingStopsThePackage) {
+    const qint64 pominiety = NowyNumerTransmisji(baza());   // the number the launch that never left took
+    czystyPrzebieg();
+    const QStringList czysta = wynik(0);
+    for (const char* punkt : {"rozliczenie-wysylki", "obrobka-odpowiedzi"}) {
+        SCOPED_TRACE(punkt);
+        const qsizetype tekstow = odPoczatku();
+        // The same terminal: this program folder, killed.
+        const QStringList widziane = innyTerminal("bez-zapisu", katalog(), punkt);
+        EXPECT_TRUE(bankTcp.paczki.isEmpty());
+        if (std::string_view(punkt) == "rozliczenie-wysylki") {
+            EXPECT_TRUE(widziane.isEmpty()) << "not killed";
+        } else {
+            // Never reached: no answer came, since nothing went.
+            EXPECT_TRUE(widziane.contains(KoniecTerminala));
+            EXPECT_FALSE(widziane.filter(QStringLiteral("Transmisja danych PaczkaWychodzi")).isEmpty())
+                << widziane.join(u'|').toStdString();
+        }
+        EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Przelewy WHERE Numer_transmisji > 0")), 0);
+        {
+            QWidget okno;
+            DokonczPrzerwanaPrzyStarcie(&okno);
+        }
+        czystyPrzebieg();
+        QStringList s = wynik(tekstow);
+        // The copy of the package that never went stays in the archive under its number.
+        s.removeAll(QStringLiteral("k%1.zip").arg(pominiety));
+        EXPECT_EQ(s, czysta);
+    }
+}

@@ -3,6 +3,9 @@
 
 #include "common/base/Globalne.h"
 #include "common/NumerTransmisji.h"
+#include "common/Parametry.h"
+#include "transfers/Blokada.h"
+#include "transfers/WlascicielPaczki.h"
 #include "transmission/StanWysylki.h"
 
 #include <QDateTime>
@@ -91,6 +94,75 @@ TEST_F(StanWysylkiTest, APackageLeavingTiesItsRows) {
         if (calyWyszedl) EXPECT_EQ(ZakonczBezOdpowiedzi(baza(), 7), 2);
         EXPECT_FALSE(JestWToku(baza(), 7));
         EXPECT_FALSE(PocztaWToku(baza()));
+    }
+}
+
+// Rows at -1 are the package of the attempt that marked them. Its own attempt (the lock
+// held here), an earlier attempt of this terminal that ended without settling them, or an
+// older version that recorded no owner: this terminal gives them back, ties them as they
+// leave and settles them. Another terminal's: none of that, and its package does not
+// leave from here. A new package (nobody else holding the lock) gives back whatever a
+// dead attempt left and makes the rows its own.
+TEST_F(StanWysylkiTest, RowsAtMinusOneAreTheirOwnersAlone) {
+    const QString Klucz = QStringLiteral("Paczka w przygotowaniu");
+    struct Przypadek {
+        const char* kto;
+        bool blokada;          // this program holds the transmission lock
+        QString wlasciciel;    // the owner recorded; a null text: none
+        bool moja, tejProby;
+    };
+    const QString terminal = przelewy::TenTerminal();
+    const Przypadek przypadki[] = {
+        {"older version", false, QString(), true, false},
+        {"this attempt", true, QStringLiteral("<ta>"), true, true},
+        {"this terminal, an attempt that ended", false, terminal + QStringLiteral(" 1234-zakonczona"), true, false},
+        {"this terminal, an attempt that ended, lock held here", true, terminal + QStringLiteral(" 1234-zakonczona"), true, false},
+        {"another terminal", false, QStringLiteral("0123456789abcdef 1234-cudza"), false, false},
+        {"another terminal, lock held here", true, QStringLiteral("0123456789abcdef 1234-cudza"), false, false},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.kto);
+        const auto oznacz = [&] {
+            for (const char* t : {"DELETE FROM Przelewy", "DELETE FROM Zlecenia"}) baza().wykonaj(QLatin1String(t), {});
+            baza().wykonaj(QStringLiteral("DELETE FROM Parametry WHERE Parametr = ?"), {Klucz});
+            if (p.wlasciciel == QLatin1String("<ta>")) przelewy::NowaPaczka(baza());
+            else if (!p.wlasciciel.isNull()) ZapiszParametr(Klucz, p.wlasciciel);
+            for (int i = 1; i <= 2; ++i)
+                WstawWiersz(baza(), QStringLiteral("Przelewy"),
+                            {{QStringLiteral("Numer_przelewu"), i}, {QStringLiteral("Wyslij"), 1},
+                             {QStringLiteral("Numer_transmisji"), -1}, {QStringLiteral("Statut"), 1}});
+        };
+        const auto minusJeden = [&] { return liczba(QStringLiteral("SELECT COUNT(*) FROM Przelewy WHERE Numer_transmisji = -1")); };
+        if (p.blokada) ASSERT_FALSE(przelewy::JestTransmisja(false, false));
+
+        oznacz();
+        EXPECT_EQ(przelewy::PaczkaTegoTerminala(baza()), p.moja);
+        EXPECT_EQ(przelewy::PaczkaTejProby(baza()), p.tejProby);
+        EXPECT_EQ(WycofajNiewyslane(baza()), p.moja ? 2 : 0);
+        EXPECT_EQ(minusJeden(), p.moja ? 0 : 2);
+
+        oznacz();
+        EXPECT_EQ(RozliczWyslane(baza(), 7, QDateTime(QDate(2026, 3, 15), QTime(10, 20, 30))), p.moja ? 2 : 0);
+        EXPECT_EQ(minusJeden(), p.moja ? 0 : 2);
+
+        oznacz();
+        if (p.moja) {
+            PaczkaWychodzi(baza(), 8, false, QDateTime(QDate(2026, 3, 15), QTime(10, 20, 30)));
+        } else {
+            EXPECT_THROW(PaczkaWychodzi(baza(), 8, false, QDateTime(QDate(2026, 3, 15), QTime(10, 20, 30))), std::exception);
+        }
+        EXPECT_EQ(JestWToku(baza(), 8), p.moja);
+        EXPECT_EQ(minusJeden(), p.moja ? 0 : 2);
+        ZakonczWToku(baza(), 8);
+        // What settled the rows forgot their owner.
+        EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Parametry WHERE Parametr = ?"), {Klucz}), p.moja ? 0 : 1);
+
+        oznacz();
+        przelewy::NowaPaczka(baza());
+        EXPECT_EQ(minusJeden(), 0);
+        EXPECT_TRUE(przelewy::PaczkaTegoTerminala(baza()));
+        EXPECT_EQ(przelewy::PaczkaTejProby(baza()), p.blokada);
+        przelewy::JestTransmisja(false, true);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "common/formy/Modalne.h"
 #include "db/EnvTQ.h"
 #include "db/Polaczenie.h"
+#include "db/PunktPrzerwania.h"
 #include "transfers/Blokada.h"
 #include "transmission/PakowanieDanych.h"
 #include "transmission/StanWysylki.h"
@@ -106,6 +107,7 @@ formy::PoPoleceniu mnuTransmisja(QWidget& okno) {
     }
     // What the package carried is settled however the launch ended.
     if (sesjaRuszyla) {
+        db::punktPrzerwania("rozliczenie-wysylki");
         try {
             auto& baza = db::Env().dbBaza();
             const WynikWysylki w = ZakonczWysylke(baza, przebieg);

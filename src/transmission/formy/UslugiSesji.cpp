@@ -7,8 +7,10 @@
 #include "common/base/Dialogs.h"
 #include "common/base/Globalne.h"
 #include "common/base/ObslugaBledu.h"
+#include "db/PunktPrzerwania.h"
 #include "db/Transakcja.h"
 #include "transfers/Blokada.h"
+#include "transfers/WlascicielPaczki.h"
 #include "db/EnvTQ.h"
 #include "mail/formy/frmTekst.h"
 #include "orders/ZlecenieDewizowePlik.h"
@@ -60,6 +62,8 @@ zwrotne::ParametryObrobki parametryObrobki(db::Polaczenie& baza, qint64 numer, Q
         if (jest) SkryptDotarl(baza, numer);
         else WyczyscSkrypt(baza, zPoczta);
     };
+    // Rows at -1 are stamped only as the package of the attempt that marked them.
+    p.paczkaWlasna = [&baza] { return przelewy::PaczkaTejProby(baza); };
     // The request row's mail goes into the transmission that carried it.
     if (JestWToku(baza, numer)) p.pocztaWPaczce = PocztaTransmisji(baza, numer);
     p.pokazPoczte = [okno, &baza](const QString& tytul, const QString& tekst) {
@@ -100,6 +104,7 @@ bool obrob(const KontekstObrobki& k) {
     if (k.tcp) p.rozlacz = [] { RozlaczPolaczenie(); };
     p.przedKrokiem = k.przedKrokiem;
     PostepSesji postep(k);
+    db::punktPrzerwania("obrobka-odpowiedzi");
     const zwrotne::WynikObrobki w = zwrotne::ObrobDaneZwrotne(baza, p, postep);
     zakonczonaObrobka(baza, k.numerTransmisji, w);
     return w.bazaZgodna;

@@ -169,6 +169,7 @@ void frmTransmisja::koniecSesji(Sesja::Koniec k) {
         done(Accepted);
         break;
     case Sesja::Koniec::BladPakowania:
+    case Sesja::Koniec::BrakZapisuWyjscia:
     case Sesja::Koniec::ModemNieOdpowiada:
     case Sesja::Koniec::BankMilczy:
     case Sesja::Koniec::BrakPortu:
