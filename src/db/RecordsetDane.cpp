@@ -300,11 +300,20 @@ void dopiszTekstKomorki(QString& t, const Komorka& k) {
         t += naVariant(k).toString();
         return;
     }
+    const qsizetype n0 = t.size();
+    // Plain ASCII, the usual stored text, is widened without the decoder.
+    unsigned char lub = 0;
+    for (qsizetype i = 0; i < k.n; ++i) lub |= static_cast<unsigned char>(k.p[i]);
+    if (lub < 0x80) {
+        t.resize(n0 + k.n);
+        char16_t* d = reinterpret_cast<char16_t*>(t.data()) + n0;
+        for (qsizetype i = 0; i < k.n; ++i) d[i] = static_cast<unsigned char>(k.p[i]);
+        return;
+    }
     // UTF-8 never takes more code units of UTF-16 than it has bytes.
     thread_local QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    const qsizetype n = t.size();
-    t.resize(n + k.n);
-    QChar* koniec = utf8.appendToBuffer(t.data() + n, QByteArrayView(k.p, k.n));
+    t.resize(n0 + k.n);
+    QChar* koniec = utf8.appendToBuffer(t.data() + n0, QByteArrayView(k.p, k.n));
     t.truncate(koniec - t.constData());
 }
 

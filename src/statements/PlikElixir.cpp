@@ -79,7 +79,7 @@ QString PlikElixir::zbuduj(const PolaWyciagu& wiersz, const Opcje& o) {
     l += o.wsad.uznania210 && uznanie ? QLatin1String("210,") : QLatin1String("110,");
     DopiszDzien(l, wiersz.data(K::DataKsiegowania));
     l += QLatin1Char(',');
-    if (kw) l += KwotaWGroszach(*kw);
+    if (kw) DopiszKwoteWGroszach(l, *kw);
     l += QLatin1String(",0,0,\"");
     zamiana ? odbiorca() : nadawca();
     l += QLatin1String("\",\"");

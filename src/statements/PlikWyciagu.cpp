@@ -76,9 +76,15 @@ QString LiczbaOgolna(Kwota k) {
 }
 
 QString KwotaWGroszach(Kwota k) {
+    QString t;
+    DopiszKwoteWGroszach(t, k);
+    return t;
+}
+
+void DopiszKwoteWGroszach(QString& t, Kwota k) {
     const std::int64_t j = k.jednostki() < 0 ? -k.jednostki() : k.jednostki();
-    if (j % 100 == 0) return QString::number(j / 100);   // whole grosze: the number alone
-    return LiczbaOgolna(Kwota::zJednostek(j * 100));
+    if (j % 100 == 0) DopiszLiczbe(t, j / 100);   // whole grosze: the number alone
+    else t += LiczbaOgolna(Kwota::zJednostek(j * 100));
 }
 
 QString KwotaWGroszachZeZnakiem(Kwota k) {
