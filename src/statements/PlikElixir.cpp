@@ -100,7 +100,9 @@ QString PlikElixir::zbuduj(const PolaWyciagu& wiersz, const Opcje& o) {
     // A split payment names /VAT/, /IDC/ and /INV/ in its titles read as one text.
     bool vat = false;
     if (QStringView(l).sliced(tytuly).contains(QLatin1Char('/'))) {
-        const QString razem = wiersz.tekst(K::Tytul1) + wiersz.tekst(K::Tytul2) + wiersz.tekst(K::Tytul3) + wiersz.tekst(K::Tytul4);
+        thread_local QString razem;   // the buffer kept from row to row
+        razem.resize(0);
+        for (const K t : {K::Tytul1, K::Tytul2, K::Tytul3, K::Tytul4}) wiersz.dopiszTekst(razem, t);
         vat = razem.contains(QLatin1String("/VAT/")) && razem.contains(QLatin1String("/IDC/")) &&
               razem.contains(QLatin1String("/INV/"));
     }

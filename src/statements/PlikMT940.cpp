@@ -99,40 +99,40 @@ QString PlikMT940::linia86(const PolaWyciagu& w, const QString& kod, const QStri
     // The line is built in one buffer.
     QString l;
     l.reserve(384);
-    auto dopisz = [&l](const char* tag, QStringView t) {
-        l += QLatin1String(tag);
+    auto dopisz = [&l](QStringView tag, QStringView t) {
+        l += tag;
         l += t;
     };
-    auto gdy = [&](const char* tag, QStringView t) {
+    auto gdy = [&](QStringView tag, QStringView t) {
         if (!t.isEmpty()) dopisz(tag, t);
     };
     // The column's text after its tag, neither when the text is empty.
-    auto gdyPole = [&](const char* tag, K k) {
+    auto gdyPole = [&](QStringView tag, K k) {
         const qsizetype przed = l.size();
-        l += QLatin1String(tag);
+        l += tag;
         const qsizetype poTagu = l.size();
         w.dopiszTekst(l, k);
         if (l.size() == poTagu) l.truncate(przed);
     };
-    dopisz(":86:", kod);
-    dopisz("<00", opis);
-    dopisz("<10", numerDokumentu);
-    gdyPole("<20", K::Tytul1);
-    gdyPole("<21", K::Tytul2);
-    gdyPole("<22", K::Tytul3);
-    gdyPole("<23", K::Tytul4);
-    gdy("<27", nazwa[0]);
-    gdy("<28", nazwa[1]);
-    gdy("<29", nazwa[2]);
+    dopisz(u":86:", kod);
+    dopisz(u"<00", opis);
+    dopisz(u"<10", numerDokumentu);
+    gdyPole(u"<20", K::Tytul1);
+    gdyPole(u"<21", K::Tytul2);
+    gdyPole(u"<22", K::Tytul3);
+    gdyPole(u"<23", K::Tytul4);
+    gdy(u"<27", nazwa[0]);
+    gdy(u"<28", nazwa[1]);
+    gdy(u"<29", nazwa[2]);
     // Pieces as views (lenient at the ends, as QString's are), not copies.
-    dopisz("<30", konto.mid(2, 8));
-    dopisz("<31", konto.mid(10));
-    dopisz("<32", nazwa[0].left(27));
-    dopisz("<38", konto.left(26));
-    gdy("<60", nazwa[3]);
+    dopisz(u"<30", konto.mid(2, 8));
+    dopisz(u"<31", konto.mid(10));
+    dopisz(u"<32", nazwa[0].left(27));
+    dopisz(u"<38", konto.left(26));
+    gdy(u"<60", nazwa[3]);
     const QVariant mps = w.wartosc(K::Mps);
     const QString wirtualny = RachunekWirtualny(mps);
-    if (!wirtualny.isEmpty()) dopisz("<61", wsadowy ? mps.toString() : wirtualny);
+    if (!wirtualny.isEmpty()) dopisz(u"<61", wsadowy ? mps.toString() : wirtualny);
     if (wsadowy)
         while (l.endsWith(QLatin1Char(' '))) l.chop(1);
     l += QLatin1String("<63REF");

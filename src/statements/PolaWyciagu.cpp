@@ -117,8 +117,16 @@ QString CyfryDaty(const QDate& d, const char* wzor) {
 
 void DopiszCyfryDaty(QString& t, const QDate& d, const char* wzor) {
     if (!d.isValid()) return;
-    int rok = 0, miesiac = 0, dzien = 0;
-    d.getDate(&rok, &miesiac, &dzien);   // one conversion of the day number
+    // One conversion of the day number, kept for the next call with the same day.
+    thread_local struct {
+        QDate d;
+        int rok = 0, miesiac = 0, dzien = 0;
+    } ostatni;
+    if (ostatni.d != d) {
+        d.getDate(&ostatni.rok, &ostatni.miesiac, &ostatni.dzien);
+        ostatni.d = d;
+    }
+    const int rok = ostatni.rok, miesiac = ostatni.miesiac, dzien = ostatni.dzien;
     const qsizetype n = t.size();
     auto wzorem = [&] {
         t.truncate(n);
