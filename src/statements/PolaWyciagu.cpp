@@ -70,8 +70,7 @@ QVariant PolaWyciagu::wartosc(K k) const {
 }
 
 std::optional<Kwota> PolaWyciagu::kwotaLubNull(K k) const {
-    if (jestNull(k)) return std::nullopt;
-    return kwota(k);
+    return std::visit([i = pole(k)](auto* z) { return z->kwotaLubNull(i); }, zrodlo_);
 }
 
 QDate PolaWyciagu::dataWymagana(K k) const {
@@ -81,8 +80,7 @@ QDate PolaWyciagu::dataWymagana(K k) const {
 }
 
 std::optional<qint64> PolaWyciagu::liczba(K k) const {
-    if (jestNull(k)) return std::nullopt;
-    return std::visit([i = pole(k)](auto* z) { return z->liczba(i); }, zrodlo_);
+    return std::visit([i = pole(k)](auto* z) { return z->liczbaLubNull(i); }, zrodlo_);
 }
 
 QString PolaWyciagu::data(K k, const char* wzor) const { return CyfryDaty(data(k), wzor); }

@@ -146,6 +146,13 @@ TEST_F(RecordsetTest, KursorReadsWhatTheSetReads) {
             EXPECT_EQ(k.kwota(i), rs.kwota(i));
             EXPECT_EQ(k.data(i), rs.data(i));
             EXPECT_EQ(k.value(i), rs.value(i));
+            // Read once with NULL as none: the same as the two reads.
+            const auto liczba = rs.liczbaLubNull(i);
+            const auto kwota = rs.kwotaLubNull(i);
+            EXPECT_EQ(liczba, rs.jestNull(i) ? std::nullopt : std::optional(rs.liczba(i)));
+            EXPECT_EQ(kwota, rs.jestNull(i) ? std::nullopt : std::optional(rs.kwota(i)));
+            EXPECT_EQ(k.liczbaLubNull(i), liczba);
+            EXPECT_EQ(k.kwotaLubNull(i), kwota);
             // Appended in place, the same text after what was there.
             QString zKursora = QStringLiteral("ż"), zZestawu = QStringLiteral("ż");
             k.dopiszTekst(i, zKursora);
