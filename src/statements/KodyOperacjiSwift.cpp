@@ -4,10 +4,10 @@
 #include "db/Recordset.h"
 #include "statements/PolaWyciagu.h"
 
-#include <algorithm>
 #include <initializer_list>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 
 namespace klient::wyciagi {
 
@@ -61,12 +61,15 @@ KodOperacji kodOperacji(const QVariant& typ, Kwota kwota, const Zbiorowka& zbior
     KodOperacji k{QStringLiteral("TRF"), QStringLiteral("020"), QStringLiteral("Przelew")};
     const Wiersz* trafiony = nullptr;
     if (!typ.isNull()) {
-        const qint64 t = typ.toLongLong();
-        for (const auto& w : kTabela)
-            if (std::find(w.typy.begin(), w.typy.end(), t) != w.typy.end()) {
-                trafiony = &w;
-                break;
-            }
+        // Each type's first row, found once.
+        static const auto wiersze = [] {
+            std::unordered_map<qint64, const Wiersz*> m;
+            for (const auto& w : kTabela)
+                for (const int t : w.typy) m.emplace(t, &w);
+            return m;
+        }();
+        const auto i = wiersze.find(typ.toLongLong());
+        if (i != wiersze.end()) trafiony = i->second;
     }
     if (trafiony) {
         if (!trafiony->typSwift.empty()) k.typSwift = stala(trafiony->typSwift);
@@ -114,7 +117,7 @@ KodOperacji KodyOperacjiSwift(const PolaWyciagu& w) {
     // A row without a collective-order number is no cash operation; it does not stop a file.
     return kodOperacji(
         w.wartosc(K::TypOperacji), w.kwota(K::Kwota), [&]() -> std::optional<QString> { return w.tekst(K::NumerZbiorowki); },
-        !RachunekWirtualny(w.wartosc(K::Mps)).isEmpty());
+        !w.jestNull(K::Mps) && !RachunekWirtualny(w.wartosc(K::Mps)).isEmpty());
 }
 
 } // namespace klient::wyciagi

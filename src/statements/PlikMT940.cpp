@@ -130,9 +130,11 @@ QString PlikMT940::linia86(const PolaWyciagu& w, const QString& kod, const QStri
     dopisz(u"<32", nazwa[0].left(27));
     dopisz(u"<38", konto.left(26));
     gdy(u"<60", nazwa[3]);
-    const QVariant mps = w.wartosc(K::Mps);
-    const QString wirtualny = RachunekWirtualny(mps);
-    if (!wirtualny.isEmpty()) dopisz(u"<61", wsadowy ? mps.toString() : wirtualny);
+    if (!w.jestNull(K::Mps)) {
+        const QVariant mps = w.wartosc(K::Mps);
+        const QString wirtualny = RachunekWirtualny(mps);
+        if (!wirtualny.isEmpty()) dopisz(u"<61", wsadowy ? mps.toString() : wirtualny);
+    }
     if (wsadowy)
         while (l.endsWith(QLatin1Char(' '))) l.chop(1);
     l += QLatin1String("<63REF");

@@ -23,7 +23,7 @@ RachunekPliku RachunekPliku::z(db::Recordset& r) {
 }
 
 void WyjscieWyciagu::linia(const QString& t) {
-    bajty_.clear();
+    bajty_.resize(0);   // the allocation kept for the next line
     dopiszWin1250(bajty_, t);
     bajty_.append("\r\n", 2);
     if (plik_.write(bajty_) != bajty_.size())
