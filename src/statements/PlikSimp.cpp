@@ -121,7 +121,7 @@ void ZapiszSimpWszystkie(db::Recordset& rachunki, const ZakresWsadu& z, const st
                 if (d.isValid() && d > doZapisania) doZapisania = d;
             }
             out.linia(s.zamkniecie());
-            ZatwierdzZapis(plik);
+            ZatwierdzZapis(plik, out);
         }
         rachunki.MoveFirst();
     }

@@ -121,7 +121,7 @@ void ZapiszMT940Wszystkie(db::Recordset& rachunki, const ZakresWsadu& z, const s
             const QDate ostatnia = wiersze.krok() ? ostatniDzien(wiersze, r.nrRach, z) : z.dzis;
             PiszWyciagMT940(out, r, ostatnia, PolaWyciagu(wiersze), [&] { return wiersze.jestWiersz(); },
                             [&] { wiersze.krok(); }, -1, z);
-            ZatwierdzZapis(plik);
+            ZatwierdzZapis(plik, out);
         }
         rachunki.MoveFirst();
     }
@@ -162,7 +162,7 @@ void ZapiszMT940Pi(db::Recordset& rachunki, const ZakresWsadu& z, const std::fun
                                 static_cast<int>(numer), z);
             }
         }
-        ZatwierdzZapis(plik);
+        ZatwierdzZapis(plik, out);
         rachunki.MoveFirst();
     }
     ZapiszParametr(QStringLiteral("MT940 Pi data od"), DataNastepnegoWsadu(z.do_, z.dzis));
