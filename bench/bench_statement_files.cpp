@@ -7,9 +7,9 @@
 // does not read the history again). Its floor does the same work but the lines: it walks the
 // rows the window holds, reads the 27 columns the writers read, each by its type, and writes
 // the same bytes (those the path wrote, cut into one piece a row) through a file put in place
-// whole. The batch's path reads every account's history itself; its floor, the I/O floor,
-// steps through the same query reading every column of every row and writes the same bytes
-// the same way. The files are compared. Iterations alternate which of the two runs first.
+// whole, handed to the file some 64 KB at a time as the path hands its lines. The batch's
+// path reads every account's history itself; its floor, the I/O floor, steps through the same
+// query reading every column of every row and writes the same bytes the same way. The files are compared. Iterations alternate which of the two runs first.
 //
 // Counters:  stosunek       the path's median time / the floor's median time
 //            stosunek_cpu   the same of their CPU times (user and system): on a busy machine the
@@ -120,28 +120,52 @@ RachunekPliku kontoNr(int nr) {
     return RachunekPliku::z(r);
 }
 
+// `bajty` handed to a file the way the path's output hands its lines: a row's piece after
+// another, written whenever 64 KB are held.
+class Porcje {
+public:
+    Porcje(QSaveFile& f, const QByteArray& bajty, qsizetype wierszy)
+        : f_(f), bajty_(bajty), krok_(bajty.size() / std::max<qsizetype>(1, wierszy)) {}
+    void wiersz() {
+        zapisane_ += krok_;
+        if (zapisane_ - wypisane_ >= 65536) wypisz();
+    }
+    void koniec() {
+        zapisane_ = bajty_.size();
+        wypisz();
+    }
+
+private:
+    void wypisz() {
+        f_.write(bajty_.constData() + wypisane_, zapisane_ - wypisane_);
+        wypisane_ = zapisane_;
+    }
+    QSaveFile& f_;
+    const QByteArray& bajty_;
+    const qsizetype krok_;
+    qsizetype zapisane_ = 0, wypisane_ = 0;
+};
+
 // The floor of one account's file: the same query stepped through, every column of every
-// row read, and `bajty` written in one piece a row to a file put in place whole.
+// row read, and `bajty` written a row's piece after another to a file put in place whole.
 void podloga(int nr, const QByteArray& bajty, const QString& sciezka) {
     QSaveFile f(sciezka);
     f.open(QIODevice::WriteOnly);
     auto q = db::Env().dbBaza().przygotuj(kZapytanie);
     q.bindAll({nr, kOd.toString(Qt::ISODate), kDo.toString(Qt::ISODate)});
-    const qsizetype krok = bajty.size() / wierszyRachunku(nr);
-    qsizetype zapisane = 0;
+    Porcje porcje(f, bajty, wierszyRachunku(nr));
     qint64 suma = 0;
     while (q.krok()) {
         for (int i = 0; i < q.liczbaKolumn(); ++i) suma += q.bajty(i) + (q.dane(i) ? 1 : 0);
-        f.write(bajty.constData() + zapisane, krok);
-        zapisane += krok;
+        porcje.wiersz();
     }
-    f.write(bajty.constData() + zapisane, bajty.size() - zapisane);
+    porcje.koniec();
     benchmark::DoNotOptimize(suma);
     f.commit();
 }
 
 // The floor of one account's file from the window's rows: every row of the set walked, the
-// columns the writers read each read by its type, `bajty` written in one piece a row.
+// columns the writers read each read by its type, `bajty` written a row's piece after another.
 void podlogaOkna(db::Recordset& rs, const QByteArray& bajty, const QString& sciezka) {
     static const K kwoty[] = {K::Kwota, K::Saldo};
     static const K daty[] = {K::DataKsiegowania, K::DataNadania, K::DataWaluty};
@@ -163,18 +187,16 @@ void podlogaOkna(db::Recordset& rs, const QByteArray& bajty, const QString& scie
                            ml = miejsca({K::TypOperacji, K::NumerWyc});
     QSaveFile f(sciezka);
     f.open(QIODevice::WriteOnly);
-    const qsizetype krok = bajty.size() / std::max(1, rs.RecordCount());
-    qsizetype zapisane = 0;
+    Porcje porcje(f, bajty, rs.RecordCount());
     qint64 suma = 0;
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
         for (const int i : teksty) suma += rs.tekst(i).size();
         for (const int i : mk) suma += rs.jestNull(i) ? 0 : rs.kwota(i).jednostki();
         for (const int i : md) suma += rs.data(i).day();
         for (const int i : ml) suma += rs.jestNull(i) ? 0 : rs.liczba(i);
-        f.write(bajty.constData() + zapisane, krok);
-        zapisane += krok;
+        porcje.wiersz();
     }
-    f.write(bajty.constData() + zapisane, bajty.size() - zapisane);
+    porcje.koniec();
     benchmark::DoNotOptimize(suma);
     f.commit();
 }

@@ -152,6 +152,16 @@ qint64 Kursor::liczba(int i) const { return liczbaKomorki(komorkaZapytania(st_, 
 Kwota Kursor::kwota(int i) const {
     return kwotaKomorki(komorkaZapytania(st_, wymagaj(i)), pola_[static_cast<std::size_t>(i)].typ);
 }
+std::optional<qint64> Kursor::liczbaLubNull(int i) const {
+    const Komorka k = komorkaZapytania(st_, wymagaj(i));
+    if (k.klasa == kwNull) return std::nullopt;
+    return liczbaKomorki(k);
+}
+std::optional<Kwota> Kursor::kwotaLubNull(int i) const {
+    const Komorka k = komorkaZapytania(st_, wymagaj(i));
+    if (k.klasa == kwNull) return std::nullopt;
+    return kwotaKomorki(k, pola_[static_cast<std::size_t>(i)].typ);
+}
 QDate Kursor::data(int i) const { return dataKomorki(komorkaZapytania(st_, wymagaj(i))); }
 QVariant Kursor::value(int i) const { return naVariant(komorkaZapytania(st_, wymagaj(i))); }
 

@@ -21,6 +21,7 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <optional>
 #include <vector>
 
 namespace klient::db {
@@ -67,6 +68,9 @@ public:
     void dopiszTekst(int i, QString& t) const;   // tekst(i) appended to `t`
     qint64 liczba(int i) const;     // NULL as 0; a REAL is rounded
     Kwota kwota(int i) const;       // NULL as 0
+    // The same with NULL as none, the cell read once.
+    std::optional<qint64> liczbaLubNull(int i) const;
+    std::optional<Kwota> kwotaLubNull(int i) const;
     QDate data(int i) const;        // invalid for NULL
     QVariant value(int i) const;
 

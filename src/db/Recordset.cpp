@@ -439,6 +439,20 @@ bool Recordset::flaga(const QString& nazwa) const {
 
 QDate Recordset::data(const QString& nazwa) const { return data(wymagajPole(nazwa)); }
 
+std::optional<qint64> Recordset::liczbaLubNull(int i) const {
+    wymagajPole(i);
+    const Komorka k = dane_->komorka(wymagajBiezacy(), i);
+    if (k.klasa == kwNull) return std::nullopt;
+    return liczbaKomorki(k);
+}
+
+std::optional<Kwota> Recordset::kwotaLubNull(int i) const {
+    wymagajPole(i);
+    const Komorka k = dane_->komorka(wymagajBiezacy(), i);
+    if (k.klasa == kwNull) return std::nullopt;
+    return kwotaKomorki(k, dane_->pola[static_cast<std::size_t>(i)].typ);
+}
+
 QDate Recordset::data(int i) const {
     wymagajPole(i);
     return dataKomorki(dane_->komorka(wymagajBiezacy(), i));

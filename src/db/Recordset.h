@@ -37,6 +37,7 @@
 #include <QVariantList>
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -167,6 +168,9 @@ public:
     void dopiszTekst(int i, QString& t) const;     // tekst(i) appended to `t`
     qint64 liczba(int i) const;
     Kwota kwota(int i) const;
+    // The same with NULL as none, the cell read once.
+    std::optional<qint64> liczbaLubNull(int i) const;
+    std::optional<Kwota> kwotaLubNull(int i) const;
     QDate data(int i) const;
     QDateTime dataCzas(const QString& nazwa) const;
 

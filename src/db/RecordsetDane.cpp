@@ -294,17 +294,75 @@ QString tekstKomorki(const Komorka& k) {
     return naVariant(k).toString();
 }
 
+namespace {
+
+// Well-formed UTF-8 decoded into `d` (room for `n` code units): the code units written,
+// or -1 at the first byte that is not well-formed (an overlong form, a surrogate, a
+// character past U+10FFFF, a missing or stray continuation byte).
+qsizetype dekodujUtf8(char16_t* d, const char* z, qsizetype n) {
+    const auto* b = reinterpret_cast<const unsigned char*>(z);
+    char16_t* const poczatek = d;
+    auto ciag = [&](qsizetype i) { return i < n && (b[i] & 0xC0) == 0x80; };
+    for (qsizetype i = 0; i < n;) {
+        const unsigned c = b[i];
+        if (c < 0x80) {
+            *d++ = static_cast<char16_t>(c);
+            ++i;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            if (!ciag(i + 1)) return -1;
+            *d++ = static_cast<char16_t>(((c & 0x1F) << 6) | (b[i + 1] & 0x3F));
+            i += 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            if (!ciag(i + 1) || !ciag(i + 2)) return -1;
+            const unsigned u = ((c & 0x0F) << 12) | ((b[i + 1] & 0x3Fu) << 6) | (b[i + 2] & 0x3F);
+            if (u < 0x800 || (u >= 0xD800 && u <= 0xDFFF)) return -1;
+            *d++ = static_cast<char16_t>(u);
+            i += 3;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            if (!ciag(i + 1) || !ciag(i + 2) || !ciag(i + 3)) return -1;
+            const unsigned u =
+                ((c & 0x07) << 18) | ((b[i + 1] & 0x3Fu) << 12) | ((b[i + 2] & 0x3Fu) << 6) | (b[i + 3] & 0x3F);
+            if (u < 0x10000 || u > 0x10FFFF) return -1;
+            *d++ = static_cast<char16_t>(0xD800 + ((u - 0x10000) >> 10));
+            *d++ = static_cast<char16_t>(0xDC00 + ((u - 0x10000) & 0x3FF));
+            i += 4;
+        } else {
+            return -1;
+        }
+    }
+    return d - poczatek;
+}
+
+} // namespace
+
 void dopiszTekstKomorki(QString& t, const Komorka& k) {
     if (k.klasa == kwNull) return;
     if (k.klasa != kwTekst) {
         t += naVariant(k).toString();
         return;
     }
-    // UTF-8 never takes more code units of UTF-16 than it has bytes.
-    thread_local QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    const qsizetype n = t.size();
-    t.resize(n + k.n);
-    QChar* koniec = utf8.appendToBuffer(t.data() + n, QByteArrayView(k.p, k.n));
+    const qsizetype n0 = t.size();
+    // Plain ASCII, the usual stored text, is widened without the decoder.
+    unsigned char lub = 0;
+    for (qsizetype i = 0; i < k.n; ++i) lub |= static_cast<unsigned char>(k.p[i]);
+    if (lub < 0x80) {
+        t.resize(n0 + k.n);
+        char16_t* d = reinterpret_cast<char16_t*>(t.data()) + n0;
+        for (qsizetype i = 0; i < k.n; ++i) d[i] = static_cast<unsigned char>(k.p[i]);
+        return;
+    }
+    // UTF-8 never takes more code units of UTF-16 than it has bytes. A byte-order mark
+    // at the start is dropped, as QString::fromUtf8 drops it.
+    t.resize(n0 + k.n);
+    const qsizetype bom = k.n >= 3 && std::memcmp(k.p, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
+    if (const qsizetype koniec = dekodujUtf8(reinterpret_cast<char16_t*>(t.data()) + n0, k.p + bom, k.n - bom);
+        koniec >= 0) {
+        t.truncate(n0 + koniec);
+        return;
+    }
+    // Text that is not well-formed UTF-8 is left to Qt's decoder and its replacements.
+    thread_local QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QChar* koniec = utf8.appendToBuffer(t.data() + n0, QByteArrayView(k.p, k.n));
     t.truncate(koniec - t.constData());
 }
 
@@ -336,16 +394,29 @@ Kwota kwotaKomorki(const Komorka& k, TypPola typ) {
 QDate dataKomorki(const Komorka& k) {
     if (k.klasa == kwNull) return {};
     if (k.klasa == kwTekst) {
+        const int n = std::min(k.n, 10);
+        // A walk reads a row's date more than once and the next row's is often the same
+        // day: the last text read is kept with its date.
+        thread_local struct {
+            char tekst[10];
+            int n = -1;
+            QDate data;
+        } ostatnia;
+        if (n > 0 && n == ostatnia.n && std::memcmp(k.p, ostatnia.tekst, static_cast<std::size_t>(n)) == 0) return ostatnia.data;
         // The date's ten characters read in place when they are plain ASCII.
         char16_t znaki[10];
-        const int n = std::min(k.n, 10);
         bool ascii = true;
         for (int j = 0; j < n; ++j) {
             const auto b = static_cast<unsigned char>(k.p[j]);
             ascii = ascii && b < 0x80;
             znaki[j] = b;
         }
-        return ascii ? DataZISO(QStringView(znaki, n)) : DataZISO(QString::fromUtf8(k.p, n));
+        ostatnia.data = ascii ? DataZISO(QStringView(znaki, n)) : DataZISO(QString::fromUtf8(k.p, n));
+        if (n > 0) {
+            std::memcpy(ostatnia.tekst, k.p, static_cast<std::size_t>(n));
+            ostatnia.n = n;
+        }
+        return ostatnia.data;
     }
     return DataZISO(naVariant(k).toString());
 }

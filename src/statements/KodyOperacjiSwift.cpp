@@ -4,8 +4,10 @@
 #include "db/Recordset.h"
 #include "statements/PolaWyciagu.h"
 
-#include <algorithm>
 #include <initializer_list>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
 
 namespace klient::wyciagi {
 
@@ -13,31 +15,34 @@ namespace {
 
 struct Wiersz {
     std::initializer_list<int> typy;
-    const char* typSwift;   // nullptr: the start value stays
-    const char* kod;
-    const char* opis;
+    std::u16string_view typSwift;   // empty: the start value stays
+    std::u16string_view kod;
+    std::u16string_view opis;
 };
+
+// A text of the table as a QString that points at it (the table lives for the program).
+QString stala(std::u16string_view t) { return QString::fromRawData(reinterpret_cast<const QChar*>(t.data()), t.size()); }
 
 // Tested in this order; the first row that holds the type applies.
 const Wiersz kTabela[] = {
-    {{15, 210}, "STO", "008", "Zlecenie stałe"},
-    {{902}, "DDT", "005", "Polecenie zapłaty"},
-    {{516, 519, 208, 211}, nullptr, "030", "Płatność ZUS"},
-    {{517, 520, 209, 212}, nullptr, "031", "Płatność US"},
-    {{503}, "FEX", nullptr, nullptr},   // the code and the description follow the amount
-    {{217}, nullptr, "720", "Płatność masowa"},
-    {{201, 202}, "MSC", "801", "Operacje kartą"},
-    {{581, 582, 590, 600, 601, 40, 41, 213, 214, 215, 216, 9581, 9582, 9630, 14, 17}, "CHG", "809", "Opłaty i prowizje"},
-    {{151, 154, 155}, "INT", "814", "Odsetki winien"},
-    {{81, 82}, "INT", "815", "Odsetki ma"},
-    {{50, 51, 52, 53, 54, 12, 13}, "INT", "817", "Korekta odsetek"},
-    {{395, 398, 399, 400}, "LDP", "843", "Likwidacja lokaty"},
-    {{300, 301, 302, 303, 219}, "LDP", "823", "Depozyt terminowy"},
-    {{350, 360}, "INT", "844", "Depozyt odsetki"},
-    {{6, 7, 23, 24, 26, 27}, "MSC", "899", "Zamknięcie rachunku"},
-    {{9151, 151, 154, 155, 157, 173, 174}, "MSC", "951", "Spłata odsetek"},
-    {{124}, "MSC", "952", "Spłata kapitału"},
-    {{9999999}, "MSC", "953", "Spłata kapitału i odsetek"},
+    {{15, 210}, u"STO", u"008", u"Zlecenie stałe"},
+    {{902}, u"DDT", u"005", u"Polecenie zapłaty"},
+    {{516, 519, 208, 211}, {}, u"030", u"Płatność ZUS"},
+    {{517, 520, 209, 212}, {}, u"031", u"Płatność US"},
+    {{503}, u"FEX", {}, {}},   // the code and the description follow the amount
+    {{217}, {}, u"720", u"Płatność masowa"},
+    {{201, 202}, u"MSC", u"801", u"Operacje kartą"},
+    {{581, 582, 590, 600, 601, 40, 41, 213, 214, 215, 216, 9581, 9582, 9630, 14, 17}, u"CHG", u"809", u"Opłaty i prowizje"},
+    {{151, 154, 155}, u"INT", u"814", u"Odsetki winien"},
+    {{81, 82}, u"INT", u"815", u"Odsetki ma"},
+    {{50, 51, 52, 53, 54, 12, 13}, u"INT", u"817", u"Korekta odsetek"},
+    {{395, 398, 399, 400}, u"LDP", u"843", u"Likwidacja lokaty"},
+    {{300, 301, 302, 303, 219}, u"LDP", u"823", u"Depozyt terminowy"},
+    {{350, 360}, u"INT", u"844", u"Depozyt odsetki"},
+    {{6, 7, 23, 24, 26, 27}, u"MSC", u"899", u"Zamknięcie rachunku"},
+    {{9151, 151, 154, 155, 157, 173, 174}, u"MSC", u"951", u"Spłata odsetek"},
+    {{124}, u"MSC", u"952", u"Spłata kapitału"},
+    {{9999999}, u"MSC", u"953", u"Spłata kapitału i odsetek"},
 };
 
 } // namespace
@@ -47,50 +52,72 @@ QString RachunekWirtualny(const QVariant& mps) {
     return t.size() > 25 ? t : QString();
 }
 
-KodOperacji KodyOperacjiSwift(const QVariant& typ, Kwota kwota, const QVariant& numerZbiorowki, const QVariant& mps) {
+namespace {
+
+// `zbiorowka()` gives the collective-order number, read only where the cash rule needs it;
+// `wirtualny` is RachunekWirtualny of the row's MPS.
+template <typename Zbiorowka>
+KodOperacji kodOperacji(const QVariant& typ, Kwota kwota, const Zbiorowka& zbiorowka, bool wirtualny) {
     KodOperacji k{QStringLiteral("TRF"), QStringLiteral("020"), QStringLiteral("Przelew")};
     const Wiersz* trafiony = nullptr;
     if (!typ.isNull()) {
-        const qint64 t = typ.toLongLong();
-        for (const auto& w : kTabela)
-            if (std::find(w.typy.begin(), w.typy.end(), t) != w.typy.end()) {
-                trafiony = &w;
-                break;
-            }
+        // Each type's first row, found once.
+        static const auto wiersze = [] {
+            std::unordered_map<qint64, const Wiersz*> m;
+            for (const auto& w : kTabela)
+                for (const int t : w.typy) m.emplace(t, &w);
+            return m;
+        }();
+        const auto i = wiersze.find(typ.toLongLong());
+        if (i != wiersze.end()) trafiony = i->second;
     }
     if (trafiony) {
-        if (trafiony->typSwift) k.typSwift = QString::fromUtf8(trafiony->typSwift);
-        if (trafiony->kod) {
-            k.kod = QString::fromUtf8(trafiony->kod);
-            k.opis = QString::fromUtf8(trafiony->opis);
+        if (!trafiony->typSwift.empty()) k.typSwift = stala(trafiony->typSwift);
+        if (!trafiony->kod.empty()) {
+            k.kod = stala(trafiony->kod);
+            k.opis = stala(trafiony->opis);
         } else {
             const bool kupno = kwota > Kwota();
             k.kod = kupno ? QStringLiteral("411") : QStringLiteral("412");
             k.opis = kupno ? QStringLiteral("Kupno waluty") : QStringLiteral("Sprzedaż waluty");
         }
     } else {
-        if (numerZbiorowki.isNull())
+        const std::optional<QString> numerZbiorowki = zbiorowka();
+        if (!numerZbiorowki)
             throw Blad(94, QStringLiteral("Brak numeru zbiorówki operacji"));
-        if (numerZbiorowki.toString().startsWith(QLatin1Char('9'))) {
+        if (numerZbiorowki->startsWith(QLatin1Char('9'))) {
             const bool wplata = kwota > Kwota();
             k.typSwift = QStringLiteral("MSC");
             k.kod = wplata ? QStringLiteral("710") : QStringLiteral("711");
             k.opis = wplata ? QStringLiteral("Gotówka wpłata") : QStringLiteral("Gotówka wypłata");
         }
     }
-    if (!RachunekWirtualny(mps).isEmpty()) {
+    if (wirtualny) {
         k.kod = QStringLiteral("720");
         k.opis = QStringLiteral("Płatność masowa");
     }
     return k;
 }
 
+} // namespace
+
+KodOperacji KodyOperacjiSwift(const QVariant& typ, Kwota kwota, const QVariant& numerZbiorowki, const QVariant& mps) {
+    return kodOperacji(
+        typ, kwota,
+        [&]() -> std::optional<QString> {
+            if (numerZbiorowki.isNull()) return std::nullopt;
+            return numerZbiorowki.toString();
+        },
+        !RachunekWirtualny(mps).isEmpty());
+}
+
 KodOperacji KodyOperacjiSwift(db::Recordset& rs) { return KodyOperacjiSwift(PolaWyciagu(rs)); }
 
 KodOperacji KodyOperacjiSwift(const PolaWyciagu& w) {
     // A row without a collective-order number is no cash operation; it does not stop a file.
-    return KodyOperacjiSwift(w.wartosc(K::TypOperacji), w.kwota(K::Kwota), QVariant(w.tekst(K::NumerZbiorowki)),
-                             w.wartosc(K::Mps));
+    return kodOperacji(
+        w.wartosc(K::TypOperacji), w.kwota(K::Kwota), [&]() -> std::optional<QString> { return w.tekst(K::NumerZbiorowki); },
+        !w.jestNull(K::Mps) && !RachunekWirtualny(w.wartosc(K::Mps)).isEmpty());
 }
 
 } // namespace klient::wyciagi

@@ -79,7 +79,7 @@ QString PlikElixir::zbuduj(const PolaWyciagu& wiersz, const Opcje& o) {
     l += o.wsad.uznania210 && uznanie ? QLatin1String("210,") : QLatin1String("110,");
     DopiszDzien(l, wiersz.data(K::DataKsiegowania));
     l += QLatin1Char(',');
-    if (kw) l += KwotaWGroszach(*kw);
+    if (kw) DopiszKwoteWGroszach(l, *kw);
     l += QLatin1String(",0,0,\"");
     zamiana ? odbiorca() : nadawca();
     l += QLatin1String("\",\"");
@@ -100,7 +100,9 @@ QString PlikElixir::zbuduj(const PolaWyciagu& wiersz, const Opcje& o) {
     // A split payment names /VAT/, /IDC/ and /INV/ in its titles read as one text.
     bool vat = false;
     if (QStringView(l).sliced(tytuly).contains(QLatin1Char('/'))) {
-        const QString razem = wiersz.tekst(K::Tytul1) + wiersz.tekst(K::Tytul2) + wiersz.tekst(K::Tytul3) + wiersz.tekst(K::Tytul4);
+        thread_local QString razem;   // the buffer kept from row to row
+        razem.resize(0);
+        for (const K t : {K::Tytul1, K::Tytul2, K::Tytul3, K::Tytul4}) wiersz.dopiszTekst(razem, t);
         vat = razem.contains(QLatin1String("/VAT/")) && razem.contains(QLatin1String("/IDC/")) &&
               razem.contains(QLatin1String("/INV/"));
     }

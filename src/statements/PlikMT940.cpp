@@ -11,14 +11,22 @@ namespace klient::wyciagi {
 QString PlikMT940::nazwa() const { return miesiac_ ? QStringLiteral("MT940Miesiac") : QStringLiteral("MT940"); }
 
 QString PlikMT940::kwota(Kwota k) {
-    if (k < Kwota()) return FormatujWzorcem(k, QStringLiteral("#0.00"));
+    QString t;
+    dopiszKwote(t, k);
+    return t;
+}
+
+void PlikMT940::dopiszKwote(QString& t, Kwota k) {
+    if (k < Kwota()) {
+        t += FormatujWzorcem(k, QStringLiteral("#0.00"));
+        return;
+    }
     // What the pattern gives for an amount not below zero, written directly.
     const std::int64_t grosze = k.zaokraglona(2).jednostki() / (Kwota::Skala / 100);
     const int reszta = static_cast<int>(grosze % 100);
     const char16_t ulamek[3] = {u',', static_cast<char16_t>(u'0' + reszta / 10), static_cast<char16_t>(u'0' + reszta % 10)};
-    QString t = QString::number(grosze / 100);
+    DopiszLiczbe(t, grosze / 100);
     t.append(QStringView(ulamek, 3));
-    return t;
 }
 
 QString PlikMT940::linia60(const PolaWyciagu& w, const RachunekPliku& r) {
@@ -46,20 +54,23 @@ QString PlikMT940::linia61(const PolaWyciagu& w, const RachunekPliku& r, const Q
     QString l;
     l.reserve(128);
     l += QLatin1String(":61:");
-    l += CyfryDaty(nadania.isValid() ? nadania : ksiegowania, "yyMMdd");
-    l += CyfryDaty(ksiegowania, "MMdd");
+    DopiszCyfryDaty(l, nadania.isValid() ? nadania : ksiegowania, "yyMMdd");
+    DopiszCyfryDaty(l, ksiegowania, "MMdd");
     l += QLatin1Char(ma ? 'C' : 'D');
-    l += r.waluta.mid(2, 1);
-    if (kw) l += kwota(ma ? *kw : -*kw);
+    l += QStringView(r.waluta).mid(2, 1);
+    if (kw) dopiszKwote(l, ma ? *kw : -*kw);
     const auto typ = w.liczba(K::TypOperacji);
     l += QLatin1Char('N');
     l += typSwift;
     l += QLatin1String("NONREF//");
-    l += QStringView(CyfryDaty(ksiegowania, "yyMMdd")).mid(1);
+    // The booking day as yMMdd: yyMMdd without its first digit.
+    const qsizetype dzien = l.size();
+    DopiszCyfryDaty(l, ksiegowania, "yyMMdd");
+    if (l.size() > dzien) l.remove(dzien, 1);
     w.dopiszTekst(l, K::Przekroj);
     w.dopiszTekst(l, K::NumerDokumentu);
     l += QLatin1String("T.op. ");
-    if (typ) l += QString::number(*typ);
+    if (typ) DopiszLiczbe(l, *typ);
     l += QLatin1String(":NS:192359");
     return l;
 }
@@ -69,50 +80,65 @@ QString PlikMT940::linia86(const PolaWyciagu& w, const QString& kod, const QStri
     const bool odbiorca = kw && *kw < Kwota();
     const K nazwy[2][4] = {{K::NazwaNadawcy1, K::NazwaNadawcy2, K::NazwaNadawcy3, K::NazwaNadawcy4},
                            {K::NazwaOdbiorcy1, K::NazwaOdbiorcy2, K::NazwaOdbiorcy3, K::NazwaOdbiorcy4}};
-    QString nazwa[4];
-    for (int i = 0; i < 4; ++i) nazwa[i] = w.tekst(nazwy[odbiorca][i]);
-    const QString konto = w.tekst(odbiorca ? K::RachunekOdbiorcy : K::RachunekNadawcy);
-    const QString numerDokumentu = w.tekst(K::NumerDokumentu);
+    // The names, the account and the document number read once into one buffer kept from
+    // row to row, and used as views of it.
+    thread_local QString pola;
+    pola.resize(0);
+    qsizetype konce[6];
+    for (int i = 0; i < 4; ++i) {
+        w.dopiszTekst(pola, nazwy[odbiorca][i]);
+        konce[i] = pola.size();
+    }
+    w.dopiszTekst(pola, odbiorca ? K::RachunekOdbiorcy : K::RachunekNadawcy);
+    konce[4] = pola.size();
+    w.dopiszTekst(pola, K::NumerDokumentu);
+    konce[5] = pola.size();
+    auto pole = [&](int i) { return QStringView(pola).sliced(i ? konce[i - 1] : 0, konce[i] - (i ? konce[i - 1] : 0)); };
+    const QStringView nazwa[4] = {pole(0), pole(1), pole(2), pole(3)};
+    const QStringView konto = pole(4), numerDokumentu = pole(5);
     // The line is built in one buffer.
     QString l;
     l.reserve(384);
-    auto dopisz = [&l](const char* tag, QStringView t) {
-        l += QLatin1String(tag);
+    auto dopisz = [&l](QStringView tag, QStringView t) {
+        l += tag;
         l += t;
     };
-    auto gdy = [&](const char* tag, const QString& t) {
+    auto gdy = [&](QStringView tag, QStringView t) {
         if (!t.isEmpty()) dopisz(tag, t);
     };
     // The column's text after its tag, neither when the text is empty.
-    auto gdyPole = [&](const char* tag, K k) {
+    auto gdyPole = [&](QStringView tag, K k) {
         const qsizetype przed = l.size();
-        l += QLatin1String(tag);
+        l += tag;
         const qsizetype poTagu = l.size();
         w.dopiszTekst(l, k);
         if (l.size() == poTagu) l.truncate(przed);
     };
-    dopisz(":86:", kod);
-    dopisz("<00", opis);
-    dopisz("<10", numerDokumentu);
-    gdyPole("<20", K::Tytul1);
-    gdyPole("<21", K::Tytul2);
-    gdyPole("<22", K::Tytul3);
-    gdyPole("<23", K::Tytul4);
-    gdy("<27", nazwa[0]);
-    gdy("<28", nazwa[1]);
-    gdy("<29", nazwa[2]);
+    dopisz(u":86:", kod);
+    dopisz(u"<00", opis);
+    dopisz(u"<10", numerDokumentu);
+    gdyPole(u"<20", K::Tytul1);
+    gdyPole(u"<21", K::Tytul2);
+    gdyPole(u"<22", K::Tytul3);
+    gdyPole(u"<23", K::Tytul4);
+    gdy(u"<27", nazwa[0]);
+    gdy(u"<28", nazwa[1]);
+    gdy(u"<29", nazwa[2]);
     // Pieces as views (lenient at the ends, as QString's are), not copies.
-    dopisz("<30", QStringView(konto).mid(2, 8));
-    dopisz("<31", QStringView(konto).mid(10));
-    dopisz("<32", QStringView(nazwa[0]).left(27));
-    dopisz("<38", QStringView(konto).left(26));
-    gdy("<60", nazwa[3]);
-    const QVariant mps = w.wartosc(K::Mps);
-    const QString wirtualny = RachunekWirtualny(mps);
-    if (!wirtualny.isEmpty()) dopisz("<61", wsadowy ? mps.toString() : wirtualny);
+    dopisz(u"<30", konto.mid(2, 8));
+    dopisz(u"<31", konto.mid(10));
+    dopisz(u"<32", nazwa[0].left(27));
+    dopisz(u"<38", konto.left(26));
+    gdy(u"<60", nazwa[3]);
+    if (!w.jestNull(K::Mps)) {
+        const QVariant mps = w.wartosc(K::Mps);
+        const QString wirtualny = RachunekWirtualny(mps);
+        if (!wirtualny.isEmpty()) dopisz(u"<61", wsadowy ? mps.toString() : wirtualny);
+    }
     if (wsadowy)
         while (l.endsWith(QLatin1Char(' '))) l.chop(1);
-    dopisz("<63REF", w.data(K::DataKsiegowania, "yyMMdd"));
+    l += QLatin1String("<63REF");
+    DopiszCyfryDaty(l, w.data(K::DataKsiegowania), "yyMMdd");
     w.dopiszTekst(l, K::Przekroj);
     l += numerDokumentu;
     return l;

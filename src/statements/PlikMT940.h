@@ -28,6 +28,7 @@ public:
     static QString linia62(const Zamkniecie& z, const RachunekPliku& r);
     static QString linia60(const PolaWyciagu& w, const RachunekPliku& r);   // Blad on a Null Saldo or Kwota
     static QString kwota(Kwota k);   // "#0.00" with a decimal comma
+    static void dopiszKwote(QString& t, Kwota k);   // kwota(k) appended to `t`
 
 private:
     bool miesiac_;

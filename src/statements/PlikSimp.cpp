@@ -123,7 +123,7 @@ void ZapiszSimpWszystkie(db::Recordset& rachunki, const ZakresWsadu& z, const st
                 if (d.isValid() && d > doZapisania) doZapisania = d;
             }
             out.linia(s.zamkniecie());
-            ZatwierdzZapis(plik);
+            ZatwierdzZapis(plik, out);
         }
     }
     ZapiszParametr(QStringLiteral("SIMP data od"), DataNastepnegoWsadu(doZapisania, z.dzis));

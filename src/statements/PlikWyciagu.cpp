@@ -23,11 +23,16 @@ RachunekPliku RachunekPliku::z(db::Recordset& r) {
 }
 
 void WyjscieWyciagu::linia(const QString& t) {
-    bajty_.clear();
     dopiszWin1250(bajty_, t);
     bajty_.append("\r\n", 2);
+    if (bajty_.size() >= 65536) zakoncz();
+}
+
+void WyjscieWyciagu::zakoncz() {
+    if (bajty_.isEmpty()) return;
     if (plik_.write(bajty_) != bajty_.size())
         throw BladPliku(75, QStringLiteral("Nie można zapisać pliku: %1").arg(plik_.errorString()));
+    bajty_.resize(0);   // the allocation kept for the next lines
 }
 
 QString PlikWyciagu::proponowanaNazwa(int rok, int numer, qint64 nrRach) const {
@@ -76,9 +81,15 @@ QString LiczbaOgolna(Kwota k) {
 }
 
 QString KwotaWGroszach(Kwota k) {
+    QString t;
+    DopiszKwoteWGroszach(t, k);
+    return t;
+}
+
+void DopiszKwoteWGroszach(QString& t, Kwota k) {
     const std::int64_t j = k.jednostki() < 0 ? -k.jednostki() : k.jednostki();
-    if (j % 100 == 0) return QString::number(j / 100);   // whole grosze: the number alone
-    return LiczbaOgolna(Kwota::zJednostek(j * 100));
+    if (j % 100 == 0) DopiszLiczbe(t, j / 100);   // whole grosze: the number alone
+    else t += LiczbaOgolna(Kwota::zJednostek(j * 100));
 }
 
 QString KwotaWGroszachZeZnakiem(Kwota k) {
@@ -116,7 +127,8 @@ void OtworzDoZapisu(QSaveFile& plik) {
         throw BladPliku(75, QStringLiteral("Nie można utworzyć pliku %1: %2").arg(plik.fileName(), plik.errorString()));
 }
 
-void ZatwierdzZapis(QSaveFile& plik) {
+void ZatwierdzZapis(QSaveFile& plik, WyjscieWyciagu& out) {
+    out.zakoncz();
     if (!plik.commit())
         throw BladPliku(75, QStringLiteral("Plik %1 nie został zapisany: %2").arg(plik.fileName(), plik.errorString()));
 }
@@ -126,7 +138,7 @@ void ZapiszPlik(const QString& sciezka, const std::function<void(WyjscieWyciagu&
     OtworzDoZapisu(plik);
     WyjscieWyciagu out(plik);
     pisz(out);
-    ZatwierdzZapis(plik);
+    ZatwierdzZapis(plik, out);
 }
 
 int ZapiszPlikWyciagu(const PlikWyciagu& f, const QString& sciezka, PrzebiegWyciagu& p) {

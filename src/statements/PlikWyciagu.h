@@ -35,14 +35,17 @@ struct RachunekPliku {
     static RachunekPliku z(db::Recordset& rachunki);   // the current row
 };
 
-// Text lines into a file in Windows-1250, each ended by CR LF.
+// Text lines into a file in Windows-1250, each ended by CR LF. The lines are handed to the
+// file some 64 KB at a time; zakoncz() hands over the rest and comes before the file is
+// committed.
 class WyjscieWyciagu {
 public:
     explicit WyjscieWyciagu(QIODevice& plik) : plik_(plik) {}
     void linia(const QString& tekst);   // BladPliku when the file refuses the bytes
+    void zakoncz();                     // the same
 private:
     QIODevice& plik_;
-    QByteArray bajty_;   // the line's bytes, the buffer kept from line to line
+    QByteArray bajty_;   // the lines not yet handed over, the buffer kept between them
 };
 
 // One run of a writer over the window's rows.
@@ -111,6 +114,7 @@ QString NazwaBezpieczna(const QString& tekst);
 QString LiczbaOgolna(Kwota k);
 // The amount without its sign in grosze, as a plain number ("12345").
 QString KwotaWGroszach(Kwota k);
+void DopiszKwoteWGroszach(QString& t, Kwota k);   // the same appended to `t`
 // The same with a leading minus sign for a negative amount ("-12345").
 QString KwotaWGroszachZeZnakiem(Kwota k);
 
@@ -137,7 +141,8 @@ int ZapiszPlikWyciagu(const PlikWyciagu& f, const QString& sciezka, PrzebiegWyci
 // name (BladPliku when it cannot). A QSaveFile dropped before ZatwierdzZapis removes
 // its work file, so a failed run leaves neither a truncated file nor a changed old one.
 void OtworzDoZapisu(QSaveFile& plik);
-void ZatwierdzZapis(QSaveFile& plik);
+// The lines `out` still holds are handed to the file first.
+void ZatwierdzZapis(QSaveFile& plik, WyjscieWyciagu& out);
 
 // The file at `sciezka` written whole by `pisz`, or (on a failure) not at all.
 void ZapiszPlik(const QString& sciezka, const std::function<void(WyjscieWyciagu&)>& pisz);

@@ -5,6 +5,7 @@
 #include "db/Recordset.h"
 
 #include <cctype>
+#include <charconv>
 #include <cstring>
 #include <iterator>
 
@@ -69,8 +70,7 @@ QVariant PolaWyciagu::wartosc(K k) const {
 }
 
 std::optional<Kwota> PolaWyciagu::kwotaLubNull(K k) const {
-    if (jestNull(k)) return std::nullopt;
-    return kwota(k);
+    return std::visit([i = pole(k)](auto* z) { return z->kwotaLubNull(i); }, zrodlo_);
 }
 
 QDate PolaWyciagu::dataWymagana(K k) const {
@@ -80,8 +80,7 @@ QDate PolaWyciagu::dataWymagana(K k) const {
 }
 
 std::optional<qint64> PolaWyciagu::liczba(K k) const {
-    if (jestNull(k)) return std::nullopt;
-    return std::visit([i = pole(k)](auto* z) { return z->liczba(i); }, zrodlo_);
+    return std::visit([i = pole(k)](auto* z) { return z->liczbaLubNull(i); }, zrodlo_);
 }
 
 QString PolaWyciagu::data(K k, const char* wzor) const { return CyfryDaty(data(k), wzor); }
@@ -102,25 +101,51 @@ void DopiszDzien(QString& t, const QDate& d) {
     cyfry(c, dzien, 2);
 }
 
+void DopiszLiczbe(QString& t, qint64 n) {
+    char c[24];
+    const auto [koniec, blad] = std::to_chars(c, c + sizeof c, n);
+    t += QLatin1StringView(c, koniec - c);
+}
+
 QString CyfryDaty(const QDate& d, const char* wzor) {
-    if (!d.isValid()) return QString();
-    int rok = 0, miesiac = 0, dzien = 0;
-    d.getDate(&rok, &miesiac, &dzien);   // one conversion of the day number
-    if (rok < 0 || rok > 9999) return d.toString(QString::fromLatin1(wzor));
-    const std::size_t n = std::strlen(wzor);
-    QString t(static_cast<qsizetype>(n), Qt::Uninitialized);
-    char16_t* c = reinterpret_cast<char16_t*>(t.data());
-    for (std::size_t i = 0; i < n;) {
-        if (std::strncmp(wzor + i, "yyyy", 4) == 0) cyfry(c, rok, 4), i += 4;
-        else if (std::strncmp(wzor + i, "yy", 2) == 0) cyfry(c, rok % 100, 2), i += 2;
-        else if (std::strncmp(wzor + i, "MM", 2) == 0) cyfry(c, miesiac, 2), i += 2;
-        else if (std::strncmp(wzor + i, "dd", 2) == 0) cyfry(c, dzien, 2), i += 2;
-        else if (std::isalpha(static_cast<unsigned char>(wzor[i])) || wzor[i] == '\'')
-            return d.toString(QString::fromLatin1(wzor));   // a pattern letter this does not write
+    QString t;
+    DopiszCyfryDaty(t, d, wzor);
+    return t;
+}
+
+void DopiszCyfryDaty(QString& t, const QDate& d, const char* wzor) {
+    if (!d.isValid()) return;
+    // One conversion of the day number, kept for the next call with the same day.
+    thread_local struct {
+        QDate d;
+        int rok = 0, miesiac = 0, dzien = 0;
+    } ostatni;
+    if (ostatni.d != d) {
+        d.getDate(&ostatni.rok, &ostatni.miesiac, &ostatni.dzien);
+        ostatni.d = d;
+    }
+    const int rok = ostatni.rok, miesiac = ostatni.miesiac, dzien = ostatni.dzien;
+    const qsizetype n = t.size();
+    auto wzorem = [&] {
+        t.truncate(n);
+        t += d.toString(QString::fromLatin1(wzor));
+    };
+    if (rok < 0 || rok > 9999) return wzorem();
+    const std::size_t dl = std::strlen(wzor);
+    t.resize(n + static_cast<qsizetype>(dl));
+    char16_t* c = reinterpret_cast<char16_t*>(t.data()) + n;
+    for (std::size_t i = 0; i < dl;) {
+        const char z = wzor[i];
+        const bool para = wzor[i + 1] == z;   // the terminating zero never pairs
+        if (z == 'y' && para && wzor[i + 2] == 'y' && wzor[i + 3] == 'y') cyfry(c, rok, 4), i += 4;
+        else if (z == 'y' && para) cyfry(c, rok % 100, 2), i += 2;
+        else if (z == 'M' && para) cyfry(c, miesiac, 2), i += 2;
+        else if (z == 'd' && para) cyfry(c, dzien, 2), i += 2;
+        else if (std::isalpha(static_cast<unsigned char>(z)) || z == '\'')
+            return wzorem();   // a pattern letter this does not write
         else *c++ = static_cast<char16_t>(wzor[i++]);
     }
     t.truncate(c - reinterpret_cast<char16_t*>(t.data()));
-    return t;
 }
 
 } // namespace klient::wyciagi

@@ -59,7 +59,12 @@ private:
 
 // The date in the pattern, as QDate::toString gives it for these patterns, written as digits.
 QString CyfryDaty(const QDate& d, const char* wzor);
+// The same appended to `t` (nothing for an invalid date).
+void DopiszCyfryDaty(QString& t, const QDate& d, const char* wzor);
 // The same as yyyyMMdd appended to `t` (nothing for an invalid date).
 void DopiszDzien(QString& t, const QDate& d);
+// The number in decimal digits (a minus sign before a negative one) appended to `t`,
+// as QString::number writes it.
+void DopiszLiczbe(QString& t, qint64 n);
 
 } // namespace klient::wyciagi

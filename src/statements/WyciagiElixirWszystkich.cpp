@@ -36,9 +36,9 @@ struct PlikElixiruWsadu {
     }
     void zamknij() {
         if (!plik) return;
-        out.reset();
         auto p = std::move(plik);
-        ZatwierdzZapis(*p);
+        auto o = std::move(out);
+        ZatwierdzZapis(*p, *o);
     }
 };
 

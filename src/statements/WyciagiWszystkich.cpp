@@ -123,7 +123,7 @@ void ZapiszMT940Wszystkie(db::Recordset& rachunki, const ZakresWsadu& z, const s
             const QDate ostatnia = wiersze.krok() ? ostatniDzien(wiersze, r.nrRach, z) : z.dzis;
             PiszWyciagMT940(out, r, ostatnia, PolaWyciagu(wiersze), [&] { return wiersze.jestWiersz(); },
                             [&] { wiersze.krok(); }, -1, z);
-            ZatwierdzZapis(plik);
+            ZatwierdzZapis(plik, out);
         }
     }
     ZapiszParametr(QStringLiteral("MT940 data od"), DataNastepnegoWsadu(z.od, z.dzis));
@@ -164,7 +164,7 @@ void ZapiszMT940Pi(db::Recordset& rachunki, const ZakresWsadu& z, const std::fun
                                 static_cast<int>(numer), z);
             }
         }
-        ZatwierdzZapis(plik);
+        ZatwierdzZapis(plik, out);
     }
     ZapiszParametr(QStringLiteral("MT940 Pi data od"), DataNastepnegoWsadu(z.do_, z.dzis));
     ZapiszMiejsce(QStringLiteral("MT940 Pi ścieżka"), z.katalog);

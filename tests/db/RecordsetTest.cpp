@@ -148,6 +148,13 @@ TEST_F(RecordsetTest, KursorReadsWhatTheSetReads) {
             EXPECT_EQ(k.kwota(i), rs.kwota(i));
             EXPECT_EQ(k.data(i), rs.data(i));
             EXPECT_EQ(k.value(i), rs.value(i));
+            // Read once with NULL as none: the same as the two reads.
+            const auto liczba = rs.liczbaLubNull(i);
+            const auto kwota = rs.kwotaLubNull(i);
+            EXPECT_EQ(liczba, rs.jestNull(i) ? std::nullopt : std::optional(rs.liczba(i)));
+            EXPECT_EQ(kwota, rs.jestNull(i) ? std::nullopt : std::optional(rs.kwota(i)));
+            EXPECT_EQ(k.liczbaLubNull(i), liczba);
+            EXPECT_EQ(k.kwotaLubNull(i), kwota);
             // Appended in place, the same text after what was there.
             QString zKursora = QStringLiteral("ż"), zZestawu = QStringLiteral("ż");
             k.dopiszTekst(i, zKursora);
@@ -169,6 +176,34 @@ TEST_F(RecordsetTest, KursorReadsWhatTheSetReads) {
     EXPECT_FALSE(jeden.krok());
     EXPECT_BLAD(Kursor(db, QStringLiteral("SELECT Nazwa FROM Przelewy WHERE Numer_przelewu = ?"), {}),
                 BladRs::NieprawidlowyArgument);
+}
+
+// Text appended in place decodes its bytes as QString::fromUtf8 does: well-formed UTF-8 of
+// every length, a byte-order mark kept, and each kind of malformed byte replaced the same.
+TEST_F(RecordsetTest, AppendedTextDecodesAsFromUtf8) {
+    const QByteArray bajty[] = {
+        "", "abc", "\xc5\x81\xc3\xb3" "d\xc5\xba", "\xe2\x82\xac 5", "\xf0\x9f\x98\x80!", "\xef\xbb\xbf" "BOM",
+        "\xef\xbf\xbf\xef\xbf\xbe",                // noncharacters
+        "a\xc0\xaf" "b", "\xe0\x80\xaf", "\xf0\x8f\xbf\xbf", // overlong forms
+        "\xed\xa0\x80x",                            // a surrogate
+        "\xf4\x90\x80\x80", "\xf5\x80\x80\x80",       // past U+10FFFF
+        "\xc5", "ab\xe2\x82", "\x81z", "\xc5\x81\x81", "\xff\xfe",
+        "\xef\xbb\xbf" "a\xff"};   // cut short, stray, invalid bytes, a mark before them
+    for (const QByteArray& b : bajty) {
+        SCOPED_TRACE(b.toHex().toStdString());
+        const QString oczekiwany = QStringLiteral("ż") + QString::fromUtf8(b);
+        Kursor k(db, QStringLiteral("SELECT CAST(? AS TEXT)"), {b});
+        ASSERT_TRUE(k.krok());
+        QString zKursora = QStringLiteral("ż");
+        k.dopiszTekst(0, zKursora);
+        EXPECT_EQ(zKursora, oczekiwany);
+        Recordset rs;
+        rs.Open(db, QStringLiteral("SELECT CAST(? AS TEXT) AS t"), {b}, true);
+        QString zZestawu = QStringLiteral("ż");
+        rs.dopiszTekst(0, zZestawu);
+        EXPECT_EQ(zZestawu, oczekiwany);
+        EXPECT_EQ(rs.tekst(0), QString::fromUtf8(b));
+    }
 }
 
 // --- Find -----------------------------------------------------------------------------

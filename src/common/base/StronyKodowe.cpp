@@ -162,7 +162,18 @@ void dopiszWin1250(QByteArray& b, QStringView s) {
     const qsizetype start = b.size();
     b.resize(start + s.size());
     char* d = b.data() + start;
+    const char16_t* z = s.utf16();
     for (qsizetype i = 0; i < s.size(); ++i) {
+        // Runs of ASCII, most of the text, go eight characters at a time.
+        while (i + 8 <= s.size()) {
+            char16_t lub = 0;
+            for (int j = 0; j < 8; ++j) lub |= z[i + j];
+            if (lub >= 0x80) break;
+            for (int j = 0; j < 8; ++j) d[j] = static_cast<char>(z[i + j]);
+            d += 8;
+            i += 8;
+        }
+        if (i == s.size()) break;
         const QChar c = s[i];
         if (c.isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) ++i;   // one "?" for the pair
         const int k = o.kod(c.unicode());
