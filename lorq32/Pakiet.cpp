@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
-#include <thread>
 
 namespace lorq32::pakiet {
 namespace {
@@ -192,7 +191,7 @@ std::int32_t deszyfrujPlik(const std::int32_t* n, const std::int32_t* d, const s
     // The package stays until its plain data is complete on disk.
     if (!zastapPlik(plik, obszar, dlugosc, 0644)) return kod::Plik;
     l.unlock();
-    std::this_thread::sleep_for(kPauzaPoDeszyfrowaniu);
+    pauza(kPauzaPoDeszyfrowaniu);
     return 0;
 }
 

@@ -10,8 +10,19 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
 
 namespace lorq32 {
+
+void pauza(std::chrono::milliseconds czas) {
+    static const bool bezPauz = [] {
+        const char* v = std::getenv("LORQ32_PAUZY");
+        return v != nullptr && std::strcmp(v, "0") == 0;
+    }();
+    if (!bezPauz) std::this_thread::sleep_for(czas);
+}
 
 namespace {
 // Repeats a transfer until all n bytes have gone, through short transfers and interruptions.

@@ -4,12 +4,18 @@
 // wildcard masks, and the rare message box.
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace lorq32 {
+
+// Sleeps for one of the pauses callers rely on (kPauza...). The test runner sets the
+// environment variable LORQ32_PAUZY to "0", which leaves every pause out; the program
+// never sets it.
+void pauza(std::chrono::milliseconds czas);
 
 // Fills buf from the OS generator; false when it fails.
 bool losoweBajty(void* buf, std::size_t n);

@@ -15,7 +15,6 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace lorq32::archiwa {
@@ -133,9 +132,9 @@ std::int32_t spakuj(const char* archiwum, const char* specyfikacja, const char* 
 }
 
 std::int32_t spakujZPauzami(const char* archiwum, const char* specyfikacja, const char* baza) {
-    std::this_thread::sleep_for(kPauzaPrzedPakowaniem);
+    pauza(kPauzaPrzedPakowaniem);
     const std::int32_t r = spakuj(archiwum, specyfikacja, baza);
-    std::this_thread::sleep_for(kPauzaPoPakowaniu);
+    pauza(kPauzaPoPakowaniu);
     return r;
 }
 
