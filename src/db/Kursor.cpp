@@ -148,6 +148,7 @@ int Kursor::wymagaj(int i) const {
 bool Kursor::jestNull(int i) const { return st_.jestNull(wymagaj(i)); }
 QString Kursor::tekst(int i) const { return tekstKomorki(komorkaZapytania(st_, wymagaj(i))); }
 void Kursor::dopiszTekst(int i, QString& t) const { dopiszTekstKomorki(t, komorkaZapytania(st_, wymagaj(i))); }
+std::optional<QByteArrayView> Kursor::bajtyTekstu(int i) const { return bajtyTekstuKomorki(komorkaZapytania(st_, wymagaj(i))); }
 qint64 Kursor::liczba(int i) const { return liczbaKomorki(komorkaZapytania(st_, wymagaj(i))); }
 Kwota Kursor::kwota(int i) const {
     return kwotaKomorki(komorkaZapytania(st_, wymagaj(i)), pola_[static_cast<std::size_t>(i)].typ);

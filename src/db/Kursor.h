@@ -15,6 +15,7 @@
 #include "db/OpisPola.h"
 #include "db/Polaczenie.h"
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -66,6 +67,9 @@ public:
     bool jestNull(int i) const;
     QString tekst(int i) const;     // NULL as ""
     void dopiszTekst(int i, QString& t) const;   // tekst(i) appended to `t`
+    // The stored UTF-8 bytes of a text cell ("" for NULL), valid until the next step; none
+    // for a cell that holds another kind of value.
+    std::optional<QByteArrayView> bajtyTekstu(int i) const;
     qint64 liczba(int i) const;     // NULL as 0; a REAL is rounded
     Kwota kwota(int i) const;       // NULL as 0
     // The same with NULL as none, the cell read once.

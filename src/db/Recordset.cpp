@@ -405,6 +405,11 @@ void Recordset::dopiszTekst(int i, QString& t) const {
     dopiszTekstKomorki(t, dane_->komorka(wymagajBiezacy(), i));
 }
 
+std::optional<QByteArrayView> Recordset::bajtyTekstu(int i) const {
+    wymagajPole(i);
+    return bajtyTekstuKomorki(dane_->komorka(wymagajBiezacy(), i));
+}
+
 qint64 Recordset::liczba(const QString& nazwa) const { return liczba(wymagajPole(nazwa)); }
 
 qint64 Recordset::liczba(int i) const {

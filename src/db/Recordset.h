@@ -29,6 +29,7 @@
 #include "common/base/Kwota.h"
 #include "db/OpisPola.h"
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -166,6 +167,9 @@ public:
     bool jestNull(int i) const;
     QString tekst(int i) const;
     void dopiszTekst(int i, QString& t) const;     // tekst(i) appended to `t`
+    // The stored UTF-8 bytes of a text cell ("" for NULL), valid until the row changes or
+    // the set moves on; none for a cell that holds another kind of value.
+    std::optional<QByteArrayView> bajtyTekstu(int i) const;
     qint64 liczba(int i) const;
     Kwota kwota(int i) const;
     // The same with NULL as none, the cell read once.

@@ -113,6 +113,12 @@ QVariant naVariant(const Komorka& k);
 // and data by place); `typ` is the declared type of its column.
 QString tekstKomorki(const Komorka& k);          // NULL as ""
 void dopiszTekstKomorki(QString& t, const Komorka& k);   // the same appended to `t`, text decoded in place
+// A text cell's stored bytes, "" for NULL; none for a cell of another kind.
+inline std::optional<QByteArrayView> bajtyTekstuKomorki(const Komorka& k) {
+    if (k.klasa == kwNull) return QByteArrayView();
+    if (k.klasa != kwTekst) return std::nullopt;
+    return QByteArrayView(k.p, k.n);
+}
 qint64 liczbaKomorki(const Komorka& k);          // NULL as 0; a REAL is rounded
 Kwota kwotaKomorki(const Komorka& k, TypPola typ);   // NULL as 0
 QDate dataKomorki(const Komorka& k);             // invalid for NULL

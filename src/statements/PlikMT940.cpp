@@ -5,6 +5,7 @@
 #include "statements/KodyOperacjiSwift.h"
 
 #include <cstdint>
+#include <type_traits>
 
 namespace klient::wyciagi {
 
@@ -16,18 +17,29 @@ QString PlikMT940::kwota(Kwota k) {
     return t;
 }
 
-void PlikMT940::dopiszKwote(QString& t, Kwota k) {
+namespace {
+
+// What "#0.00" gives for an amount, written directly where it is not below zero.
+template <typename Tekst>
+void kwotaWzorem(Tekst& t, Kwota k) {
     if (k < Kwota()) {
-        t += FormatujWzorcem(k, QStringLiteral("#0.00"));
+        const QString w = FormatujWzorcem(k, QStringLiteral("#0.00"));
+        if constexpr (std::is_same_v<Tekst, QString>) t += w;
+        else t.dopiszWin1250(w);   // digits, a sign and a comma
         return;
     }
-    // What the pattern gives for an amount not below zero, written directly.
     const std::int64_t grosze = k.zaokraglona(2).jednostki() / (Kwota::Skala / 100);
     const int reszta = static_cast<int>(grosze % 100);
-    const char16_t ulamek[3] = {u',', static_cast<char16_t>(u'0' + reszta / 10), static_cast<char16_t>(u'0' + reszta % 10)};
     DopiszLiczbe(t, grosze / 100);
-    t.append(QStringView(ulamek, 3));
+    const char ulamek[3] = {',', static_cast<char>('0' + reszta / 10), static_cast<char>('0' + reszta % 10)};
+    if constexpr (std::is_same_v<Tekst, QString>) t.append(QLatin1StringView(ulamek, 3));
+    else t.append(ulamek, 3);
 }
+
+} // namespace
+
+void PlikMT940::dopiszKwote(QString& t, Kwota k) { kwotaWzorem(t, k); }
+void PlikMT940::dopiszKwote(BajtyWyjscia& t, Kwota k) { kwotaWzorem(t, k); }
 
 QString PlikMT940::linia60(const PolaWyciagu& w, const RachunekPliku& r) {
     const auto saldo = w.kwotaLubNull(K::Saldo);
@@ -43,110 +55,111 @@ QString PlikMT940::linia60(const PolaWyciagu& w, const RachunekPliku& r) {
            kwota(otwarcie);
 }
 
-QString PlikMT940::linia61(const PolaWyciagu& w, const RachunekPliku& r, const QString& typSwift) {
-    const auto kw = w.kwotaLubNull(K::Kwota);
+void PlikMT940::Operacja::czytaj(const PolaWyciagu& wiersz) {
+    w = &wiersz;
+    kwota = wiersz.kwotaLubNull(K::Kwota);
+    ksiegowania = wiersz.dataWymagana(K::DataKsiegowania);
+    przekroj.czytaj(wiersz, K::Przekroj);
+    numerDokumentu.czytaj(wiersz, K::NumerDokumentu);
+}
+
+void PlikMT940::linia61(BajtyWyjscia& l, const Operacja& o, const RachunekPliku& r, QStringView typSwift) {
+    const PolaWyciagu& w = *o.w;
+    const auto& kw = o.kwota;
     const bool ma = kw && *kw >= Kwota();
-    const QDate ksiegowania = w.dataWymagana(K::DataKsiegowania);
+    const QDate ksiegowania = o.ksiegowania;
     // Readers refuse a ":61:" line without its first date: a row without the payer's
     // debit date gives its booking date there.
     const QDate nadania = w.data(K::DataNadania);
-    // The line is built in one buffer.
-    QString l;
-    l.reserve(128);
-    l += QLatin1String(":61:");
+    l.append(":61:", 4);
     DopiszCyfryDaty(l, nadania.isValid() ? nadania : ksiegowania, "yyMMdd");
     DopiszCyfryDaty(l, ksiegowania, "MMdd");
-    l += QLatin1Char(ma ? 'C' : 'D');
-    l += QStringView(r.waluta).mid(2, 1);
+    l.append(ma ? 'C' : 'D');
+    l.dopiszWin1250(QStringView(r.waluta).mid(2, 1));
     if (kw) dopiszKwote(l, ma ? *kw : -*kw);
     const auto typ = w.liczba(K::TypOperacji);
-    l += QLatin1Char('N');
-    l += typSwift;
-    l += QLatin1String("NONREF//");
+    l.append('N');
+    l.dopiszWin1250(typSwift);
+    l.append("NONREF//", 8);
     // The booking day as yMMdd: yyMMdd without its first digit.
     const qsizetype dzien = l.size();
     DopiszCyfryDaty(l, ksiegowania, "yyMMdd");
-    if (l.size() > dzien) l.remove(dzien, 1);
-    w.dopiszTekst(l, K::Przekroj);
-    w.dopiszTekst(l, K::NumerDokumentu);
-    l += QLatin1String("T.op. ");
+    if (l.size() > dzien) l.usun(dzien);
+    o.przekroj.dopisz(l);
+    o.numerDokumentu.dopisz(l);
+    l.append("T.op. ", 6);
     if (typ) DopiszLiczbe(l, *typ);
-    l += QLatin1String(":NS:192359");
-    return l;
+    l.append(":NS:192359", 10);
 }
 
-QString PlikMT940::linia86(const PolaWyciagu& w, const QString& kod, const QString& opis, bool wsadowy) {
-    const auto kw = w.kwotaLubNull(K::Kwota);
-    const bool odbiorca = kw && *kw < Kwota();
+void PlikMT940::linia86(BajtyWyjscia& l, const Operacja& o, QStringView kod, QStringView opis, bool wsadowy) {
+    const PolaWyciagu& w = *o.w;
+    const bool odbiorca = o.kwota && *o.kwota < Kwota();
     const K nazwy[2][4] = {{K::NazwaNadawcy1, K::NazwaNadawcy2, K::NazwaNadawcy3, K::NazwaNadawcy4},
                            {K::NazwaOdbiorcy1, K::NazwaOdbiorcy2, K::NazwaOdbiorcy3, K::NazwaOdbiorcy4}};
-    // The names, the account and the document number read once into one buffer kept from
-    // row to row, and used as views of it.
-    thread_local QString pola;
-    pola.resize(0);
-    qsizetype konce[6];
-    for (int i = 0; i < 4; ++i) {
-        w.dopiszTekst(pola, nazwy[odbiorca][i]);
-        konce[i] = pola.size();
-    }
-    w.dopiszTekst(pola, odbiorca ? K::RachunekOdbiorcy : K::RachunekNadawcy);
-    konce[4] = pola.size();
-    w.dopiszTekst(pola, K::NumerDokumentu);
-    konce[5] = pola.size();
-    auto pole = [&](int i) { return QStringView(pola).sliced(i ? konce[i - 1] : 0, konce[i] - (i ? konce[i - 1] : 0)); };
-    const QStringView nazwa[4] = {pole(0), pole(1), pole(2), pole(3)};
-    const QStringView konto = pole(4), numerDokumentu = pole(5);
-    // The line is built in one buffer.
-    QString l;
-    l.reserve(384);
-    auto dopisz = [&l](QStringView tag, QStringView t) {
-        l += tag;
-        l += t;
+    // The first name and the account are cut by characters.
+    thread_local TekstKolumny nazwa, konto;
+    nazwa.czytaj(w, nazwy[odbiorca][0]);
+    konto.czytaj(w, odbiorca ? K::RachunekOdbiorcy : K::RachunekNadawcy);
+    auto tag = [&l](const char (&t)[4]) { l.append(t, 3); };
+    auto dopisz = [&](const char (&t)[4], QStringView tekst) {
+        tag(t);
+        l.dopiszWin1250(tekst);
     };
-    auto gdy = [&](QStringView tag, QStringView t) {
-        if (!t.isEmpty()) dopisz(tag, t);
+    auto kawalek = [&](const char (&t)[4], const TekstKolumny& tekst, qsizetype od, qsizetype ile) {
+        tag(t);
+        tekst.dopisz(l, od, ile);
     };
     // The column's text after its tag, neither when the text is empty.
-    auto gdyPole = [&](QStringView tag, K k) {
+    auto gdyPole = [&](const char (&t)[4], K k) {
         const qsizetype przed = l.size();
-        l += tag;
+        tag(t);
         const qsizetype poTagu = l.size();
-        w.dopiszTekst(l, k);
+        w.dopiszTekst1250(l, k);
         if (l.size() == poTagu) l.truncate(przed);
     };
-    dopisz(u":86:", kod);
-    dopisz(u"<00", opis);
-    dopisz(u"<10", numerDokumentu);
-    gdyPole(u"<20", K::Tytul1);
-    gdyPole(u"<21", K::Tytul2);
-    gdyPole(u"<22", K::Tytul3);
-    gdyPole(u"<23", K::Tytul4);
-    gdy(u"<27", nazwa[0]);
-    gdy(u"<28", nazwa[1]);
-    gdy(u"<29", nazwa[2]);
-    // Pieces as views (lenient at the ends, as QString's are), not copies.
-    dopisz(u"<30", konto.mid(2, 8));
-    dopisz(u"<31", konto.mid(10));
-    dopisz(u"<32", nazwa[0].left(27));
-    dopisz(u"<38", konto.left(26));
-    gdy(u"<60", nazwa[3]);
+    l.append(":86:", 4);
+    l.dopiszWin1250(kod);
+    // The description's bytes kept for the rows that share it (a few descriptions serve
+    // every row).
+    thread_local QString ostatniOpis;
+    thread_local BajtyWyjscia opisBajty;
+    if (opis != ostatniOpis || opis.isNull() != ostatniOpis.isNull()) {
+        ostatniOpis = opis.toString();
+        opisBajty.resize(0);
+        opisBajty.dopiszWin1250(opis);
+    }
+    tag("<00");
+    l.append(opisBajty.widok());
+    tag("<10");
+    o.numerDokumentu.dopisz(l);
+    gdyPole("<20", K::Tytul1);
+    gdyPole("<21", K::Tytul2);
+    gdyPole("<22", K::Tytul3);
+    gdyPole("<23", K::Tytul4);
+    if (!nazwa.isEmpty()) kawalek("<27", nazwa, 0, -1);
+    gdyPole("<28", nazwy[odbiorca][1]);
+    gdyPole("<29", nazwy[odbiorca][2]);
+    kawalek("<30", konto, 2, 8);
+    kawalek("<31", konto, 10, -1);
+    kawalek("<32", nazwa, 0, 27);
+    kawalek("<38", konto, 0, 26);
+    gdyPole("<60", nazwy[odbiorca][3]);
     if (!w.jestNull(K::Mps)) {
         const QVariant mps = w.wartosc(K::Mps);
         const QString wirtualny = RachunekWirtualny(mps);
-        if (!wirtualny.isEmpty()) dopisz(u"<61", wsadowy ? mps.toString() : wirtualny);
+        if (!wirtualny.isEmpty()) dopisz("<61", wsadowy ? mps.toString() : wirtualny);
     }
+    // No character but the blank is written as a blank, and ":86:" stops the removal.
     if (wsadowy)
-        while (l.endsWith(QLatin1Char(' '))) l.chop(1);
-    l += QLatin1String("<63REF");
-    DopiszCyfryDaty(l, w.data(K::DataKsiegowania), "yyMMdd");
-    w.dopiszTekst(l, K::Przekroj);
-    l += numerDokumentu;
-    return l;
+        while (l.endsWith(' ')) l.chop(1);
+    l.append("<63REF", 6);
+    DopiszCyfryDaty(l, o.ksiegowania, "yyMMdd");
+    o.przekroj.dopisz(l);
+    o.numerDokumentu.dopisz(l);
 }
 
-PlikMT940::Zamkniecie PlikMT940::Zamkniecie::z(const PolaWyciagu& w) {
-    return {w.kwotaLubNull(K::Saldo), w.dataWymagana(K::DataKsiegowania)};
-}
+PlikMT940::Zamkniecie PlikMT940::Zamkniecie::z(const Operacja& o) { return {o.w->kwotaLubNull(K::Saldo), o.ksiegowania}; }
 
 QString PlikMT940::linia62(const Zamkniecie& z, const RachunekPliku& r) {
     const bool ma = z.saldo && *z.saldo >= Kwota();
@@ -181,12 +194,16 @@ void PlikMT940::zapiszOperacje(WyjscieWyciagu& out, PrzebiegWyciagu& p) const {
     if (rs.Eof()) return;
     out.linia(linia60(w, p.rachunek));
     std::optional<Zamkniecie> zamkniecie;
+    Operacja o;
     for (; !rs.Eof(); rs.MoveNext()) {
         const KodOperacji k = KodyOperacjiSwift(w);
         if (!miesiac_ && !wWyciagu(p)) break;
-        out.linia(linia61(w, p.rachunek, k.typSwift));
-        out.linia(linia86(w, k.kod, k.opis));
-        zamkniecie = Zamkniecie::z(w);
+        o.czytaj(w);
+        linia61(out.bufor(), o, p.rachunek, k.typSwift);
+        out.koniecLinii();
+        linia86(out.bufor(), o, k.kod, k.opis);
+        out.koniecLinii();
+        zamkniecie = Zamkniecie::z(o);
         ++p.licznik;
         p.zapamietaj();
     }

@@ -13,22 +13,33 @@ public:
     bool miesieczny() const override { return miesiac_; }
     void zapiszOperacje(WyjscieWyciagu& out, PrzebiegWyciagu& p) const override;
 
-    // The pieces the batch file repeats.
-    static QString linia61(const PolaWyciagu& w, const RachunekPliku& r, const QString& typSwift);
+    // The columns of a row that its two lines take more than once, read once; kept from
+    // row to row, with the buffers of its texts.
+    struct Operacja {
+        void czytaj(const PolaWyciagu& w);   // the current row; Blad on a Null booking day
+        const PolaWyciagu* w = nullptr;
+        std::optional<Kwota> kwota;
+        QDate ksiegowania;
+        TekstKolumny przekroj, numerDokumentu;
+    };
+    // The pieces the batch file repeats, each appended to `l` in Windows-1250 without its
+    // line end.
+    static void linia61(BajtyWyjscia& l, const Operacja& o, const RachunekPliku& r, QStringView typSwift);
     // `wsadowy`: the batch block's form: MPS as stored after "<61", and the blanks that end
     // the line before "<63REF" removed.
-    static QString linia86(const PolaWyciagu& w, const QString& kod, const QString& opis, bool wsadowy = false);
+    static void linia86(BajtyWyjscia& l, const Operacja& o, QStringView kod, QStringView opis, bool wsadowy = false);
     // What the closing line ":62F:" takes from the last row written, kept while the walk
     // moves on.
     struct Zamkniecie {
         std::optional<Kwota> saldo;
         QDate dzien;   // its booking day
-        static Zamkniecie z(const PolaWyciagu& w);   // Blad on a Null booking day
+        static Zamkniecie z(const Operacja& o);
     };
     static QString linia62(const Zamkniecie& z, const RachunekPliku& r);
     static QString linia60(const PolaWyciagu& w, const RachunekPliku& r);   // Blad on a Null Saldo or Kwota
     static QString kwota(Kwota k);   // "#0.00" with a decimal comma
     static void dopiszKwote(QString& t, Kwota k);   // kwota(k) appended to `t`
+    static void dopiszKwote(BajtyWyjscia& t, Kwota k);
 
 private:
     bool miesiac_;

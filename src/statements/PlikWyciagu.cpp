@@ -23,14 +23,18 @@ RachunekPliku RachunekPliku::z(db::Recordset& r) {
 }
 
 void WyjscieWyciagu::linia(const QString& t) {
-    dopiszWin1250(bajty_, t);
+    bajty_.dopiszWin1250(t);
+    koniecLinii();
+}
+
+void WyjscieWyciagu::koniecLinii() {
     bajty_.append("\r\n", 2);
     if (bajty_.size() >= 65536) zakoncz();
 }
 
 void WyjscieWyciagu::zakoncz() {
     if (bajty_.isEmpty()) return;
-    if (plik_.write(bajty_) != bajty_.size())
+    if (plik_.write(bajty_.constData(), bajty_.size()) != bajty_.size())
         throw BladPliku(75, QStringLiteral("Nie można zapisać pliku: %1").arg(plik_.errorString()));
     bajty_.resize(0);   // the allocation kept for the next lines
 }

@@ -5,6 +5,7 @@
 // registered in formatyWyciagow() under its name; this header holds what they share:
 // the run (account, chosen statement, count, last row), the line output in the files'
 // code page and the walk that finds a statement's rows.
+#include "statements/BajtyWyjscia.h"
 #include "statements/PolaWyciagu.h"
 #include "statements/Wyciagi.h"
 
@@ -42,10 +43,14 @@ class WyjscieWyciagu {
 public:
     explicit WyjscieWyciagu(QIODevice& plik) : plik_(plik) {}
     void linia(const QString& tekst);   // BladPliku when the file refuses the bytes
+    // A line written straight in Windows-1250: its bytes appended to bufor(), then
+    // koniecLinii() (which may hand the lines over, as linia() does).
+    BajtyWyjscia& bufor() { return bajty_; }
+    void koniecLinii();
     void zakoncz();                     // the same
 private:
     QIODevice& plik_;
-    QByteArray bajty_;   // the lines not yet handed over, the buffer kept between them
+    BajtyWyjscia bajty_;   // the lines not yet handed over, the buffer kept between them
 };
 
 // One run of a writer over the window's rows.

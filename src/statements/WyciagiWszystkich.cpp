@@ -96,11 +96,15 @@ void PiszWyciagMT940(WyjscieWyciagu& out, const RachunekPliku& r, const QDate& o
     out.linia(QStringLiteral(":NS:23") + r.nazwa);
     out.linia(PlikMT940::linia60(w, r));
     PlikMT940::Zamkniecie zamkniecie;
+    PlikMT940::Operacja o;
     for (; wBloku(); dalej()) {
         const KodOperacji k = KodyOperacjiSwift(w);
-        out.linia(PlikMT940::linia61(w, r, k.typSwift));
-        out.linia(PlikMT940::linia86(w, k.kod, k.opis, true));
-        zamkniecie = PlikMT940::Zamkniecie::z(w);
+        o.czytaj(w);
+        PlikMT940::linia61(out.bufor(), o, r, k.typSwift);
+        out.koniecLinii();
+        PlikMT940::linia86(out.bufor(), o, k.kod, k.opis, true);
+        out.koniecLinii();
+        zamkniecie = PlikMT940::Zamkniecie::z(o);
     }
     out.linia(PlikMT940::linia62(zamkniecie, r));
     out.linia(QString());

@@ -50,6 +50,22 @@ TEST_F(PlikiWyciagowTest, MT940) {
     EXPECT_EQ(n, 2);
 }
 
+// Text outside ASCII through the lines: cut by its characters (a character outside the
+// Basic Multilingual Plane counts two and is written as one "?"), a character the code
+// page lacks as "?", a document number written three times, an account too short for
+// its pieces.
+TEST_F(PlikiWyciagowTest, MT940TekstSpozaAsciiCietyPoZnakach) {
+    operacja("2026-03-10", 25000, 134770, 11,
+             {{"Nazwa_nadawcy_1", QStringLiteral("ŻÓŁW \U0001F600 SPÓŁDZIELNIA PRACY W ŁODZI")},
+              {"Rachunek_nadawcy", "PL12"}, {"Tytul_1", QStringLiteral("ZAPŁATA \u03A9 5")},
+              {"Numer_dokumentu", QStringLiteral("Ś/1")}, {"Przekroj", "B"}});
+    const QStringList l = jakoTekst(zapisz("MT940", 11, 2026));
+    ASSERT_GE(l.size(), 8);
+    EXPECT_EQ(l[6], QStringLiteral(":61:2603100310CN250,00NTRFNONREF//60310BŚ/1T.op. 0:NS:192359"));
+    EXPECT_EQ(l[7], QStringLiteral(":86:020<00Przelew<10Ś/1<20ZAPŁATA ? 5<27ŻÓŁW ? SPÓŁDZIELNIA PRACY W ŁODZI"
+                                   "<3012<31<32ŻÓŁW ? SPÓŁDZIELNIA PRACY <38PL12<63REF260310BŚ/1"));
+}
+
 TEST_F(PlikiWyciagowTest, MT940BezWyciaguMaTylkoNaglowekZDzisiejszaData) {
     int n = -1;
     const QByteArray b = zapisz("MT940", 9, 2026, &n);

@@ -158,10 +158,13 @@ QByteArray doWin1250(const QString& s) {
 }
 
 void dopiszWin1250(QByteArray& b, QStringView s) {
-    const Odwrotna1250& o = odwrotna1250();
     const qsizetype start = b.size();
     b.resize(start + s.size());
-    char* d = b.data() + start;
+    b.truncate(piszWin1250(b.data() + start, s) - b.constData());
+}
+
+char* piszWin1250(char* d, QStringView s) {
+    const Odwrotna1250& o = odwrotna1250();
     const char16_t* z = s.utf16();
     for (qsizetype i = 0; i < s.size(); ++i) {
         // Runs of ASCII, most of the text, go eight characters at a time.
@@ -179,7 +182,7 @@ void dopiszWin1250(QByteArray& b, QStringView s) {
         const int k = o.kod(c.unicode());
         *d++ = k < 0 ? '?' : static_cast<char>(k);
     }
-    b.truncate(d - b.data());
+    return d;
 }
 
 QString MazoviaNaWindows(const QByteArray& m) { return zWin1250(przez(m, kMazNaWin)); }

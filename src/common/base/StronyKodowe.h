@@ -27,6 +27,9 @@ QString zWin1250(const QByteArray& bajty);
 QByteArray doWin1250(const QString& tekst);
 // The same appended to `bajty`.
 void dopiszWin1250(QByteArray& bajty, QStringView tekst);
+// The same written at `cel`, which has room for tekst.size() bytes; returns the end of
+// what was written (a surrogate pair takes one byte, every other character one).
+char* piszWin1250(char* cel, QStringView tekst);
 
 // The Windows-1250 byte of one character, or -1 when the page has no such character.
 int kodWin1250(QChar c);
