@@ -55,12 +55,23 @@ QString PlikMT940::linia60(const PolaWyciagu& w, const RachunekPliku& r) {
            kwota(otwarcie);
 }
 
+namespace {
+
+// The other party's four name lines: the payer's of a credit, the payee's of a debit.
+constexpr K kNazwy[2][4] = {{K::NazwaNadawcy1, K::NazwaNadawcy2, K::NazwaNadawcy3, K::NazwaNadawcy4},
+                            {K::NazwaOdbiorcy1, K::NazwaOdbiorcy2, K::NazwaOdbiorcy3, K::NazwaOdbiorcy4}};
+
+} // namespace
+
 void PlikMT940::Operacja::czytaj(const PolaWyciagu& wiersz) {
     w = &wiersz;
     kwota = wiersz.kwotaLubNull(K::Kwota);
     ksiegowania = wiersz.dataWymagana(K::DataKsiegowania);
     przekroj.czytaj(wiersz, K::Przekroj);
     numerDokumentu.czytaj(wiersz, K::NumerDokumentu);
+    odbiorca = kwota && *kwota < Kwota();
+    nazwa.czytaj(wiersz, kNazwy[odbiorca][0]);
+    konto.czytaj(wiersz, odbiorca ? K::RachunekOdbiorcy : K::RachunekNadawcy);
 }
 
 void PlikMT940::linia61(BajtyWyjscia& l, const Operacja& o, const RachunekPliku& r, QStringView typSwift) {
@@ -94,13 +105,8 @@ void PlikMT940::linia61(BajtyWyjscia& l, const Operacja& o, const RachunekPliku&
 
 void PlikMT940::linia86(BajtyWyjscia& l, const Operacja& o, QStringView kod, QStringView opis, bool wsadowy) {
     const PolaWyciagu& w = *o.w;
-    const bool odbiorca = o.kwota && *o.kwota < Kwota();
-    const K nazwy[2][4] = {{K::NazwaNadawcy1, K::NazwaNadawcy2, K::NazwaNadawcy3, K::NazwaNadawcy4},
-                           {K::NazwaOdbiorcy1, K::NazwaOdbiorcy2, K::NazwaOdbiorcy3, K::NazwaOdbiorcy4}};
-    // The first name and the account are cut by characters.
-    thread_local TekstKolumny nazwa, konto;
-    nazwa.czytaj(w, nazwy[odbiorca][0]);
-    konto.czytaj(w, odbiorca ? K::RachunekOdbiorcy : K::RachunekNadawcy);
+    const auto& nazwy = kNazwy[o.odbiorca];
+    const TekstKolumny &nazwa = o.nazwa, &konto = o.konto;
     auto tag = [&l](const char (&t)[4]) { l.append(t, 3); };
     auto dopisz = [&](const char (&t)[4], QStringView tekst) {
         tag(t);
@@ -138,13 +144,13 @@ void PlikMT940::linia86(BajtyWyjscia& l, const Operacja& o, QStringView kod, QSt
     gdyPole("<22", K::Tytul3);
     gdyPole("<23", K::Tytul4);
     if (!nazwa.isEmpty()) kawalek("<27", nazwa, 0, -1);
-    gdyPole("<28", nazwy[odbiorca][1]);
-    gdyPole("<29", nazwy[odbiorca][2]);
+    gdyPole("<28", nazwy[1]);
+    gdyPole("<29", nazwy[2]);
     kawalek("<30", konto, 2, 8);
     kawalek("<31", konto, 10, -1);
     kawalek("<32", nazwa, 0, 27);
     kawalek("<38", konto, 0, 26);
-    gdyPole("<60", nazwy[odbiorca][3]);
+    gdyPole("<60", nazwy[3]);
     if (!w.jestNull(K::Mps)) {
         const QVariant mps = w.wartosc(K::Mps);
         const QString wirtualny = RachunekWirtualny(mps);

@@ -21,6 +21,8 @@ public:
         std::optional<Kwota> kwota;
         QDate ksiegowania;
         TekstKolumny przekroj, numerDokumentu;
+        bool odbiorca = false;   // a debit: the payee is the other party
+        TekstKolumny nazwa, konto;   // the other party's first name and account, cut by ":86:"
     };
     // The pieces the batch file repeats, each appended to `l` in Windows-1250 without its
     // line end.
