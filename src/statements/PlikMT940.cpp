@@ -130,7 +130,7 @@ void PlikMT940::linia86(BajtyWyjscia& l, const Operacja& o, QStringView kod, QSt
     // every row).
     thread_local QString ostatniOpis;
     thread_local BajtyWyjscia opisBajty;
-    if (opis != ostatniOpis || opis.isNull() != ostatniOpis.isNull()) {
+    if (opis != ostatniOpis) {
         ostatniOpis = opis.toString();
         opisBajty.resize(0);
         opisBajty.dopiszWin1250(opis);
