@@ -77,10 +77,11 @@ void przemianuj(const QString& z, const QString& na) {
 void eksportuj(const QString& zrodlo, const QString& cel, PlikRoboczy& roboczy) {
     if (!QFileInfo(zrodlo).isFile())
         throw BladBazy(14, QStringLiteral("Brak pliku bazy danych: ") + zrodlo, QStringLiteral("SQLite"));
-    ::close(UtworzRoboczy(cel, O_RDWR, roboczy));
+    roboczy.utworz(cel);
     punktPrzerwania("kopia-robocza-utworzona");
-    // An attached file is opened with the flags of the main one: the create flag lets
-    // the export make its new file.
+    // An attached file is opened with the flags of the main one, which makes no file: the
+    // export writes into the empty file made here (where a link put in its place names a
+    // missing file, the engine does not make it).
     Polaczenie p;
     p.otworz(zrodlo, KluczBazy(), true);
     // The target and its key are bound, so neither ever stands in SQL text or in an error.
@@ -127,24 +128,20 @@ void kopiujStrony(Polaczenie& p, const QString& cel, PlikRoboczy& roboczy) {
     const int rozmiar = p.rozmiarStrony();
     const qint64 bajty = strony * rozmiar;
 
-    const int wy = UtworzRoboczy(cel, O_WRONLY, roboczy);
+    roboczy.utworz(cel);
+    const int wy = roboczy.deskryptor();
     qint64 zapisane = 0;
     std::vector<char> bufor(1 << 20);
     bool polowa = false;
     while (zapisane < bajty) {
         const int ile = static_cast<int>(std::min<qint64>(static_cast<qint64>(bufor.size()), bajty - zapisane));
         if (plik->pMethods->xRead(plik, bufor.data(), ile, zapisane) != SQLITE_OK) {
-            ::close(wy);
             errno = EIO;
             throw bladSystemu(QStringLiteral("Nie można odczytać"), p.sciezka());
         }
         for (int z = 0; z < ile;) {
             const ssize_t m = ::write(wy, bufor.data() + z, static_cast<size_t>(ile - z));
-            if (m < 0) {
-                const BladPliku b = bladSystemu(QStringLiteral("Nie można zapisać"), cel);
-                ::close(wy);
-                throw b;
-            }
+            if (m < 0) throw bladSystemu(QStringLiteral("Nie można zapisać"), cel);
             z += static_cast<int>(m);
         }
         zapisane += ile;
@@ -153,12 +150,7 @@ void kopiujStrony(Polaczenie& p, const QString& cel, PlikRoboczy& roboczy) {
             punktPrzerwania("kopia-w-polowie");
         }
     }
-    if (::fsync(wy) != 0) {
-        const BladPliku b = bladSystemu(QStringLiteral("Nie można zapisać na dysk"), cel);
-        ::close(wy);
-        throw b;
-    }
-    ::close(wy);
+    if (::fsync(wy) != 0) throw bladSystemu(QStringLiteral("Nie można zapisać na dysk"), cel);
     odczyt.zakoncz();
 
     // No KEY: the attached file takes the main database's key as derived, with its salt;
@@ -198,10 +190,10 @@ void zabezpiecz(const QString& zrodlo, const QString& cel, Sposob sposob, PlikRo
         if (sposob == Sposob::Kompaktowanie) eksportuj(zrodlo, robocza, roboczy);
         else kopiujStrony(Env().dbBaza(), robocza, roboczy);
         punktPrzerwania("kopia-przed-zamiana");
-        SprawdzRoboczy(robocza, roboczy);
+        roboczy.sprawdz(robocza);
         przemianuj(robocza, cel);
     } catch (...) {
-        UsunRoboczy(robocza, roboczy);
+        roboczy.porzuc(robocza);
         throw;
     }
 }
@@ -233,14 +225,10 @@ void zachowajPoprzednia(const QString& baza, const QString& poprzednia) {
 void nadajTrybBazy(const QString& robocza, const PlikRoboczy& roboczy, const QString& baza) {
     struct stat s {};
     if (::stat(QFile::encodeName(baza).constData(), &s) != 0) throw bladSystemu(QStringLiteral("Brak pliku bazy danych"), baza);
-    const int plik = OtworzRoboczy(robocza, roboczy);
     // The group first: a change of group may clear bits of the mode.
-    (void)::fchown(plik, static_cast<uid_t>(-1), s.st_gid);
-    const int rc = ::fchmod(plik, s.st_mode & 07777);
-    const int e = errno;
-    ::close(plik);
-    errno = e;
-    if (rc != 0) throw bladSystemu(QStringLiteral("Nie można nadać praw plikowi"), robocza);
+    (void)::fchown(roboczy.deskryptor(), static_cast<uid_t>(-1), s.st_gid);
+    if (::fchmod(roboczy.deskryptor(), s.st_mode & 07777) != 0)
+        throw bladSystemu(QStringLiteral("Nie można nadać praw plikowi"), robocza);
 }
 
 // The compacted file takes the place of the database (tests may replace this step).
@@ -369,12 +357,15 @@ void kompaktowanie(bool pytaj, const DoDziennikaFn& doDziennika) {
                 zachowajPoprzednia(baza, poprzednia);
                 // Only the file made here takes the database's place.
                 punktPrzerwania("kompaktowanie-przed-zamiana");
-                SprawdzRoboczy(robocza, roboczy);
+                roboczy.sprawdz(robocza);
                 zamien(robocza, baza);
             } catch (...) {
-                UsunRoboczy(robocza, roboczy);
+                roboczy.usun(robocza);
                 throw;
             }
+            // Closed before the engine opens it as the database: closing a second
+            // descriptor of the file would drop the engine's locks.
+            roboczy.zamknij();
             PrzetworzZdarzenia();
             Env().otworz();
             PrzetworzZdarzenia();

@@ -140,10 +140,18 @@ bool niedokonczona(const QString& sciezka) {
 // The engine's journal beside the file.
 QString dziennikBazy(const QString& sciezka) { return sciezka + QStringLiteral("-journal"); }
 
-// Removes a work file made here, with the journal the engine made beside it.
-void usunRoboczaZDziennikiem(const QString& sciezka, const PlikRoboczy& roboczy) {
-    UsunRoboczy(sciezka, roboczy);
+// Removes the work file of a new database that failed, with the journal the engine made
+// beside it. True when the failure is told by the caller; false when another file had
+// been put in the work file's place, which is told here, naming it.
+bool porzucNowa(const QString& sciezka, const PlikRoboczy& roboczy) {
+    try {
+        roboczy.porzuc(sciezka);
+    } catch (...) {
+        ObslugaBledu(QString::fromUtf8(KomunikatNowejBazy), std::current_exception());
+        return false;
+    }
     QFile::remove(dziennikBazy(sciezka));
+    return true;
 }
 
 // The engine writes its journal beside the database by name: a link there would be
@@ -171,7 +179,7 @@ WynikOtwarcia zalozBaze(const QString& sciezka, const DoDziennikaFn& doDziennika
     PlikRoboczy roboczy;
     try {
         // Made here, for its owner only: a link someone put there is not followed.
-        ::close(UtworzRoboczy(nowa, O_WRONLY, roboczy));
+        roboczy.utworz(nowa);
     } catch (...) {
         // A folder that is there and a name that cannot be made: the file is named.
         if (QFileInfo(QFileInfo(sciezka).absolutePath()).isDir()) {
@@ -188,9 +196,10 @@ WynikOtwarcia zalozBaze(const QString& sciezka, const DoDziennikaFn& doDziennika
         p.otworz(nowa, KluczBazy(), true);
         ZalozBaze(p);
     } catch (...) {
-        usunRoboczaZDziennikiem(nowa, roboczy);
-        KursorNormalny();
-        MsgBox(QString::fromUtf8(KomunikatKatalogu));
+        if (porzucNowa(nowa, roboczy)) {
+            KursorNormalny();
+            MsgBox(QString::fromUtf8(KomunikatKatalogu));
+        }
         return WynikOtwarcia::Koniec;
     }
     punktPrzerwania("nowa-baza-tabele");
@@ -204,7 +213,7 @@ WynikOtwarcia zalozBaze(const QString& sciezka, const DoDziennikaFn& doDziennika
         Env().zamknij();
         punktPrzerwania("nowa-baza-przed-zamiana");
         etykieta = QString::fromUtf8(KomunikatNowejBazy);
-        SprawdzRoboczy(nowa, roboczy);
+        roboczy.sprawdz(nowa);
         // A journal of an earlier, unfinished file must not be taken for this one's.
         QFile::remove(dziennikBazy(sciezka));
         if (std::rename(QFile::encodeName(nowa).constData(), QFile::encodeName(sciezka).constData()) != 0)
@@ -218,8 +227,7 @@ WynikOtwarcia zalozBaze(const QString& sciezka, const DoDziennikaFn& doDziennika
         }
     } catch (...) {
         Env().zamknij();
-        usunRoboczaZDziennikiem(nowa, roboczy);
-        ObslugaBledu(etykieta, std::current_exception());
+        if (porzucNowa(nowa, roboczy)) ObslugaBledu(etykieta, std::current_exception());
         return WynikOtwarcia::Koniec;
     }
     return WynikOtwarcia::Gotowa;

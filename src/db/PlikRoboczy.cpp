@@ -18,42 +18,44 @@ namespace {
     throw BladPliku(e, OpisBleduPlikuWspolnego(sciezka, e), QStringLiteral("klient"));
 }
 
-bool ten(const struct stat& s, const PlikRoboczy& roboczy) {
-    return S_ISREG(s.st_mode) && s.st_dev == roboczy.urzadzenie && s.st_ino == roboczy.wezel;
-}
-
 } // namespace
 
-int UtworzRoboczy(const QString& sciezka, int dostep, PlikRoboczy& roboczy) {
-    const int plik = OtworzPlikWspolny(QFile::encodeName(sciezka), dostep, TworzeniePliku::TylkoNowy, 0600);
+void PlikRoboczy::utworz(const QString& sciezka) {
+    zamknij();
+    const int plik = OtworzPlikWspolny(QFile::encodeName(sciezka), O_RDWR, TworzeniePliku::TylkoNowy, 0600);
     if (plik < 0) odmowa(sciezka, errno);
     struct stat s {};
     ::fstat(plik, &s);
-    roboczy = {s.st_dev, s.st_ino};
-    return plik;
+    plik_ = plik;
+    urzadzenie_ = s.st_dev;
+    wezel_ = s.st_ino;
 }
 
-int OtworzRoboczy(const QString& sciezka, const PlikRoboczy& roboczy) {
-    const int plik = OtworzPlikWspolny(QFile::encodeName(sciezka), O_RDONLY, TworzeniePliku::Nie, 0);
-    if (plik < 0) odmowa(sciezka, errno);
+void PlikRoboczy::zamknij() {
+    if (plik_ >= 0) ::close(plik_);
+    plik_ = -1;
+}
+
+bool PlikRoboczy::jestPod(const QString& sciezka) const {
     struct stat s {};
-    if (::fstat(plik, &s) != 0 || !ten(s, roboczy)) {
-        ::close(plik);
-        odmowa(sciezka, EEXIST);
-    }
-    return plik;
+    return plik_ >= 0 && ::lstat(QFile::encodeName(sciezka).constData(), &s) == 0 && S_ISREG(s.st_mode)
+        && s.st_dev == urzadzenie_ && s.st_ino == wezel_;
 }
 
-void SprawdzRoboczy(const QString& sciezka, const PlikRoboczy& roboczy) {
+void PlikRoboczy::sprawdz(const QString& sciezka) const {
     struct stat s {};
     if (::lstat(QFile::encodeName(sciezka).constData(), &s) != 0) odmowa(sciezka, errno);
-    if (!ten(s, roboczy)) odmowa(sciezka, EEXIST);
+    if (!jestPod(sciezka)) odmowa(sciezka, EEXIST);
 }
 
-void UsunRoboczy(const QString& sciezka, const PlikRoboczy& roboczy) {
+void PlikRoboczy::usun(const QString& sciezka) const {
+    if (jestPod(sciezka)) ::unlink(QFile::encodeName(sciezka).constData());
+}
+
+void PlikRoboczy::porzuc(const QString& sciezka) const {
+    usun(sciezka);
     struct stat s {};
-    if (roboczy.utworzony() && ::lstat(QFile::encodeName(sciezka).constData(), &s) == 0 && ten(s, roboczy))
-        ::unlink(QFile::encodeName(sciezka).constData());
+    if (plik_ >= 0 && ::lstat(QFile::encodeName(sciezka).constData(), &s) == 0) sprawdz(sciezka);
 }
 
 } // namespace klient::db
