@@ -8,6 +8,7 @@
 #include "common/base/Dialogs.h"
 #include "common/base/Globalne.h"
 #include "db/Polaczenie.h"
+#include "db/PunktPrzerwania.h"
 #include "db/Transakcja.h"
 
 #include <QStringList>
@@ -134,7 +135,9 @@ void DostepDoWszystkichRachunkow(db::Polaczenie& p, int numer) {
     t.zatwierdz();
 }
 
-bool ZapiszOperatora(db::Polaczenie& p, Operator& o, bool nowy, const QString& haslo1, const QString& haslo2) {
+bool ZapiszOperatora(db::Polaczenie& p, Operator& o, const Operator* odczytany, const QString& haslo1,
+                     const QString& haslo2) {
+    const bool nowy = odczytany == nullptr;
     const bool zHaslem = !haslo1.isEmpty() || !haslo2.isEmpty();
     if (zHaslem && haslo1 != haslo2) return odmowa(QStringLiteral("Hasła niezgodne !"), Ikona::Stop, QStringLiteral("Uwaga"));
     if ((zHaslem || nowy) && !hasloDopuszczalne(haslo1)) return false;
@@ -143,6 +146,9 @@ bool ZapiszOperatora(db::Polaczenie& p, Operator& o, bool nowy, const QString& h
     // second, and other terminals' saves wait for no more than the writes.
     const QString zakodowane = zHaslem ? ZakodujHaslo(haslo1) : QString();
     const int numerWEdytorze = o.Numer;
+    // Another terminal may save the same operator while this editor is open (and while
+    // the hash above is made).
+    db::punktPrzerwania("operator-przed-zapisem");
     try {
         db::wTransakcji(p, [&] {
             // Drawn here, under the write lock: another terminal saving an operator at the
@@ -160,6 +166,10 @@ bool ZapiszOperatora(db::Polaczenie& p, Operator& o, bool nowy, const QString& h
                           }());
                 ZapiszParametrNa(p, KluczOstatniego, QString::number(o.Numer));
             } else if (!nadzorca) {
+                // The row as the editor read it, or another terminal's save would be undone.
+                if (CzytajOperatora(p, o.Numer) != std::optional<Operator>(*odczytany))
+                    throw BladBazy(BladBazy::ZmienionyPrzezInnego,
+                                   QStringLiteral("Niektóre dane zostały zmienione przez innego użytkownika"));
                 QStringList ustaw{QStringLiteral("Operator = ?"), QStringLiteral("Opis = ?"), QStringLiteral("PlikKlucza = ?")};
                 QVariantList v{o.Nazwa, o.Opis, o.PlikKlucza};
                 for (int i = 0; i < LiczbaPraw; ++i) {

@@ -27,6 +27,8 @@ struct Operator {
     QString Opis;
     QString PlikKlucza;
     std::array<bool, LiczbaPraw> prawa{};
+
+    bool operator==(const Operator&) const = default;
 };
 
 std::vector<Operator> CzytajOperatorow(db::Polaczenie& p);
@@ -49,10 +51,16 @@ inline const QString KomunikatPustegoHasla = QStringLiteral("Hasło nie może by
 // 1 only the password), the password's hash with the date of the change and its journal
 // line when a password was typed, and the operator's access to every account when the
 // operator holds right 1, is operator 1, or is new while "Rachunki dla wszystkich" is on.
+// `odczytany` is the row as the editor read it (nullptr: a new operator). The save writes
+// every column of the row, so it first reads the row again inside its transaction: a row
+// that another terminal changed or deleted since the editor read it throws BladBazy
+// (ZmienionyPrzezInnego) and nothing is written, so that nobody's granted or revoked right
+// is silently undone.
 // A new operator's number is drawn in that transaction (two administrators saving at once
 // get two numbers; the number is unique in `Hasla`) and handed back in `o.Numer`.
 // The caller has already asked the administration question when right 1 is ticked.
-bool ZapiszOperatora(db::Polaczenie& p, Operator& o, bool nowy, const QString& haslo1, const QString& haslo2);
+bool ZapiszOperatora(db::Polaczenie& p, Operator& o, const Operator* odczytany, const QString& haslo1,
+                     const QString& haslo2);
 
 // Deletes an operator with the operator's access rows, in one transaction. Operator 1 is
 // never deleted (false).

@@ -11,6 +11,7 @@
 #include "db/EnvTQ.h"
 #include "db/Obecnosc.h"
 #include "db/OtworzBaze.h"
+#include "db/PlikRoboczy.h"
 #include "db/PunktPrzerwania.h"
 
 #include <sqlite3.h>
@@ -62,34 +63,6 @@ void utrwal(const QString& sciezka) {
 // the place with one rename once complete, so the place always holds a whole file.
 QString obok(const QString& cel) { return cel + QStringLiteral(".nowa"); }
 
-// The work file lies in a folder that other users may write in (the database's, a shared
-// folder of copies): it is made here anew, never through a link or over a file found
-// there, and only the file made here is put in place.
-struct PlikRoboczy {
-    dev_t urzadzenie = 0;
-    ino_t wezel = 0;
-};
-
-int utworzRoboczy(const QString& sciezka, int dostep, PlikRoboczy& roboczy) {
-    const int plik = OtworzPlikWspolny(QFile::encodeName(sciezka), dostep, TworzeniePliku::TylkoNowy, 0600);
-    if (plik < 0) {
-        const int e = errno;
-        throw BladPliku(e, OpisBleduPlikuWspolnego(sciezka, e), QStringLiteral("klient"));
-    }
-    struct stat s {};
-    ::fstat(plik, &s);
-    roboczy = {s.st_dev, s.st_ino};
-    return plik;
-}
-
-// The name still holds the file made here (not one put in its stead meanwhile).
-void sprawdzRoboczy(const QString& sciezka, const PlikRoboczy& roboczy) {
-    struct stat s {};
-    if (::lstat(QFile::encodeName(sciezka).constData(), &s) != 0 || !S_ISREG(s.st_mode) || s.st_dev != roboczy.urzadzenie
-        || s.st_ino != roboczy.wezel)
-        throw BladPliku(EEXIST, OpisBleduPlikuWspolnego(sciezka, EEXIST), QStringLiteral("klient"));
-}
-
 // One rename puts `z` in place of `na`; the folder is flushed so the new name survives
 // a crash.
 void przemianuj(const QString& z, const QString& na) {
@@ -104,9 +77,11 @@ void przemianuj(const QString& z, const QString& na) {
 void eksportuj(const QString& zrodlo, const QString& cel, PlikRoboczy& roboczy) {
     if (!QFileInfo(zrodlo).isFile())
         throw BladBazy(14, QStringLiteral("Brak pliku bazy danych: ") + zrodlo, QStringLiteral("SQLite"));
-    ::close(utworzRoboczy(cel, O_RDWR, roboczy));
-    // An attached file is opened with the flags of the main one: the create flag lets
-    // the export make its new file.
+    roboczy.utworz(cel);
+    punktPrzerwania("kopia-robocza-utworzona");
+    // An attached file is opened with the flags of the main one, which makes no file: the
+    // export writes into the empty file made here (where a link put in its place names a
+    // missing file, the engine does not make it).
     Polaczenie p;
     p.otworz(zrodlo, KluczBazy(), true);
     // The target and its key are bound, so neither ever stands in SQL text or in an error.
@@ -153,24 +128,20 @@ void kopiujStrony(Polaczenie& p, const QString& cel, PlikRoboczy& roboczy) {
     const int rozmiar = p.rozmiarStrony();
     const qint64 bajty = strony * rozmiar;
 
-    const int wy = utworzRoboczy(cel, O_WRONLY, roboczy);
+    roboczy.utworz(cel);
+    const int wy = roboczy.deskryptor();
     qint64 zapisane = 0;
     std::vector<char> bufor(1 << 20);
     bool polowa = false;
     while (zapisane < bajty) {
         const int ile = static_cast<int>(std::min<qint64>(static_cast<qint64>(bufor.size()), bajty - zapisane));
         if (plik->pMethods->xRead(plik, bufor.data(), ile, zapisane) != SQLITE_OK) {
-            ::close(wy);
             errno = EIO;
             throw bladSystemu(QStringLiteral("Nie można odczytać"), p.sciezka());
         }
         for (int z = 0; z < ile;) {
             const ssize_t m = ::write(wy, bufor.data() + z, static_cast<size_t>(ile - z));
-            if (m < 0) {
-                const BladPliku b = bladSystemu(QStringLiteral("Nie można zapisać"), cel);
-                ::close(wy);
-                throw b;
-            }
+            if (m < 0) throw bladSystemu(QStringLiteral("Nie można zapisać"), cel);
             z += static_cast<int>(m);
         }
         zapisane += ile;
@@ -179,12 +150,7 @@ void kopiujStrony(Polaczenie& p, const QString& cel, PlikRoboczy& roboczy) {
             punktPrzerwania("kopia-w-polowie");
         }
     }
-    if (::fsync(wy) != 0) {
-        const BladPliku b = bladSystemu(QStringLiteral("Nie można zapisać na dysk"), cel);
-        ::close(wy);
-        throw b;
-    }
-    ::close(wy);
+    if (::fsync(wy) != 0) throw bladSystemu(QStringLiteral("Nie można zapisać na dysk"), cel);
     odczyt.zakoncz();
 
     // No KEY: the attached file takes the main database's key as derived, with its salt;
@@ -215,24 +181,19 @@ void kopiujStrony(Polaczenie& p, const QString& cel, PlikRoboczy& roboczy) {
 enum class Sposob { Kompaktowanie, KopiaStron };
 
 // Writes the file beside `cel` the chosen way and puts it in place of `cel` with one
-// rename; a work file left unfinished is removed.
-void zabezpiecz(const QString& zrodlo, const QString& cel, Sposob sposob) {
+// rename; a work file left unfinished is removed. `roboczy` is the file now at `cel`.
+void zabezpiecz(const QString& zrodlo, const QString& cel, Sposob sposob, PlikRoboczy& roboczy) {
     const QString robocza = obok(cel);
     QFile::remove(robocza);
     punktPrzerwania("kopia-robocza-usunieta");
-    PlikRoboczy roboczy;
     try {
         if (sposob == Sposob::Kompaktowanie) eksportuj(zrodlo, robocza, roboczy);
         else kopiujStrony(Env().dbBaza(), robocza, roboczy);
         punktPrzerwania("kopia-przed-zamiana");
-        sprawdzRoboczy(robocza, roboczy);
+        roboczy.sprawdz(robocza);
         przemianuj(robocza, cel);
     } catch (...) {
-        // Only the file made here is removed.
-        struct stat s {};
-        if (roboczy.wezel != 0 && ::lstat(QFile::encodeName(robocza).constData(), &s) == 0 && s.st_ino == roboczy.wezel
-            && s.st_dev == roboczy.urzadzenie)
-            QFile::remove(robocza);
+        roboczy.porzuc(robocza);
         throw;
     }
 }
@@ -257,6 +218,17 @@ void zachowajPoprzednia(const QString& baza, const QString& poprzednia) {
         errno = EIO;
         throw bladSystemu(QStringLiteral("Nie można skopiować bazy do pliku"), poprzednia);
     }
+}
+
+// The compacted database takes the mode and group of the one it replaces (a database
+// shared by a group stays shared), set on the file made here, never through its name.
+void nadajTrybBazy(const QString& robocza, const PlikRoboczy& roboczy, const QString& baza) {
+    struct stat s {};
+    if (::stat(QFile::encodeName(baza).constData(), &s) != 0) throw bladSystemu(QStringLiteral("Brak pliku bazy danych"), baza);
+    // The group first: a change of group may clear bits of the mode.
+    (void)::fchown(roboczy.deskryptor(), static_cast<uid_t>(-1), s.st_gid);
+    if (::fchmod(roboczy.deskryptor(), s.st_mode & 07777) != 0)
+        throw bladSystemu(QStringLiteral("Nie można nadać praw plikowi"), robocza);
 }
 
 // The compacted file takes the place of the database (tests may replace this step).
@@ -289,7 +261,7 @@ bool usunRoboczy(const QString& sciezka) {
 // The step both the daily copy and the compaction go through: the splash's text, the
 // refusal while the shared connection is open, a target that cannot be replaced (a
 // read-only file) left as it is, and the failures told to the user.
-bool wykonajZabezpieczenie(const QString& zrodlo, const QString& cel, Sposob sposob) {
+bool wykonajZabezpieczenie(const QString& zrodlo, const QString& cel, Sposob sposob, PlikRoboczy& roboczy) {
     Klepsydra();
     wskaznik().pokazKomunikat(QStringLiteral("Czekaj trwa konserwacja bazy danych"));
     PrzetworzZdarzenia();
@@ -303,7 +275,7 @@ bool wykonajZabezpieczenie(const QString& zrodlo, const QString& cel, Sposob spo
         }
         const QFileInfo stary(cel);
         if (!stary.exists() || (stary.permissions() & QFileDevice::WriteOwner)) {
-            zabezpiecz(zrodlo, cel, sposob);
+            zabezpiecz(zrodlo, cel, sposob, roboczy);
             KursorNormalny();
             wynik = true;
         }
@@ -336,7 +308,8 @@ void KopiaBazy(const CzytajParametrFn& czytajParametr) {
         if (QFileInfo(baza).lastModified().date() == Dzis()) return;
         // The copy is read through the shared connection, which stays open.
         Env().ustawBaze(baza, KluczBazy());
-        if (!wykonajZabezpieczenie(baza, kopia, Sposob::KopiaStron)) return;
+        PlikRoboczy roboczy;
+        if (!wykonajZabezpieczenie(baza, kopia, Sposob::KopiaStron, roboczy)) return;
         int numer = G().NumerKopii + 1;
         if (numer >= 10) numer = 1;
         G().NumerKopii = static_cast<qint16>(numer);
@@ -349,7 +322,8 @@ void KopiaBazy(const CzytajParametrFn& czytajParametr) {
 }
 
 bool RunKompaktuj(const QString& zrodlo, const QString& cel) {
-    return wykonajZabezpieczenie(zrodlo, cel, Sposob::Kompaktowanie);
+    PlikRoboczy roboczy;
+    return wykonajZabezpieczenie(zrodlo, cel, Sposob::Kompaktowanie, roboczy);
 }
 
 void kompaktowanie(bool pytaj, const DoDziennikaFn& doDziennika) {
@@ -373,18 +347,25 @@ void kompaktowanie(bool pytaj, const DoDziennikaFn& doDziennika) {
         const QString poprzednia = QDir(G().KatalogProgramu).filePath(QStringLiteral("tqklien0.mdb"));
         // The new file is made beside the database, so that one rename can swap them.
         const QString robocza = QDir(G().KatalogBazy).filePath(QStringLiteral("tqklienX.mdb"));
-        if (usunRoboczy(poprzednia) && usunRoboczy(robocza) && RunKompaktuj(baza, robocza)) {
+        PlikRoboczy roboczy;
+        if (usunRoboczy(poprzednia) && usunRoboczy(robocza)
+            && wykonajZabezpieczenie(baza, robocza, Sposob::Kompaktowanie, roboczy)) {
             Klepsydra();
             try {
-                // The compacted database takes the mode of the one it replaces (a database
-                // shared by a group stays shared).
-                QFile::setPermissions(robocza, QFileInfo(baza).permissions());
+                punktPrzerwania("kompaktowanie-tryb");
+                nadajTrybBazy(robocza, roboczy, baza);
                 zachowajPoprzednia(baza, poprzednia);
+                // Only the file made here takes the database's place.
+                punktPrzerwania("kompaktowanie-przed-zamiana");
+                roboczy.sprawdz(robocza);
                 zamien(robocza, baza);
             } catch (...) {
-                QFile::remove(robocza);
+                roboczy.usun(robocza);
                 throw;
             }
+            // Closed before the engine opens it as the database: closing a second
+            // descriptor of the file would drop the engine's locks.
+            roboczy.zamknij();
             PrzetworzZdarzenia();
             Env().otworz();
             PrzetworzZdarzenia();

@@ -9,8 +9,9 @@
 // is ever replaced by a half-written file: a copy or a compacted file is written beside
 // its place (name + ".nowa"), flushed, checked, and put in place with one rename; a slot
 // keeps its previous copy until then, and the live file is never missing. The work file
-// is made anew (OtworzPlikWspolny): a link or a file another user put in its place is
-// neither followed nor overwritten, and the step fails naming it.
+// is made anew (PlikRoboczy.h): a link or a file another user put in its place is
+// neither followed nor overwritten, only the file made here is set up and renamed into
+// place (checked just before the rename), and the step fails naming the file.
 #include "db/Migracja.h"
 
 #include <QString>
@@ -36,7 +37,9 @@ bool RunKompaktuj(const QString& zrodlo, const QString& cel);
 
 // Compacts the live database in place (`pytaj`: ask first, as the menu command does).
 // The database as it was stays in the program directory as tqklien0.mdb; the journal
-// gets "Kompaktowanie bazy danych". The shared connection is open again afterwards.
+// gets "Kompaktowanie bazy danych". The compacted file takes the database's mode and
+// group on the file made, never through its name; anything put at its name in its stead
+// is a failure naming it, and the database stays the file it was. The shared connection is open again afterwards.
 // A work file (tqklien0.mdb, tqklienX.mdb) that cannot be removed is a failure reported
 // through the error handler ("Modyfikacje kompaktowanie") and logged.
 void kompaktowanie(bool pytaj, const DoDziennikaFn& doDziennika);

@@ -10,6 +10,7 @@
 #include "common/base/PlikWspolny.h"
 #include "db/EnvTQ.h"
 #include "db/Obecnosc.h"
+#include "db/PlikRoboczy.h"
 #include "db/PunktPrzerwania.h"
 #include "db/ZalozBaze.h"
 
@@ -22,6 +23,7 @@
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace klient::db {
@@ -38,6 +40,14 @@ const char* const KomunikatPlikuTerminali = "Nie można użyć pliku blokady ter
 // opening: the folder is right, the start is to be tried again.
 const char* const KomunikatZajetej =
     "Baza danych jest zajęta przez inny terminal. Spróbuj uruchomić program ponownie za chwilę.";
+
+// Said (with the file and what to change) when the engine's journal beside the database
+// is not a regular file.
+const char* const KomunikatDziennika = "Nie można użyć pliku dziennika bazy danych";
+
+// Said (with the file and what to change) when the work file of a new database cannot be
+// made or was replaced while it was written.
+const char* const KomunikatNowejBazy = "Nie można utworzyć pliku bazy danych";
 
 void powiedzZajeta() {
     KursorNormalny();
@@ -127,29 +137,69 @@ bool niedokonczona(const QString& sciezka) {
     return pusta;
 }
 
-void usunZDziennikiem(const QString& sciezka) {
-    QFile::remove(sciezka);
-    QFile::remove(sciezka + QStringLiteral("-journal"));
+// The engine's journal beside the file.
+QString dziennikBazy(const QString& sciezka) { return sciezka + QStringLiteral("-journal"); }
+
+// Removes the work file of a new database that failed, with the journal the engine made
+// beside it. True when the failure is told by the caller; false when another file had
+// been put in the work file's place, which is told here, naming it.
+bool porzucNowa(const QString& sciezka, const PlikRoboczy& roboczy) {
+    try {
+        roboczy.porzuc(sciezka);
+    } catch (...) {
+        ObslugaBledu(QString::fromUtf8(KomunikatNowejBazy), std::current_exception());
+        return false;
+    }
+    QFile::remove(dziennikBazy(sciezka));
+    return true;
+}
+
+// The engine writes its journal beside the database by name: a link there would be
+// written through, a folder fails every write and a pipe holds every terminal's next
+// write. Anything there but a regular file (a journal left by a write that did not end
+// is one, and the engine needs it) refuses the start, naming it.
+bool dziennikDoUzycia(const QString& sciezka) {
+    const QString dziennik = dziennikBazy(sciezka);
+    struct stat s {};
+    if (::lstat(QFile::encodeName(dziennik).constData(), &s) != 0 || S_ISREG(s.st_mode)) return true;
+    ObslugaBledu(QString::fromUtf8(KomunikatDziennika),
+                 BladPliku(NieZwyklyPlik, OpisBleduPlikuWspolnego(dziennik, NieZwyklyPlik), QStringLiteral("klient")));
+    return false;
 }
 
 // Makes the database in a file beside its place and puts it there with one rename only
 // once it is complete: base tables, the repairs and every migration step. A start
 // killed on the way leaves at most that work file, which the next start makes anew.
+// The work file is made here anew; the engine writes it by name, so before the rename it
+// must still be the file made here, or the start is refused naming it.
 WynikOtwarcia zalozBaze(const QString& sciezka, const DoDziennikaFn& doDziennika) {
     const QString nowa = sciezka + QStringLiteral(".nowa");
-    usunZDziennikiem(nowa);
+    QFile::remove(nowa);
+    QFile::remove(dziennikBazy(nowa));
+    PlikRoboczy roboczy;
     try {
         // Made here, for its owner only: a link someone put there is not followed.
-        const int plik = OtworzPlikWspolny(QFile::encodeName(nowa), O_WRONLY, TworzeniePliku::TylkoNowy, 0600);
-        if (plik < 0) throw BladPliku(75, QStringLiteral("Path/File access error: ") + nowa, QStringLiteral("klient"));
-        ::close(plik);
+        roboczy.utworz(nowa);
+    } catch (...) {
+        // A folder that is there and a name that cannot be made: the file is named.
+        if (QFileInfo(QFileInfo(sciezka).absolutePath()).isDir()) {
+            ObslugaBledu(QString::fromUtf8(KomunikatNowejBazy), std::current_exception());
+        } else {
+            KursorNormalny();
+            MsgBox(QString::fromUtf8(KomunikatKatalogu));
+        }
+        return WynikOtwarcia::Koniec;
+    }
+    punktPrzerwania("nowa-baza-utworzona");
+    try {
         Polaczenie p;
         p.otworz(nowa, KluczBazy(), true);
         ZalozBaze(p);
     } catch (...) {
-        usunZDziennikiem(nowa);
-        KursorNormalny();
-        MsgBox(QString::fromUtf8(KomunikatKatalogu));
+        if (porzucNowa(nowa, roboczy)) {
+            KursorNormalny();
+            MsgBox(QString::fromUtf8(KomunikatKatalogu));
+        }
         return WynikOtwarcia::Koniec;
     }
     punktPrzerwania("nowa-baza-tabele");
@@ -162,8 +212,10 @@ WynikOtwarcia zalozBaze(const QString& sciezka, const DoDziennikaFn& doDziennika
         AktualizujWersje(Env().dbBaza(), doDziennika);
         Env().zamknij();
         punktPrzerwania("nowa-baza-przed-zamiana");
+        etykieta = QString::fromUtf8(KomunikatNowejBazy);
+        roboczy.sprawdz(nowa);
         // A journal of an earlier, unfinished file must not be taken for this one's.
-        QFile::remove(sciezka + QStringLiteral("-journal"));
+        QFile::remove(dziennikBazy(sciezka));
         if (std::rename(QFile::encodeName(nowa).constData(), QFile::encodeName(sciezka).constData()) != 0)
             throw BladPliku(errno, QStringLiteral("Nie można zamienić pliku bazy ") + sciezka + QStringLiteral(": ")
                                        + QString::fromLocal8Bit(std::strerror(errno)),
@@ -175,8 +227,7 @@ WynikOtwarcia zalozBaze(const QString& sciezka, const DoDziennikaFn& doDziennika
         }
     } catch (...) {
         Env().zamknij();
-        usunZDziennikiem(nowa);
-        ObslugaBledu(etykieta, std::current_exception());
+        if (porzucNowa(nowa, roboczy)) ObslugaBledu(etykieta, std::current_exception());
         return WynikOtwarcia::Koniec;
     }
     return WynikOtwarcia::Gotowa;
@@ -192,7 +243,7 @@ WynikOtwarcia OtworzBaze(const DoDziennikaFn& doDziennika, bool katalogZLiniiPol
     const QString sciezka = SciezkaBazy();
     Klepsydra klepsydra;
     utworzKatalogiRobocze();
-    if (!zglosTerminal(sciezka)) return WynikOtwarcia::Koniec;
+    if (!zglosTerminal(sciezka) || !dziennikDoUzycia(sciezka)) return WynikOtwarcia::Koniec;
 
     if (!QFileInfo(sciezka).isFile() || niedokonczona(sciezka)) {
         if ((katalogZLiniiPolecen || saKopieBazy(G().KatalogBazy)) && !zgodaNaNowaBaze(sciezka))

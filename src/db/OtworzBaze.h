@@ -22,7 +22,10 @@ enum class WynikOtwarcia {
 
 // Makes the six work folders under KatalogProgramu, creates the database when it is
 // absent, repairs and migrates it, and names it to the shared connection (which is left
-// open). G().PolaczenieBazy receives the path of the file, never the key.
+// open). G().PolaczenieBazy receives the path of the file, never the key. Anything but a
+// regular file at the engine's journal beside the database (a link, a folder, a pipe)
+// refuses the start, naming it; so does a work file of a new database that cannot be made
+// or was replaced while it was written.
 //
 // `katalogZLiniiPolecen`: the database directory was named on the command line. Then,
 // or when the directory holds copies of a database (tqklien1.mdb ... tqklien9.mdb), a

@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -18,6 +19,9 @@
 #include <chrono>
 #include <random>
 #include <thread>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace klient::db {
 
@@ -200,7 +204,12 @@ void Polaczenie::ustawLimitOczekiwania(int ms) { limitOczekiwania_ = std::max(0,
 
 void Polaczenie::otworz(const QString& sciezka, const QByteArray& klucz, bool utworz) {
     zamknij();
-    const int flagi = SQLITE_OPEN_READWRITE | (utworz ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
+    // The engine follows a link at the name, so it may make a file only where nothing is
+    // (an empty file made beforehand is a new database as well): never the file a link
+    // points at. The files it attaches are opened with these flags too.
+    struct stat jest {};
+    const bool tworzy = utworz && ::lstat(QFile::encodeName(sciezka).constData(), &jest) != 0 && errno == ENOENT;
+    const int flagi = SQLITE_OPEN_READWRITE | (tworzy ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
     const QFileInfo plik(sciezka);
     const bool nowa = utworz && (!plik.exists() || plik.size() == 0);
     sqlite3* db = nullptr;

@@ -52,7 +52,10 @@ public:
     Polaczenie(const Polaczenie&) = delete;
     Polaczenie& operator=(const Polaczenie&) = delete;
 
-    // Opens (or creates, when `utworz`) the file under the key. Throws BladBazy when the
+    // Opens (or creates, when `utworz` and nothing is at the name: an empty file made
+    // beforehand is taken for a new database, and a link is never made to name a new file;
+    // the files attached to the connection are opened the same way) the file under the
+    // key. Throws BladBazy when the
     // file cannot be opened or the key does not fit (the file is then not left open).
     // A new (absent or empty) file gets pages of RozmiarStronyNowejBazy; an existing one
     // is read with the page size it was made with. The connection is used from one

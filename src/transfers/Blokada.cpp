@@ -37,9 +37,19 @@ QString plikBazy() {
     return QDir(katalog).filePath(QStringLiteral("tqklient.mdb"));
 }
 
+const QString Etykieta = QStringLiteral("Przelewy JestTransmisja ");
+
+// A failure of the lock itself (its lock or its write), naming the file.
 [[noreturn]] void bladSystemu(const QString& co) {
-    throw BladPliku(errno, co + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)),
-                    QStringLiteral("Przelewy JestTransmisja"));
+    const int e = errno;
+    throw BladPliku(e, co + QStringLiteral(" ") + PlikBlokady() + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(e)),
+                    QStringLiteral("klient"));
+}
+
+// The file cannot be opened or made: named, with what to change.
+[[noreturn]] void bladPliku() {
+    const int e = errno;
+    throw BladPliku(e, OpisBleduPlikuWspolnego(PlikBlokady(), e, plikBazy()), QStringLiteral("klient"));
 }
 
 QByteArray sciezka() { return QFile::encodeName(PlikBlokady()); }
@@ -66,7 +76,7 @@ Stan sprobuj(bool utworz, int& fd) {
                                wzor.grupa);
         if (fd < 0) {
             if (!utworz && errno == ENOENT) return Stan::Wolna;
-            bladSystemu(QStringLiteral("Nie można otworzyć pliku blokady"));
+            bladPliku();
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const int e = errno;
@@ -110,7 +120,43 @@ bool BlokadaWolna() {
     }
 }
 
+WziecieBlokady WezBlokade() {
+    try {
+        if (deskryptorBlokady >= 0) return WziecieBlokady::ZajetaTutaj;
+        int fd = -1;
+        if (sprobuj(true, fd) == Stan::Zajeta) return WziecieBlokady::ZajetaGdzieIndziej;
+        static const char tresc[] = "BLOKADA\r\n";
+        if (::ftruncate(fd, 0) != 0 || ::write(fd, tresc, sizeof tresc - 1) != static_cast<ssize_t>(sizeof tresc - 1)) {
+            const int e = errno;
+            usunWolny(fd);
+            errno = e;
+            bladSystemu(QStringLiteral("Nie można zapisać pliku blokady"));
+        }
+        deskryptorBlokady = fd;
+        probaBlokady = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        return WziecieBlokady::Wzieta;
+    } catch (const std::exception& e) {
+        ObslugaBledu(Etykieta, e);
+        return WziecieBlokady::Blad;
+    }
+}
+
+bool ZajmijBlokade() {
+    switch (WezBlokade()) {
+    case WziecieBlokady::Wzieta: return true;
+    case WziecieBlokady::ZajetaGdzieIndziej:
+        MsgBox(QStringLiteral("Uwaga opcja uruchomiona na innym komputerze"), Przyciski::OK, Ikona::Stop, QStringLiteral("Uwaga"));
+        return false;
+    case WziecieBlokady::ZajetaTutaj:
+        MsgBox(QStringLiteral("Uwaga trwa transmisja"), Przyciski::OK, Ikona::Informacja, QStringLiteral("Uwaga"));
+        return false;
+    case WziecieBlokady::Blad: return false;
+    }
+    return false;
+}
+
 bool JestTransmisja(bool sprawdz, bool zwolnij) {
+    if (!sprawdz && !zwolnij) return WezBlokade() != WziecieBlokady::Wzieta;
     try {
         if (sprawdz) {
             bool trwa = deskryptorBlokady >= 0;
@@ -123,34 +169,19 @@ bool JestTransmisja(bool sprawdz, bool zwolnij) {
                              QStringLiteral("Uwaga"));
             return trwa;
         }
-        if (zwolnij) {
-            if (deskryptorBlokady >= 0) {
-                const int fd = deskryptorBlokady;
-                deskryptorBlokady = -1;
-                probaBlokady.clear();
-                usunWolny(fd);
-            } else {
-                int fd = -1;
-                if (sprobuj(false, fd) == Stan::Wolna && fd >= 0) usunWolny(fd);
-            }
-            return istnieje();
-        }
-        if (deskryptorBlokady >= 0) return true;
-        int fd = -1;
-        if (sprobuj(true, fd) == Stan::Zajeta) return true;
-        static const char tresc[] = "BLOKADA\r\n";
-        if (::ftruncate(fd, 0) != 0 || ::write(fd, tresc, sizeof tresc - 1) != static_cast<ssize_t>(sizeof tresc - 1)) {
-            const int e = errno;
+        if (deskryptorBlokady >= 0) {
+            const int fd = deskryptorBlokady;
+            deskryptorBlokady = -1;
+            probaBlokady.clear();
             usunWolny(fd);
-            errno = e;
-            bladSystemu(QStringLiteral("Nie można zapisać pliku blokady"));
+        } else {
+            int fd = -1;
+            if (sprobuj(false, fd) == Stan::Wolna && fd >= 0) usunWolny(fd);
         }
-        deskryptorBlokady = fd;
-        probaBlokady = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        return false;
+        return istnieje();
     } catch (const std::exception& e) {
-        ObslugaBledu(QStringLiteral("Przelewy JestTransmisja "), e);
-        return !sprawdz && !zwolnij;
+        ObslugaBledu(Etykieta, e);
+        return false;
     }
 }
 

@@ -17,9 +17,26 @@ namespace klient::przelewy {
 //     it is busy (held elsewhere or already here) or cannot be taken.
 // release (check false, release true): gives the lock up; true when a lock file is still
 //     there afterwards (another terminal holds it).
-// A failure is reported through the error handler ("Przelewy JestTransmisja "); check and
-// release then answer false, take answers true (the caller must not go on as the holder).
+// A failure is reported through the error handler ("Przelewy JestTransmisja "), naming the
+// file and what to change (a name that holds no regular file is to be removed, a file this
+// user may not write is to be given the rights); check and release then answer false, take
+// answers true (the caller must not go on as the holder).
 bool JestTransmisja(bool sprawdz, bool zwolnij);
+
+// The take, telling why the lock was not taken. Only a failure is shown (as above).
+enum class WziecieBlokady {
+    Wzieta,               // this terminal now holds the lock
+    ZajetaTutaj,          // this program holds it already
+    ZajetaGdzieIndziej,   // another process holds it
+    Blad,                 // the file could not be used; reported
+};
+WziecieBlokady WezBlokade();
+
+// The take by a command that transmits or sends (the transmission, a stored answer run
+// again, the file for the bank): true when this terminal now holds the lock. Otherwise the
+// user has been told why: "Uwaga opcja uruchomiona na innym komputerze" only while another
+// process holds it, "Uwaga trwa transmisja" while this program does, or the failure.
+bool ZajmijBlokade();
 
 // The path of the lock file: TrwaTran.dat in the folder of the database file (of
 // KatalogBazy while no database is named, of KatalogProgramu while neither is).

@@ -27,8 +27,10 @@ const QString CRLF = QStringLiteral("\r\n");
 class BlokadaZmiany {
 public:
     BlokadaZmiany() {
-        wzieta_ = !JestTransmisja(false, false);
-        if (!wzieta_)
+        const WziecieBlokady w = WezBlokade();
+        wzieta_ = w == WziecieBlokady::Wzieta;
+        // A lock file that cannot be used was reported as such.
+        if (!wzieta_ && w != WziecieBlokady::Blad)
             MsgBox(QStringLiteral("Uwaga trwa transmisja"), Przyciski::OK, Ikona::Informacja, QStringLiteral("Uwaga"));
     }
     ~BlokadaZmiany() {

@@ -203,11 +203,7 @@ bool PlikDlaBanku(const UslugiWysylkiPlikiem& uslugi) {
     bool proba = false;
     if (MsgBox(QStringLiteral("Czy chcesz przygotować plik z przelewami dla banku ?"), Przyciski::TakNie, Ikona::Pytanie) ==
         Odpowiedz::Tak) {
-        if (JestTransmisja(false, false)) {
-            MsgBox(QStringLiteral("Uwaga opcja uruchomiona na innym komputerze"), Przyciski::OK, Ikona::Stop,
-                   QStringLiteral("Uwaga"));
-            return false;
-        }
+        if (!ZajmijBlokade()) return false;
         proba = true;
         try {
             g.PlikNaDyskietke = true;

@@ -13,6 +13,7 @@
 #include "authorization/formy/frmZmianaHaslaAutoryzacji.h"
 #include "authorization/formy/frmZmianaHaslaOperatora.h"
 #include "common/Hasla.h"
+#include "db/PunktPrzerwania.h"
 #include "db/Recordset.h"
 #include "shell/formy/Logowanie.h"
 
@@ -144,6 +145,52 @@ TEST_F(OknaAutoryzacjiTest, EdytorOperatoraZKlawiatury) {
     EXPECT_TRUE(SprawdzHaslo(QStringLiteral("Tajne123"), tekst(QStringLiteral("SELECT Haslo FROM Hasla WHERE Numer = 2"))));
     QTest::keyClick(&d, Qt::Key_Escape);
     EXPECT_FALSE(d.isVisible());
+}
+
+// Two administrators edit one operator: while this editor is open, another terminal grants
+// the operator a right. This editor's save is refused as the other editors refuse a row
+// changed by another user, writes nothing and stays open with what was typed; "&Anuluj"
+// shows the row as the other terminal left it, and the edit made again keeps both rights.
+TEST_F(OknaAutoryzacjiTest, EdytorOperatoraZmienionegoNaInnymTerminalu) {
+    dodajOperatora(1, QStringLiteral("nadzorca"));
+    dodajOperatora(2, QStringLiteral("jan"));
+    db::Polaczenie druga;
+    druga.otworz(db::Env().sciezkaBazy(), kluczTestowy());
+    const auto prawa = [&] {
+        return tekst(QStringLiteral("SELECT Prawo6 || Prawo9 || Prawo12 FROM Hasla WHERE Numer = 2"));
+    };
+    frmDaneOperatora d(baza(), 2);
+    d.show();
+    enter(kontrolka<QPushButton>(d, "cmdEdit"));
+    auto* prawo12 = kontrolka<QCheckBox>(d, "chkFields(11)");
+    prawo12->setFocus();
+    QTest::keyClick(prawo12, Qt::Key_Space);
+    db::ustawAkcjePunktu("operator-przed-zapisem", [&] {
+        db::ustawAkcjePunktu("operator-przed-zapisem", nullptr);
+        const Operator przed = *CzytajOperatora(druga, 2);
+        Operator o = przed;
+        o.prawa[8] = true;
+        ASSERT_TRUE(ZapiszOperatora(druga, o, &przed, QString(), QString()));
+    });
+    dialogi->pokazane.clear();
+    enter(kontrolka<QPushButton>(d, "cmdUpdate"));
+    db::ustawAkcjePunktu("operator-przed-zapisem", nullptr);
+    EXPECT_EQ(dialogi->teksty(), QStringList{QStringLiteral(
+                                     "Niektóre dane zostały zmienione przez innego użytkownika\nOdśwież zawartość okna i powtórz operację")});
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_TRUE(d.edycja());
+    EXPECT_TRUE(prawo12->isChecked());
+    EXPECT_EQ(prawa(), QStringLiteral("010"));
+
+    enter(kontrolka<QPushButton>(d, "cmdCancel"));
+    EXPECT_TRUE(kontrolka<QCheckBox>(d, "chkFields(8)")->isChecked());
+    EXPECT_FALSE(prawo12->isChecked());
+    enter(kontrolka<QPushButton>(d, "cmdEdit"));
+    prawo12->setFocus();
+    QTest::keyClick(prawo12, Qt::Key_Space);
+    enter(kontrolka<QPushButton>(d, "cmdUpdate"));
+    EXPECT_FALSE(d.edycja());
+    EXPECT_EQ(prawa(), QStringLiteral("011"));
 }
 
 TEST_F(OknaAutoryzacjiTest, WymuszonaZmianaHaslaPrzyLogowaniu) {

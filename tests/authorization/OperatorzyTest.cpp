@@ -14,6 +14,9 @@
 
 #include <sqlite3.h>
 
+#include <functional>
+#include <optional>
+
 using namespace klient;
 using namespace klient::autoryzacja;
 using namespace klient::test;
@@ -46,12 +49,13 @@ protected:
 TEST_F(OperatorzyTest, UsunietyNumerNieWracaANowyNieDziedziczyDostepu) {
     Operator a = nowy(QStringLiteral("adam"));
     ASSERT_EQ(a.Numer, 2);
-    ASSERT_TRUE(ZapiszOperatora(baza(), a, true, QStringLiteral("Haslo123"), QStringLiteral("Haslo123")));
+    ASSERT_TRUE(ZapiszOperatora(baza(), a, nullptr, QStringLiteral("Haslo123"), QStringLiteral("Haslo123")));
     EXPECT_EQ(dostep(2), 0);
     // Rights edited: administration gives access to every account.
+    const Operator odczytanyA = *CzytajOperatora(baza(), 2);
     a.prawa[0] = true;
     a.prawa[22] = true;
-    ASSERT_TRUE(ZapiszOperatora(baza(), a, false, QString(), QString()));
+    ASSERT_TRUE(ZapiszOperatora(baza(), a, &odczytanyA, QString(), QString()));
     EXPECT_EQ(dostep(2), 2);
     EXPECT_EQ(CzytajOperatora(baza(), 2)->prawa[22], true);
     EXPECT_TRUE(HasloOperatoraZgodne(baza(), 2, QStringLiteral("Haslo123")));   // untouched by a save without a password
@@ -63,13 +67,13 @@ TEST_F(OperatorzyTest, UsunietyNumerNieWracaANowyNieDziedziczyDostepu) {
 
     Operator b = nowy(QStringLiteral("basia"));
     EXPECT_EQ(b.Numer, 3);   // number 2 is not given again
-    ASSERT_TRUE(ZapiszOperatora(baza(), b, true, QStringLiteral("x"), QStringLiteral("x")));
+    ASSERT_TRUE(ZapiszOperatora(baza(), b, nullptr, QStringLiteral("x"), QStringLiteral("x")));
     EXPECT_EQ(dostep(3), 0);
     EXPECT_EQ(dostep(2), 0);
     // "Rachunki dla wszystkich" gives a new operator every account.
     G().RachunkiDlaWszystkich = true;
     Operator c = nowy(QStringLiteral("celina"));
-    ASSERT_TRUE(ZapiszOperatora(baza(), c, true, QStringLiteral("y"), QStringLiteral("y")));
+    ASSERT_TRUE(ZapiszOperatora(baza(), c, nullptr, QStringLiteral("y"), QStringLiteral("y")));
     EXPECT_EQ(dostep(4), 2);
 }
 
@@ -87,12 +91,12 @@ TEST_F(OperatorzyTest, OdmowyHaslaNieZmieniajaNiczego) {
     };
     for (const auto& p : przypadki) {
         dialogi->pokazane.clear();
-        EXPECT_FALSE(ZapiszOperatora(baza(), a, p.nowy, QString::fromUtf8(p.h1), QString::fromUtf8(p.h2))) << p.opis;
+        EXPECT_FALSE(ZapiszOperatora(baza(), a, p.nowy ? nullptr : &a, QString::fromUtf8(p.h1), QString::fromUtf8(p.h2))) << p.opis;
         EXPECT_EQ(dialogi->teksty(), QStringList{QString::fromUtf8(p.komunikat)}) << p.opis;
         EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Hasla WHERE Numer = 2")), 0) << p.opis;
         EXPECT_EQ(dostep(2), 0) << p.opis;   // access comes only with a row that passed the checks
     }
-    EXPECT_TRUE(ZapiszOperatora(baza(), a, true, QStringLiteral("Haslo123"), QStringLiteral("Haslo123")));
+    EXPECT_TRUE(ZapiszOperatora(baza(), a, nullptr, QStringLiteral("Haslo123"), QStringLiteral("Haslo123")));
     EXPECT_EQ(dostep(2), 2);
     const QString zapis = wartosc(QStringLiteral("SELECT Haslo FROM Hasla WHERE Numer = 2")).toString();
     EXPECT_FALSE(zapis.contains(QStringLiteral("Haslo123")));
@@ -108,8 +112,8 @@ TEST_F(OperatorzyTest, DwaTerminaleZapisujaNowychOperatorowNaraz) {
     Operator a = nowy(QStringLiteral("adam"), {6});
     Operator b = nowy(QStringLiteral("basia"), {12});
     ASSERT_EQ(a.Numer, b.Numer);
-    ASSERT_TRUE(ZapiszOperatora(baza(), a, true, QStringLiteral("Haslo123"), QStringLiteral("Haslo123")));
-    ASSERT_TRUE(ZapiszOperatora(druga, b, true, QStringLiteral("Haslo456"), QStringLiteral("Haslo456")));
+    ASSERT_TRUE(ZapiszOperatora(baza(), a, nullptr, QStringLiteral("Haslo123"), QStringLiteral("Haslo123")));
+    ASSERT_TRUE(ZapiszOperatora(druga, b, nullptr, QStringLiteral("Haslo456"), QStringLiteral("Haslo456")));
     EXPECT_EQ(a.Numer, 2);
     EXPECT_EQ(b.Numer, 3);
     EXPECT_EQ(CzytajOperatora(baza(), a.Numer)->Nazwa, QStringLiteral("adam"));
@@ -127,10 +131,11 @@ TEST_F(OperatorzyTest, DwaTerminaleZapisujaNowychOperatorowNaraz) {
 }
 
 TEST_F(OperatorzyTest, NadzorcaZmieniaTylkoHaslo) {
-    Operator n = *CzytajOperatora(baza(), 1);
+    const Operator odczytany = *CzytajOperatora(baza(), 1);
+    Operator n = odczytany;
     n.Nazwa = QStringLiteral("ktos");
     n.prawa[0] = false;
-    ASSERT_TRUE(ZapiszOperatora(baza(), n, false, QStringLiteral("nowe"), QStringLiteral("nowe")));
+    ASSERT_TRUE(ZapiszOperatora(baza(), n, &odczytany, QStringLiteral("nowe"), QStringLiteral("nowe")));
     EXPECT_EQ(CzytajOperatora(baza(), 1)->Nazwa, QStringLiteral("Operator 1"));
     EXPECT_TRUE(CzytajOperatora(baza(), 1)->prawa[0]);
     EXPECT_TRUE(HasloOperatoraZgodne(baza(), 1, QStringLiteral(" nowe ")));
@@ -174,10 +179,11 @@ TEST_F(OperatorzyTest, HasloLiczoneZanimZacznieSieZapis) {
         if (!inny.mozeZapisac()) ++zablokowane;
     });
     Operator a = nowy(QStringLiteral("adam"));
-    const bool nowyZapisany = ZapiszOperatora(baza(), a, true, QStringLiteral("Haslo123"), QStringLiteral("Haslo123"));
+    const bool nowyZapisany = ZapiszOperatora(baza(), a, nullptr, QStringLiteral("Haslo123"), QStringLiteral("Haslo123"));
     const bool haslo1 = HasloOperatoraZgodne(baza(), a.Numer, QStringLiteral("Haslo123"));
+    const Operator odczytany = a;
     a.Opis = QStringLiteral("ADAM K");
-    const bool edytowany = ZapiszOperatora(baza(), a, false, QStringLiteral("Haslo456"), QStringLiteral("Haslo456"));
+    const bool edytowany = ZapiszOperatora(baza(), a, &odczytany, QStringLiteral("Haslo456"), QStringLiteral("Haslo456"));
     const bool haslo2 = HasloOperatoraZgodne(baza(), a.Numer, QStringLiteral("Haslo456"));
     const bool zmienione = ZmienWlasneHaslo(baza(), a.Numer, QStringLiteral("Haslo789"), QStringLiteral("Haslo789"));
     db::ustawAkcjePunktu("ZakodujHaslo", nullptr);
@@ -190,4 +196,71 @@ TEST_F(OperatorzyTest, HasloLiczoneZanimZacznieSieZapis) {
     EXPECT_TRUE(HasloOperatoraZgodne(baza(), a.Numer, QStringLiteral("Haslo789")));
     EXPECT_FALSE(HasloOperatoraZgodne(baza(), a.Numer, QStringLiteral("Haslo456")));
     EXPECT_EQ(CzytajOperatora(baza(), a.Numer)->Opis, QStringLiteral("ADAM K"));
+}
+
+// Two administrators edit one operator on two terminals. The save writes every column of
+// the row, so the later one is refused when the row changed since its editor read it: a
+// right the other granted is not lost, one it revoked does not come back, and nothing of
+// the refused save is written (neither its rights, nor its password, nor its journal line).
+TEST_F(OperatorzyTest, ZapisOperatoraZmienionegoNaInnymTerminaluOdrzucony) {
+    db::Polaczenie druga;
+    druga.otworz(db::Env().sciezkaBazy(), kluczTestowy());
+    struct Przypadek {
+        const char* opis;
+        std::function<void(Operator&)> zmiana;   // the other terminal's edit; empty: it deletes the operator
+    } przypadki[] = {
+        {"prawo nadane", [](Operator& o) { o.prawa[8] = true; }},
+        {"prawo odebrane", [](Operator& o) { o.prawa[5] = false; }},
+        {"opis zmieniony", [](Operator& o) { o.Opis = QStringLiteral("Adam Nowak"); }},
+        {"operator usuniety", {}},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        sql(QStringLiteral("DELETE FROM Hasla WHERE Numer > 1"));
+        sql(QStringLiteral("DELETE FROM RachunkiDostepne WHERE Numer > 1"));
+        Operator a = nowy(QStringLiteral("adam"), {6});
+        ASSERT_TRUE(ZapiszOperatora(baza(), a, nullptr, QStringLiteral("Haslo123"), QStringLiteral("Haslo123")));
+        const Operator odczytany = *CzytajOperatora(baza(), a.Numer);
+        const qint64 wpisy = liczba(QStringLiteral("SELECT COUNT(*) FROM Dziennik"));
+        // This editor grants administration and types a new password.
+        Operator edytowany = odczytany;
+        edytowany.prawa[0] = true;
+        edytowany.prawa[11] = true;
+        std::optional<Operator> poZmianie;
+        db::ustawAkcjePunktu("operator-przed-zapisem", [&] {
+            db::ustawAkcjePunktu("operator-przed-zapisem", nullptr);
+            if (!p.zmiana) {
+                ASSERT_TRUE(UsunOperatora(druga, odczytany.Numer));
+                return;
+            }
+            Operator o = *CzytajOperatora(druga, odczytany.Numer);
+            const Operator przed = o;
+            p.zmiana(o);
+            ASSERT_TRUE(ZapiszOperatora(druga, o, &przed, QString(), QString()));
+            poZmianie = *CzytajOperatora(druga, odczytany.Numer);
+        });
+        try {
+            ZapiszOperatora(baza(), edytowany, &odczytany, QStringLiteral("Inne4567"), QStringLiteral("Inne4567"));
+            ADD_FAILURE() << "saved over the other terminal's change";
+        } catch (const BladBazy& b) {
+            EXPECT_EQ(b.numer(), BladBazy::ZmienionyPrzezInnego);
+        }
+        db::ustawAkcjePunktu("operator-przed-zapisem", nullptr);
+        EXPECT_EQ(edytowany.Numer, odczytany.Numer);
+        EXPECT_EQ(CzytajOperatora(baza(), odczytany.Numer), poZmianie);   // the other terminal's row, as it left it
+        EXPECT_EQ(dostep(odczytany.Numer), 0);
+        EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Dziennik")), wpisy);
+        if (poZmianie) EXPECT_TRUE(HasloOperatoraZgodne(baza(), odczytany.Numer, QStringLiteral("Haslo123")));
+    }
+
+    // With nobody else saving, the same save goes through.
+    Operator a = nowy(QStringLiteral("adam"), {6});
+    ASSERT_TRUE(ZapiszOperatora(baza(), a, nullptr, QStringLiteral("Haslo123"), QStringLiteral("Haslo123")));
+    const Operator przed = *CzytajOperatora(baza(), a.Numer);
+    Operator edytowany = przed;
+    edytowany.prawa[0] = true;
+    ASSERT_TRUE(ZapiszOperatora(baza(), edytowany, &przed, QStringLiteral("Inne4567"), QStringLiteral("Inne4567")));
+    EXPECT_EQ(CzytajOperatora(baza(), a.Numer), std::optional<Operator>(edytowany));
+    EXPECT_TRUE(HasloOperatoraZgodne(baza(), a.Numer, QStringLiteral("Inne4567")));
+    EXPECT_EQ(dostep(a.Numer), 2);
 }

@@ -7,6 +7,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <string>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 using namespace klient;
@@ -249,6 +251,65 @@ TEST_F(KopieTest, WorkFilePutInPlaceByAnotherUserIsNeitherFollowedNorOverwritten
     KopiaBazy(parametry());
     EXPECT_EQ(wierszeKopii(kopia(3)), 50 * 100 + 1);
     EXPECT_EQ(G().NumerKopii, 4);
+}
+
+// The compaction's work file lies beside the database, in a folder the group may write in:
+// another member may put a link to a user's private file, a file of its own or a folder in
+// its place at each moment the program uses it (while the engine writes it by name, before
+// its mode is set, before it takes the database's place). Nothing is followed: the private
+// file keeps its mode and contents, the database stays the file it was (with its mode and
+// every row), what was put there stays, and the refusal names the work file.
+TEST_F(KopieTest, CompactionsWorkFileSwappedIsNeverPutInTheDatabasesPlace) {
+    const QByteArray baza = QFile::encodeName(SciezkaBazy());
+    ASSERT_EQ(::chmod(baza.constData(), 0660), 0);
+    const auto stanBazy = [&] {
+        struct stat s {};
+        EXPECT_EQ(::lstat(baza.constData(), &s), 0);
+        return s;
+    };
+    const ino_t wezelBazy = stanBazy().st_ino;
+    const QString robocza = QDir(G().KatalogBazy).filePath(QStringLiteral("tqklienX.mdb"));
+    test::PodrzuconyPlik cudzy(QDir(katalog()).filePath(QStringLiteral("prywatny")));
+    using test::Podrzucony;
+    struct Przypadek {
+        const char* punkt;
+        QString miejsce;
+    } przypadki[] = {
+        {"kopia-robocza-utworzona", robocza + QStringLiteral(".nowa")},   // the engine writes it by name
+        {"kompaktowanie-tryb", robocza},
+        {"kompaktowanie-przed-zamiana", robocza},
+    };
+    for (const Przypadek& p : przypadki) {
+        for (const Podrzucony r : {Podrzucony::Dowiazanie, Podrzucony::DowiazanieDoBrakujacego, Podrzucony::ObcyPlik,
+                                   Podrzucony::Katalog}) {
+            SCOPED_TRACE(std::string(p.punkt) + " " + std::to_string(static_cast<int>(r)));
+            ustawAkcjePunktu(p.punkt, [&] {
+                ::unlink(QFile::encodeName(p.miejsce).constData());
+                cudzy.podrzuc(r, p.miejsce);
+            });
+            okna->pokazane.clear();
+            kompaktowanie(false, zapisz());
+            ustawAkcjePunktu(p.punkt, nullptr);
+            ASSERT_EQ(teksty().size(), 1);
+            EXPECT_TRUE(teksty().first().contains(p.miejsce)) << teksty().first().toStdString();
+            EXPECT_TRUE(S_ISREG(stanBazy().st_mode));
+            EXPECT_EQ(stanBazy().st_ino, wezelBazy);
+            EXPECT_EQ(stanBazy().st_mode & 0777, 0660u);
+            EXPECT_TRUE(Env().polaczona());
+            EXPECT_EQ(liczba(QStringLiteral("SELECT count(*) FROM Dziennik")), 50);
+            EXPECT_TRUE(dziennik.isEmpty());
+            cudzy.sprawdz();
+            cudzy.usun();
+        }
+    }
+    // Nothing put there: the compacted database takes the place with the mode of the one
+    // it replaces.
+    okna->pokazane.clear();
+    kompaktowanie(false, zapisz());
+    EXPECT_EQ(teksty(), QStringList{QStringLiteral("Kompaktowanie zakończono poprawnie")});
+    EXPECT_NE(stanBazy().st_ino, wezelBazy);
+    EXPECT_EQ(stanBazy().st_mode & 0777, 0660u);
+    EXPECT_EQ(liczba(QStringLiteral("SELECT count(*) FROM Dziennik")), 50);
 }
 
 } // namespace

@@ -5,12 +5,16 @@
 #include "db/Migracja.h"
 #include "db/OtworzBaze.h"
 #include "db/ZalozBaze.h"
+#include "db/PunktPrzerwania.h"
 #include "BazaOtwarta.h"
+#include "PodrzuconyPlik.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <chrono>
+#include <string>
+#include <sys/stat.h>
 #include <thread>
 #include <gtest/gtest.h>
 
@@ -200,6 +204,81 @@ TEST_F(OtworzBazeTest, KropkaFollowsTheSetting) {
     EXPECT_EQ(Kropka(QStringLiteral("bez")), QStringLiteral("bez"));
     G().UsunPrzecinek = false;
     EXPECT_EQ(Kropka(dwa), dwa);
+}
+
+// The first start makes the database in a work file beside its place, which the engine
+// writes by name: a member of the group that shares the folder may put a link to a user's
+// private file, a file of its own or a folder there. Nothing is followed, no database takes
+// the place, what was put there stays, and the start is refused naming the work file; a
+// folder found at the work file's name before the start is named the same way.
+TEST_F(OtworzBazeTest, NewDatabasesWorkFileSwappedIsRefusedNamingIt) {
+    const QString nowa = SciezkaBazy() + QStringLiteral(".nowa");
+    test::PodrzuconyPlik cudzy(QDir(katalog()).filePath(QStringLiteral("prywatny")));
+    using test::Podrzucony;
+    const auto sprawdzOdmowe = [&] {
+        // The migration of the work file told its run before.
+        QStringList t = teksty();
+        t.removeAll(QStringLiteral("Modyfikacja wersji bazy danych zakończona poprawnie"));
+        ASSERT_EQ(t.size(), 1) << t.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(t.first().startsWith(QStringLiteral("Nie można utworzyć pliku bazy danych  klient\r\n")))
+            << t.first().toStdString();
+        EXPECT_TRUE(t.first().contains(nowa)) << t.first().toStdString();
+        struct stat s {};
+        EXPECT_NE(::lstat(QFile::encodeName(SciezkaBazy()).constData(), &s), 0);
+        cudzy.sprawdz();
+        cudzy.usun();
+    };
+    for (const char* punkt : {"nowa-baza-utworzona", "nowa-baza-przed-zamiana"}) {
+        for (const Podrzucony r : {Podrzucony::Dowiazanie, Podrzucony::DowiazanieDoBrakujacego, Podrzucony::ObcyPlik,
+                                   Podrzucony::Katalog}) {
+            SCOPED_TRACE(std::string(punkt) + " " + std::to_string(static_cast<int>(r)));
+            ustawAkcjePunktu(punkt, [&] {
+                ::unlink(QFile::encodeName(nowa).constData());
+                cudzy.podrzuc(r, nowa);
+            });
+            okna->pokazane.clear();
+            EXPECT_EQ(otworz(), WynikOtwarcia::Koniec);
+            ustawAkcjePunktu(punkt, nullptr);
+            sprawdzOdmowe();
+        }
+    }
+    cudzy.podrzuc(Podrzucony::Katalog, nowa);
+    okna->pokazane.clear();
+    EXPECT_EQ(otworz(), WynikOtwarcia::Koniec);
+    sprawdzOdmowe();
+
+    okna->pokazane.clear();
+    EXPECT_EQ(otworz(), WynikOtwarcia::Gotowa);
+    EXPECT_EQ(wersja(), QStringLiteral("121"));
+}
+
+// The engine writes its journal beside the database by name, and every terminal reads it
+// when it finds it: a link there would be written through, a folder fails every write and
+// a pipe holds every terminal's next write. The start is refused naming it, the database
+// is not opened, and what was put there stays; removed, the start goes on.
+TEST_F(OtworzBazeTest, JournalThatIsNotARegularFileRefusesTheStartNamingIt) {
+    ASSERT_EQ(otworz(), WynikOtwarcia::Gotowa);
+    const QString dziennikSilnika = SciezkaBazy() + QStringLiteral("-journal");
+    test::PodrzuconyPlik cudzy(QDir(katalog()).filePath(QStringLiteral("prywatny")));
+    using test::Podrzucony;
+    for (const Podrzucony r : {Podrzucony::Dowiazanie, Podrzucony::DowiazanieDoBrakujacego, Podrzucony::Katalog,
+                               Podrzucony::Kolejka}) {
+        SCOPED_TRACE(static_cast<int>(r));
+        cudzy.podrzuc(r, dziennikSilnika);
+        okna->pokazane.clear();
+        EXPECT_EQ(OtworzBaze(zapisz()), WynikOtwarcia::Koniec);
+        EXPECT_FALSE(Env().polaczona());
+        ASSERT_EQ(teksty().size(), 1);
+        EXPECT_TRUE(teksty().first().startsWith(QStringLiteral("Nie można użyć pliku dziennika bazy danych  klient\r\n")))
+            << teksty().first().toStdString();
+        EXPECT_TRUE(teksty().first().contains(dziennikSilnika + QStringLiteral(" nie jest zwykłym plikiem")))
+            << teksty().first().toStdString();
+        cudzy.sprawdz();
+        cudzy.usun();
+    }
+    okna->pokazane.clear();
+    EXPECT_EQ(otworz(), WynikOtwarcia::Gotowa);
+    EXPECT_TRUE(teksty().isEmpty());
 }
 
 } // namespace

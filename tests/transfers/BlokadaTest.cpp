@@ -5,6 +5,7 @@
 // files there.
 #include "transfers/Blokada.h"
 
+#include "PodrzuconyPlik.h"
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
 #include "common/base/Globalne.h"
@@ -18,6 +19,8 @@
 #include <QThread>
 
 #include <cstdio>
+#include <grp.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 using namespace klient;
@@ -63,7 +66,7 @@ QString zakoncz(QProcess* p) {
 // The helper role: takes the lock, reports, and with the role "trzymaj" holds it until killed.
 TEST(DrugiTerminal, Pomocnik) {
     const QByteArray rola = qgetenv(Rola);
-    if (rola.isEmpty()) GTEST_SKIP() << "only as the second terminal";
+    if (rola.isEmpty() || rola == "polecenie") GTEST_SKIP() << "only as the second terminal";
     G().KatalogBazy = qEnvironmentVariable(Katalog);
     G().KatalogProgramu = qEnvironmentVariable(KatalogProgramu);
     QDir().mkpath(G().KatalogProgramu);
@@ -169,4 +172,123 @@ TEST_F(Blokada, PlikWFolderzeBazy) {
     EXPECT_EQ(f.readAll(), QByteArray("nie ruszac"));
     EXPECT_FALSE(dialogi.pokazane.empty());   // the failure was reported
     QFile::remove(PlikBlokady());
+}
+
+namespace {
+
+// Another user of the database's group: the tests run as root, which every file mode lets
+// through.
+constexpr uid_t InnyUzytkownik = 65534;
+constexpr gid_t GrupaBazy = 65534;
+
+// Runs a command's take of the lock as another terminal of the database in `katalogBazy`
+// (another user's with `obcy`) and gives what it was shown, texts joined by "|".
+QString polecenieInnego(const QString& katalogBazy, const QString& program, bool obcy) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(Rola), QStringLiteral("polecenie"));
+    env.insert(QString::fromLatin1(Katalog), katalogBazy);
+    env.insert(QString::fromLatin1(KatalogProgramu), program);
+    env.insert(QStringLiteral("HOME"), program);
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    if (obcy)
+        p.setChildProcessModifier([] {
+            const gid_t grupy[] = {GrupaBazy};
+            if (::setgroups(1, grupy) != 0 || ::setgid(GrupaBazy) != 0 || ::setuid(InnyUzytkownik) != 0) ::_exit(97);
+        });
+    p.setProcessEnvironment(env);
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=PolecenieInnego.*")});
+    p.waitForFinished(60000);
+    const QByteArray wyjscie = p.readAllStandardOutput();
+    const qsizetype i = wyjscie.indexOf("POKAZANO ");
+    if (i < 0) return QString::fromUtf8(wyjscie);
+    const QByteArray linia = wyjscie.mid(i + 9);
+    return QString::fromUtf8(linia.left(linia.indexOf('\n'))).replace(QStringLiteral("\\r\\n"), QStringLiteral("\r\n"));
+}
+
+} // namespace
+
+// The helper role of polecenieInnego: a command's take of the lock, and what it showed.
+TEST(PolecenieInnego, Pomocnik) {
+    if (qgetenv(Rola) != "polecenie") GTEST_SKIP() << "only as another terminal";
+    auto& dialogi = zainstalujDialogi();
+    G().KatalogBazy = qEnvironmentVariable(Katalog);
+    G().KatalogProgramu = qEnvironmentVariable(KatalogProgramu);
+    const bool wzieta = ZajmijBlokade();
+    std::printf("POKAZANO %s%s\n", wzieta ? "WZIETA" : "",
+                dialogi.teksty().join(QLatin1Char('|')).replace(QStringLiteral("\r\n"), QStringLiteral("\\r\\n")).toUtf8().constData());
+    std::fflush(stdout);
+    if (wzieta) JestTransmisja(false, true);
+}
+
+// What a command that transmits or sends is told when it cannot take the lock: "Uwaga
+// opcja uruchomiona na innym komputerze" only while another process holds it; a folder, a
+// link or a link to nothing in the file's place, or a file this user may not write, is
+// named with what to change, and nothing it names is touched.
+TEST_F(Blokada, PolecenieMowiDlaczegoNieWzieloBlokady) {
+    auto& dialogi = zainstalujDialogi();
+    const QString plik = PlikBlokady();
+    test::PodrzuconyPlik cudzy(QDir(katalog()).filePath(QStringLiteral("prywatny")));
+    using test::Podrzucony;
+    for (const Podrzucony r : {Podrzucony::Katalog, Podrzucony::Dowiazanie, Podrzucony::DowiazanieDoBrakujacego}) {
+        SCOPED_TRACE(static_cast<int>(r));
+        cudzy.podrzuc(r, plik);
+        dialogi.pokazane.clear();
+        EXPECT_FALSE(ZajmijBlokade());
+        EXPECT_TRUE(ProbaBlokady().isEmpty());
+        ASSERT_EQ(dialogi.teksty().size(), 1);
+        const QString tekst = dialogi.teksty().first();
+        EXPECT_TRUE(tekst.startsWith(QStringLiteral("Przelewy JestTransmisja   klient\r\n"))) << tekst.toStdString();
+        EXPECT_TRUE(tekst.contains(plik + QStringLiteral(" nie jest zwykłym plikiem"))) << tekst.toStdString();
+        EXPECT_TRUE(tekst.contains(QStringLiteral("Usuń go"))) << tekst.toStdString();
+        cudzy.sprawdz();
+        cudzy.usun();
+    }
+
+    // Held by another process, and by this one.
+    QProcess* posiadacz = drugiTerminal(katalog(), "trzymaj");
+    ASSERT_EQ(odpowiedz(posiadacz), QStringLiteral("WZIETA"));
+    dialogi.pokazane.clear();
+    EXPECT_FALSE(ZajmijBlokade());
+    EXPECT_EQ(dialogi.teksty(), QStringList{QStringLiteral("Uwaga opcja uruchomiona na innym komputerze")});
+    posiadacz->kill();
+    posiadacz->waitForFinished(30000);
+    delete posiadacz;
+    dialogi.pokazane.clear();
+    EXPECT_TRUE(ZajmijBlokade());
+    EXPECT_FALSE(ZajmijBlokade());
+    EXPECT_EQ(dialogi.teksty(), QStringList{QStringLiteral("Uwaga trwa transmisja")});
+    EXPECT_FALSE(JestTransmisja(false, true));
+
+    // A file another user left that this user may read but not write: another terminal of
+    // the group is told which file and what to change, and the file stays as it was.
+    const QString wspolny = QDir(katalog()).filePath(QStringLiteral("wspolny"));
+    const QString program = QDir(katalog()).filePath(QStringLiteral("obcy"));
+    ASSERT_TRUE(QDir().mkpath(wspolny));
+    ASSERT_TRUE(QDir().mkpath(program));
+    ASSERT_EQ(::chmod(QFile::encodeName(katalog()).constData(), 0711), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(wspolny).constData(), 0, GrupaBazy), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(wspolny).constData(), 02770), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(program).constData(), InnyUzytkownik, GrupaBazy), 0);
+    const QString obcyPlik = QDir(wspolny).filePath(QStringLiteral("TrwaTran.dat"));
+    {
+        QFile f(obcyPlik);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(obcyPlik).constData(), 0644), 0);
+    const QString pokazane = polecenieInnego(wspolny, program, true);
+    EXPECT_TRUE(pokazane.startsWith(QStringLiteral("Przelewy JestTransmisja   klient\r\n13 - Brak prawa dostępu do pliku ")
+                                    + obcyPlik))
+        << pokazane.toStdString();
+    EXPECT_TRUE(pokazane.contains(QStringLiteral("chmod 660 ") + obcyPlik)) << pokazane.toStdString();
+    EXPECT_FALSE(pokazane.contains(QStringLiteral("na innym komputerze"))) << pokazane.toStdString();
+    struct stat s {};
+    ASSERT_EQ(::stat(QFile::encodeName(obcyPlik).constData(), &s), 0);
+    EXPECT_EQ(s.st_mode & 0777, 0644u);
+    EXPECT_EQ(s.st_uid, 0u);
+    // Given the rights as the message says, the other terminal takes the lock.
+    ASSERT_EQ(::chown(QFile::encodeName(obcyPlik).constData(), 0, GrupaBazy), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(obcyPlik).constData(), 0660), 0);
+    EXPECT_EQ(polecenieInnego(wspolny, program, true), QStringLiteral("WZIETA"));
+    ASSERT_EQ(::chmod(QFile::encodeName(katalog()).constData(), 0700), 0);
 }

@@ -128,7 +128,7 @@ void frmDaneOperatora::cmdUpdate_Click() {
         return;
     bool zapisany = false;
     zObsluga(windowTitle() + QStringLiteral("cmdUpdate_Click"),
-             [&] { zapisany = ZapiszOperatora(p_, o, nowy_, txtHaslo1_->text(), txtHaslo2_->text()); });
+             [&] { zapisany = ZapiszOperatora(p_, o, nowy_ ? nullptr : &o_, txtHaslo1_->text(), txtHaslo2_->text()); });
     if (!zapisany) {
         txtHaslo1_->selectAll();
         txtHaslo1_->setFocus();
@@ -150,6 +150,11 @@ void frmDaneOperatora::cmdCancel_Click() {
         return;
     }
     edycja_ = false;
+    // The row as it stands now: after a save refused because another terminal changed
+    // it, the editor shows that terminal's change and may be edited again.
+    zObsluga(windowTitle() + QStringLiteral("cmdCancel_Click"), [&] {
+        if (auto o = CzytajOperatora(p_, o_.Numer)) o_ = *o;
+    });
     pokaz();
     UstawPrzyciski();
     UstawPola();

@@ -1,8 +1,10 @@
 #pragma once
 // "Dane użytkownika programu": the editor of one operator: login name, description, key
 // file, rights 1 to 24 and the password. Browse mode shows the row; "&Modyfikuj" opens it
-// for editing, "&Zapisz" stores it, "&Anuluj" drops the changes. Operator 1 (the supervisor)
-// may only change the password.
+// for editing, "&Zapisz" stores it, "&Anuluj" drops the changes and shows the row as it
+// stands now. A save refused because another terminal changed the row since it was read
+// leaves the editor open with the changes typed. Operator 1 (the supervisor) may only
+// change the password.
 #include "authorization/Operatorzy.h"
 
 #include <QDialog>

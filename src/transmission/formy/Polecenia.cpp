@@ -73,11 +73,7 @@ formy::PoPoleceniu mnuTransmisja(QWidget& okno) {
         }
         auto& baza = db::Env().dbBaza();
         if (g.AutomatycznyWyciag) wyciagiPierwszejTransmisji(baza);
-        if (przelewy::JestTransmisja(false, false)) {
-            MsgBox(QStringLiteral("Uwaga opcja uruchomiona na innym komputerze"), Przyciski::OK, Ikona::Stop,
-                   QStringLiteral("Uwaga"));
-            return formy::PoPoleceniu::Nic;
-        }
+        if (!przelewy::ZajmijBlokade()) return formy::PoPoleceniu::Nic;
         mamBlokade = true;
         // A transmission whose answer was never applied is finished (or settled) first,
         // under the lock, so that nothing of its package goes again.

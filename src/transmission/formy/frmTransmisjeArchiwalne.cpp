@@ -124,11 +124,7 @@ void frmTransmisjeArchiwalne::obrobPonownie() {
         const db::Recordset& rs = transmisje();
         if (!rs.otwarty() || rs.Bof() || rs.Eof() || !Mamprawo(9, true)) return;
         const qint64 numer = static_cast<qint64>(rs.rzeczywista(QStringLiteral("Numer_transmisji")));
-        if (przelewy::JestTransmisja(false, false)) {
-            MsgBox(QStringLiteral("Uwaga opcja uruchomiona na innym komputerze"), Przyciski::OK, Ikona::Stop,
-                   QStringLiteral("Uwaga"));
-            return;
-        }
+        if (!przelewy::ZajmijBlokade()) return;
         zObsluga(windowTitle() + QStringLiteral(" ObrobPonownie"), [&] { ObrobPonownieTransmisje(this, numer); });
         przelewy::JestTransmisja(false, true);
         // The run wrote the transmission's row: read it again, staying on it.

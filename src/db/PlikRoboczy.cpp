@@ -1,0 +1,61 @@
+#include "db/PlikRoboczy.h"
+
+#include "common/base/Bledy.h"
+#include "common/base/PlikWspolny.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace klient::db {
+
+namespace {
+
+[[noreturn]] void odmowa(const QString& sciezka, int e) {
+    throw BladPliku(e, OpisBleduPlikuWspolnego(sciezka, e), QStringLiteral("klient"));
+}
+
+} // namespace
+
+void PlikRoboczy::utworz(const QString& sciezka) {
+    zamknij();
+    const int plik = OtworzPlikWspolny(QFile::encodeName(sciezka), O_RDWR, TworzeniePliku::TylkoNowy, 0600);
+    if (plik < 0) odmowa(sciezka, errno);
+    struct stat s {};
+    ::fstat(plik, &s);
+    plik_ = plik;
+    urzadzenie_ = s.st_dev;
+    wezel_ = s.st_ino;
+}
+
+void PlikRoboczy::zamknij() {
+    if (plik_ >= 0) ::close(plik_);
+    plik_ = -1;
+}
+
+bool PlikRoboczy::jestPod(const QString& sciezka) const {
+    struct stat s {};
+    return plik_ >= 0 && ::lstat(QFile::encodeName(sciezka).constData(), &s) == 0 && S_ISREG(s.st_mode)
+        && s.st_dev == urzadzenie_ && s.st_ino == wezel_;
+}
+
+void PlikRoboczy::sprawdz(const QString& sciezka) const {
+    struct stat s {};
+    if (::lstat(QFile::encodeName(sciezka).constData(), &s) != 0) odmowa(sciezka, errno);
+    if (!jestPod(sciezka)) odmowa(sciezka, EEXIST);
+}
+
+void PlikRoboczy::usun(const QString& sciezka) const {
+    if (jestPod(sciezka)) ::unlink(QFile::encodeName(sciezka).constData());
+}
+
+void PlikRoboczy::porzuc(const QString& sciezka) const {
+    usun(sciezka);
+    struct stat s {};
+    if (plik_ >= 0 && ::lstat(QFile::encodeName(sciezka).constData(), &s) == 0) sprawdz(sciezka);
+}
+
+} // namespace klient::db
