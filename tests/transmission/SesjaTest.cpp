@@ -70,6 +70,23 @@ TEST_F(SesjaTest, CalaSesjaTcp) {
     QTRY_COMPARE_WITH_TIMEOUT(bank.poKoncu, QByteArray(transmisja::PotwierdzenieKonca).repeated(2), 2000);
 }
 
+// The whole answer came and the bank closed the line without its end word: the answer is
+// processed, and no attempt follows (it would send the package again).
+TEST_F(SesjaTest, CalaOdpowiedzBezSlowaKoncaJestObrabiana) {
+    BankTcp bank(Zachowanie::ZamykaBezKonca, odpowiedz);
+    auto u = ustawienia(true);
+    u.medium.portTcp = bank.port();
+    auto p = przebieg();
+    Sesja s(u, uslugi, p);
+    Sesja::Koniec k{};
+    ASSERT_TRUE(przeprowadz(s, k, 10000));
+    EXPECT_EQ(k, Sesja::Koniec::Obrobiono);
+    EXPECT_EQ(odebrana, odpowiedz);
+    EXPECT_EQ(bank.polaczen, 1);
+    EXPECT_EQ(pakowan, 1);
+    EXPECT_TRUE(s.bazaZgodna());
+}
+
 struct BladTcp {
     Zachowanie zachowanie;
     bool mogloDotrzec;
