@@ -586,7 +586,9 @@ TEST_F(PrzerwanaObrobka, NothingDialsAgainWhileTheAnswerIsProcessed) {
         if (klikniecia) naGranicy = [&] { granic += ponowNaGranicy(); };
         transmisjaZ(pelnaOdpowiedz);
         naGranicy = nullptr;
-        if (klikniecia) EXPECT_GT(granic, 10);
+        if (klikniecia) {
+            EXPECT_GT(granic, 10);
+        }
         QStringList s = stan();
         s.last() = QString::number(dialogi->teksty().mid(tekstow).filter(QStringLiteral("bez jego odpowiedzi")).size());
         for (const QByteArray& p : modem.paczki()) s << opisPaczki(p);
