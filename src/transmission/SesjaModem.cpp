@@ -472,7 +472,7 @@ void Sesja::odbiorModemu() {
         if (bufor_.contains(ZnacznikKonca)) koniecModemu();
         return;
     case -1:
-        // The whole answer came before the line went: it is processed, never dialled again for.
+        // The whole answer came before the line went: it is processed; nothing is dialled again.
         if (odpowiedzOdebrana_) {
             koniecModemu();
             return;

@@ -177,8 +177,10 @@ void Sesja::probaTcpNieudana(const QString& opis) {
     if (odpowiedzOdebrana_) {
         // The whole answer is here: the line's end is not needed, the answer is processed;
         // another attempt would send the package again.
-        if (gniazdo_) gniazdo_->disconnect(this);
-        if (gniazdo_) gniazdo_->abort();
+        if (gniazdo_) {
+            gniazdo_->disconnect(this);
+            gniazdo_->abort();
+        }
         if (!zakonczona_ && !anulowano_ && !obrobkaRuszyla_ && !timer6_.isActive())
             timer6_.start(clock().pauza(u_.zwlokaObrobki));
         return;
