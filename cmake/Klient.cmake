@@ -111,7 +111,7 @@ function(klient_test name)
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS} klient_test_support GTest::gtest GTest::gmock)
   klient_pch(${name})
-  klient_gtest_suity(${name} ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;TZ=Europe/Warsaw;LORQ32_PAUZY=0")
+  klient_gtest_suity(${name} ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;TZ=Europe/Warsaw")
 endfunction()
 
 # klient_tests_per_folder(LIBS ... [EXTRA ...]): one test program for the current

@@ -1,4 +1,5 @@
 #include "System.h"
+#include "lorq32.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -16,12 +18,12 @@
 
 namespace lorq32 {
 
+namespace {
+std::atomic<bool> bezPauz{false};
+} // namespace
+
 void pauza(std::chrono::milliseconds czas) {
-    static const bool bezPauz = [] {
-        const char* v = std::getenv("LORQ32_PAUZY");
-        return v != nullptr && std::strcmp(v, "0") == 0;
-    }();
-    if (!bezPauz) std::this_thread::sleep_for(czas);
+    if (!bezPauz.load(std::memory_order_relaxed)) std::this_thread::sleep_for(czas);
 }
 
 namespace {
@@ -167,3 +169,5 @@ void pokazKomunikat(const std::string& tekst, const std::string& tytul) {
 }
 
 } // namespace lorq32
+
+extern "C" void lorq32_bez_pauz(int32_t tak) { lorq32::bezPauz.store(tak != 0, std::memory_order_relaxed); }

@@ -12,9 +12,8 @@
 
 namespace lorq32 {
 
-// Sleeps for one of the pauses callers rely on (kPauza...). The test runner sets the
-// environment variable LORQ32_PAUZY to "0", which leaves every pause out; the program
-// never sets it.
+// Sleeps for one of the pauses callers rely on (kPauza...), unless a test program left
+// the pauses out through the export lorq32_bez_pauz.
 void pauza(std::chrono::milliseconds czas);
 
 // Fills buf from the OS generator; false when it fails.

@@ -87,6 +87,10 @@ LORQ32_API int32_t ab_rename(const char* stara, const char* nowa);
 LORQ32_API int32_t DeleteAllFiles(const char* katalog);
 LORQ32_API int32_t DeleteOneFile(const char* plik);
 
+/* Test programs only: a non-zero argument leaves out the pauses that ab_zip, ab_zip2 and
+ * deciphering keep; zero keeps them again. The pauses are kept unless it is called. */
+LORQ32_API void lorq32_bez_pauz(int32_t tak);
+
 /* The record reader is exported under the decorated name "_daj_mut@16", which no C
  * identifier can spell: bind it with dlsym(uchwyt, LORQ32_DAJ_MUT). */
 #define LORQ32_DAJ_MUT "_daj_mut@16"

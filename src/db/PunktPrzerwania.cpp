@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QHash>
-#include <QtGlobal>
 
 #include <unistd.h>
 
@@ -13,11 +12,16 @@ QHash<QByteArray, std::function<void()>>& akcje() {
     static QHash<QByteArray, std::function<void()>> a;
     return a;
 }
+QByteArray& wybrany() {
+    static QByteArray w;
+    return w;
+}
 } // namespace
 
+void przerwijW(const QByteArray& nazwa) { wybrany() = nazwa; }
+
 void punktPrzerwania(const char* nazwa) {
-    static const QByteArray wybrany = qgetenv("KLIENT_PRZERWIJ_W");
-    if (!wybrany.isEmpty() && wybrany == nazwa) ::_exit(86);
+    if (!wybrany().isEmpty() && wybrany() == nazwa) ::_exit(86);
     if (akcje().isEmpty()) return;
     const auto it = akcje().constFind(QByteArray(nazwa));
     if (it == akcje().cend()) return;

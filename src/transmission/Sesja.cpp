@@ -132,6 +132,7 @@ bool Sesja::start() {
 }
 
 void Sesja::nastepnyTakt() {
+    if (zakonczona_ || obrobkaRuszyla_) return;
     // On TCP the tick is the pause before an attempt; the modem's ticks drive its state.
     if (u_.medium.tcp) timer4_.start(clock().pauza(u_.taktTcp));
     else timer4_.start();
@@ -148,7 +149,7 @@ void Sesja::anuluj() {
 }
 
 void Sesja::ponow() {
-    if (zakonczona_ || anulowano_) return;
+    if (zakonczona_ || anulowano_ || odpowiedzOdebrana_) return;
     timer3_.stop();
     stan_ = -1;
     nastepnyTakt();
@@ -164,7 +165,7 @@ void Sesja::zakoncz(Koniec k) {
 
 void Sesja::takt() {
     timer4_.stop();
-    if (zakonczona_) return;
+    if (zakonczona_ || obrobkaRuszyla_) return;
     if (anulowano_) {
         rozlacz();
         return;
@@ -218,9 +219,22 @@ bool Sesja::nowaProba() {
     return true;
 }
 
+void Sesja::odpowiedzKompletna() {
+    if (odpowiedzOdebrana_) return;
+    odpowiedzOdebrana_ = true;
+    if (widok.ponowienie) widok.ponowienie(false);
+}
+
 void Sesja::obrob() {
-    for (QTimer* t : {&timer1_, &timer3_, &timer6_, &timerCiszy_, &timerWysylki_}) t->stop();
-    if (zakonczona_ || anulowano_) return;
+    for (QTimer* t : {&timer4_, &timer1_, &timer2_, &timer3_, &timer6_, &timerCiszy_, &timerWysylki_}) t->stop();
+    if (zakonczona_ || anulowano_ || obrobkaRuszyla_) return;
+    obrobkaRuszyla_ = true;
+    odpowiedzKompletna();
+    // The events that run between the processing's steps must not reach the link: the
+    // line is done with, and no fault of it may start an attempt or a box.
+    if (gniazdo_) gniazdo_->disconnect(this);
+    if (port_) port_->disconnect(this);
+    if (widok.obrobka) widok.obrobka();
     mozeZamknac_ = false;
     KontekstObrobki k;
     k.numerTransmisji = przebieg_.numer;

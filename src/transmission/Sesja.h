@@ -36,6 +36,7 @@ struct WidokSesji {
     std::function<void(bool)> oczekiwanie;               // the bank is awaited (animation)
     std::function<void(qint64 ms)> zegar;                // the connect clock; -1 empties it
     std::function<void(int)> postep3;                    // the answer processing, 0 to 100
+    std::function<void()> obrobka;                       // the answer processing starts
 };
 
 class Sesja : public QObject {
@@ -66,7 +67,8 @@ public:
     bool start();
     // "&Anuluj": every wait stops, the line is closed.
     void anuluj();
-    // "&Kolejna próba": the current attempt is abandoned, the next one starts.
+    // "&Kolejna próba": the current attempt is abandoned, the next one starts. Once the
+    // whole answer has come it does nothing.
     void ponow();
 
     int stan() const { return stan_; }
@@ -75,6 +77,9 @@ public:
     bool bazaZgodna() const { return !przebieg_.pakietMogDotrzec || przebieg_.odpowiedzObrobiona; }
     bool mozeZamknac() const { return mozeZamknac_; }
     bool trwa() const { return trwa_; }
+    // The whole answer has come: from then on nothing starts another attempt or another
+    // processing (no click, timer or event of the link); only a stop acts.
+    bool odpowiedzOdebrana() const { return odpowiedzOdebrana_; }
 
     // Waits `ms` letting events run; returns early when the session is cancelled.
     void czekaj(int ms);
@@ -87,6 +92,8 @@ private:
     void takt();
     void zakoncz(Koniec k);
     void obrob();
+    // The whole answer is in $bank.lrq: "&Kolejna próba" goes off for good.
+    void odpowiedzKompletna();
     bool nowaProba();               // count, pause, pack; false when the session ended
     void zwloka();
     // Starts the tick (on TCP its pause goes through the clock).
@@ -153,6 +160,8 @@ private:
     bool wToku_ = false;
     bool trwa_ = false;
     bool zakonczona_ = false;
+    bool odpowiedzOdebrana_ = false;
+    bool obrobkaRuszyla_ = false;   // the processing ran or runs: it never starts again
     QByteArray bufor_;
     QByteArray ostatnio_;
     QFile plik_;

@@ -18,6 +18,20 @@ namespace {
 
 QString tekst(const QByteArray& b) { return QString::fromLatin1(b); }
 
+// What a fault of the serial port means to the operator.
+QString przyczynaBleduPortu(QSerialPort::SerialPortError blad) {
+    switch (blad) {
+    case QSerialPort::DeviceNotFoundError: return QStringLiteral("urządzenie portu nie istnieje");
+    case QSerialPort::PermissionError: return QStringLiteral("brak dostępu do urządzenia albo używa go inny program");
+    case QSerialPort::OpenError: return QStringLiteral("port jest już otwarty");
+    case QSerialPort::WriteError: return QStringLiteral("nie można wysłać danych do modemu");
+    case QSerialPort::ReadError: return QStringLiteral("nie można odebrać danych z modemu");
+    case QSerialPort::ResourceError: return QStringLiteral("modem przestał odpowiadać albo został odłączony");
+    case QSerialPort::UnsupportedOperationError: return QStringLiteral("port nie obsługuje tej operacji");
+    default: return QStringLiteral("nieznany błąd portu");
+    }
+}
+
 } // namespace
 
 void Sesja::wyslij(const QByteArray& b) {
@@ -135,14 +149,22 @@ void Sesja::bladPortu(int blad) {
         break;
     }
     if (zakonczona_ || anulowano_ || !port_ || komunikatPortu_) return;
-    const QString opis = port_->errorString();
+    const QString urzadzenie = UrzadzeniePortu(u_.portModemu);
+    const QString nazwa = urzadzenie == u_.portModemu ? urzadzenie : u_.portModemu + QStringLiteral(" (") + urzadzenie + QLatin1Char(')');
+    const QString opis =
+        QStringLiteral("Błąd portu modemu %1: %2. Połączenie przez modem zostało przerwane.\r\r"
+                       "Sprawdź, czy modem jest podłączony i włączony, czy portu nie używa inny program, "
+                       "port modemu w \"Parametry programu\" i na liście modemów oraz prawa dostępu do urządzenia %3.\r\r"
+                       "Opis systemu: %4")
+            .arg(nazwa, przyczynaBleduPortu(static_cast<QSerialPort::SerialPortError>(blad)), urzadzenie,
+                 port_->errorString());
     port_->clearError();
     // A faulty port is closed at once: a vanished device would report its fault again on
     // every event, each with its own box. The attempt waits while the one box is read.
     port_->close();
     komunikatPortu_ = true;
     timer4_.stop();
-    pokaz(widok.status, QStringLiteral("Status: ") + opis);
+    pokaz(widok.status, QStringLiteral("Status: Błąd portu modemu ") + u_.portModemu);
     Beep();
     MsgBox(opis, Przyciski::OK, Ikona::Stop);
     komunikatPortu_ = false;
@@ -438,6 +460,7 @@ void Sesja::odbiorModemu() {
         if (odbiorBlokow_.koniec()) {
             plik_.close();
             stanPliku_ = 3;
+            odpowiedzKompletna();
             if (widok.postep2) widok.postep2(maks2_, maks2_);
             stan_ = 7;
             termin_ = teraz() + u_.limitKonca;
@@ -449,6 +472,11 @@ void Sesja::odbiorModemu() {
         if (bufor_.contains(ZnacznikKonca)) koniecModemu();
         return;
     case -1:
+        // The whole answer came before the line went: it is processed; nothing is dialled again.
+        if (odpowiedzOdebrana_) {
+            koniecModemu();
+            return;
+        }
         timer3_.stop();
         if (widok.oczekiwanie) widok.oczekiwanie(false);
         if (plik_.isOpen()) plik_.close();

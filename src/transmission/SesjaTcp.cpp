@@ -116,6 +116,7 @@ void Sesja::odebranoTcp() {
     if (odbiorTcp_->odpowiedzKompletna() && stanPliku_ == 2) {
         plik_.close();
         stanPliku_ = 3;
+        odpowiedzKompletna();
         timer1_.stop();
         if (widok.postep2) widok.postep2(100, 100);
     }
@@ -140,7 +141,8 @@ void Sesja::odebranoTcp() {
 }
 
 void Sesja::wyslanoTcp() {
-    if (koniecWyslany_ && gniazdo_ && gniazdo_->bytesToWrite() == 0 && !timer6_.isActive() && !zakonczona_) {
+    if (koniecWyslany_ && gniazdo_ && gniazdo_->bytesToWrite() == 0 && !timer6_.isActive() && !zakonczona_ &&
+        !obrobkaRuszyla_) {
         timer3_.start();
         timer6_.start(clock().pauza(u_.zwlokaObrobki));
     }
@@ -172,6 +174,17 @@ void Sesja::probaTcpNieudana(const QString& opis) {
     if (widok.oczekiwanie) widok.oczekiwanie(false);
     if (plik_.isOpen()) plik_.close();
     stanPliku_ = 0;
+    if (odpowiedzOdebrana_) {
+        // The whole answer is here: the line's end is not needed, the answer is processed;
+        // another attempt would send the package again.
+        if (gniazdo_) {
+            gniazdo_->disconnect(this);
+            gniazdo_->abort();
+        }
+        if (!zakonczona_ && !anulowano_ && !obrobkaRuszyla_ && !timer6_.isActive())
+            timer6_.start(clock().pauza(u_.zwlokaObrobki));
+        return;
+    }
     if (gniazdo_) gniazdo_->abort();
     stan_ = -1;
     if (!zakonczona_ && !anulowano_) nastepnyTakt();

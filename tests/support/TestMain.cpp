@@ -3,6 +3,9 @@
 // deterministic doubles before each test.
 #include "TestEnv.h"
 
+#include "common/base/Lorq32.h"
+#include "db/PunktPrzerwania.h"
+
 #include <QApplication>
 #include <QTemporaryFile>
 #include <gtest/gtest.h>
@@ -19,6 +22,10 @@ int main(int argc, char** argv) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
         }
     }
+    // Switches only test programs have: the bridge library's pauses left out, and the
+    // point at which a helper process ends as if killed.
+    klient::lorq32::pominPauzy();
+    klient::db::przerwijW(qgetenv("KLIENT_PRZERWIJ_W"));
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new klient::test::TestEnv);
     QCoreApplication* app = klient::test::utworzAplikacje(argc, argv);

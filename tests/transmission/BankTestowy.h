@@ -27,6 +27,7 @@ enum class Zachowanie {
     Milczy,           // takes the package and never answers
     Odmawia,          // TCP: refuses with "ZRYWAM"
     ZnikaPoOdpowiedzi,  // modem: the port goes away once the whole answer is acknowledged
+    ZamykaBezKonca,     // TCP: answers whole, then closes the line without its end word
 };
 
 class BankTcp : public QObject {
@@ -85,6 +86,10 @@ private:
             break;
         case Zachowanie::ZlyNaglowek:
             k->write("ACCEPT??????????????");
+            break;
+        case Zachowanie::ZamykaBezKonca:
+            k->write(zapowiedz + odpowiedz_);
+            k->disconnectFromHost();
             break;
         case Zachowanie::Milczy:
             break;

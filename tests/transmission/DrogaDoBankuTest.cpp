@@ -348,11 +348,15 @@ protected:
         uslugiTransmisji().ObrobDaneZwrotne = [this, obrob](const KontekstObrobki& k) {
             KontekstObrobki z = k;
             z.przedKrokiem = [this, k](int nr) {
+                if (naGranicy) naGranicy();
                 if (nr == krokStopu) przerwij();
                 if (k.przedKrokiem) k.przedKrokiem(nr);
             };
             z.status = [this, k](const QString& t) {
                 if (k.status) k.status(t);
+                // The waits after the deciphering and around the unpacking let events run too.
+                if (naGranicy && (t == QLatin1String("Deszyfrowanie danych") || t == QLatin1String("Rozpakowanie danych")))
+                    naGranicy();
                 if (krokStopu == Rozpakowanie && t == QLatin1String("Rozpakowanie danych")) przerwij();
                 if (krokStopu == Deszyfrowanie && t == QLatin1String("Deszyfrowanie danych")) przerwij();
             };
@@ -372,7 +376,9 @@ protected:
         // window reads it when its events run between the steps.
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->objectName() == QLatin1String("frmTransmisja") && w->isVisible()) {
-                if (anulujPrzyciskiem)
+                if (anulujKlawiszem)
+                    QMetaObject::invokeMethod(w, [w] { QTest::keyClick(w, Qt::Key_A, Qt::AltModifier); }, Qt::QueuedConnection);
+                else if (anulujPrzyciskiem)
                     QMetaObject::invokeMethod(w->findChild<QPushButton*>(QStringLiteral("cmdCancel")), "click",
                                               Qt::QueuedConnection);
                 else
@@ -418,6 +424,12 @@ protected:
         EXPECT_FALSE(ponownie->isEnabled());
     }
 
+    // A package the bank received: its transfers' titles, its mail and its request.
+    QString opisPaczki(const QByteArray& p) {
+        return tytulyWPaczce(p).join(QLatin1Char(',')) + QLatin1Char('|') + zWin1250(plikWPaczce(p, QStringLiteral("do_banku.mem"))) +
+               QLatin1Char('|') + zWin1250(plikWPaczce(p, QStringLiteral("skrypt.mem"))).section(QLatin1Char(','), 3, 3);
+    }
+
     QStringList stan() {
         QStringList s;
         const auto wiersze = [&](const QString& sql) {
@@ -437,10 +449,7 @@ protected:
                                "FROM Transmisje ORDER BY Numer_transmisji"));
         wiersze(QStringLiteral("SELECT Gielda, Kursy, Baza_bankow, Poczta, SaZlecenia, SaPrzelewy, SaPliki, SaWyciagi FROM Skrypt"));
         wiersze(QStringLiteral("SELECT Parametr, Wartosc FROM Parametry WHERE Parametr LIKE 'Transmisja w toku%'"));
-        for (const QByteArray& p : bankTcp.paczki)
-            s << tytulyWPaczce(p).join(QLatin1Char(',')) + QLatin1Char('|') +
-                     zWin1250(plikWPaczce(p, QStringLiteral("do_banku.mem"))) + QLatin1Char('|') +
-                     zWin1250(plikWPaczce(p, QStringLiteral("skrypt.mem"))).section(QLatin1Char(','), 3, 3);
+        for (const QByteArray& p : bankTcp.paczki) s << opisPaczki(p);
         s << QString::number(dialogi->teksty().filter(QStringLiteral("bez jego odpowiedzi")).size());
         return s;
     }
@@ -468,11 +477,32 @@ protected:
         if (d == Dokonczenie::NieNastepnaIArchiwum) zArchiwum(pierwsza);
     }
 
+    QStringList archiwum() const { return QDir(plik(QStringLiteral("archiwum"))).entryList(QDir::Files, QDir::Name); }
+
+    // At a boundary of the processing "&Kolejna próba" is hidden; a click on it, its signal
+    // (as a press of its key a moment earlier gives it) and its key Alt+K wait in the queue.
+    // The number of session windows met.
+    int ponowNaGranicy() {
+        int okien = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("frmTransmisja") && w->isVisible()) {
+                auto* ponow = w->findChild<QPushButton*>(QStringLiteral("cmdRetry"));
+                EXPECT_FALSE(ponow->isVisible());
+                QMetaObject::invokeMethod(ponow, "click", Qt::QueuedConnection);
+                QMetaObject::invokeMethod(ponow, "clicked", Qt::QueuedConnection);
+                QMetaObject::invokeMethod(w, [w] { QTest::keyClick(w, Qt::Key_K, Qt::AltModifier); }, Qt::QueuedConnection);
+                ++okien;
+            }
+        return okien;
+    }
+
     Migawka poczatek, zabicie;
     QByteArray pelnaOdpowiedz, prostaOdpowiedz;
     int krokStopu = -100;
     bool zabij = false;
     bool anulujPrzyciskiem = false;   // the stop by "&Anuluj" (else Escape)
+    bool anulujKlawiszem = false;     // the stop by its key Alt+A
+    std::function<void()> naGranicy;  // at every boundary of the processing
 
     // The session window stays open after a processing that did not apply the answer:
     // the operator closes it once the box holding `fragment` is read.
@@ -505,6 +535,67 @@ TEST_P(PrzerwanaObrobka, EndsAsOneCleanRun) {
             EXPECT_EQ(s, czysta);
         }
     }
+}
+
+// Alt+A ("&Anuluj") pressed while the answer is processed asks what Escape and a click
+// ask, at the next boundary; OK stops there, and the start's Tak ends it as one clean run.
+TEST_P(PrzerwanaObrobka, AltAAsksAsEscapeDoes) {
+    if (GetParam() < 0) GTEST_SKIP() << "no step boundary to stop at";
+    czystyPrzebieg();
+    const QStringList czysta = stan();
+    anulujKlawiszem = true;
+    const qsizetype tekstow = dialogi->teksty().size();
+    przerwanyPrzebieg(Dokonczenie::Tak);
+    QStringList s = stan();
+    s.last() = QString::number(dialogi->teksty().mid(tekstow).filter(QStringLiteral("bez jego odpowiedzi")).size());
+    EXPECT_EQ(s, czysta);
+    EXPECT_EQ(dialogi->teksty().mid(tekstow).filter(QStringLiteral("Uwaga trwa obróbka danych.")).size(), 1);
+}
+
+// Once the whole answer has come nothing starts another attempt or another processing:
+// at every boundary of the processing "&Kolejna próba" is hidden, and its click, its
+// signal and its key wait in the queue. The bank is called once for each transmission and
+// receives each package once; all ends as one clean run, the archive included.
+TEST_F(PrzerwanaObrobka, NothingStartsAnotherAttemptWhileTheAnswerIsProcessed) {
+    czystyPrzebieg();
+    const QStringList czysta = stan() << archiwum();
+    const int polaczen = bankTcp.polaczen;
+
+    poczatek.przywroc(katalog());
+    bankTcp.paczki.clear();
+    const qsizetype tekstow = dialogi->teksty().size();
+    int granic = 0;
+    naGranicy = [&] { granic += ponowNaGranicy(); };
+    czystyPrzebieg();
+    naGranicy = nullptr;
+    QStringList s = stan();
+    s.last() = QString::number(dialogi->teksty().mid(tekstow).filter(QStringLiteral("bez jego odpowiedzi")).size());
+    EXPECT_EQ(s << archiwum(), czysta);
+    EXPECT_EQ(bankTcp.polaczen - polaczen, 2);
+    EXPECT_GT(granic, 20);
+}
+
+// The same on the test modem: the program does not dial again while the answer is processed.
+TEST_F(PrzerwanaObrobka, NothingDialsAgainWhileTheAnswerIsProcessed) {
+    const auto przebieg = [&](bool klikniecia) {
+        poczatek.przywroc(katalog());
+        BankModem modem(Zachowanie::Wzorowe, pelnaOdpowiedz);
+        modemWUstawieniach(modem.sciezka);
+        const qsizetype tekstow = dialogi->teksty().size();
+        int granic = 0;
+        if (klikniecia) naGranicy = [&] { granic += ponowNaGranicy(); };
+        transmisjaZ(pelnaOdpowiedz);
+        naGranicy = nullptr;
+        if (klikniecia) {
+            EXPECT_GT(granic, 10);
+        }
+        QStringList s = stan();
+        s.last() = QString::number(dialogi->teksty().mid(tekstow).filter(QStringLiteral("bez jego odpowiedzi")).size());
+        for (const QByteArray& p : modem.paczki()) s << opisPaczki(p);
+        return s << QString::number(modem.polaczen) << archiwum();
+    };
+    const QStringList czysta = przebieg(false);
+    EXPECT_EQ(przebieg(true), czysta);
 }
 
 // The first transmission's processing stops before its stamping. A second terminal (its
@@ -893,7 +984,12 @@ TEST_F(DrogaDoBanku, ModemRoadWithAPortThatGoesAfterTheAnswer) {
     QStringList bledy;
     for (const Komunikat& k : dialogi->pokazane)
         if (k.ikona == Ikona::Stop) bledy << k.tekst;
-    EXPECT_EQ(bledy.size(), 1) << bledy.join(u'|').toStdString();
+    ASSERT_EQ(bledy.size(), 1) << bledy.join(u'|').toStdString();
+    // The box says in Polish which port failed and what to check; the system's words come last.
+    EXPECT_TRUE(bledy.first().startsWith(QStringLiteral("Błąd portu modemu %1: ").arg(port))) << bledy.first().toStdString();
+    EXPECT_TRUE(bledy.first().contains(QStringLiteral("Połączenie przez modem zostało przerwane.")));
+    EXPECT_TRUE(bledy.first().contains(QStringLiteral("czy portu nie używa inny program, port modemu w \"Parametry programu\"")));
+    EXPECT_TRUE(bledy.first().contains(QStringLiteral("\r\rOpis systemu: ")));
     EXPECT_TRUE(dialogi->teksty().contains(QStringLiteral("Dane odebrane.\r\rKoniec połączenia.")))
         << dialogi->teksty().join(u'|').toStdString();
 }
@@ -1003,7 +1099,6 @@ protected:
             else if (linia == KoniecTerminala) widziane << linia;
         return widziane;
     }
-    QStringList archiwum() const { return QDir(plik(QStringLiteral("archiwum"))).entryList(QDir::Files, QDir::Name); }
     // stan() and the archive, with the notices of a package without its answer counted
     // from `tekstow` on.
     QStringList wynik(qsizetype tekstow) {

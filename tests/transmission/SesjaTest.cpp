@@ -24,17 +24,25 @@ protected:
         transmisja::ZakonczWysylke(baza(), p);
         return numeryPrzelewow();
     }
-    // A modem session against a bank that behaves as told, run to its end.
-    struct WynikModemu {
+    // A session against a bank that behaves as told, run to its end.
+    struct WynikSesji {
         Sesja::Koniec koniec{};
         transmisja::PrzebiegTransmisji przebieg;
         bool bazaZgodna = false;
         qint64 ms = 0;
     };
-    WynikModemu sesjaModemowa(BankModem& bank) {
-        WynikModemu w;
+    WynikSesji sesjaModemowa(BankModem& bank) {
         auto u = ustawienia(false);
         u.portModemu = bank.sciezka;
+        return sesja(u);
+    }
+    WynikSesji sesjaTcp(BankTcp& bank) {
+        auto u = ustawienia(true);
+        u.medium.portTcp = bank.port();
+        return sesja(u);
+    }
+    WynikSesji sesja(const transmisja::UstawieniaSesji& u) {
+        WynikSesji w;
         w.przebieg = przebieg();
         Sesja s(u, uslugi, w.przebieg);
         QElapsedTimer czas;
@@ -56,18 +64,25 @@ protected:
 
 TEST_F(SesjaTest, CalaSesjaTcp) {
     BankTcp bank(Zachowanie::Wzorowe, odpowiedz);
-    auto u = ustawienia(true);
-    u.medium.portTcp = bank.port();
-    auto p = przebieg();
-    Sesja s(u, uslugi, p);
-    Sesja::Koniec k{};
-    ASSERT_TRUE(przeprowadz(s, k));
-    EXPECT_EQ(k, Sesja::Koniec::Obrobiono);
+    const auto w = sesjaTcp(bank);
+    EXPECT_EQ(w.koniec, Sesja::Koniec::Obrobiono);
     EXPECT_EQ(bank.paczka, paczka);
     EXPECT_EQ(odebrana, odpowiedz);
-    EXPECT_TRUE(s.bazaZgodna());
+    EXPECT_TRUE(w.bazaZgodna);
     // The end acknowledgement went twice.
     QTRY_COMPARE_WITH_TIMEOUT(bank.poKoncu, QByteArray(transmisja::PotwierdzenieKonca).repeated(2), 2000);
+}
+
+// The whole answer came and the bank closed the line without its end word: the answer is
+// processed, and no attempt follows (it would send the package again).
+TEST_F(SesjaTest, CalaOdpowiedzBezSlowaKoncaJestObrabiana) {
+    BankTcp bank(Zachowanie::ZamykaBezKonca, odpowiedz);
+    const auto w = sesjaTcp(bank);
+    EXPECT_EQ(w.koniec, Sesja::Koniec::Obrobiono);
+    EXPECT_EQ(odebrana, odpowiedz);
+    EXPECT_EQ(bank.polaczen, 1);
+    EXPECT_EQ(pakowan, 1);
+    EXPECT_TRUE(w.bazaZgodna);
 }
 
 struct BladTcp {

@@ -122,12 +122,13 @@ TEST_F(frmTransmisjaTest, PonowneOtwarcieZachowujePrzebieg) {
     EXPECT_TRUE(dialogi->teksty().last().startsWith(QStringLiteral("Pamiętaj, że przelewy")));
 }
 
-// Escape while the answer is processed: the question comes at the next step's boundary,
-// never inside a step; Anuluj lets the processing finish, OK stops it there and closes
-// the window.
+// Escape, or Alt+A ("&Anuluj"), while the answer is processed: the question comes at the
+// next step's boundary, never inside a step; Anuluj lets the processing finish, OK stops
+// it there and closes the window.
 class EscapeWTrakcieObrobki : public frmTransmisjaTest {
 protected:
-    void przebieg(Odpowiedz odpowiedzOperatora) {
+    void przebieg(Odpowiedz odpowiedzOperatora, Qt::Key klawisz = Qt::Key_Escape,
+                  Qt::KeyboardModifiers modyfikatory = Qt::NoModifier) {
         const QString pytanie = QStringLiteral("Uwaga trwa obróbka danych.\rJeżeli przerwiesz obróbkę w tej chwili to "
                                                "możesz mieć\rprzelew już w banku a w swojej bazie danych zaznaczony "
                                                "jako niewysłany");
@@ -138,7 +139,7 @@ protected:
         frmTransmisja* okno = nullptr;
         int krokow = 0;
         uslugi.ObrobDaneZwrotne = [&](const KontekstObrobki& k) {
-            nacisnij(*okno, Qt::Key_Escape);
+            nacisnij(*okno, klawisz, modyfikatory);
             EXPECT_FALSE(dialogi->teksty().contains(pytanie));
             dialogi->odpowiedzi.push_back(odpowiedzOperatora);
             try {
@@ -163,6 +164,8 @@ protected:
 
 TEST_F(EscapeWTrakcieObrobki, AnulujDajeDokonczyc) { przebieg(Odpowiedz::Anuluj); }
 TEST_F(EscapeWTrakcieObrobki, OKPrzerywaNaGranicyKroku) { przebieg(Odpowiedz::OK); }
+TEST_F(EscapeWTrakcieObrobki, AltAAnulujDajeDokonczyc) { przebieg(Odpowiedz::Anuluj, Qt::Key_A, Qt::AltModifier); }
+TEST_F(EscapeWTrakcieObrobki, AltAOKPrzerywaNaGranicyKroku) { przebieg(Odpowiedz::OK, Qt::Key_A, Qt::AltModifier); }
 
 TEST_F(frmTransmisjaTest, AnulujPrzedPolaczeniemNieOstrzega) {
     auto u = ustawienia(true);

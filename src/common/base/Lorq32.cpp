@@ -20,6 +20,13 @@ constexpr const char* kNazwaPliku = "liblorq32.so";
 std::mutex blokada;
 void* uchwyt = nullptr;
 QString sciezkaWybrana;
+bool bezPauz = false;
+
+// A library that knows the switch leaves its pauses out; an older one keeps them.
+void przekazBezPauz(void* h) {
+    using Przelacznik = void (*)(std::int32_t);
+    if (auto* f = reinterpret_cast<Przelacznik>(::dlsym(h, "lorq32_bez_pauz"))) f(1);
+}
 
 QStringList kandydaci() {
     if (!sciezkaWybrana.isEmpty()) return {sciezkaWybrana};
@@ -45,7 +52,10 @@ void* biblioteka() {
     for (const QString& k : kandydaci()) {
         // A bare name goes to the system's search path; a path is tried only when the file is there.
         if (k.contains(QLatin1Char('/')) && !QFileInfo::exists(k)) continue;
-        if ((uchwyt = ::dlopen(QFile::encodeName(k).constData(), RTLD_NOW | RTLD_LOCAL))) return uchwyt;
+        if ((uchwyt = ::dlopen(QFile::encodeName(k).constData(), RTLD_NOW | RTLD_LOCAL))) {
+            if (bezPauz) przekazBezPauz(uchwyt);
+            return uchwyt;
+        }
         bledy += QLatin1Char(' ') + QString::fromLocal8Bit(::dlerror());
     }
     throw Blad(48, QStringLiteral("Błąd ładowania biblioteki DLL lorq32.") + bledy, QStringLiteral("lorq32"));
@@ -68,6 +78,12 @@ void ustawSciezke(const QString& sciezka) {
     std::lock_guard<std::mutex> l(blokada);
     sciezkaWybrana = sciezka;
     uchwyt = nullptr;   // a loaded library stays in memory: bound functions keep working
+}
+
+void pominPauzy() {
+    std::lock_guard<std::mutex> l(blokada);
+    bezPauz = true;
+    if (uchwyt) przekazBezPauz(uchwyt);
 }
 
 void* adres(const char* nazwa) {

@@ -21,6 +21,10 @@ void ustawSciezke(const QString& sciezka);
 // The address of an export; loads the library when it is not loaded yet.
 void* adres(const char* nazwa);
 
+// Test programs: the library, loaded now or later, leaves out the pauses it keeps
+// around packing and deciphering (its export lorq32_bez_pauz). The program never calls it.
+void pominPauzy();
+
 // Password blocks: the first 8 bytes of blok, in place.
 int VB_SZYFRUJ(const char* klucz, char* blok);
 int VB_DESZYFRUJ(const char* klucz, char* blok);

@@ -40,12 +40,29 @@ frmTransmisja::frmTransmisja(UstawieniaSesji ustawienia, UslugiTransmisji uslugi
     w.postep2 = [this](int v, int m) { postep(ProgressBar2_, lblProcentWE_, lblDown_, v, m); };
     w.postep3 = [this](int v) { ProgressBar3_->setValue(v); };
     w.ponowienie = [this](bool b) { cmdRetry_->setEnabled(b); };
+    w.obrobka = [this] {
+        cmdRetry_->setEnabled(false);
+        cmdRetry_->hide();
+    };
     w.oczekiwanie = [this](bool b) { Animation1_->setVisible(b); };
     w.zegar = [this](qint64 ms) { panelConnectTime_->setText(ms < 0 ? QString() : TekstZegara(ms)); };
     sesja_->przedKrokiemObrobki = [this](int) { przedKrokiemObrobki(); };
     connect(sesja_, &Sesja::zakonczona, this, &frmTransmisja::koniecSesji);
     connect(cmdCancel_, &QPushButton::clicked, this, &frmTransmisja::reject);
     connect(cmdRetry_, &QPushButton::clicked, sesja_, &Sesja::ponow);
+    cmdCancel_->installEventFilter(this);
+    cmdRetry_->installEventFilter(this);
+}
+
+bool frmTransmisja::eventFilter(QObject* o, QEvent* e) {
+    // Once the whole answer is here the buttons' access keys act at once: a button's own key
+    // presses it a moment later, on a timer, which the processing would outrun. "&Anuluj"
+    // asks as Escape and a click do; "&Kolejna próba" starts nothing any more.
+    if (e->type() == QEvent::Shortcut && (o == cmdCancel_ || o == cmdRetry_) && sesja_->odpowiedzOdebrana()) {
+        if (o == cmdCancel_) reject();
+        return true;
+    }
+    return QDialog::eventFilter(o, e);
 }
 
 frmTransmisja::~frmTransmisja() { G().ListaDoWyslania = false; }
