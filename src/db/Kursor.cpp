@@ -3,6 +3,10 @@
 #include "db/PunktPrzerwania.h"
 #include "db/RecordsetDane.h"
 
+#include <QHash>
+
+#include <sqlite3.h>
+
 namespace klient::db {
 
 namespace {
@@ -14,14 +18,6 @@ void sprawdzParametry(const Zapytanie& st, qsizetype ile) {
     if (st.liczbaParametrow() != ile)
         bladRs(BladRs::NieprawidlowyArgument,
                QStringLiteral("Zapytanie ma %1 parametrów, podano %2.").arg(st.liczbaParametrow()).arg(ile));
-}
-
-// "k1 > ?a OR (k1 = ?a AND (k2 > ?b OR ...))": the row after the key bound from `numer` on.
-QString poKluczu(const QStringList& porzadek, int i, int numer) {
-    const QString p = QStringLiteral("?%1").arg(numer + i);
-    const QString wiekszy = porzadek[i] + QStringLiteral(" > ") + p;
-    if (i + 1 == porzadek.size()) return wiekszy;
-    return QStringLiteral("(%1 OR (%2 = %3 AND %4))").arg(wiekszy, porzadek[i], p, poKluczu(porzadek, i + 1, numer));
 }
 
 // The condition with its bare "?" numbered "?1", "?2", ... (quoted text passed over), so
@@ -44,6 +40,43 @@ qint64 najwyzszyLicznik(Polaczenie& db, const ZapytanieKursora& z) {
     return db.wartosc(QStringLiteral("SELECT max(%1) FROM %2").arg(z.porzadek.last(), z.tabela)).toLongLong();
 }
 
+// The order ends with the table's counter, its INTEGER PRIMARY KEY: the key is unique, so
+// a piece starting after the last key read neither skips nor repeats a row.
+void sprawdzPorzadek(Polaczenie& db, const ZapytanieKursora& z) {
+    int klucz = 0, licznik = 0;
+    const char* typ = nullptr;
+    const QByteArray tabela = z.tabela.trimmed().toUtf8(), kolumna = z.porzadek.last().trimmed().toUtf8();
+    if (sqlite3_table_column_metadata(db.uchwyt(), nullptr, tabela.constData(), kolumna.constData(), &typ, nullptr, nullptr,
+                                      &klucz, &licznik) != SQLITE_OK ||
+        !klucz || qstricmp(typ, "INTEGER") != 0)
+        bladRs(BladRs::NieprawidlowyArgument,
+               QStringLiteral("Przejście %1 nie kończy porządku licznikiem tabeli.").arg(z.tabela));
+}
+
+// The data version of the database as the connection sees it: it changes when another
+// connection commits (read in a statement's snapshot while one is being stepped).
+qint64 wersjaDanych(const Polaczenie& db) { return db.wartosc(QStringLiteral("PRAGMA data_version")).toLongLong(); }
+
+// A row's values (every column: the caller's and the key) folded into `h`.
+std::size_t odciskWiersza(const Zapytanie& st, int kolumny, std::size_t h) {
+    for (int c = 0; c < kolumny; ++c) {
+        const Zapytanie::Klasa k = st.klasa(c);
+        h = qHash(static_cast<int>(k), h);
+        switch (k) {
+        case Zapytanie::Klasa::Liczba: h = qHash(st.liczba(c), h); break;
+        case Zapytanie::Klasa::Rzeczywista: h = qHash(st.rzeczywista(c), h); break;
+        case Zapytanie::Klasa::Tekst:
+        case Zapytanie::Klasa::Blob: {
+            const char* p = st.dane(c);
+            h = qHash(QByteArrayView(p, st.bajty(c)), h);
+            break;
+        }
+        default: break;
+        }
+    }
+    return h;
+}
+
 } // namespace
 
 int kawalekKursora() { return kawalek; }
@@ -60,9 +93,10 @@ Kursor::Kursor(Polaczenie& db, const ZapytanieKursora& z) : Kursor(db, z, najwyz
 Kursor::Kursor(Polaczenie& db, const ZapytanieKursora& z, const Kursor& wzor) : Kursor(db, z, wzor.granica_) {}
 
 Kursor::Kursor(Polaczenie& db, const ZapytanieKursora& z, qint64 granica)
-    : parametry_(static_cast<int>(z.parametry.size())), klucze_(static_cast<int>(z.porzadek.size())),
+    : db_(&db), parametry_(static_cast<int>(z.parametry.size())), klucze_(static_cast<int>(z.porzadek.size())),
       kawalek_(kawalekKursora()), granica_(granica), wartosci_(z.parametry) {
     if (z.porzadek.isEmpty()) bladRs(BladRs::NieprawidlowyArgument, QStringLiteral("Przejście bez porządku."));
+    sprawdzPorzadek(db, z);
     // Parameters: the condition's (1..P), the bound (P+1), the piece (P+2), the key (P+3...).
     const QString porzadek = z.porzadek.join(QStringLiteral(", "));
     const QString wybor = QStringLiteral("SELECT %1, %2 FROM %3 WHERE ").arg(z.kolumny, porzadek, z.tabela);
@@ -72,19 +106,34 @@ Kursor::Kursor(Polaczenie& db, const ZapytanieKursora& z, qint64 granica)
         bladRs(BladRs::NieprawidlowyArgument, QStringLiteral("Zapytanie ma %1 parametrów, podano %2.").arg(wWarunku).arg(parametry_));
     const QString warunki = (z.warunek.isEmpty() ? QString() : QStringLiteral("(%1) AND ").arg(warunek)) +
                             QStringLiteral("%1 <= ?%2").arg(z.porzadek.last()).arg(parametry_ + 1);
-    const QString koniec = QStringLiteral(" ORDER BY %1 LIMIT ?%2").arg(porzadek).arg(parametry_ + 2);
+    const QString wPorzadku = QStringLiteral(" ORDER BY ") + porzadek;
+    const QString koniec = wPorzadku + QStringLiteral(" LIMIT ?%1").arg(parametry_ + 2);
     const int klucz = parametry_ + 3;
     st_ = db.przygotuj(wybor + warunki + koniec);
-    // The later pieces bound the key's first column from below first: of two lower bounds
-    // of one column (the condition's may be one), the engine takes the first written for
-    // the index's range, and only this one makes a piece start where the last one ended
-    // instead of stepping over every row read before it.
-    dalej_ = db.przygotuj(wybor + QStringLiteral("%1 >= ?%2 AND ").arg(z.porzadek.first()).arg(klucz) + warunki +
-                          QStringLiteral(" AND ") + poKluczu(z.porzadek, 0, klucz) + koniec);
-    st_.bindAll(wartosci_);
-    st_.bindLiczba(parametry_ + 1, granica_);
-    st_.bindLiczba(parametry_ + 2, kawalek_);
+    calosc_ = wybor + warunki + wPorzadku;
+    // Stage j: the key's first j columns equal to the last key's, the next one greater. Its
+    // terms are written before the condition: of two bounds of one column (the condition's
+    // may be one), the engine takes the first written for the index's range. An equality
+    // is marked as rare: else, with the condition's two bounds on the same column, the
+    // engine takes those bounds for the index's range and sorts what they hold.
+    etapy_.reserve(static_cast<std::size_t>(klucze_));
+    for (int j = 0; j < klucze_; ++j) {
+        QString etap;
+        for (int i = 0; i < j; ++i)
+            etap += QStringLiteral("likelihood(%1 = ?%2, 0.0001) AND ").arg(z.porzadek[i]).arg(klucz + i);
+        etap += QStringLiteral("%1 > ?%2 AND ").arg(z.porzadek[j]).arg(klucz + j);
+        etapy_.push_back(db.przygotuj(wybor + etap + warunki + koniec));
+    }
+    zwiazKawalek(st_, -1);
+    instrukcji_ = 1;
     opiszPola(st_.liczbaKolumn() - klucze_);
+}
+
+void Kursor::zwiazKawalek(Zapytanie& st, int etap) {
+    st.bindAll(wartosci_);
+    st.bindLiczba(parametry_ + 1, granica_);
+    st.bindLiczba(parametry_ + 2, kawalek_);
+    for (int j = 0; j <= etap; ++j) st.bind(parametry_ + 3 + j, klucz_[j]);
 }
 
 void Kursor::opiszPola(int n) {
@@ -100,30 +149,66 @@ void Kursor::opiszPola(int n) {
 bool Kursor::krok() {
     if (koniec_) return wiersz_ = false;
     if (kawalek_ > 0 && wKawalku_ == kawalek_) nastepnyKawalek();
-    wiersz_ = st_.krok();
-    if (wiersz_) {
-        ++wKawalku_;
-    } else {
-        // The walk's end lets the lock go at once, and a step after it does not start again.
-        koniec_ = true;
+    for (;;) {
+        wiersz_ = st_.krok();
+        if (wiersz_) {
+            ++wKawalku_;
+            if (kawalek_ > 0) zapamietajWiersz();
+            return true;
+        }
+        // A statement's end lets the lock go at once; the walk goes on at the next stage.
         st_.reset();
+        if (!nastepnyEtap()) break;
     }
-    return wiersz_;
+    // The walk's end: a step after it does not start again.
+    koniec_ = true;
+    return false;
+}
+
+void Kursor::zapamietajWiersz() {
+    // The first row's snapshot is the first piece's: the data version read there.
+    if (przeczytane_++ == 0) wersja_ = wersjaDanych(*db_);
+    odcisk_ = odciskWiersza(st_, static_cast<int>(pola_.size()) + klucze_, odcisk_);
 }
 
 void Kursor::nastepnyKawalek() {
     const int pierwszy = static_cast<int>(pola_.size());
-    QVariantList klucz;
-    klucz.reserve(klucze_);
-    for (int j = 0; j < klucze_; ++j) klucz << st_.wartosc(pierwszy + j);
+    klucz_.clear();
+    for (int j = 0; j < klucze_; ++j) klucz_ << st_.wartosc(pierwszy + j);
     st_.reset();   // the read lock is let go here
-    if (dalej_.uchwyt()) st_ = std::move(dalej_);
     punktPrzerwania("Kursor kawalek");
-    st_.bindAll(wartosci_);
-    st_.bindLiczba(parametry_ + 1, granica_);
-    st_.bindLiczba(parametry_ + 2, kawalek_);
-    for (int j = 0; j < klucze_; ++j) st_.bind(parametry_ + 3 + j, klucz[j]);
+    if (etap_ >= 0) etapy_[static_cast<std::size_t>(etap_)] = std::move(st_);
+    etap_ = klucze_ - 1;
+    st_ = std::move(etapy_[static_cast<std::size_t>(etap_)]);
+    zwiazKawalek(st_, etap_);
+    ++instrukcji_;
     wKawalku_ = 0;
+}
+
+bool Kursor::nastepnyEtap() {
+    if (etap_ <= 0) return false;   // the first piece, or stage 0, read to its end
+    etapy_[static_cast<std::size_t>(etap_)] = std::move(st_);
+    --etap_;
+    st_ = std::move(etapy_[static_cast<std::size_t>(etap_)]);
+    zwiazKawalek(st_, etap_);
+    ++instrukcji_;
+    wKawalku_ = 0;
+    return true;
+}
+
+bool Kursor::jednaChwila() const {
+    if (!koniec_) bladRs(BladRs::NieprawidlowyArgument, QStringLiteral("Przejście nie doszło do końca."));
+    if (kawalek_ == 0 || instrukcji_ <= 1 || wersjaDanych(*db_) == wersja_) return true;
+    // Another connection wrote since the first piece: the walk's rows as they stand now,
+    // in one statement, against those read.
+    Zapytanie q = db_->przygotuj(calosc_);
+    q.bindAll(wartosci_);
+    q.bindLiczba(parametry_ + 1, granica_);
+    const int kolumny = q.liczbaKolumn();
+    qint64 wierszy = 0;
+    std::size_t odcisk = 0;
+    for (; q.krok(); ++wierszy) odcisk = odciskWiersza(q, kolumny, odcisk);
+    return wierszy == przeczytane_ && odcisk == odcisk_;
 }
 
 int Kursor::indeksPola(const QString& nazwa) const {
