@@ -48,6 +48,12 @@ protected:
 public:
     QByteArray plik(const char* nazwa) { return czytaj(katalog() + QLatin1Char('/') + QLatin1String(nazwa)); }
     using BazaWyciagowTest::zapisz;   // one statement of account 12
+    // The batches' files and folders gone: a run that writes none leaves none.
+    void usunPliki() {
+        QDir k(katalog());
+        for (const QString& p : k.entryList({"MT_*", "SIMP_*", "El_*"}, QDir::Files)) k.remove(p);
+        for (const QString& p : k.entryList({"*__*"}, QDir::Dirs)) QDir(k.filePath(p)).removeRecursively();
+    }
     ZakresWsadu z;
 };
 
@@ -297,10 +303,12 @@ TEST_F(WyciagiWszystkichTest, ZmianaZInnegoTerminalaMiedzyKawalkamiCzytanaOdNowa
             db::ustawAkcjePunktu("Kursor kawalek", [&] {
                 if (++kawalki == 1) inne.wykonaj(QString::fromUtf8(m.sql));
             });
+            usunPliki();
             const QByteArray wKawalkach = w.zapisz(*this);
             db::ustawAkcjePunktu("Kursor kawalek", {});
             EXPECT_GE(kawalki, 1);
             db::ustawKawalekKursora(0);
+            usunPliki();
             EXPECT_EQ(jakoTekst(wKawalkach), jakoTekst(w.zapisz(*this)));
         }
     }
@@ -372,10 +380,18 @@ TEST_F(WyciagiWszystkichTest, PustaDataJakNull) {
         pliki.push_back({format, [format](WyciagiWszystkichTest& t) { return t.zapisz(QLatin1String(format), 7, 2026); }, {}});
     for (const auto& w : pliki) {
         SCOPED_TRACE(w.nazwa);
+        // A refusal ("Brak daty ...") as the file's text, so every kind is compared.
+        const auto zapisz = [&] {
+            try {
+                return w.zapisz(*this);
+            } catch (const Blad& b) {
+                return b.opis().toUtf8();
+            }
+        };
         baza().wykonaj(QStringLiteral("UPDATE Wyciagi SET DataNadania = '' WHERE Tytul_1 = 'PUSTA'"));
-        const QByteArray pusta = w.zapisz(*this);
+        const QByteArray pusta = zapisz();
         baza().wykonaj(QStringLiteral("UPDATE Wyciagi SET DataNadania = NULL WHERE Tytul_1 = 'PUSTA'"));
-        const QByteArray null = w.zapisz(*this);
+        const QByteArray null = zapisz();
         EXPECT_GE(null.count('\n'), 2) << null.constData();
         EXPECT_EQ(jakoTekst(pusta), jakoTekst(null));
     }
