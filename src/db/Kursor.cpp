@@ -3,7 +3,7 @@
 #include "db/PunktPrzerwania.h"
 #include "db/RecordsetDane.h"
 
-#include <QHash>
+#include <cstring>
 
 #include <sqlite3.h>
 
@@ -57,27 +57,62 @@ void sprawdzPorzadek(Polaczenie& db, const ZapytanieKursora& z) {
 // connection commits (read in a statement's snapshot while one is being stepped).
 qint64 wersjaDanych(const Polaczenie& db) { return db.wartosc(QStringLiteral("PRAGMA data_version")).toLongLong(); }
 
-// A row's values (every column: the caller's and the key) folded into `h`.
-std::size_t odciskWiersza(const Zapytanie& st, int kolumny, std::size_t h) {
-    for (int c = 0; c < kolumny; ++c) {
-        const Zapytanie::Klasa k = st.klasa(c);
-        h = qHash(static_cast<int>(k), h);
-        switch (k) {
-        case Zapytanie::Klasa::Liczba: h = qHash(st.liczba(c), h); break;
-        case Zapytanie::Klasa::Rzeczywista: h = qHash(st.rzeczywista(c), h); break;
-        case Zapytanie::Klasa::Tekst:
-        case Zapytanie::Klasa::Blob: {
-            const char* p = st.dane(c);
-            h = qHash(QByteArrayView(p, st.bajty(c)), h);
-            break;
-        }
-        default: break;
-        }
+constexpr quint64 Mnoznik = 0x9e3779b97f4a7c15ULL;
+
+quint64 wmieszaj(quint64 h, quint64 x) {
+    h = (h ^ x) * Mnoznik;
+    return h ^ (h >> 29);
+}
+
+// The bytes eight at a time: the cells are short, a general hash's setup costs more.
+quint64 odciskBajtow(const unsigned char* p, int n) {
+    quint64 h = static_cast<quint64>(n);
+    quint64 w;
+    for (; n >= 8; p += 8, n -= 8) {
+        std::memcpy(&w, p, 8);
+        h = wmieszaj(h, w);
+    }
+    if (n > 0) {
+        w = 0;
+        std::memcpy(&w, p, static_cast<std::size_t>(n));
+        h = wmieszaj(h, w);
     }
     return h;
 }
 
+// klient_odcisk(a, b, ...): a digest of its arguments' values and kinds, in their order.
+void odciskWartosci(sqlite3_context* c, int n, sqlite3_value** v) {
+    quint64 h = static_cast<quint64>(n);
+    for (int i = 0; i < n; ++i) {
+        const int rodzaj = sqlite3_value_type(v[i]);
+        quint64 x = 0;
+        switch (rodzaj) {
+        case SQLITE_INTEGER: x = static_cast<quint64>(sqlite3_value_int64(v[i])); break;
+        case SQLITE_FLOAT: {
+            const double d = sqlite3_value_double(v[i]);
+            std::memcpy(&x, &d, sizeof x);
+            break;
+        }
+        case SQLITE_TEXT:
+        case SQLITE_BLOB: {
+            const auto* p = static_cast<const unsigned char*>(rodzaj == SQLITE_TEXT ? sqlite3_value_text(v[i])
+                                                                                      : sqlite3_value_blob(v[i]));
+            x = odciskBajtow(p, sqlite3_value_bytes(v[i]));
+            break;
+        }
+        default: break;
+        }
+        h = wmieszaj(wmieszaj(h, static_cast<quint64>(rodzaj)), x);
+    }
+    sqlite3_result_int64(c, static_cast<sqlite3_int64>(h));
+}
+
 } // namespace
+
+int zarejestrujOdciskWiersza(sqlite3* db) {
+    return sqlite3_create_function_v2(db, "klient_odcisk", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &odciskWartosci,
+                                      nullptr, nullptr, nullptr);
+}
 
 int kawalekKursora() { return kawalek; }
 void ustawKawalekKursora(int wiersze) { kawalek = wiersze > 0 ? wiersze : KawalekDomyslny; }
@@ -88,29 +123,29 @@ Kursor::Kursor(Polaczenie& db, const QString& sql, const QVariantList& parametry
     opiszPola(st_.liczbaKolumn());
 }
 
-Kursor::Kursor(Polaczenie& db, const ZapytanieKursora& z) : Kursor(db, z, najwyzszyLicznik(db, z)) {}
+Kursor::Kursor(Polaczenie& db, const ZapytanieKursora& z) : Kursor(db, z, najwyzszyLicznik(db, z), kawalekKursora()) {}
 
-Kursor::Kursor(Polaczenie& db, const ZapytanieKursora& z, const Kursor& wzor) : Kursor(db, z, wzor.granica_) {}
+Kursor::Kursor(Polaczenie& db, const ZapytanieKursora& z, const Kursor& wzor) : Kursor(db, z, wzor.granica_, kawalekKursora()) {}
 
-Kursor::Kursor(Polaczenie& db, const ZapytanieKursora& z, qint64 granica)
-    : db_(&db), parametry_(static_cast<int>(z.parametry.size())), klucze_(static_cast<int>(z.porzadek.size())),
-      kawalek_(kawalekKursora()), granica_(granica), wartosci_(z.parametry) {
+Kursor::Kursor(Polaczenie& db, const ZapytanieKursora& z, qint64 granica, int kawalek)
+    : db_(&db), zapytanie_(z), parametry_(static_cast<int>(z.parametry.size())), klucze_(static_cast<int>(z.porzadek.size())),
+      kawalek_(kawalek), granica_(granica), wartosci_(z.parametry) {
     if (z.porzadek.isEmpty()) bladRs(BladRs::NieprawidlowyArgument, QStringLiteral("Przejście bez porządku."));
     sprawdzPorzadek(db, z);
     // Parameters: the condition's (1..P), the bound (P+1), the piece (P+2), the key (P+3...).
     const QString porzadek = z.porzadek.join(QStringLiteral(", "));
-    const QString wybor = QStringLiteral("SELECT %1, %2 FROM %3 WHERE ").arg(z.kolumny, porzadek, z.tabela);
+    // The row's digest last: every column selected, folded by the engine.
+    const QString wybor =
+        QStringLiteral("SELECT %1, %2, klient_odcisk(%1, %2) FROM %3 WHERE ").arg(z.kolumny, porzadek, z.tabela);
     int wWarunku = 0;
     const QString warunek = numerowane(z.warunek, wWarunku);
     if (wWarunku != parametry_)
         bladRs(BladRs::NieprawidlowyArgument, QStringLiteral("Zapytanie ma %1 parametrów, podano %2.").arg(wWarunku).arg(parametry_));
     const QString warunki = (z.warunek.isEmpty() ? QString() : QStringLiteral("(%1) AND ").arg(warunek)) +
                             QStringLiteral("%1 <= ?%2").arg(z.porzadek.last()).arg(parametry_ + 1);
-    const QString wPorzadku = QStringLiteral(" ORDER BY ") + porzadek;
-    const QString koniec = wPorzadku + QStringLiteral(" LIMIT ?%1").arg(parametry_ + 2);
+    const QString koniec = QStringLiteral(" ORDER BY %1 LIMIT ?%2").arg(porzadek).arg(parametry_ + 2);
     const int klucz = parametry_ + 3;
     st_ = db.przygotuj(wybor + warunki + koniec);
-    calosc_ = wybor + warunki + wPorzadku;
     // Stage j: the key's first j columns equal to the last key's, the next one greater. Its
     // terms are written before the condition: of two bounds of one column (the condition's
     // may be one), the engine takes the first written for the index's range. An equality
@@ -126,7 +161,7 @@ Kursor::Kursor(Polaczenie& db, const ZapytanieKursora& z, qint64 granica)
     }
     zwiazKawalek(st_, -1);
     instrukcji_ = 1;
-    opiszPola(st_.liczbaKolumn() - klucze_);
+    opiszPola(st_.liczbaKolumn() - klucze_ - 1);
 }
 
 void Kursor::zwiazKawalek(Zapytanie& st, int etap) {
@@ -168,7 +203,8 @@ bool Kursor::krok() {
 void Kursor::zapamietajWiersz() {
     // The first row's snapshot is the first piece's: the data version read there.
     if (przeczytane_++ == 0) wersja_ = wersjaDanych(*db_);
-    odcisk_ = odciskWiersza(st_, static_cast<int>(pola_.size()) + klucze_, odcisk_);
+    const auto wiersz = static_cast<quint64>(st_.liczba(static_cast<int>(pola_.size()) + klucze_));
+    odcisk_ = wmieszaj(odcisk_, wiersz);
 }
 
 void Kursor::nastepnyKawalek() {
@@ -199,16 +235,11 @@ bool Kursor::nastepnyEtap() {
 bool Kursor::jednaChwila() const {
     if (!koniec_) bladRs(BladRs::NieprawidlowyArgument, QStringLiteral("Przejście nie doszło do końca."));
     if (kawalek_ == 0 || instrukcji_ <= 1 || wersjaDanych(*db_) == wersja_) return true;
-    // Another connection wrote since the first piece: the walk's rows as they stand now,
-    // in one statement, against those read.
-    Zapytanie q = db_->przygotuj(calosc_);
-    q.bindAll(wartosci_);
-    q.bindLiczba(parametry_ + 1, granica_);
-    const int kolumny = q.liczbaKolumn();
-    qint64 wierszy = 0;
-    std::size_t odcisk = 0;
-    for (; q.krok(); ++wierszy) odcisk = odciskWiersza(q, kolumny, odcisk);
-    return wierszy == przeczytane_ && odcisk == odcisk_;
+    // Another connection wrote since the first piece: the walk once more, in pieces of the
+    // same size and under the same bound, letting the database go as this one did.
+    Kursor ponownie(*db_, zapytanie_, granica_, kawalek_);
+    while (ponownie.krok()) {}
+    return ponownie.przeczytane_ == przeczytane_ && ponownie.odcisk_ == odcisk_;
 }
 
 int Kursor::indeksPola(const QString& nazwa) const {

@@ -42,6 +42,10 @@ struct ZapytanieKursora {
     QStringList porzadek;
 };
 
+// The SQL function klient_odcisk(...) the walks in pieces digest their rows with, added to
+// each connection as it opens; the engine's result code.
+int zarejestrujOdciskWiersza(sqlite3* db);
+
 // Rows a walk in pieces reads under one read lock (tests make it small).
 int kawalekKursora();
 void ustawKawalekKursora(int wiersze);   // 0 or less: the default
@@ -65,10 +69,11 @@ public:
 
     // After the last row: whether the rows read are the walk's rows as they stood at one
     // moment. One statement always is; a walk of several is when no other connection
-    // wrote to the database since its first piece, or, when one did, when the walk's rows
-    // read again now in one statement are the same values in the same order (a row booked
-    // meanwhile past the bound does not count). False: something the walk read changed
-    // under it (a row renumbered, deleted or rewritten between pieces).
+    // wrote to the database since its first piece, or, when one did, when the walk read
+    // again now, in pieces of the same size, gives the same values in the same order (a
+    // row booked meanwhile past the bound does not count): then every piece's rows were
+    // what they are between the end of the walk and the start of the second one. False:
+    // something the walk read changed under it (a row renumbered, deleted or rewritten).
     bool jednaChwila() const;
 
     int indeksPola(const QString& nazwa) const;   // case-insensitive; -1 when absent
@@ -91,7 +96,7 @@ public:
     QVariant value(int i) const;
 
 private:
-    Kursor(Polaczenie& db, const ZapytanieKursora& z, qint64 granica);
+    Kursor(Polaczenie& db, const ZapytanieKursora& z, qint64 granica, int kawalek);
     void opiszPola(int kolumny);
     void nastepnyKawalek();
     bool nastepnyEtap();
@@ -117,13 +122,13 @@ private:
     int wKawalku_ = 0;        // rows read in the current piece
     qint64 granica_ = 0;
     QVariantList wartosci_;   // the condition's parameters
-    // What jednaChwila() compares: the walk's statement whole, the statements run, the
-    // database's data version in the first piece, and the rows read with their digest.
-    QString calosc_;
+    // What jednaChwila() compares: the walk, the statements run, the database's data
+    // version in the first piece, and the rows read with their digest.
+    ZapytanieKursora zapytanie_;
     int instrukcji_ = 0;
     qint64 wersja_ = 0;
     qint64 przeczytane_ = 0;
-    std::size_t odcisk_ = 0;
+    quint64 odcisk_ = 0;
 };
 
 } // namespace klient::db

@@ -40,6 +40,8 @@ void WyjscieWyciagu::zakoncz() {
     bajty_.resize(0);   // the allocation kept for the next lines
 }
 
+qint64 WyjscieWyciagu::miejsce() const { return plik_.pos() + bajty_.size(); }
+
 void WyjscieWyciagu::cofnijDo(qint64 m) {
     const qint64 oddane = plik_.pos();
     if (m >= oddane) {

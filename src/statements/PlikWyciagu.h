@@ -49,7 +49,7 @@ public:
     void koniecLinii();
     void zakoncz();                     // the same
     // Where the next line goes: the bytes handed over and those held.
-    qint64 miejsce() const { return plik_.pos() + bajty_.size(); }
+    qint64 miejsce() const;
     // Drops the lines from `m` (a place miejsce() gave) on; BladPliku when the file
     // cannot be cut there.
     void cofnijDo(qint64 m);
