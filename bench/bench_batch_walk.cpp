@@ -142,7 +142,7 @@ void BM_PrzejscieJednegoDnia(benchmark::State& stan) {
     stan.counters["ms_podloga"] = bench::mediana(tB) * 1000;
     stan.SetLabel(QStringLiteral("%1 operacji jednego dnia").arg(kRozmiary[nr - 1]).toStdString());
 }
-BENCHMARK(BM_PrzejscieJednegoDnia)->DenseRange(1, 3)->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_PrzejscieJednegoDnia)->DenseRange(1, 3)->Unit(benchmark::kMillisecond)->Iterations(11);
 
 } // namespace
 
