@@ -355,6 +355,17 @@ TEST_F(WyciagiWszystkichTest, RachunekZmienianyBezKoncaNazwanyIPominiety) {
     EXPECT_EQ(ZapiszMT940Wszystkie(db::Env().rsdatRachunki(), z), QStringList({powod}));
     EXPECT_EQ(ZapiszSimpWszystkie(db::Env().rsdatRachunki(), z), QStringList({powod}));
     const WynikElixiru w = ZapiszElixirWszystkie(db::Env().rsdatRachunki(), z, QStringLiteral("Elixir masowe"), QString(), false, true);
+    // The dialog says it instead of success.
+    auto& d = zainstalujDialogi();
+    {
+        frmSIMPAll okno(QStringLiteral("SIMP"));
+        okno.show();
+        auto* dir = okno.findChild<QLineEdit*>(QStringLiteral("Dir1"));
+        QTest::keyClick(dir, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(dir, katalog());
+        QTest::keyClick(okno.findChild<QPushButton*>(QStringLiteral("OKButton")), Qt::Key_Space);
+    }
+    EXPECT_EQ(d.teksty(), QStringList({QStringLiteral("Nie zapisano plików rachunków:\n") + powod}));
     db::ustawAkcjePunktu("Kursor kawalek", {});
     db::ustawKawalekKursora(0);
     EXPECT_GE(zmian, 3 * ProbyCzesci);
