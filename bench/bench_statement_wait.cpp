@@ -110,11 +110,15 @@ void przebieg(const QString& katalog, Format f, bool wKawalkach) {
     db::Recordset rachunki;
     rachunki.Open(db::Env().dbBaza(), QStringLiteral("SELECT * FROM Rachunki ORDER BY NrRach"), {}, true);
     const ZakresWsadu z{kOd, kDo, katalog, kDzis};
+    // Accounts the batch could not write (read again while the other terminal commits).
+    qsizetype niezapisane = 0;
     auto wsad = [&] {
         switch (f) {
-        case MT940: ZapiszMT940Wszystkie(rachunki, z, nullptr); break;
-        case SIMP: ZapiszSimpWszystkie(rachunki, z, nullptr); break;
-        case ELIXIR: ZapiszElixirWszystkie(rachunki, z, QStringLiteral("Elixir masowe"), QString(), true, false); break;
+        case MT940: niezapisane = ZapiszMT940Wszystkie(rachunki, z, nullptr).size(); break;
+        case SIMP: niezapisane = ZapiszSimpWszystkie(rachunki, z, nullptr).size(); break;
+        case ELIXIR:
+            niezapisane = ZapiszElixirWszystkie(rachunki, z, QStringLiteral("Elixir masowe"), QString(), true, false).nieZapisane.size();
+            break;
         }
     };
     // The batch alone first: its own time, without the other terminal's commits.
@@ -163,11 +167,11 @@ void przebieg(const QString& katalog, Format f, bool wKawalkach) {
     std::sort(czasy.begin(), czasy.end());
     const auto ponad = [&](double ms) { return czasy.end() - std::upper_bound(czasy.begin(), czasy.end(), ms); };
     std::printf("%-9s %-12s wsad %6.2f s (sam %6.2f s), numerow %4zu, mediana %6.1f ms, 99%% %7.1f ms, najdluzej %8.1f ms (od %.2f s), "
-                "ponad 250 ms %ld, ponad 1 s %ld, bledy %d\n",
+                "ponad 250 ms %ld, ponad 1 s %ld, bledy %d, niezapisane %ld\n",
                 f == MT940 ? "MT940" : f == SIMP ? "SIMP" : "ELIXIR-O", wKawalkach ? "w kawalkach" : "w calosci", sekundy, sam,
                 czasy.size(), czasy.empty() ? 0.0 : bench::mediana(czasy),
                 czasy.empty() ? 0.0 : czasy[czasy.size() * 99 / 100], czasy.empty() ? 0.0 : czasy.back(), kiedy,
-                static_cast<long>(ponad(250)), static_cast<long>(ponad(1000)), bledy);
+                static_cast<long>(ponad(250)), static_cast<long>(ponad(1000)), bledy, static_cast<long>(niezapisane));
     std::fflush(stdout);
 }
 

@@ -3,6 +3,10 @@
 #include "db/PunktPrzerwania.h"
 #include "db/RecordsetDane.h"
 
+#include <cstring>
+
+#include <sqlite3.h>
+
 namespace klient::db {
 
 namespace {
@@ -14,14 +18,6 @@ void sprawdzParametry(const Zapytanie& st, qsizetype ile) {
     if (st.liczbaParametrow() != ile)
         bladRs(BladRs::NieprawidlowyArgument,
                QStringLiteral("Zapytanie ma %1 parametrów, podano %2.").arg(st.liczbaParametrow()).arg(ile));
-}
-
-// "k1 > ?a OR (k1 = ?a AND (k2 > ?b OR ...))": the row after the key bound from `numer` on.
-QString poKluczu(const QStringList& porzadek, int i, int numer) {
-    const QString p = QStringLiteral("?%1").arg(numer + i);
-    const QString wiekszy = porzadek[i] + QStringLiteral(" > ") + p;
-    if (i + 1 == porzadek.size()) return wiekszy;
-    return QStringLiteral("(%1 OR (%2 = %3 AND %4))").arg(wiekszy, porzadek[i], p, poKluczu(porzadek, i + 1, numer));
 }
 
 // The condition with its bare "?" numbered "?1", "?2", ... (quoted text passed over), so
@@ -44,7 +40,79 @@ qint64 najwyzszyLicznik(Polaczenie& db, const ZapytanieKursora& z) {
     return db.wartosc(QStringLiteral("SELECT max(%1) FROM %2").arg(z.porzadek.last(), z.tabela)).toLongLong();
 }
 
+// The order ends with the table's counter, its INTEGER PRIMARY KEY: the key is unique, so
+// a piece starting after the last key read neither skips nor repeats a row.
+void sprawdzPorzadek(Polaczenie& db, const ZapytanieKursora& z) {
+    int klucz = 0, licznik = 0;
+    const char* typ = nullptr;
+    const QByteArray tabela = z.tabela.trimmed().toUtf8(), kolumna = z.porzadek.last().trimmed().toUtf8();
+    if (sqlite3_table_column_metadata(db.uchwyt(), nullptr, tabela.constData(), kolumna.constData(), &typ, nullptr, nullptr,
+                                      &klucz, &licznik) != SQLITE_OK ||
+        !klucz || qstricmp(typ, "INTEGER") != 0)
+        bladRs(BladRs::NieprawidlowyArgument,
+               QStringLiteral("Przejście %1 nie kończy porządku licznikiem tabeli.").arg(z.tabela));
+}
+
+// The data version of the database as the connection sees it: it changes when another
+// connection commits (read in a statement's snapshot while one is being stepped).
+qint64 wersjaDanych(const Polaczenie& db) { return db.wartosc(QStringLiteral("PRAGMA data_version")).toLongLong(); }
+
+constexpr quint64 Mnoznik = 0x9e3779b97f4a7c15ULL;
+
+quint64 wmieszaj(quint64 h, quint64 x) {
+    h = (h ^ x) * Mnoznik;
+    return h ^ (h >> 29);
+}
+
+// The bytes eight at a time: the cells are short, a general hash's setup costs more.
+quint64 odciskBajtow(const unsigned char* p, int n) {
+    quint64 h = static_cast<quint64>(n);
+    quint64 w;
+    for (; n >= 8; p += 8, n -= 8) {
+        std::memcpy(&w, p, 8);
+        h = wmieszaj(h, w);
+    }
+    if (n > 0) {
+        w = 0;
+        std::memcpy(&w, p, static_cast<std::size_t>(n));
+        h = wmieszaj(h, w);
+    }
+    return h;
+}
+
+// klient_odcisk(a, b, ...): a digest of its arguments' values and kinds, in their order.
+void odciskWartosci(sqlite3_context* c, int n, sqlite3_value** v) {
+    quint64 h = static_cast<quint64>(n);
+    for (int i = 0; i < n; ++i) {
+        const int rodzaj = sqlite3_value_type(v[i]);
+        quint64 x = 0;
+        switch (rodzaj) {
+        case SQLITE_INTEGER: x = static_cast<quint64>(sqlite3_value_int64(v[i])); break;
+        case SQLITE_FLOAT: {
+            const double d = sqlite3_value_double(v[i]);
+            std::memcpy(&x, &d, sizeof x);
+            break;
+        }
+        case SQLITE_TEXT:
+        case SQLITE_BLOB: {
+            const auto* p = static_cast<const unsigned char*>(rodzaj == SQLITE_TEXT ? sqlite3_value_text(v[i])
+                                                                                      : sqlite3_value_blob(v[i]));
+            x = odciskBajtow(p, sqlite3_value_bytes(v[i]));
+            break;
+        }
+        default: break;
+        }
+        h = wmieszaj(wmieszaj(h, static_cast<quint64>(rodzaj)), x);
+    }
+    sqlite3_result_int64(c, static_cast<sqlite3_int64>(h));
+}
+
 } // namespace
+
+int zarejestrujOdciskWiersza(sqlite3* db) {
+    return sqlite3_create_function_v2(db, "klient_odcisk", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &odciskWartosci,
+                                      nullptr, nullptr, nullptr);
+}
 
 int kawalekKursora() { return kawalek; }
 void ustawKawalekKursora(int wiersze) { kawalek = wiersze > 0 ? wiersze : KawalekDomyslny; }
@@ -55,17 +123,20 @@ Kursor::Kursor(Polaczenie& db, const QString& sql, const QVariantList& parametry
     opiszPola(st_.liczbaKolumn());
 }
 
-Kursor::Kursor(Polaczenie& db, const ZapytanieKursora& z) : Kursor(db, z, najwyzszyLicznik(db, z)) {}
+Kursor::Kursor(Polaczenie& db, const ZapytanieKursora& z) : Kursor(db, z, najwyzszyLicznik(db, z), kawalekKursora()) {}
 
-Kursor::Kursor(Polaczenie& db, const ZapytanieKursora& z, const Kursor& wzor) : Kursor(db, z, wzor.granica_) {}
+Kursor::Kursor(Polaczenie& db, const ZapytanieKursora& z, const Kursor& wzor) : Kursor(db, z, wzor.granica_, kawalekKursora()) {}
 
-Kursor::Kursor(Polaczenie& db, const ZapytanieKursora& z, qint64 granica)
-    : parametry_(static_cast<int>(z.parametry.size())), klucze_(static_cast<int>(z.porzadek.size())),
-      kawalek_(kawalekKursora()), granica_(granica), wartosci_(z.parametry) {
+Kursor::Kursor(Polaczenie& db, const ZapytanieKursora& z, qint64 granica, int kawalek)
+    : db_(&db), zapytanie_(z), parametry_(static_cast<int>(z.parametry.size())), klucze_(static_cast<int>(z.porzadek.size())),
+      kawalek_(kawalek), granica_(granica), wartosci_(z.parametry) {
     if (z.porzadek.isEmpty()) bladRs(BladRs::NieprawidlowyArgument, QStringLiteral("Przejście bez porządku."));
+    sprawdzPorzadek(db, z);
     // Parameters: the condition's (1..P), the bound (P+1), the piece (P+2), the key (P+3...).
     const QString porzadek = z.porzadek.join(QStringLiteral(", "));
-    const QString wybor = QStringLiteral("SELECT %1, %2 FROM %3 WHERE ").arg(z.kolumny, porzadek, z.tabela);
+    // The row's digest last: every column selected, folded by the engine.
+    const QString wybor =
+        QStringLiteral("SELECT %1, %2, klient_odcisk(%1, %2) FROM %3 WHERE ").arg(z.kolumny, porzadek, z.tabela);
     int wWarunku = 0;
     const QString warunek = numerowane(z.warunek, wWarunku);
     if (wWarunku != parametry_)
@@ -75,16 +146,29 @@ Kursor::Kursor(Polaczenie& db, const ZapytanieKursora& z, qint64 granica)
     const QString koniec = QStringLiteral(" ORDER BY %1 LIMIT ?%2").arg(porzadek).arg(parametry_ + 2);
     const int klucz = parametry_ + 3;
     st_ = db.przygotuj(wybor + warunki + koniec);
-    // The later pieces bound the key's first column from below first: of two lower bounds
-    // of one column (the condition's may be one), the engine takes the first written for
-    // the index's range, and only this one makes a piece start where the last one ended
-    // instead of stepping over every row read before it.
-    dalej_ = db.przygotuj(wybor + QStringLiteral("%1 >= ?%2 AND ").arg(z.porzadek.first()).arg(klucz) + warunki +
-                          QStringLiteral(" AND ") + poKluczu(z.porzadek, 0, klucz) + koniec);
-    st_.bindAll(wartosci_);
-    st_.bindLiczba(parametry_ + 1, granica_);
-    st_.bindLiczba(parametry_ + 2, kawalek_);
-    opiszPola(st_.liczbaKolumn() - klucze_);
+    // Stage j: the key's first j columns equal to the last key's, the next one greater. Its
+    // terms are written before the condition: of two bounds of one column (the condition's
+    // may be one), the engine takes the first written for the index's range. An equality
+    // is marked as rare: else, with the condition's two bounds on the same column, the
+    // engine takes those bounds for the index's range and sorts what they hold.
+    etapy_.reserve(static_cast<std::size_t>(klucze_));
+    for (int j = 0; j < klucze_; ++j) {
+        QString etap;
+        for (int i = 0; i < j; ++i)
+            etap += QStringLiteral("likelihood(%1 = ?%2, 0.0001) AND ").arg(z.porzadek[i]).arg(klucz + i);
+        etap += QStringLiteral("%1 > ?%2 AND ").arg(z.porzadek[j]).arg(klucz + j);
+        etapy_.push_back(db.przygotuj(wybor + etap + warunki + koniec));
+    }
+    zwiazKawalek(st_, -1);
+    instrukcji_ = 1;
+    opiszPola(st_.liczbaKolumn() - klucze_ - 1);
+}
+
+void Kursor::zwiazKawalek(Zapytanie& st, int etap) {
+    st.bindAll(wartosci_);
+    st.bindLiczba(parametry_ + 1, granica_);
+    st.bindLiczba(parametry_ + 2, kawalek_);
+    for (int j = 0; j <= etap; ++j) st.bind(parametry_ + 3 + j, klucz_[j]);
 }
 
 void Kursor::opiszPola(int n) {
@@ -100,30 +184,62 @@ void Kursor::opiszPola(int n) {
 bool Kursor::krok() {
     if (koniec_) return wiersz_ = false;
     if (kawalek_ > 0 && wKawalku_ == kawalek_) nastepnyKawalek();
-    wiersz_ = st_.krok();
-    if (wiersz_) {
-        ++wKawalku_;
-    } else {
-        // The walk's end lets the lock go at once, and a step after it does not start again.
-        koniec_ = true;
+    for (;;) {
+        wiersz_ = st_.krok();
+        if (wiersz_) {
+            ++wKawalku_;
+            if (kawalek_ > 0) zapamietajWiersz();
+            return true;
+        }
+        // A statement's end lets the lock go at once; the walk goes on at the next stage.
         st_.reset();
+        if (!nastepnyEtap()) break;
     }
-    return wiersz_;
+    // The walk's end: a step after it does not start again.
+    koniec_ = true;
+    return false;
+}
+
+void Kursor::zapamietajWiersz() {
+    // The first row's snapshot is the first piece's: the data version read there.
+    if (przeczytane_++ == 0) wersja_ = wersjaDanych(*db_);
+    const auto wiersz = static_cast<quint64>(st_.liczba(static_cast<int>(pola_.size()) + klucze_));
+    odcisk_ = wmieszaj(odcisk_, wiersz);
 }
 
 void Kursor::nastepnyKawalek() {
     const int pierwszy = static_cast<int>(pola_.size());
-    QVariantList klucz;
-    klucz.reserve(klucze_);
-    for (int j = 0; j < klucze_; ++j) klucz << st_.wartosc(pierwszy + j);
+    klucz_.clear();
+    for (int j = 0; j < klucze_; ++j) klucz_ << st_.wartosc(pierwszy + j);
     st_.reset();   // the read lock is let go here
-    if (dalej_.uchwyt()) st_ = std::move(dalej_);
     punktPrzerwania("Kursor kawalek");
-    st_.bindAll(wartosci_);
-    st_.bindLiczba(parametry_ + 1, granica_);
-    st_.bindLiczba(parametry_ + 2, kawalek_);
-    for (int j = 0; j < klucze_; ++j) st_.bind(parametry_ + 3 + j, klucz[j]);
+    if (etap_ >= 0) etapy_[static_cast<std::size_t>(etap_)] = std::move(st_);
+    etap_ = klucze_ - 1;
+    st_ = std::move(etapy_[static_cast<std::size_t>(etap_)]);
+    zwiazKawalek(st_, etap_);
+    ++instrukcji_;
     wKawalku_ = 0;
+}
+
+bool Kursor::nastepnyEtap() {
+    if (etap_ <= 0) return false;   // the first piece, or stage 0, read to its end
+    etapy_[static_cast<std::size_t>(etap_)] = std::move(st_);
+    --etap_;
+    st_ = std::move(etapy_[static_cast<std::size_t>(etap_)]);
+    zwiazKawalek(st_, etap_);
+    ++instrukcji_;
+    wKawalku_ = 0;
+    return true;
+}
+
+bool Kursor::jednaChwila() const {
+    if (!koniec_) bladRs(BladRs::NieprawidlowyArgument, QStringLiteral("Przejście nie doszło do końca."));
+    if (kawalek_ == 0 || instrukcji_ <= 1 || wersjaDanych(*db_) == wersja_) return true;
+    // Another connection wrote since the first piece: the walk once more, in pieces of the
+    // same size and under the same bound, letting the database go as this one did.
+    Kursor ponownie(*db_, zapytanie_, granica_, kawalek_);
+    while (ponownie.krok()) {}
+    return ponownie.przeczytane_ == przeczytane_ && ponownie.odcisk_ == odcisk_;
 }
 
 int Kursor::indeksPola(const QString& nazwa) const {

@@ -6,10 +6,14 @@
 // A walk over many rows (a batch, an export, a printout) reads its table in pieces
 // (ZapytanieKursora): at most kawalekKursora() rows under one read lock, then the
 // statement is reset, so the lock is let go and another terminal's write goes in, and
-// the next piece starts after the last row read, by the order's key. The walk sees the
-// rows that were there when it started (its counter at most the table's highest then):
-// a row booked by another terminal between two pieces is not in it, wherever it falls
-// in the order. A row deleted meanwhile is not read if the walk had not reached it.
+// the next piece starts exactly after the last row read, by the order's whole key (the
+// rows of the last key's first columns after it, then those of the columns before, each
+// a statement that the index serves as a range: no row read is stepped over again). The
+// walk sees the rows that were there when it started (its counter at most the table's
+// highest then): a row booked by another terminal between two pieces is not in it,
+// wherever it falls in the order. A row deleted or changed meanwhile is another matter:
+// jednaChwila() says after the walk whether every row was read as the rows stood at one
+// moment.
 // Outside a transaction only: inside one, the lock lasts until its end anyway.
 #include "common/base/Kwota.h"
 #include "db/OpisPola.h"
@@ -38,6 +42,10 @@ struct ZapytanieKursora {
     QStringList porzadek;
 };
 
+// The SQL function klient_odcisk(...) the walks in pieces digest their rows with, added to
+// each connection as it opens; the engine's result code.
+int zarejestrujOdciskWiersza(sqlite3* db);
+
 // Rows a walk in pieces reads under one read lock (tests make it small).
 int kawalekKursora();
 void ustawKawalekKursora(int wiersze);   // 0 or less: the default
@@ -59,6 +67,15 @@ public:
     // The highest counter the walk reads (a walk in pieces).
     qint64 granica() const { return granica_; }
 
+    // After the last row: whether the rows read are the walk's rows as they stood at one
+    // moment. One statement always is; a walk of several is when no other connection
+    // wrote to the database since its first piece, or, when one did, when the walk read
+    // again now, in pieces of the same size, gives the same values in the same order (a
+    // row booked meanwhile past the bound does not count): then every piece's rows were
+    // what they are between the end of the walk and the start of the second one. False:
+    // something the walk read changed under it (a row renumbered, deleted or rewritten).
+    bool jednaChwila() const;
+
     int indeksPola(const QString& nazwa) const;   // case-insensitive; -1 when absent
     int wymagajPole(const QString& nazwa) const;  // BladBazy (BladRs::BrakPola) when absent
 
@@ -79,24 +96,39 @@ public:
     QVariant value(int i) const;
 
 private:
-    Kursor(Polaczenie& db, const ZapytanieKursora& z, qint64 granica);
+    Kursor(Polaczenie& db, const ZapytanieKursora& z, qint64 granica, int kawalek);
     void opiszPola(int kolumny);
     void nastepnyKawalek();
+    bool nastepnyEtap();
+    void zwiazKawalek(Zapytanie& st, int etap);
+    void zapamietajWiersz();
     int wymagaj(int i) const;
 
     Zapytanie st_;
     std::vector<OpisPola> pola_;
     bool wiersz_ = false;
     bool koniec_ = false;
-    // In pieces: the first piece's statement is st_ until it ends; the later ones read
-    // after the last row's key.
-    Zapytanie dalej_;
+    // In pieces. The first piece's statement is st_ until it ends; a later piece starts
+    // after the last row's key (k1..kn) at stage n-1 (k1..kn-1 equal, kn greater), and
+    // when a stage has no more rows, the next is stage n-2 (k1..kn-2 equal, kn-1 greater),
+    // down to stage 0 (k1 greater). etapy_[j] is stage j's statement while st_ is not.
+    Polaczenie* db_ = nullptr;
+    std::vector<Zapytanie> etapy_;
+    int etap_ = -1;           // st_'s stage; -1 the first piece
+    QVariantList klucz_;      // the last piece's last key
     int parametry_ = 0;       // the condition's
     int klucze_ = 0;          // order columns, selected after the caller's
     int kawalek_ = 0;         // 0: one statement
     int wKawalku_ = 0;        // rows read in the current piece
     qint64 granica_ = 0;
     QVariantList wartosci_;   // the condition's parameters
+    // What jednaChwila() compares: the walk, the statements run, the database's data
+    // version in the first piece, and the rows read with their digest.
+    ZapytanieKursora zapytanie_;
+    int instrukcji_ = 0;
+    qint64 wersja_ = 0;
+    qint64 przeczytane_ = 0;
+    quint64 odcisk_ = 0;
 };
 
 } // namespace klient::db

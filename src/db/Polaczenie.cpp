@@ -2,6 +2,7 @@
 
 #include "common/base/Bledy.h"
 #include "common/base/Formatowanie.h"
+#include "db/Kursor.h"
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
@@ -237,6 +238,7 @@ void Polaczenie::otworz(const QString& sciezka, const QByteArray& klucz, bool ut
     int rc = sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA foreign_keys=OFF;", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_create_collation_v2(db, "PL", SQLITE_UTF8, nullptr, &kolacjaPL, nullptr);
+    if (rc == SQLITE_OK) rc = zarejestrujOdciskWiersza(db);
     if (rc != SQLITE_OK) {
         const QString opis = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_close(db);

@@ -396,13 +396,15 @@ QDate dataKomorki(const Komorka& k) {
     if (k.klasa == kwTekst) {
         const int n = std::min(k.n, 10);
         // A walk reads a row's date more than once and the next row's is often the same
-        // day: the last text read is kept with its date.
+        // day: the last text read is kept with its date, the two always written together
+        // (an empty text is a key like any other, its date invalid).
         thread_local struct {
             char tekst[10];
             int n = -1;
             QDate data;
         } ostatnia;
-        if (n > 0 && n == ostatnia.n && std::memcmp(k.p, ostatnia.tekst, static_cast<std::size_t>(n)) == 0) return ostatnia.data;
+        if (n == ostatnia.n && (n == 0 || std::memcmp(k.p, ostatnia.tekst, static_cast<std::size_t>(n)) == 0))
+            return ostatnia.data;
         // The date's ten characters read in place when they are plain ASCII.
         char16_t znaki[10];
         bool ascii = true;
@@ -411,12 +413,11 @@ QDate dataKomorki(const Komorka& k) {
             ascii = ascii && b < 0x80;
             znaki[j] = b;
         }
-        ostatnia.data = ascii ? DataZISO(QStringView(znaki, n)) : DataZISO(QString::fromUtf8(k.p, n));
-        if (n > 0) {
-            std::memcpy(ostatnia.tekst, k.p, static_cast<std::size_t>(n));
-            ostatnia.n = n;
-        }
-        return ostatnia.data;
+        const QDate data = ascii ? DataZISO(QStringView(znaki, n)) : DataZISO(QString::fromUtf8(k.p, n));
+        if (n > 0) std::memcpy(ostatnia.tekst, k.p, static_cast<std::size_t>(n));
+        ostatnia.n = n;
+        ostatnia.data = data;
+        return data;
     }
     return DataZISO(naVariant(k).toString());
 }

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QSaveFile>
 
+#include <memory>
+
 namespace klient::wyciagi {
 
 namespace {
@@ -98,36 +100,58 @@ void ZapiszSimp(WyjscieWyciagu& out, PrzebiegWyciagu& p, RodzajSimp rodzaj) {
     p.licznik = s.licznik;
 }
 
-void ZapiszSimpWszystkie(db::Recordset& rachunki, const ZakresWsadu& z, const std::function<void(const QString&)>& pokaz) {
+QStringList ZapiszSimpWszystkie(db::Recordset& rachunki, const ZakresWsadu& z, const std::function<void(const QString&)>& pokaz) {
+    QStringList nieZapisane;
     QDate doZapisania = z.od;
     if (rachunki.RecordCount() > 0) {
         const db::PowrotDoWiersza powrot(rachunki);
         for (rachunki.MoveFirst(); !rachunki.Eof(); rachunki.MoveNext()) {
             const RachunekPliku r = RachunekPliku::z(rachunki);
-            QSaveFile plik(QDir(z.katalog).filePath(QStringLiteral("SIMP_%1_%2_%3.txt")
-                                                        .arg(z.od.toString(QStringLiteral("yyyyMMdd")),
-                                                             z.do_.toString(QStringLiteral("yyyyMMdd")))
-                                                        .arg(r.nrRach)));
-            if (pokaz) pokaz(plik.fileName());
-            OtworzDoZapisu(plik);
-            WyjscieWyciagu out(plik);
-            out.linia(naglowekSimp(r.rachunek, z.dzis));
-            SumaSimp s;
-            db::Kursor wiersze = HistoriaWsadu(r.nrRach, z, kKolumnySimp);
-            const PolaWyciagu w(wiersze);
-            while (wiersze.krok()) {
-                if (!wybranySimp(w, true)) continue;
-                out.linia(rekordSimp(w, false, true));
-                s.dodaj(w);
-                const QDate d = w.data(K::DataKsiegowania);
-                if (d.isValid() && d > doZapisania) doZapisania = d;
+            const QString nazwa = QDir(z.katalog).filePath(QStringLiteral("SIMP_%1_%2_%3.txt")
+                                                                .arg(z.od.toString(QStringLiteral("yyyyMMdd")),
+                                                                     z.do_.toString(QStringLiteral("yyyyMMdd")))
+                                                                .arg(r.nrRach));
+            if (pokaz) pokaz(nazwa);
+            std::unique_ptr<QSaveFile> plik;
+            std::unique_ptr<WyjscieWyciagu> out;
+            QDate doZapisaniaRachunku;
+            const bool zapisany = ZapiszCzescRachunku(
+                [&] {
+                    plik = std::make_unique<QSaveFile>(nazwa);
+                    OtworzDoZapisu(*plik);
+                    out = std::make_unique<WyjscieWyciagu>(*plik);
+                    out->linia(naglowekSimp(r.rachunek, z.dzis));
+                    SumaSimp s;
+                    doZapisaniaRachunku = QDate();
+                    db::Kursor wiersze = HistoriaWsadu(r.nrRach, z, kKolumnySimp);
+                    const PolaWyciagu w(wiersze);
+                    while (wiersze.krok()) {
+                        if (!wybranySimp(w, true)) continue;
+                        out->linia(rekordSimp(w, false, true));
+                        s.dodaj(w);
+                        const QDate d = w.data(K::DataKsiegowania);
+                        if (d.isValid() && (!doZapisaniaRachunku.isValid() || d > doZapisaniaRachunku)) doZapisaniaRachunku = d;
+                    }
+                    out->linia(s.zamkniecie());
+                    return wiersze.jednaChwila();
+                },
+                [&] {
+                    out.reset();
+                    plik.reset();   // dropped unwritten
+                });
+            if (!zapisany) {
+                nieZapisane << NieZapisanyRachunek(r);
+                continue;
             }
-            out.linia(s.zamkniecie());
-            ZatwierdzZapis(plik, out);
+            ZatwierdzZapis(*plik, *out);
+            if (doZapisaniaRachunku.isValid() && doZapisaniaRachunku > doZapisania) doZapisania = doZapisaniaRachunku;
         }
     }
-    ZapiszParametr(QStringLiteral("SIMP data od"), DataNastepnegoWsadu(doZapisania, z.dzis));
-    ZapiszMiejsce(QStringLiteral("SIMP ścieżka"), z.katalog);
+    if (nieZapisane.isEmpty()) {
+        ZapiszParametr(QStringLiteral("SIMP data od"), DataNastepnegoWsadu(doZapisania, z.dzis));
+        ZapiszMiejsce(QStringLiteral("SIMP ścieżka"), z.katalog);
+    }
+    return nieZapisane;
 }
 
 } // namespace klient::wyciagi

@@ -41,8 +41,10 @@ void ZapiszSimp(WyjscieWyciagu& out, PrzebiegWyciagu& p, RodzajSimp rodzaj);
 // One file SIMP_from_to_NrRach.txt per account of `rachunki` (walked from its first row
 // and left on it) with the account's mass payments booked in the range. Stores
 // "SIMP data od" (the latest day written, at most yesterday) and "SIMP ścieżka" (a
-// default folder as the mark of this terminal's own, ZapiszMiejsce).
-void ZapiszSimpWszystkie(db::Recordset& rachunki, const ZakresWsadu& z,
+// default folder as the mark of this terminal's own, ZapiszMiejsce) when every account was
+// written. An account whose rows kept changing while it was read (ZapiszCzescRachunku)
+// gets no file and is returned ("Identyfikator: reason").
+QStringList ZapiszSimpWszystkie(db::Recordset& rachunki, const ZakresWsadu& z,
                          const std::function<void(const QString&)>& plik = {});
 
 } // namespace klient::wyciagi

@@ -4,6 +4,7 @@
 #include "common/base/Funkcje.h"
 #include "common/base/StronyKodowe.h"
 
+#include <QFileDevice>
 #include <QIODevice>
 
 namespace klient::wyciagi {
@@ -37,6 +38,20 @@ void WyjscieWyciagu::zakoncz() {
     if (plik_.write(bajty_.constData(), bajty_.size()) != bajty_.size())
         throw BladPliku(75, QStringLiteral("Nie można zapisać pliku: %1").arg(plik_.errorString()));
     bajty_.resize(0);   // the allocation kept for the next lines
+}
+
+qint64 WyjscieWyciagu::miejsce() const { return plik_.pos() + bajty_.size(); }
+
+void WyjscieWyciagu::cofnijDo(qint64 m) {
+    const qint64 oddane = plik_.pos();
+    if (m >= oddane) {
+        bajty_.truncate(m - oddane);
+        return;
+    }
+    bajty_.resize(0);
+    auto* f = qobject_cast<QFileDevice*>(&plik_);
+    if (!f || !f->resize(m) || !f->seek(m))
+        throw BladPliku(75, QStringLiteral("Nie można zapisać pliku: %1").arg(plik_.errorString()));
 }
 
 QString PlikWyciagu::proponowanaNazwa(int rok, int numer, qint64 nrRach) const {

@@ -48,6 +48,11 @@ public:
     BajtyWyjscia& bufor() { return bajty_; }
     void koniecLinii();
     void zakoncz();                     // the same
+    // Where the next line goes: the bytes handed over and those held.
+    qint64 miejsce() const;
+    // Drops the lines from `m` (a place miejsce() gave) on; BladPliku when the file
+    // cannot be cut there.
+    void cofnijDo(qint64 m);
 private:
     QIODevice& plik_;
     BajtyWyjscia bajty_;   // the lines not yet handed over, the buffer kept between them

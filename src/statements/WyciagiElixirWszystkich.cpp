@@ -62,20 +62,39 @@ WynikElixiru ZapiszElixirWszystkie(db::Recordset& rachunki, const ZakresWsadu& z
             const RachunekPliku r = RachunekPliku::z(rachunki);
             PlikElixiruWsadu wlasny;
             PlikElixiruWsadu& cel = wielePlikow ? wlasny : wspolny;
+            // Where the account's part starts in the run's one file, to drop it when the
+            // account changed while it was read.
+            const qint64 poczatek = wielePlikow ? 0 : wspolny.out->miejsce();
             int linieRachunku = 0;
             try {
-                db::Kursor wiersze = HistoriaWsadu(r.nrRach, z, kKolumnyElixiru);
-                const PolaWyciagu wiersz(wiersze);
-                while (wiersze.krok()) {
-                    if (wsad->masowe && !PlikElixir::platnoscMasowa(wiersz)) continue;
-                    if (!cel.out) {
-                        QString katalog = QDir(z.katalog).filePath(NazwaBezpieczna(r.identyfikator + QStringLiteral("__") + r.rachunek));
-                        if (!UtworzKatalog(katalog, true))
-                            throw BladPliku(76, QStringLiteral("Nie można utworzyć katalogu %1").arg(katalog));
-                        cel.otworz(QDir(katalog).filePath(nazwa), pokaz);
-                    }
-                    cel.out->linia(PlikElixir::liniaWsadowa(wiersz, *wsad, r, elixirNrDok));
-                    ++linieRachunku;
+                const bool zapisany = ZapiszCzescRachunku(
+                    [&] {
+                        linieRachunku = 0;
+                        db::Kursor wiersze = HistoriaWsadu(r.nrRach, z, kKolumnyElixiru);
+                        const PolaWyciagu wiersz(wiersze);
+                        while (wiersze.krok()) {
+                            if (wsad->masowe && !PlikElixir::platnoscMasowa(wiersz)) continue;
+                            if (!cel.out) {
+                                QString katalog =
+                                    QDir(z.katalog).filePath(NazwaBezpieczna(r.identyfikator + QStringLiteral("__") + r.rachunek));
+                                if (!UtworzKatalog(katalog, true))
+                                    throw BladPliku(76, QStringLiteral("Nie można utworzyć katalogu %1").arg(katalog));
+                                cel.otworz(QDir(katalog).filePath(nazwa), pokaz);
+                            }
+                            cel.out->linia(PlikElixir::liniaWsadowa(wiersz, *wsad, r, elixirNrDok));
+                            ++linieRachunku;
+                        }
+                        return wiersze.jednaChwila();
+                    },
+                    [&] {
+                        if (wielePlikow)
+                            wlasny = PlikElixiruWsadu();   // its file dropped unwritten
+                        else
+                            wspolny.out->cofnijDo(poczatek);
+                    });
+                if (!zapisany) {
+                    w.nieZapisane << NieZapisanyRachunek(r);
+                    continue;
                 }
                 if (wielePlikow) wlasny.zamknij();
             } catch (const BladPliku& b) {

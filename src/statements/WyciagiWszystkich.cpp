@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QSaveFile>
 
+#include <memory>
+
 namespace klient::wyciagi {
 
 namespace {
@@ -77,6 +79,19 @@ db::Recordset& CzytajHistorieWsadu(qint64 nrRach, const QDate& od, const QDate& 
     return env.rsdatWyciagi();
 }
 
+bool ZapiszCzescRachunku(const std::function<bool()>& czesc, const std::function<void()>& odNowa) {
+    for (int proba = 0; proba < ProbyCzesci; ++proba) {
+        if (czesc()) return true;
+        odNowa();
+    }
+    return false;
+}
+
+QString NieZapisanyRachunek(const RachunekPliku& r) {
+    return QStringLiteral("%1: operacje rachunku %2 zmieniano na innym stanowisku w czasie zapisu, proszę powtórzyć zapis")
+        .arg(r.identyfikator, r.rachunek);
+}
+
 QString DataNastepnegoWsadu(const QDate& d, const QDate& dzis) { return DataISO(d < dzis ? d : dzis.addDays(-1)); }
 
 void PiszWyciagMT940(WyjscieWyciagu& out, const RachunekPliku& r, const QDate& ostatnia, const PolaWyciagu& w,
@@ -110,28 +125,53 @@ void PiszWyciagMT940(WyjscieWyciagu& out, const RachunekPliku& r, const QDate& o
     out.linia(QString());
 }
 
-void ZapiszMT940Wszystkie(db::Recordset& rachunki, const ZakresWsadu& z, const std::function<void(const QString&)>& pokaz) {
+QStringList ZapiszMT940Wszystkie(db::Recordset& rachunki, const ZakresWsadu& z, const std::function<void(const QString&)>& pokaz) {
+    QStringList nieZapisane;
     if (rachunki.RecordCount() > 0) {
         const db::PowrotDoWiersza powrot(rachunki);
         for (rachunki.MoveFirst(); !rachunki.Eof(); rachunki.MoveNext()) {
             const RachunekPliku r = RachunekPliku::z(rachunki);
-            QSaveFile plik(sciezka(z, QStringLiteral("MT_%1_%2_%3.sta").arg(dzien(z.od), dzien(z.do_)).arg(r.nrRach)));
-            if (pokaz) pokaz(plik.fileName());
-            OtworzDoZapisu(plik);
-            WyjscieWyciagu out(plik);
-            // The block holds the rows of the range only: an account without operations
-            // in it gets none of those booked after it. The rows are written as the walk
-            // reads them, in pieces, none kept; what another terminal books meanwhile is
-            // not in this file.
-            db::Kursor wiersze = HistoriaWsadu(r.nrRach, z, kKolumnyBloku);
-            const QDate ostatnia = wiersze.krok() ? ostatniDzien(wiersze, r.nrRach, z) : z.dzis;
-            PiszWyciagMT940(out, r, ostatnia, PolaWyciagu(wiersze), [&] { return wiersze.jestWiersz(); },
-                            [&] { wiersze.krok(); }, -1, z);
-            ZatwierdzZapis(plik, out);
+            const QString nazwa = sciezka(z, QStringLiteral("MT_%1_%2_%3.sta").arg(dzien(z.od), dzien(z.do_)).arg(r.nrRach));
+            if (pokaz) pokaz(nazwa);
+            std::unique_ptr<QSaveFile> plik;
+            std::unique_ptr<WyjscieWyciagu> out;
+            const bool zapisany = ZapiszCzescRachunku(
+                [&] {
+                    plik = std::make_unique<QSaveFile>(nazwa);
+                    OtworzDoZapisu(*plik);
+                    out = std::make_unique<WyjscieWyciagu>(*plik);
+                    // The block holds the rows of the range only: an account without operations
+                    // in it gets none of those booked after it. The rows are written as the walk
+                    // reads them, in pieces, none kept; what another terminal books meanwhile is
+                    // not in this file.
+                    db::Kursor wiersze = HistoriaWsadu(r.nrRach, z, kKolumnyBloku);
+                    const QDate ostatnia = wiersze.krok() ? ostatniDzien(wiersze, r.nrRach, z) : z.dzis;
+                    const PolaWyciagu w(wiersze);
+                    QDate ostatniWiersz = ostatnia;
+                    PiszWyciagMT940(*out, r, ostatnia, w, [&] { return wiersze.jestWiersz(); },
+                                    [&] {
+                                        ostatniWiersz = w.data(K::DataKsiegowania);
+                                        wiersze.krok();
+                                    },
+                                    -1, z);
+                    // ":20:", read in the first piece, names the day of the last row written.
+                    return wiersze.jednaChwila() && ostatniWiersz == ostatnia;
+                },
+                [&] {
+                    out.reset();
+                    plik.reset();   // dropped unwritten
+                });
+            if (zapisany)
+                ZatwierdzZapis(*plik, *out);
+            else
+                nieZapisane << NieZapisanyRachunek(r);
         }
     }
-    ZapiszParametr(QStringLiteral("MT940 data od"), DataNastepnegoWsadu(z.od, z.dzis));
-    ZapiszMiejsce(QStringLiteral("MT940 ścieżka"), z.katalog);
+    if (nieZapisane.isEmpty()) {
+        ZapiszParametr(QStringLiteral("MT940 data od"), DataNastepnegoWsadu(z.od, z.dzis));
+        ZapiszMiejsce(QStringLiteral("MT940 ścieżka"), z.katalog);
+    }
+    return nieZapisane;
 }
 
 void ZapiszMT940Pi(db::Recordset& rachunki, const ZakresWsadu& z, const std::function<bool(qint64)>& zaznaczony,

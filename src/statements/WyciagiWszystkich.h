@@ -27,6 +27,15 @@ struct ZakresWsadu {
 // them; the rows that were there when the walk began (db::Kursor).
 db::Kursor HistoriaWsadu(qint64 nrRach, const ZakresWsadu& z, std::span<const K> kolumny);
 
+// One account's part of a batch, written from a walk of HistoriaWsadu: `czesc` writes it
+// and gives back the walk's jednaChwila() (with its own checks); when another terminal
+// changed the account's rows between the walk's pieces, `odNowa` drops what was written
+// and the part is written again, at most ProbyCzesci times. False when no attempt read the
+// account at one moment: the part is dropped, and NieZapisanyRachunek says why.
+constexpr int ProbyCzesci = 3;
+bool ZapiszCzescRachunku(const std::function<bool()>& czesc, const std::function<void()>& odNowa);
+QString NieZapisanyRachunek(const RachunekPliku& r);   // "Identyfikator: reason"
+
 // The account's operations booked from `od` to `do_`, read afresh into rsdatWyciagi.
 db::Recordset& CzytajHistorieWsadu(qint64 nrRach, const QDate& od, const QDate& do_);
 
@@ -41,8 +50,11 @@ void PiszWyciagMT940(WyjscieWyciagu& out, const RachunekPliku& r, const QDate& o
                      const ZakresWsadu& z);
 
 // One file per account of `rachunki` (walked from its first row, left on it). `plik`
-// is told each file before it is written. Stores "MT940 data od" and "MT940 ścieżka".
-void ZapiszMT940Wszystkie(db::Recordset& rachunki, const ZakresWsadu& z,
+// is told each file before it is written. An account whose rows kept changing while it
+// was read (ZapiszCzescRachunku) gets no file and is returned ("Identyfikator: reason");
+// the others are written. Stores "MT940 data od" and "MT940 ścieżka" when every account
+// was written.
+QStringList ZapiszMT940Wszystkie(db::Recordset& rachunki, const ZakresWsadu& z,
                           const std::function<void(const QString&)>& plik = {});
 
 // One file of the accounts of `rachunki` that `zaznaczony` accepts, a block per run of
@@ -55,8 +67,9 @@ void ZapiszMT940Pi(db::Recordset& rachunki, const ZakresWsadu& z, const std::fun
 // "MPS210", "Elixir All", "Elixir All 2"): in one file El_from_to<instance>.pli, or with
 // `katalogi` in one such file per account that has lines, in the folder
 // "<Identyfikator>__<Rachunek>" (made safe as a name). A folder or file that cannot be
-// made does not stop the other accounts: its account goes into `nieZapisane` and its
-// lines are not counted. Stores "<rodzaj> data od" and "<rodzaj> ścieżka" when every
+// made, or an account whose rows kept changing while it was read (ZapiszCzescRachunku),
+// does not stop the other accounts: its account goes into `nieZapisane` and its lines are
+// neither written nor counted. Stores "<rodzaj> data od" and "<rodzaj> ścieżka" when every
 // account was written. Returns the count of lines written.
 struct WynikElixiru {
     int linie = 0;

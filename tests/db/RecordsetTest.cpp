@@ -178,6 +178,56 @@ TEST_F(RecordsetTest, KursorReadsWhatTheSetReads) {
                 BladRs::NieprawidlowyArgument);
 }
 
+// A date cell reads as its own text says, whatever the cells read before it in any result
+// set or walk of the thread: an empty text or Null is no date for that cell alone, and
+// the same day read again after it is that day.
+TEST_F(RecordsetTest, EachDateCellReadsAsItsOwnText) {
+    const QDate d(2026, 3, 1), e(2026, 3, 2);
+    struct Przypadek {
+        const char* nazwa;
+        std::vector<QVariant> komorki;
+        std::vector<QDate> daty;
+    };
+    const QVariant null;
+    const auto t = [](const char* s) { return QVariant(QString::fromUtf8(s)); };
+    const Przypadek przypadki[] = {
+        {"a date, an empty text, the same date", {t("2026-03-01"), t(""), t("2026-03-01")}, {d, {}, d}},
+        {"a date, Null, the same date", {t("2026-03-01"), null, t("2026-03-01")}, {d, {}, d}},
+        {"empty texts around dates", {t(""), t("2026-03-02"), t(""), t(""), t("2026-03-02"), t("2026-03-01")}, {{}, e, {}, {}, e, d}},
+        {"a date with a time", {t("2026-03-01 10:11:12"), t(""), t("2026-03-01"), t("2026-03-01 23:59:59")}, {d, {}, d, d}},
+        {"non-ASCII text", {t("2026-03-01"), t("2026-03-ąę"), t("ż"), t(""), t("2026-03-01"), t("2026-03-0ś")}, {d, {}, {}, {}, d, {}}},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        db.wykonaj(QStringLiteral("DELETE FROM Przelewy"));
+        for (std::size_t i = 0; i < p.komorki.size(); ++i)
+            db.wykonaj(QStringLiteral("INSERT INTO Przelewy (Numer_przelewu, Data_wyslania) VALUES (?, ?)"),
+                       {static_cast<qint64>(i), p.komorki[i]});
+        const QString sql = QStringLiteral("SELECT Data_wyslania FROM Przelewy ORDER BY Numer_przelewu");
+        // Each through the result set, then through a walk, then the two in turn.
+        Recordset rs;
+        rs.Open(db, sql, {}, true);
+        for (std::size_t i = 0; i < p.daty.size(); ++i, rs.MoveNext()) EXPECT_EQ(rs.data(0), p.daty[i]) << "set, row " << i;
+        Kursor k(db, sql, {});
+        for (std::size_t i = 0; i < p.daty.size(); ++i) {
+            ASSERT_TRUE(k.krok());
+            EXPECT_EQ(k.data(0), p.daty[i]) << "walk, row " << i;
+        }
+        Kursor w(db, sql, {});
+        rs.MoveFirst();
+        for (std::size_t i = 0; i < p.daty.size(); ++i, rs.MoveNext()) {
+            ASSERT_TRUE(w.krok());
+            if (i % 2) {
+                EXPECT_EQ(w.data(0), p.daty[i]) << "in turn, walk, row " << i;
+                EXPECT_EQ(rs.data(0), p.daty[i]) << "in turn, set, row " << i;
+            } else {
+                EXPECT_EQ(rs.data(0), p.daty[i]) << "in turn, set, row " << i;
+                EXPECT_EQ(w.data(0), p.daty[i]) << "in turn, walk, row " << i;
+            }
+        }
+    }
+}
+
 // Text appended in place decodes its bytes as QString::fromUtf8 does: well-formed UTF-8 of
 // every length, a byte-order mark kept, and each kind of malformed byte replaced the same.
 TEST_F(RecordsetTest, AppendedTextDecodesAsFromUtf8) {

@@ -218,6 +218,32 @@ TEST_F(PlikiMasoweTest, NieudanyZapisNieZostawiaPlikuAniNieZmieniaStarego) {
     EXPECT_THROW(ZapiszPlik(katalog() + QStringLiteral("/brak/x.txt"), [](WyjscieWyciagu&) {}), BladPliku);
 }
 
+// Lines dropped back to a place, whether they are still held or were handed to the file:
+// the file holds what was before the place and what came after the drop.
+TEST_F(PlikiMasoweTest, CofniecieDoMiejscaWPlikuIWBuforze) {
+    const QString sciezka = katalog() + QStringLiteral("/cofniety.txt");
+    QSaveFile f(sciezka);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    WyjscieWyciagu out(f);
+    const QString dluga(1000, QLatin1Char('x'));
+    QByteArray oczekiwane;
+    for (int i = 0; i < 70; ++i) {
+        out.linia(QString::number(i) + dluga);
+        oczekiwane += QByteArray::number(i) + QByteArray(1000, 'x') + "\r\n";
+    }
+    const qint64 miejsce = out.miejsce();
+    ASSERT_EQ(miejsce, oczekiwane.size());
+    out.linia(QStringLiteral("W BUFORZE"));
+    out.cofnijDo(miejsce);   // still held
+    for (int i = 0; i < 80; ++i) out.linia(dluga);   // over 64 KB: handed to the file
+    out.cofnijDo(miejsce);
+    EXPECT_EQ(out.miejsce(), miejsce);
+    out.linia(QStringLiteral("KONIEC"));
+    out.zakoncz();
+    ASSERT_TRUE(f.commit());
+    EXPECT_EQ(czytaj(sciezka), oczekiwane + "KONIEC\r\n");
+}
+
 TEST(NazwaBezpiecznaTest, Tabela) {
     const std::pair<QString, QString> przypadki[] = {
         {"FIRMA__111", "FIRMA__111"},   {"A/B\\C:D*E?F\"G<H>I|J", "A_B_C_D_E_F_G_H_I_J"},

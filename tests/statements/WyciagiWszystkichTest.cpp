@@ -47,6 +47,13 @@ protected:
     }
 public:
     QByteArray plik(const char* nazwa) { return czytaj(katalog() + QLatin1Char('/') + QLatin1String(nazwa)); }
+    using BazaWyciagowTest::zapisz;   // one statement of account 12
+    // The batches' files and folders gone: a run that writes none leaves none.
+    void usunPliki() {
+        QDir k(katalog());
+        for (const QString& p : k.entryList({"MT_*", "SIMP_*", "El_*"}, QDir::Files)) k.remove(p);
+        for (const QString& p : k.entryList({"*__*"}, QDir::Dirs)) QDir(k.filePath(p)).removeRecursively();
+    }
     ZakresWsadu z;
 };
 
@@ -232,6 +239,172 @@ TEST_F(WyciagiWszystkichTest, KsiegowanieZInnegoTerminalaMiedzyKawalkami) {
         for (const QByteArray& n : w.nowe) EXPECT_EQ(po.count(n), 1) << n.constData() << "\n" << po.constData();
         db::ustawKawalekKursora(0);
         EXPECT_EQ(w.zapisz(*this), po);
+    }
+}
+
+// The tables' rows as they are now, put back by przywroc(): one state for every case.
+class StanTabel {
+public:
+    explicit StanTabel(db::Polaczenie& b) : b_(b) {
+        for (const char* t : kTabele) b_.wykonaj(QStringLiteral("CREATE TEMP TABLE kopia_%1 AS SELECT * FROM %1").arg(QLatin1String(t)));
+    }
+    void przywroc() {
+        for (const char* t : kTabele)
+            b_.wykonaj(QStringLiteral("DELETE FROM %1; INSERT INTO %1 SELECT * FROM kopia_%1").arg(QLatin1String(t)));
+    }
+
+private:
+    static constexpr const char* kTabele[] = {"Wyciagi", "Rachunki"};
+    db::Polaczenie& b_;
+};
+
+// The batches and their files of account 12, with the ELIXIR-O run of one file for all
+// accounts (an account's part dropped there is cut out of the shared file).
+std::vector<PrzypadekWsadu> wsadyZJednymPlikiem() {
+    std::vector<PrzypadekWsadu> w(std::begin(kWsady), std::end(kWsady));
+    w.push_back({"Elixir masowe, one file",
+                 [](WyciagiWszystkichTest& t) {
+                     ZapiszElixirWszystkie(db::Env().rsdatRachunki(), t.z, QStringLiteral("Elixir masowe"), QString(), false, true);
+                     return t.plik("El_20260301_20260310.pli");
+                 },
+                 {}});
+    return w;
+}
+
+// Another terminal changes account 12's rows between two pieces of its walk (the accounts
+// import renumbering them, a reduction, the account deleted, titles rewritten): the part
+// is read again, so the file holds the account as it stands after the change, byte for
+// byte as a clean run then, never cut at the border nor mixed.
+TEST_F(WyciagiWszystkichTest, ZmianaZInnegoTerminalaMiedzyKawalkamiCzytanaOdNowa) {
+    for (int i = 0; i < 3; ++i) {   // mass payments of both accounts on both sides of every border
+        operacja("2026-03-04", 300 + i, 108300, 8, {{"Typ_operacji", 217}, {"Tytul_1", "STARY"}});
+        operacja("2026-03-06", 400 + i, 108300, 8, {{"Typ_operacji", 217}}, 13);
+    }
+    db::Polaczenie inne;
+    inne.otworz(katalog() + QStringLiteral("/tqklient.mdb"), kluczTestowy());
+    inne.ustawLimitOczekiwania(200);
+    StanTabel stan(baza());
+    struct Zmiana {
+        const char* nazwa;
+        const char* sql;
+    };
+    const Zmiana zmiany[] = {
+        {"renumbered", "UPDATE Wyciagi SET NrRach = 14 WHERE NrRach = 12"},
+        {"a reduction", "DELETE FROM Wyciagi WHERE Data_ksiegowania < '2026-03-04'"},
+        {"the account deleted", "DELETE FROM Wyciagi WHERE NrRach = 12; DELETE FROM Rachunki WHERE NrRach = 12"},
+        {"titles changed", "UPDATE Wyciagi SET Tytul_1 = 'NOWY TYTUŁ', Nazwa_nadawcy_1 = 'NOWA NAZWA' WHERE NrRach = 12"},
+    };
+    for (const auto& w : wsadyZJednymPlikiem()) {
+        for (const Zmiana& m : zmiany) {
+            SCOPED_TRACE(std::string(w.nazwa) + ", " + m.nazwa);
+            stan.przywroc();
+            db::ustawKawalekKursora(2);
+            int kawalki = 0;
+            db::ustawAkcjePunktu("Kursor kawalek", [&] {
+                if (++kawalki == 1) inne.wykonaj(QString::fromUtf8(m.sql));
+            });
+            usunPliki();
+            const QByteArray wKawalkach = w.zapisz(*this);
+            db::ustawAkcjePunktu("Kursor kawalek", {});
+            EXPECT_GE(kawalki, 1);
+            db::ustawKawalekKursora(0);
+            usunPliki();
+            EXPECT_EQ(jakoTekst(wKawalkach), jakoTekst(w.zapisz(*this)));
+        }
+    }
+    db::ustawKawalekKursora(0);
+}
+
+// An account whose rows change between every two pieces of every reading gets no part
+// and is named; the other account, whose rows stay as they were, is written whole, and
+// the run's day is not stored.
+TEST_F(WyciagiWszystkichTest, RachunekZmienianyBezKoncaNazwanyIPominiety) {
+    for (int i = 0; i < 3; ++i) {
+        operacja("2026-03-04", 300 + i, 108300, 8, {{"Typ_operacji", 217}});
+        operacja("2026-03-06", 400 + i, 108300, 8, {{"Typ_operacji", 217}}, 13);
+    }
+    db::Polaczenie inne;
+    inne.otworz(katalog() + QStringLiteral("/tqklient.mdb"), kluczTestowy());
+    inne.ustawLimitOczekiwania(200);
+    // The files as a clean run writes them, then removed.
+    const QStringList pliki = {"MT_20260301_20260310_%1.sta", "SIMP_20260301_20260310_%1.txt"};
+    ZapiszMT940Wszystkie(db::Env().rsdatRachunki(), z);
+    ZapiszSimpWszystkie(db::Env().rsdatRachunki(), z);
+    ZapiszElixirWszystkie(db::Env().rsdatRachunki(), z, QStringLiteral("Elixir masowe"), QString(), false, true);
+    const QByteArray mt13 = plik("MT_20260301_20260310_13.sta"), simp13 = plik("SIMP_20260301_20260310_13.txt");
+    const QByteArray elixir = plik("El_20260301_20260310.pli");
+    QList<QByteArray> elixir13;
+    for (const QByteArray& l : elixir.split('\n'))
+        if (l.contains("22102010260000042270202222")) elixir13 << l + '\n';
+    ASSERT_EQ(elixir13.size(), 3) << elixir.constData();
+    for (const QString& p : pliki) {
+        QFile::remove(katalog() + QLatin1Char('/') + p.arg(12));
+        QFile::remove(katalog() + QLatin1Char('/') + p.arg(13));
+    }
+    ZapiszParametr(QStringLiteral("MT940 data od"), QStringLiteral("2026-02-01"));
+    ZapiszParametr(QStringLiteral("SIMP data od"), QStringLiteral("2026-02-01"));
+    ZapiszParametr(QStringLiteral("Elixir masowe data od"), QStringLiteral("2026-02-01"));
+
+    db::ustawKawalekKursora(2);
+    int zmian = 0;
+    db::ustawAkcjePunktu("Kursor kawalek", [&] {
+        inne.wykonaj(QStringLiteral("UPDATE Wyciagi SET Tytul_2 = ? WHERE NrRach = 12"), {++zmian});
+    });
+    const QString powod = QStringLiteral("FIRMA: operacje rachunku 11102010260000042270201111 zmieniano na innym stanowisku "
+                                         "w czasie zapisu, proszę powtórzyć zapis");
+    EXPECT_EQ(ZapiszMT940Wszystkie(db::Env().rsdatRachunki(), z), QStringList({powod}));
+    EXPECT_EQ(ZapiszSimpWszystkie(db::Env().rsdatRachunki(), z), QStringList({powod}));
+    const WynikElixiru w = ZapiszElixirWszystkie(db::Env().rsdatRachunki(), z, QStringLiteral("Elixir masowe"), QString(), false, true);
+    // The dialog says it instead of success.
+    auto& d = zainstalujDialogi();
+    {
+        frmSIMPAll okno(QStringLiteral("SIMP"));
+        okno.show();
+        auto* dir = okno.findChild<QLineEdit*>(QStringLiteral("Dir1"));
+        QTest::keyClick(dir, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(dir, katalog());
+        QTest::keyClick(okno.findChild<QPushButton*>(QStringLiteral("OKButton")), Qt::Key_Space);
+    }
+    EXPECT_EQ(d.teksty(), QStringList({QStringLiteral("Nie zapisano plików rachunków:\n") + powod}));
+    db::ustawAkcjePunktu("Kursor kawalek", {});
+    db::ustawKawalekKursora(0);
+    EXPECT_GE(zmian, 3 * ProbyCzesci);
+    EXPECT_EQ(w.nieZapisane, QStringList({powod}));
+    EXPECT_EQ(w.linie, 3);
+    for (const QString& p : pliki) EXPECT_FALSE(QFile::exists(katalog() + QLatin1Char('/') + p.arg(12))) << p.toStdString();
+    EXPECT_EQ(plik("MT_20260301_20260310_13.sta"), mt13);
+    EXPECT_EQ(plik("SIMP_20260301_20260310_13.txt"), simp13);
+    EXPECT_EQ(plik("El_20260301_20260310.pli"), elixir13.join());
+    for (const char* rodzaj : {"MT940", "SIMP", "Elixir masowe"})
+        EXPECT_EQ(CzytajParametr(QLatin1String(rodzaj) + QStringLiteral(" data od"), QString()), QStringLiteral("2026-02-01"));
+}
+
+// A date cell holding empty text (as older databases hold) is no date for that cell alone:
+// every statement file written from rows with one is the file written with Null there,
+// the same day read again after it included.
+TEST_F(WyciagiWszystkichTest, PustaDataJakNull) {
+    operacja("2026-03-02", 300, 108300, 7, {{"Typ_operacji", 217}, {"DataNadania", ""}, {"Tytul_1", "PUSTA"}});
+    operacja("2026-03-02", 400, 108700, 7, {{"Typ_operacji", 217}});
+    operacja("2026-03-03", 500, 109200, 7, {{"Typ_operacji", 217}});
+    std::vector<PrzypadekWsadu> pliki = wsadyZJednymPlikiem();
+    for (const char* format : {"MT940", "ELIXIR"})
+        pliki.push_back({format, [format](WyciagiWszystkichTest& t) { return t.zapisz(QLatin1String(format), 7, 2026); }, {}});
+    for (const auto& w : pliki) {
+        SCOPED_TRACE(w.nazwa);
+        // A refusal ("Brak daty ...") as the file's text, so every kind is compared.
+        const auto zapisz = [&] {
+            try {
+                return w.zapisz(*this);
+            } catch (const Blad& b) {
+                return b.opis().toUtf8();
+            }
+        };
+        baza().wykonaj(QStringLiteral("UPDATE Wyciagi SET DataNadania = '' WHERE Tytul_1 = 'PUSTA'"));
+        const QByteArray pusta = zapisz();
+        baza().wykonaj(QStringLiteral("UPDATE Wyciagi SET DataNadania = NULL WHERE Tytul_1 = 'PUSTA'"));
+        const QByteArray null = zapisz();
+        EXPECT_GE(null.count('\n'), 2) << null.constData();
+        EXPECT_EQ(jakoTekst(pusta), jakoTekst(null));
     }
 }
 

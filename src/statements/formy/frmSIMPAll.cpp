@@ -175,17 +175,29 @@ bool frmSIMPAll::zapisz() {
     if (typ_ == QLatin1String("SIMP")) {
         Sciezka = Dir1_->text();
         const ZakresWsadu z{DTPickerOd_->date(), DTPickerDo_->date(), Sciezka, Dzis()};
+        QStringList nieZapisane;
         {
             const KlepsydraWZakresie klepsydra;
-            ZapiszSimpWszystkie(db::Env().rsdatRachunki(), z, [this](const QString& plik) { txtPlik_->setText(plik); });
+            nieZapisane = ZapiszSimpWszystkie(db::Env().rsdatRachunki(), z, [this](const QString& plik) { txtPlik_->setText(plik); });
         }
-        MsgBox(QStringLiteral("Operacja zakończona sukcesem"), Przyciski::OK, Ikona::Informacja);
+        powiedzOKoncu(nieZapisane);
         return true;
     }
     if (PokazNazweOkna) return zapiszElixir();
-    if (!zapiszMT940()) return false;
-    MsgBox(QStringLiteral("Operacja zakończona sukcesem"), Przyciski::OK, Ikona::Informacja);
+    QStringList nieZapisane;
+    if (!zapiszMT940(nieZapisane)) return false;
+    powiedzOKoncu(nieZapisane);
     return true;
+}
+
+void frmSIMPAll::powiedzOKoncu(const QStringList& nieZapisane) {
+    if (!nieZapisane.isEmpty()) {
+        // Accounts left without their file are not success.
+        MsgBox(QStringLiteral("Nie zapisano plików rachunków:\n") + nieZapisane.join(QLatin1Char('\n')), Przyciski::OK,
+               Ikona::Wykrzyknik);
+        return;
+    }
+    MsgBox(QStringLiteral("Operacja zakończona sukcesem"), Przyciski::OK, Ikona::Informacja);
 }
 
 bool frmSIMPAll::zapiszElixir() {
@@ -209,7 +221,7 @@ bool frmSIMPAll::zapiszElixir() {
     return true;
 }
 
-bool frmSIMPAll::zapiszMT940() {
+bool frmSIMPAll::zapiszMT940(QStringList& nieZapisane) {
     auto& env = db::Env();
     const bool pi = typ_ == QLatin1String("MT940PiFirma");
     if (pi) {
@@ -224,7 +236,7 @@ bool frmSIMPAll::zapiszMT940() {
     auto pokaz = [this](const QString& plik) { txtPlik_->setText(plik); };
     const KlepsydraWZakresie klepsydra;
     if (!pi) {
-        ZapiszMT940Wszystkie(env.rsdatRachunki(), z, pokaz);
+        nieZapisane = ZapiszMT940Wszystkie(env.rsdatRachunki(), z, pokaz);
         return true;
     }
     db::Recordset& zaznacz = env.rsdatRachunkiZaznacz();

@@ -4,6 +4,7 @@
 // the writer of the kind and closes the dialog when it has finished.
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 class QCheckBox;
 class QDateEdit;
@@ -32,7 +33,8 @@ protected:
 
 private:
     bool zapisz();   // false: the run did not end (the account choice closed without OK)
-    bool zapiszMT940();
+    bool zapiszMT940(QStringList& nieZapisane);
+    void powiedzOKoncu(const QStringList& nieZapisane);
     bool zapiszElixir();
 
     QString typ_;

@@ -1,0 +1,150 @@
+// A walk in pieces over the operations of one account: every row once and in order
+// whatever the size of a piece, each piece a statement the index serves (no sort, a
+// range starting after the last key), and whether the rows read stood at one moment
+// when another connection wrote between two pieces.
+#include "db/Kursor.h"
+#include "db/PunktPrzerwania.h"
+#include "BazaTestowa.h"
+#include "RecordsetAsercje.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+using namespace klient;
+using namespace klient::db;
+
+namespace {
+
+class KursorKawalkiTest : public test::BazaTestowa {
+protected:
+    void SetUp() override {
+        BazaTestowa::SetUp();
+        utworz(WersjaAktualna);
+        // Accounts 1 and 2 booked in turn, most rows of account 1 on one day.
+        const char* dni[] = {"2026-03-01", "2026-03-02", "2026-03-02", "2026-03-02", "2026-03-02", "2026-03-03"};
+        for (int i = 0; i < 24; ++i)
+            for (const int nr : {1, 2})
+                test::WstawWiersz(p, QStringLiteral("Wyciagi"),
+                                  {{"NrRach", nr}, {"Data_ksiegowania", QLatin1String(dni[i % 6])}, {"Kwota", i},
+                                   {"Tytul_1", QStringLiteral("T%1").arg(i)}});
+        test::WstawWiersz(p, QStringLiteral("Wyciagi"), {{"NrRach", 1}, {"Data_ksiegowania", "2026-04-01"}});   // after the range
+    }
+    void TearDown() override {
+        ustawKawalekKursora(0);
+        ustawAkcjePunktu("Kursor kawalek", {});
+        BazaTestowa::TearDown();
+    }
+
+    static ZapytanieKursora zapytanie(qint64 nrRach, QStringList porzadek = {"Data_ksiegowania", "Numer"}) {
+        ZapytanieKursora z;
+        z.kolumny = QStringLiteral("Numer, Tytul_1");
+        z.tabela = QStringLiteral("Wyciagi");
+        z.warunek = QStringLiteral("NrRach = ? AND data_ksiegowania >= ? AND data_ksiegowania <= ?");
+        z.parametry = {nrRach, QStringLiteral("2026-03-01"), QStringLiteral("2026-03-31")};
+        z.porzadek = std::move(porzadek);
+        return z;
+    }
+    // Every row of the walk as "Numer Tytul_1".
+    static QStringList przejdz(Kursor& k) {
+        QStringList w;
+        while (k.krok()) w << k.tekst(0) + QLatin1Char(' ') + k.tekst(1);
+        return w;
+    }
+    QStringList jednymPoleceniem(qint64 nrRach) {
+        Kursor k(p,
+                 QStringLiteral("SELECT Numer, Tytul_1 FROM Wyciagi WHERE NrRach = ? AND data_ksiegowania >= '2026-03-01' AND "
+                                "data_ksiegowania <= '2026-03-31' ORDER BY Data_ksiegowania, Numer"),
+                 {nrRach});
+        return przejdz(k);
+    }
+    // The query plan's lines of every statement of the connection that reads a piece.
+    QStringList planyKawalkow() {
+        QStringList plany;
+        for (sqlite3_stmt* st = sqlite3_next_stmt(p.uchwyt(), nullptr); st; st = sqlite3_next_stmt(p.uchwyt(), st)) {
+            const QString sql = QString::fromUtf8(sqlite3_sql(st));
+            if (!sql.contains(QLatin1String(" LIMIT "))) continue;
+            Zapytanie plan = p.przygotuj(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+            while (plan.krok()) plany << plan.tekst(3);
+        }
+        return plany;
+    }
+};
+
+TEST_F(KursorKawalkiTest, KazdyWierszRazWPorzadkuIIndeksBezSortowania) {
+    const QStringList calosc = jednymPoleceniem(1);
+    ASSERT_EQ(calosc.size(), 24);
+    for (const int kawalek : {0, 1, 2, 3, 7, 24, 50}) {
+        SCOPED_TRACE(kawalek);
+        ustawKawalekKursora(kawalek);
+        Kursor k(p, zapytanie(1));
+        EXPECT_EQ(przejdz(k), calosc);
+        EXPECT_TRUE(k.jednaChwila());
+    }
+    // The later pieces' statements (the first one's is gone) search an index in its order,
+    // starting after the last key: on the same day after its counter, or after the day.
+    ustawKawalekKursora(2);
+    Kursor k(p, zapytanie(1));
+    przejdz(k);
+    const QStringList plany = planyKawalkow();
+    ASSERT_EQ(plany.size(), 2) << plany.join(QLatin1Char('\n')).toStdString();
+    for (const QString& plan : plany) {
+        EXPECT_TRUE(plan.startsWith(QLatin1String("SEARCH TABLE Wyciagi USING INDEX"))) << plan.toStdString();
+        EXPECT_FALSE(plan.contains(QLatin1String("TEMP B-TREE"))) << plan.toStdString();
+    }
+    EXPECT_EQ(plany.filter(QStringLiteral("Data_ksiegowania=? AND rowid>?")).size(), 1) << plany.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(plany.filter(QStringLiteral("Data_ksiegowania>?")).size(), 1) << plany.join(QLatin1Char('\n')).toStdString();
+    // An order that does not end with the table's counter is not a walk's key.
+    EXPECT_BLAD(Kursor(p, zapytanie(1, {"Data_ksiegowania"})), BladRs::NieprawidlowyArgument);
+    EXPECT_BLAD(Kursor(p, zapytanie(1, {"Data_ksiegowania", "Numer_wyc"})), BladRs::NieprawidlowyArgument);
+}
+
+// Another connection writes between the first two pieces: the walk stood at one moment
+// when every row it read is as the rows stand after it (what it had not reached yet it
+// read as changed; a row booked past its bound is not its row), not when a row it had
+// read changed, moved to another account or went.
+TEST_F(KursorKawalkiTest, JednaChwilaPoZapisieInnegoPolaczenia) {
+    Polaczenie inne;
+    inne.otworz(p.sciezka(), klucz());
+    struct Przypadek {
+        const char* nazwa;
+        const char* sql;
+        bool jednaChwila;
+    };
+    // Pieces of 4 rows: the first piece reads the rows of account 1 of 2026-03-01, numbered
+    // 1, 13, 25 and 37; the last row in its order is 47.
+    const Przypadek przypadki[] = {
+        {"nothing written", "", true},
+        {"the other account's rows", "UPDATE Wyciagi SET Tytul_1 = 'X' WHERE NrRach = 2", true},
+        {"a row booked past the bound", "INSERT INTO Wyciagi (NrRach, Rachunek, Kwota, Waluta, Saldo, Odsetki_MA, Odsetki_WN, "
+                                        "Prowizja, Data_ksiegowania, Data_waluty, Numer_transmisji, Numer_dokumentu, "
+                                        "Numer_zbiorowki, Typ_operacji) SELECT NrRach, Rachunek, Kwota, Waluta, Saldo, "
+                                        "Odsetki_MA, Odsetki_WN, Prowizja, '2026-03-02', Data_waluty, Numer_transmisji, "
+                                        "Numer_dokumentu, Numer_zbiorowki, Typ_operacji FROM Wyciagi WHERE Numer = 1",
+         true},
+        {"a title ahead", "UPDATE Wyciagi SET Tytul_1 = 'X' WHERE Numer = 47", true},
+        {"a row ahead deleted", "DELETE FROM Wyciagi WHERE Numer = 47", true},
+        {"a title read", "UPDATE Wyciagi SET Tytul_1 = 'X' WHERE Numer = 25", false},
+        {"a row read renumbered", "UPDATE Wyciagi SET NrRach = 3 WHERE Numer = 13", false},
+        {"the account renumbered", "UPDATE Wyciagi SET NrRach = 3 WHERE NrRach = 1", false},
+        {"a row read deleted", "DELETE FROM Wyciagi WHERE Numer = 1", false},
+    };
+    ustawKawalekKursora(4);
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(c.nazwa);
+        const QString sql = QString::fromUtf8(c.sql);
+        int kawalki = 0;
+        ustawAkcjePunktu("Kursor kawalek", [&] {
+            if (++kawalki == 1 && !sql.isEmpty()) inne.wykonaj(sql);
+        });
+        p.wykonaj(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS kopia AS SELECT * FROM Wyciagi"));   // the rows of every case
+        Kursor k(p, zapytanie(1));
+        przejdz(k);
+        EXPECT_EQ(k.jednaChwila(), c.jednaChwila);
+        EXPECT_GE(kawalki, 1);
+        ustawAkcjePunktu("Kursor kawalek", {});
+        p.wykonaj(QStringLiteral("DELETE FROM Wyciagi; INSERT INTO Wyciagi SELECT * FROM kopia"));
+    }
+}
+
+} // namespace
