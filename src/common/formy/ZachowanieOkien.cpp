@@ -16,6 +16,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace klient::formy {
 
 namespace {
@@ -88,30 +90,30 @@ bool wybierzOpcjeWspolnegoKlawisza(QObject* o, const QShortcutEvent& e) {
     return true;
 }
 
-// The control that Tab moves on to from `w` in its window: null when the Tab order comes
-// back round to the window's first control.
-QWidget* nastepnyPoTab(QWidget& w) {
+// The controls that Tab goes through from `w` on, in order, up to the end of its window's
+// Tab order.
+QList<QWidget*> dalszePoTab(QWidget& w) {
+    QList<QWidget*> dalsze;
     QWidget* okno = w.window();
-    for (QWidget* n = w.nextInFocusChain(); n && n != &w; n = n->nextInFocusChain()) {
-        if (n == okno) return nullptr;
+    for (QWidget* n = w.nextInFocusChain(); n && n != &w && n != okno; n = n->nextInFocusChain())
         if ((n->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && n->isEnabled() && n->isVisibleTo(okno) &&
             !n->focusProxy() && n->window() == okno)
-            return n;
-    }
-    return nullptr;
+            dalsze << n;
+    return dalsze;
 }
 
 // Enter on a check box that its window has not taken moves on to the next control, as Tab
-// does (Space ticks the box); on the last control before the buttons it goes on to the
+// does (Space ticks the box); on the last one, with only buttons after it, it goes on to the
 // window, which presses its default button, as Enter in the last field does.
 bool enterNaZnaczniku(QObject* o, const QKeyEvent& k) {
     auto* okno = qobject_cast<QWidget*>(o);
     if (!okno || !okno->isWindow() || !toEnter(k)) return false;
     auto* znacznik = qobject_cast<QCheckBox*>(okno->focusWidget());
     if (!znacznik) return false;
-    QWidget* dalej = nastepnyPoTab(*znacznik);
-    if (!dalej || qobject_cast<QPushButton*>(dalej)) return false;
-    dalej->setFocus(Qt::TabFocusReason);
+    const QList<QWidget*> dalsze = dalszePoTab(*znacznik);
+    if (std::all_of(dalsze.begin(), dalsze.end(), [](QWidget* d) { return qobject_cast<QPushButton*>(d) != nullptr; }))
+        return false;
+    dalsze.first()->setFocus(Qt::TabFocusReason);
     return true;
 }
 
