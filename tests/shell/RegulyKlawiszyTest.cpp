@@ -259,7 +259,8 @@ TEST_F(RegulyKlawiszyTest, WspolnyKlawiszNaOpcjiJaWybiera) {
 // Enter in a box that more boxes follow moves on, without a message and without saving:
 // the operator editor from the name through the passwords to the rights and from right to
 // right (a right's check box keeps its tick), the RSA keys' passwords (the old one checked
-// first) on to the key number; on a check box of the settings Enter goes where Tab goes.
+// first) on to the key number; on a check box of the settings Enter goes where Tab goes. The
+// control reached shows its focus frame, as after Tab.
 TEST_F(RegulyKlawiszyTest, EnterWPoluZaKtorymSaDalszePolaPrzechodzi) {
     struct Przypadek {
         const char* okno;
@@ -308,6 +309,7 @@ TEST_F(RegulyKlawiszyTest, EnterWPoluZaKtorymSaDalszePolaPrzechodzi) {
         ASSERT_NE(QApplication::focusWidget(), nullptr);
         EXPECT_EQ(QApplication::focusWidget()->objectName(), dalej);
         EXPECT_FALSE(qobject_cast<QPushButton*>(QApplication::focusWidget()));
+        EXPECT_TRUE(d->testAttribute(Qt::WA_KeyboardFocusChange));   // the focus shows its frame, as after Tab
         EXPECT_EQ(okna->pokazane.size(), komunikaty);
         EXPECT_TRUE(d->isVisible());
         if (znacznik) EXPECT_EQ(znacznik->isChecked(), zaznaczony);

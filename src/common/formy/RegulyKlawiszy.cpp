@@ -37,6 +37,8 @@ public:
         // With nothing to move on to, the box is the last one: Enter goes on to the window.
         if (!dalej_ || !dalej_->isEnabled() || !dalej_->isVisible()) return false;
         if (sprawdz_ && !sprawdz_()) return true;
+        // Moved by a key, the focus shows its frame (a check box's too), as after Tab.
+        dalej_->window()->setAttribute(Qt::WA_KeyboardFocusChange);
         dalej_->setFocus(Qt::TabFocusReason);
         if (auto* l = qobject_cast<QLineEdit*>(dalej_.data())) l->selectAll();
         return true;

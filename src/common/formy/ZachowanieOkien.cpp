@@ -113,6 +113,7 @@ bool enterNaZnaczniku(QObject* o, const QKeyEvent& k) {
     const QList<QWidget*> dalsze = dalszePoTab(*znacznik);
     if (std::all_of(dalsze.begin(), dalsze.end(), [](QWidget* d) { return qobject_cast<QPushButton*>(d) != nullptr; }))
         return false;
+    okno->setAttribute(Qt::WA_KeyboardFocusChange);   // the focus frame shows, as after Tab
     dalsze.first()->setFocus(Qt::TabFocusReason);
     return true;
 }
