@@ -16,8 +16,12 @@ int PierwszyZnakNieHex(const QString& haslo) {
     return -1;
 }
 
+QString SprawdzStareHasloKlucza(const QString& stare) {
+    return stare.isEmpty() ? QStringLiteral("Puste pole z hasłem do starego klucza") : QString();
+}
+
 QString SprawdzDaneKlucza(const QString& stare, const QString& nowe, const QString& nowe2, const QString& numer) {
-    if (stare.isEmpty()) return QStringLiteral("Puste pole z hasłem do starego klucza");
+    if (QString blad = SprawdzStareHasloKlucza(stare); !blad.isEmpty()) return blad;
     if (nowe.isEmpty()) return QStringLiteral("Puste pole z hasłem do nowego klucza");
     if (nowe != nowe2) return QStringLiteral("Hasło potwierdzone niezgodne z wprowadzonym");
     if (nowe2.size() != 8) return QStringLiteral("Hasło musi składać się z 8 cyfr heksadecymalnych");

@@ -10,6 +10,9 @@ namespace klient::autoryzacja {
 // The position of the first character of `haslo` that is not a hexadecimal digit, or -1.
 int PierwszyZnakNieHex(const QString& haslo);
 
+// The check of the old password's box alone (the first of OK's): "" when it passes.
+QString SprawdzStareHasloKlucza(const QString& stare);
+
 // The checks of the dialog's OK in their order; "" when they pass, else the message.
 QString SprawdzDaneKlucza(const QString& stare, const QString& nowe, const QString& nowe2, const QString& numer);
 

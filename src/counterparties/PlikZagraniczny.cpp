@@ -22,7 +22,8 @@ int EksportujDew(db::Polaczenie& p, const QString& sciezka) {
         if (Wartosc(z, 3).trimmed().isEmpty()) return QString();
         QString linia;
         for (int i = 0; i < 9; ++i) {
-            QString v = Wartosc(z, i);
+            // A bank's name of several lines keeps a blank between them.
+            QString v = JednaLinia(Wartosc(z, i));
             if (i == 7) v.remove(QLatin1Char(' '));
             v.replace(QLatin1Char('"'), QLatin1Char('\''));
             v.remove(QLatin1Char(';'));

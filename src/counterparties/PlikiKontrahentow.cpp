@@ -59,8 +59,15 @@ int ZapiszLinieZapytania(db::Polaczenie& p, const QString& sciezka, const QStrin
 
 QString Wartosc(const db::Zapytanie& z, int i) { return z.jestNull(i) ? QString() : z.tekst(i); }
 
+QString JednaLinia(QString t) {
+    t.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    for (const QChar c : {QChar(u'\r'), QChar(u'\n')}) t.replace(c, QLatin1Char(' '));
+    return t;
+}
+
 QString BezPrzecinkow(QString t) {
-    for (const QChar c : {QChar(u','), QChar(u'"'), QChar(u'\r'), QChar(u'\n')}) t.replace(c, QLatin1Char(' '));
+    t = JednaLinia(std::move(t));
+    for (const QChar c : {QChar(u','), QChar(u'"')}) t.replace(c, QLatin1Char(' '));
     return t;
 }
 

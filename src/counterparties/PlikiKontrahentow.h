@@ -44,6 +44,9 @@ int ZapiszLinieZapytania(db::Polaczenie& p, const QString& sciezka, const QStrin
                          const std::function<QString(const db::Zapytanie&)>& linia, bool pustaNaKoncu = true);
 // A column of the current row of a query, null as "".
 QString Wartosc(const db::Zapytanie& z, int i);
+// A value of several lines (a foreign bank's name) in one line: each line break, CR LF,
+// CR or LF, becomes one blank.
+QString JednaLinia(QString t);
 // A value as a comma file carries it: commas, double quotes and line breaks become blanks.
 QString BezPrzecinkow(QString t);
 

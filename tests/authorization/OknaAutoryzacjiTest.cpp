@@ -1,10 +1,12 @@
 // The windows driven from the keyboard: the signing dialog with the PIN prompt, the operator
-// editor, and the forced password change at login.
+// editor, the RSA keys, and the forced password change at login.
+#include "../lorq32/Wspolne.h"
 #include "../shell/OknaShell.h"
 #include "authorization/PinAutoryzacji.h"
 #include "authorization/ZestawyWzorcow.h"
 #include "authorization/formy/frmAutoryzujPrzelewy.h"
 #include "authorization/formy/frmDaneOperatora.h"
+#include "authorization/formy/frmKluczeRSA.h"
 #include "authorization/formy/frmPinRSA.h"
 #include "authorization/formy/Polecenia.h"
 #include "authorization/formy/frmAutoryzacje.h"
@@ -18,11 +20,14 @@
 #include "shell/formy/Logowanie.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -548,4 +553,91 @@ TEST_F(OknaAutoryzacjiTest, EnterWAutoryzujPytaOPin) {
     EXPECT_EQ(PodpiszPrzelewy(nullptr, baza(), lista, 1), 0);
     EXPECT_EQ(modalne.pokazane, (QStringList{QStringLiteral("frmAutoryzujPrzelewy"), QStringLiteral("frmPinAutoryzacji"),
                                              QStringLiteral("frmPinAutoryzacji")}));
+}
+
+// The operator editor with Enter alone: from the name through the passwords on to the
+// rights and from right to right, Space ticking one; Enter in "Powtórz hasło" does not save
+// an operator without the rights below it; Enter on the last right saves. The supervisor,
+// whose rights stay locked, is saved by Enter in the confirmation, his last box.
+TEST_F(OknaAutoryzacjiTest, EnterWEdytorzeOperatoraPrzechodziPrzezPrawa) {
+    dodajOperatora(1, QStringLiteral("nadzorca"));
+    frmDaneOperatora d(baza(), std::nullopt);
+    d.show();
+    const auto prawo = [&](int i) { return kontrolka<QCheckBox>(d, QStringLiteral("chkFields(%1)").arg(i).toLatin1().constData()); };
+    for (const char* wpis : {"jan", "Jan Nowak", "", "Tajne123", "Tajne123"}) {
+        pisz(d.focusWidget(), QString::fromUtf8(wpis));
+        enter(d.focusWidget());
+    }
+    EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Hasla")), 1);
+    EXPECT_TRUE(d.edycja());
+    EXPECT_EQ(d.focusWidget(), prawo(0));
+    enter(d.focusWidget());
+    EXPECT_EQ(d.focusWidget(), prawo(1));
+    QTest::keyClick(d.focusWidget(), Qt::Key_Space);
+    for (int i = 2; i < 24; ++i) enter(d.focusWidget());
+    EXPECT_EQ(d.focusWidget(), prawo(23));
+    QTest::keyClick(d.focusWidget(), Qt::Key_Space);
+    EXPECT_TRUE(d.edycja());
+    EXPECT_TRUE(dialogi->teksty().isEmpty());
+    enter(d.focusWidget());
+    EXPECT_FALSE(d.edycja());
+    EXPECT_EQ(tekst(QStringLiteral("SELECT Operator FROM Hasla WHERE Numer = 2")).trimmed(), QStringLiteral("jan"));
+    EXPECT_EQ(tekst(QStringLiteral("SELECT Opis FROM Hasla WHERE Numer = 2")).trimmed(), QStringLiteral("Jan Nowak"));
+    for (int i = 1; i <= 24; ++i)
+        EXPECT_EQ(liczba(QStringLiteral("SELECT Prawo%1 FROM Hasla WHERE Numer = 2").arg(i)), i == 2 || i == 24) << i;
+    EXPECT_TRUE(SprawdzHaslo(QStringLiteral("Tajne123"), tekst(QStringLiteral("SELECT Haslo FROM Hasla WHERE Numer = 2"))));
+
+    frmDaneOperatora nadzorca(baza(), 1);
+    nadzorca.show();
+    kliknij(nadzorca, "cmdEdit");
+    ASSERT_EQ(nadzorca.focusWidget(), kontrolka<QLineEdit>(nadzorca, "txtHaslo1"));
+    for (int i = 0; i < 2; ++i) {
+        pisz(nadzorca.focusWidget(), QStringLiteral("Nowe1234"));
+        enter(nadzorca.focusWidget());
+    }
+    EXPECT_FALSE(nadzorca.edycja());
+    EXPECT_TRUE(SprawdzHaslo(QStringLiteral("Nowe1234"), tekst(QStringLiteral("SELECT Haslo FROM Hasla WHERE Numer = 1"))));
+}
+
+// "Generacja kluczy RSA" with Enter alone: in the old password's box Enter checks it (an
+// empty one keeps the box, with its message) and moves on; in the new password it moves on
+// to the confirmation and from there to the key number, where it presses OK: the new key
+// is made under the new password.
+TEST_F(OknaAutoryzacjiTest, GeneracjaKluczyRSAZKlawiatury) {
+    // The key file is looked for first in the home folder: a home of the test's own.
+    QTemporaryDir dom;
+    ASSERT_TRUE(dom.isValid());
+    struct Dom {
+        QByteArray byl = qgetenv("HOME");
+        ~Dom() { qputenv("HOME", byl); }
+    } przywroc;
+    qputenv("HOME", QFile::encodeName(dom.path()));
+    const std::string plik = QDir(dom.path()).filePath(QStringLiteral("klucz.dat")).toStdString();
+    const lorq32test::Liczba jeden = lorq32test::liczba(std::uint64_t(1));
+    ASSERT_EQ(rsa2plik(jeden.data(), jeden.data(), lorq32test::kluczBanku().ln.data(), "STARY", 1, plik.c_str()), 1);
+
+    frmKluczeRSA d;
+    d.show();
+    auto* stare = kontrolka<QLineEdit>(d, "txtOld");
+    stare->setFocus();
+    enter(stare);
+    EXPECT_EQ(dialogi->teksty(), QStringList{QStringLiteral("Puste pole z hasłem do starego klucza")});
+    EXPECT_EQ(d.focusWidget(), stare);
+    pisz(stare, QStringLiteral("stary"));
+    enter(stare);
+    EXPECT_EQ(d.focusWidget(), kontrolka<QLineEdit>(d, "txtNew"));
+    pisz(d.focusWidget(), QStringLiteral("0a1b2c3d"));
+    enter(d.focusWidget());
+    EXPECT_EQ(d.focusWidget(), kontrolka<QLineEdit>(d, "txtNew2"));
+    pisz(d.focusWidget(), QStringLiteral("0a1b2c3d"));
+    enter(d.focusWidget());
+    EXPECT_EQ(d.focusWidget(), kontrolka<QLineEdit>(d, "txtNumer"));
+    EXPECT_EQ(dialogi->teksty().size(), 1);
+    EXPECT_TRUE(d.isVisible());
+    pisz(d.focusWidget(), QStringLiteral("77"));
+    enter(d.focusWidget());
+    EXPECT_FALSE(d.isVisible());
+    ASSERT_EQ(dialogi->teksty().size(), 2);
+    EXPECT_TRUE(dialogi->teksty().last().startsWith(QStringLiteral("Klucz wygenerowany."))) << dialogi->teksty().last().toStdString();
+    EXPECT_TRUE(QFile::exists(QDir(dom.path()).filePath(QStringLiteral("n.dat"))));
 }

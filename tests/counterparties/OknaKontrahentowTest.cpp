@@ -384,7 +384,11 @@ TEST_F(OknaTest, EachListWindowFitsAScreen1280PixelsWide) {
     EXPECT_EQ(modalne.pokazane, (QStringList{"frmKontrahenci", "frmZagraniczniKontrahenci", "frmUrzadSkarbowy"}));
 }
 
-TEST_F(OknaTest, TheForeignBankNameIsOneTextInSeveralLinesOfAtMost105Characters) {
+// The foreign bank's name keeps the lines it is typed in: Enter in the box starts a new
+// line, as in the mail's text, and the name is stored with CR LF between its lines, each
+// counted as its two characters in the limit of 105; Tab leaves the box. The name comes
+// back in its lines when the row is shown again.
+TEST_F(OknaTest, TheForeignBankNameKeepsItsLinesWithinItsLimitOf105Characters) {
     modalne.potem([&](QDialog& d) {
         aktywuj(d);
         klawisz(Qt::Key_Insert);
@@ -394,20 +398,31 @@ TEST_F(OknaTest, TheForeignBankNameIsOneTextInSeveralLinesOfAtMost105Characters)
         d.findChild<QLineEdit*>("txtRachunek")->setText("DE89370400440532013000");
         d.findChild<QLineEdit*>("txtSWIFT")->setText("COBADEFFXXX");
         bank->setFocus();
-        pisz("Commerzbank AG");
-        klawisz(Qt::Key_Return);   // no line break in the name
-        pisz(" Filiale Frankfurt am Main " + QString(100, 'x'));
-        EXPECT_EQ(bank->toPlainText().size(), 105);
-        EXPECT_FALSE(bank->toPlainText().contains('\n'));
-        klawisz(Qt::Key_Tab);      // Tab leaves the box
+        pisz("DEUTSCHE BANK");
+        klawisz(Qt::Key_Return);
+        pisz("BERLIN");
+        EXPECT_EQ(bank->toPlainText(), "DEUTSCHE BANK\nBERLIN");
+        EXPECT_EQ(fokus(), bank);
+        EXPECT_TRUE(d.isVisible());
+        klawisz(Qt::Key_Return);
+        pisz("Filiale " + QString(100, 'x'));
+        EXPECT_EQ(bank->toPlainText().size() + bank->toPlainText().count('\n'), 105);
+        klawisz(Qt::Key_Tab);   // Tab leaves the box
         EXPECT_NE(fokus(), bank);
         d.findChild<QPushButton*>("cmdZapisz")->click();
+        EXPECT_TRUE(bank->toPlainText().startsWith("DEUTSCHE BANK\nBERLIN\nFiliale xx"));
         klawisz(Qt::Key_Escape);
     });
     mnuKontrahenciZagraniczni(okno);
     const QString zapisana = tekst("SELECT Bank_2 FROM Kontrahenci WHERE Typ = 2");
     EXPECT_EQ(zapisana.size(), 105);
-    EXPECT_TRUE(zapisana.startsWith("Commerzbank AG Filiale Frankfurt am Main xxx"));
+    EXPECT_TRUE(zapisana.startsWith("DEUTSCHE BANK\r\nBERLIN\r\nFiliale xxx")) << zapisana.toStdString();
+    EXPECT_TRUE(zapisana.endsWith('x'));
+    modalne.potem([&](QDialog& d) {
+        EXPECT_TRUE(d.findChild<QPlainTextEdit*>("txtNazwaBanku")->toPlainText().startsWith("DEUTSCHE BANK\nBERLIN\nFiliale"));
+        d.reject();
+    });
+    mnuKontrahenciZagraniczni(okno);
 }
 
 } // namespace

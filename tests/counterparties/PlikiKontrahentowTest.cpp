@@ -168,9 +168,11 @@ TEST_F(PlikiTest, ImportedTextsAreStoredAsTheirUtf8) {
     EXPECT_EQ(bajty("Nazwa_2"), zPara.toUtf8());
 }
 
+// A bank's name stored in two lines goes into both files as one line, a blank between its
+// lines.
 TEST_F(PlikiTest, ForeignFilesReadBackAndTheOtherProgramsFileIsCleaned) {
     kontrahent({{"Nazwa_1", "Müller \"Bau\"; GmbH"}, {"Nazwa_2", "Straße 1"}, {"Rachunek", "DE89 3704 0044 0532 0130 00"},
-                {"Bank_1", "COBADEFFXXX"}, {"Bank_2", "Commerzbank"}, {"Kraj", "NIEMCY"}, {"NIP", "0"},
+                {"Bank_1", "COBADEFFXXX"}, {"Bank_2", "Commerzbank AG\r\nFrankfurt"}, {"Kraj", "NIEMCY"}, {"NIP", "0"},
                 {"Bank_otrzymujacy", "11111111"}},
                Zagraniczny);
     kontrahent({{"Nazwa_1", "Łukasz Żak"}, {"Rachunek", "GB29NWBK60161331926819"}, {"Bank_1", "NWBKGB2L"},
@@ -182,7 +184,7 @@ TEST_F(PlikiTest, ForeignFilesReadBackAndTheOtherProgramsFileIsCleaned) {
     ASSERT_TRUE(dew.open(QIODevice::ReadOnly));
     EXPECT_EQ(ZeStrony(dew.readAll(), QStringLiteral("CP852")),
               QStringLiteral("\"NWBKGB2L\";\"\";\"123\";\"Łukasz Żak\";\"\";\"\";\"\";\"GB29NWBK60161331926819\";\"WIELKA BRYTANIA\";\r\n"
-                             "\"COBADEFFXXX\";\"Commerzbank\";\"0\";\"Müller 'Bau' GmbH\";\"Straße 1\";\"\";\"\";"
+                             "\"COBADEFFXXX\";\"Commerzbank AG Frankfurt\";\"0\";\"Müller 'Bau' GmbH\";\"Straße 1\";\"\";\"\";"
                              "\"DE89370400440532013000\";\"NIEMCY\";\r\n\r\n"));
 
     const QString k = QStringLiteral("Nazwa_1, Nazwa_2, Rachunek, Bank_1, Bank_2, Kraj, NIP, Bank_otrzymujacy");
@@ -190,7 +192,7 @@ TEST_F(PlikiTest, ForeignFilesReadBackAndTheOtherProgramsFileIsCleaned) {
     usunWszystkie();
     EXPECT_EQ(ImportujZagranicznych(baza(), plik("kontrah.txt")).wczytano, 2);
     EXPECT_EQ(wiersze(2, k), (QStringList{"Łukasz Żak||GB29NWBK60161331926819|NWBKGB2L||WIELKA BRYTANIA|123|11111111",
-                                          "Müller  Bau ; GmbH|Straße 1|DE89 3704 0044 0532 0130 00|COBADEFFXXX|Commerzbank|NIEMCY|0|11111111"}));
+                                          "Müller  Bau ; GmbH|Straße 1|DE89 3704 0044 0532 0130 00|COBADEFFXXX|Commerzbank AG Frankfurt|NIEMCY|0|11111111"}));
     EXPECT_EQ(ImportujZagranicznych(baza(), plik("kontrah.txt")).wczytano, 0);
 }
 

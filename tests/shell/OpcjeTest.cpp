@@ -9,6 +9,7 @@
 #include "common/formy/DrukarkaQt.h"
 #include "shell/formy/frmOptions.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -583,4 +584,43 @@ TEST_F(OpcjeTest, EnterWPoluPrzyjmujeUstawienia) {
             EXPECT_EQ(wartosc("Nazwa okna"), QStringLiteral("FIRMA"));
         }
     }
+}
+
+// Enter on a check box moves on as Tab does and ticks nothing (Space ticks it): to the next
+// box, or to a button of its page that follows it; on the last check box of a page, with
+// only the dialog's buttons after it, Enter presses OK as in a field: the settings are
+// stored and the dialog closes.
+TEST_F(OpcjeTest, EnterNaZnacznikuPrzechodziDalejNaOstatnimPrzyjmuje) {
+    frmOptions okno;
+    okno.show();
+    QApplication::setActiveWindow(&okno);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&okno));
+    struct Przypadek {
+        const char* zakladka;
+        const char* znacznik;
+        const char* dalej;
+    };
+    for (const Przypadek& p : {Przypadek{"&Przelewy", "chkKontrahent", "chkPamiec"},
+                               Przypadek{"&Transmisja", "chkPortLokalny", "cmdModemy"},
+                               Przypadek{"&Ogólne", "chkBackup", "Drive1"}}) {
+        zakladka(okno, p.zakladka);
+        QCheckBox* c = znacznik(okno, p.znacznik);
+        c->setFocus(Qt::TabFocusReason);
+        const bool byl = c->isChecked();
+        QTest::keyClick(c, Qt::Key_Return);
+        ASSERT_NE(QApplication::focusWidget(), nullptr) << p.znacznik;
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QLatin1String(p.dalej)) << p.znacznik;
+        EXPECT_EQ(c->isChecked(), byl) << p.znacznik;
+        EXPECT_TRUE(okno.isVisible()) << p.znacznik;
+    }
+    EXPECT_TRUE(dialogi->pokazane.empty());
+    zakladka(okno, "&Import/Eksport");
+    QCheckBox* ostatni = znacznik(okno, "chkPracaWstrukturze");
+    ostatni->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(ostatni, Qt::Key_Space);
+    ASSERT_TRUE(ostatni->isChecked());
+    QTest::keyClick(ostatni, Qt::Key_Return);
+    EXPECT_EQ(okno.result(), QDialog::Accepted);
+    EXPECT_FALSE(okno.isVisible());
+    EXPECT_EQ(wartosc("Praca w strukturze"), QStringLiteral("1"));
 }

@@ -1,8 +1,12 @@
 // The keyboard rules that hold in every dialog and editor, tried in one table of windows
 // shown on a 1024x768 screen: Alt with a letter that no access key takes never types into
 // the focused box and beeps (an editor's "&Zapisz" takes Alt+Z); Escape closes the window
-// as its Anuluj does; Enter in the last box presses the default button.
+// as its Anuluj does; Enter in the last box presses the default button, and in a box with
+// more boxes after it (a check box too) moves on; a shared access key chooses the radio
+// button it lands on.
 #include "../transfers/BazaEdytora.h"
+#include "authorization/formy/frmDaneOperatora.h"
+#include "authorization/formy/frmKluczeRSA.h"
 #include "authorization/formy/frmZmianaHaslaAutoryzacji.h"
 #include "authorization/formy/frmZmianaHaslaOperatora.h"
 #include "common/formy/MaleDialogi.h"
@@ -10,11 +14,16 @@
 #include "orders/formy/frmAutowyplata.h"
 #include "orders/formy/frmZlecenieOkresowe.h"
 #include "shell/formy/Logowanie.h"
+#include "shell/formy/frmOptions.h"
 #include "transfers/formy/OknoPrzelewu.h"
 #include "transfers/formy/frmPrzelewUS.h"
+#include "transfers/formy/frmWyborTypuPrzelewu.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
+#include <QRadioButton>
+#include <QVBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -198,4 +207,112 @@ TEST_F(RegulyKlawiszyTest, EnterWPierwszymPoluParyPrzechodziDoPotwierdzenia) {
         EXPECT_EQ(okna->pokazane.size(), komunikaty);
         EXPECT_TRUE(d->isVisible());
     }
+}
+
+// A shared access key that lands on a radio button chooses it, in every window. In the kind
+// dialog of a new transfer Alt+O lands on "Zlecenie &okresowe" (shared with "&OK") and Alt+A
+// on "Zlecenie &autowypłaty" (shared with "&Anuluj"): the first press chooses the option,
+// and Enter starts an order of that kind, not the transfer that was selected before.
+TEST_F(RegulyKlawiszyTest, WspolnyKlawiszNaOpcjiJaWybiera) {
+    G().TerminalKlienta = true;
+    G().Autowyplata = true;
+    struct Przypadek {
+        Qt::Key klawisz;
+        const char* opcja;
+        int rodzaj;
+    };
+    for (const Przypadek& p : {Przypadek{Qt::Key_O, "Option1(5)", rodzajNowego::ZlecenieOkresowe},
+                               Przypadek{Qt::Key_A, "Option1(6)", rodzajNowego::Autowyplata}}) {
+        SCOPED_TRACE(p.opcja);
+        G().TrybOkna = -1;
+        przelewy::frmWyborTypuPrzelewu d;
+        pokaz(d);
+        auto* opcja = d.findChild<QRadioButton*>(QLatin1String(p.opcja));
+        ASSERT_NE(opcja, nullptr);
+        QTest::keyClick(d.focusWidget(), p.klawisz, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), opcja);
+        EXPECT_TRUE(opcja->isChecked());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_EQ(G().TrybOkna, p.rodzaj);
+        EXPECT_EQ(G().RodzajPrzelewu, rodzajNowego::nazwa(p.rodzaj));
+    }
+    // Two options of one window sharing a letter: each press chooses the one it lands on.
+    QDialog d;
+    auto* uklad = new QVBoxLayout(&d);
+    auto* jeden = new QRadioButton(QStringLiteral("&Jeden"), &d);
+    auto* jutro = new QRadioButton(QStringLiteral("&Jutro"), &d);
+    uklad->addWidget(jeden);
+    uklad->addWidget(jutro);
+    pokaz(d);
+    QList<QRadioButton*> wybrane;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &d, Qt::Key_J, Qt::AltModifier);
+        auto* f = qobject_cast<QRadioButton*>(QApplication::focusWidget());
+        ASSERT_NE(f, nullptr);
+        EXPECT_TRUE(f->isChecked());
+        wybrane << f;
+    }
+    EXPECT_EQ(wybrane, (QList<QRadioButton*>{jeden, jutro, jeden}));
+}
+
+// Enter in a box that more boxes follow moves on, without a message and without saving:
+// the operator editor from the name through the passwords to the rights and from right to
+// right (a right's check box keeps its tick), the RSA keys' passwords (the old one checked
+// first) on to the key number; on a check box of the settings Enter goes where Tab goes. The
+// control reached shows its focus frame, as after Tab.
+TEST_F(RegulyKlawiszyTest, EnterWPoluZaKtorymSaDalszePolaPrzechodzi) {
+    struct Przypadek {
+        const char* okno;
+        const char* pole;
+        const char* wpis;
+        const char* dalej;   // none: where Tab goes from it
+    };
+    const Przypadek przypadki[] = {
+        {"frmDaneOperatora", "txtOperator", "jan", "txtOpis"},
+        {"frmDaneOperatora", "txtOpis", "Jan Nowak", "txtPlikHasla"},
+        {"frmDaneOperatora", "txtPlikHasla", "/mnt/klucz.dat", "txtHaslo1"},
+        {"frmDaneOperatora", "txtHaslo1", "Tajne123", "txtHaslo2"},
+        {"frmDaneOperatora", "txtHaslo2", "Tajne123", "chkFields(0)"},
+        {"frmDaneOperatora", "chkFields(0)", "", "chkFields(1)"},
+        {"frmDaneOperatora", "chkFields(11)", "", "chkFields(12)"},
+        {"frmKluczeRSA", "txtOld", "stare", "txtNew"},
+        {"frmKluczeRSA", "txtNew", "0123ABCD", "txtNew2"},
+        {"frmKluczeRSA", "txtNew2", "0123ABCD", "txtNumer"},
+        {"frmOptions", "chkTCP", "", nullptr},
+        {"frmOptions", "chkTransmisjaWybor", "", nullptr},
+    };
+    const auto operatorow = liczba(QStringLiteral("SELECT COUNT(*) FROM Hasla"));
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(std::string(p.okno) + "/" + p.pole);
+        std::unique_ptr<QDialog> d;
+        const std::string okno = p.okno;
+        if (okno == "frmDaneOperatora") d = std::make_unique<autoryzacja::frmDaneOperatora>(baza(), std::nullopt);
+        else if (okno == "frmKluczeRSA") d = std::make_unique<autoryzacja::frmKluczeRSA>();
+        else d = std::make_unique<shell::frmOptions>();
+        pokaz(*d);
+        auto* w = d->findChild<QWidget*>(QLatin1String(p.pole));
+        ASSERT_NE(w, nullptr);
+        w->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(w, QString::fromUtf8(p.wpis));
+        auto* znacznik = qobject_cast<QCheckBox*>(w);
+        const bool zaznaczony = znacznik && znacznik->isChecked();
+        QString dalej = QString::fromLatin1(p.dalej);
+        if (!p.dalej) {
+            QTest::keyClick(w, Qt::Key_Tab);
+            ASSERT_NE(QApplication::focusWidget(), nullptr);
+            dalej = QApplication::focusWidget()->objectName();
+            w->setFocus(Qt::BacktabFocusReason);
+        }
+        const auto komunikaty = okna->pokazane.size();
+        QTest::keyClick(w, Qt::Key_Return);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), dalej);
+        EXPECT_FALSE(qobject_cast<QPushButton*>(QApplication::focusWidget()));
+        EXPECT_TRUE(d->testAttribute(Qt::WA_KeyboardFocusChange));   // the focus shows its frame, as after Tab
+        EXPECT_EQ(okna->pokazane.size(), komunikaty);
+        EXPECT_TRUE(d->isVisible());
+        if (znacznik) EXPECT_EQ(znacznik->isChecked(), zaznaczony);
+    }
+    EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Hasla")), operatorow);
 }

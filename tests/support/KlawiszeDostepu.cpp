@@ -85,7 +85,7 @@ const QStringList& WspolneKlawiszeDozwolone() {
     // Each as the windows' designs give them: the account list's buttons, the settings' tabs
     // and controls, the operator's rights and buttons, the menus of the main window, the
     // transfer list, the history window and the template window, the foreign counterparties'
-    // buttons, the account marking window.
+    // buttons, the account marking window, the kind of a new transfer.
     static const QStringList dozwolone{
         QStringLiteral("frmDaneOperatora|A|15. Dostęp do  &archiwum|&Anuluj"),
         QStringLiteral("frmDaneOperatora|M|1. Ad&ministracja programem|&Modyfikuj"),
@@ -99,6 +99,8 @@ const QStringList& WspolneKlawiszeDozwolone() {
         QStringLiteral("frmOptions|W|Możliwość &wyboru typu przelewu|&W archiwum na liście data planowania/wysłania|&Wysyłać przelewy tylko z transzy"),
         QStringLiteral("frmOptions|Y|Pamiętać t&ytuł ostatniego przelewu|Mod&yfikacja usuwa zaznaczenie"),
         QStringLiteral("frmRachunkiWybierz|W|Zaznacz &wszystkie|Odznacz &wszystkie"),
+        QStringLiteral("frmWyborTypuPrzelewu|A|Zlecenie &autowypłaty|&Anuluj"),
+        QStringLiteral("frmWyborTypuPrzelewu|O|Zlecenie &okresowe|&OK"),
         QStringLiteral("frmZagraniczniKontrahenci|E|&Edytuj|&Eksport"),
         QStringLiteral("mnuAdministracja|R|Klucze &RSA|&Redukcja zapisów"),
         QStringLiteral("mnuDane|K|Ustaw &kwotę wszystkim przelewom|&Koniec"),

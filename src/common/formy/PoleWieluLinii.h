@@ -1,7 +1,10 @@
 #pragma once
 // A text box shown in several lines: the text wraps at the box's width, holds at most
-// `maks` characters and no line breaks (Enter goes on to the window, a pasted break
-// becomes a blank), and Tab leaves the box as it leaves a one-line box.
+// `maks` characters, and Tab leaves the box as it leaves a one-line box. Without line
+// breaks (a name that wraps) Enter goes on to the window and a pasted break becomes a
+// blank; with them (a bank's name in lines of its own) Enter starts a new line, as in the
+// mail's text, and the box gives and takes its text with CR LF between the lines, each
+// break counted in the limit as its two characters.
 #include <QPlainTextEdit>
 #include <QString>
 
@@ -9,9 +12,11 @@ namespace klient::formy {
 
 class PoleWieluLinii : public QPlainTextEdit {
 public:
-    PoleWieluLinii(QWidget* rodzic, const QString& nazwa, int maks, int linii = 3);
+    enum class Linie { BezLamania, ZLamaniem };
 
-    QString text() const { return toPlainText(); }
+    PoleWieluLinii(QWidget* rodzic, const QString& nazwa, int maks, int linii = 3, Linie linie = Linie::BezLamania);
+
+    QString text() const;
     void setText(const QString& tekst);
     int maxLength() const { return maks_; }
 
@@ -21,6 +26,7 @@ protected:
 private:
     void popraw();
     int maks_;
+    Linie linie_;
     bool poprawiam_ = false;
 };
 

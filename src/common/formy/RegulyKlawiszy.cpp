@@ -28,18 +28,25 @@ bool wlasneLitery(const QWidget& w) { return qobject_cast<const QMenuBar*>(&w) |
 
 class EnterPrzechodzi final : public QObject {
 public:
-    EnterPrzechodzi(QWidget* pole, QWidget* dalej) : QObject(pole), dalej_(dalej) { pole->installEventFilter(this); }
+    EnterPrzechodzi(QWidget* pole, QWidget* dalej, std::function<bool()> sprawdz)
+        : QObject(pole), dalej_(dalej), sprawdz_(std::move(sprawdz)) {
+        pole->installEventFilter(this);
+    }
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() != QEvent::KeyPress || !enter(*static_cast<QKeyEvent*>(e)) || !dalej_) return false;
-        if (dalej_->isEnabled() && dalej_->isVisible()) {
-            dalej_->setFocus(Qt::TabFocusReason);
-            if (auto* l = qobject_cast<QLineEdit*>(dalej_.data())) l->selectAll();
-        }
+        if (e->type() != QEvent::KeyPress || !enter(*static_cast<QKeyEvent*>(e))) return false;
+        // With nothing to move on to, the box is the last one: Enter goes on to the window.
+        if (!dalej_ || !dalej_->isEnabled() || !dalej_->isVisible()) return false;
+        if (sprawdz_ && !sprawdz_()) return true;
+        // Moved by a key, the focus shows its frame (a check box's too), as after Tab.
+        dalej_->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+        dalej_->setFocus(Qt::TabFocusReason);
+        if (auto* l = qobject_cast<QLineEdit*>(dalej_.data())) l->selectAll();
         return true;
     }
 
 private:
     QPointer<QWidget> dalej_;
+    std::function<bool()> sprawdz_;
 };
 
 } // namespace
@@ -91,6 +98,8 @@ void poZamknieciuMenu(QMenu& menu) {
     });
 }
 
-void enterPrzechodzi(QWidget* pole, QWidget* dalej) { new EnterPrzechodzi(pole, dalej); }
+void enterPrzechodzi(QWidget* pole, QWidget* dalej, std::function<bool()> sprawdz) {
+    new EnterPrzechodzi(pole, dalej, std::move(sprawdz));
+}
 
 } // namespace klient::formy

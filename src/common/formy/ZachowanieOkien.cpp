@@ -5,14 +5,18 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace klient::formy {
 
@@ -74,6 +78,46 @@ bool otworzMenuWspolnegoKlawisza(QObject* o, const QShortcutEvent& e) {
     return false;
 }
 
+// A shared access key that lands on a radio button chooses it, as its own key would: the
+// toolkit only moves the focus to a control whose key is shared, and Enter would then run
+// the choice that was selected before.
+bool wybierzOpcjeWspolnegoKlawisza(QObject* o, const QShortcutEvent& e) {
+    auto* opcja = qobject_cast<QRadioButton*>(o);
+    if (!opcja || !e.isAmbiguous() || opcja->shortcut() != e.key() || !opcja->isEnabled()) return false;
+    opcja->setFocus(Qt::ShortcutFocusReason);
+    opcja->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    opcja->click();
+    return true;
+}
+
+// The controls that Tab goes through from `w` on, in order, up to the end of its window's
+// Tab order.
+QList<QWidget*> dalszePoTab(QWidget& w) {
+    QList<QWidget*> dalsze;
+    QWidget* okno = w.window();
+    for (QWidget* n = w.nextInFocusChain(); n && n != &w && n != okno; n = n->nextInFocusChain())
+        if ((n->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && n->isEnabled() && n->isVisibleTo(okno) &&
+            !n->focusProxy() && n->window() == okno)
+            dalsze << n;
+    return dalsze;
+}
+
+// Enter on a check box that its window has not taken moves on to the next control, as Tab
+// does (Space ticks the box); on the last one, with only buttons after it, it goes on to the
+// window, which presses its default button, as Enter in the last field does.
+bool enterNaZnaczniku(QObject* o, const QKeyEvent& k) {
+    auto* okno = qobject_cast<QWidget*>(o);
+    if (!okno || !okno->isWindow() || !toEnter(k)) return false;
+    auto* znacznik = qobject_cast<QCheckBox*>(okno->focusWidget());
+    if (!znacznik) return false;
+    const QList<QWidget*> dalsze = dalszePoTab(*znacznik);
+    if (std::all_of(dalsze.begin(), dalsze.end(), [](QWidget* d) { return qobject_cast<QPushButton*>(d) != nullptr; }))
+        return false;
+    okno->setAttribute(Qt::WA_KeyboardFocusChange);   // the focus frame shows, as after Tab
+    dalsze.first()->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
 // The frame the window manager puts round a window (its caption above): known once the
 // window is on the screen, empty before it is shown for the first time.
 QMargins ramkaOkna(const QWidget& w) {
@@ -96,11 +140,13 @@ public:
                 if (b->isEnabled()) b->click();
                 return true;
             }
-            if (odrzucAltZLitera(o, k) || escapeJakAnuluj(o, k)) return true;
+            if (odrzucAltZLitera(o, k) || escapeJakAnuluj(o, k) || enterNaZnaczniku(o, k)) return true;
             break;
         }
         case QEvent::Shortcut:
-            if (otworzMenuWspolnegoKlawisza(o, *static_cast<QShortcutEvent*>(e))) return true;
+            if (otworzMenuWspolnegoKlawisza(o, *static_cast<QShortcutEvent*>(e)) ||
+                wybierzOpcjeWspolnegoKlawisza(o, *static_cast<QShortcutEvent*>(e)))
+                return true;
             break;
         case QEvent::FocusIn:
             // The focus frame is drawn only where the focus came by the keyboard; a

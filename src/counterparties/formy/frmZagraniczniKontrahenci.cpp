@@ -66,7 +66,8 @@ frmZagraniczniKontrahenci::frmZagraniczniKontrahenci(QWidget* rodzic, const QStr
     for (const Pole& p : kPola) {
         QWidget* e = nullptr;
         if (QLatin1String(p.nazwa) == QLatin1String("txtNazwaBanku")) {
-            e = new formy::PoleWieluLinii(this, QLatin1String(p.nazwa), p.maks);
+            // The bank's name in lines of its own, as typed: Enter starts the next one.
+            e = new formy::PoleWieluLinii(this, QLatin1String(p.nazwa), p.maks, 3, formy::PoleWieluLinii::Linie::ZLamaniem);
         } else {
             auto* l = new QLineEdit(this);
             l->setObjectName(QLatin1String(p.nazwa));
