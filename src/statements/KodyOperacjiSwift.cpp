@@ -52,6 +52,12 @@ QString RachunekWirtualny(const QVariant& mps) {
     return t.size() > 25 ? t : QString();
 }
 
+bool RachunekWirtualny(const PolaWyciagu& w, TekstKolumny& mps) {
+    mps.czytaj(w, K::Mps);
+    mps.przytnij();
+    return mps.size() > 25;
+}
+
 std::optional<KodOperacji> KodTypuOperacji(qint64 typ, Kwota kwota) {
     // Each type's first row, found once.
     static const auto wiersze = [] {

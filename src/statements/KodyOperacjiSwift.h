@@ -37,5 +37,9 @@ std::optional<KodOperacji> KodTypuOperacji(qint64 typ, Kwota kwota);
 
 // A mass payment's virtual account: MPS trimmed, when longer than 25 characters; else "".
 QString RachunekWirtualny(const QVariant& mps);
+class TekstKolumny;
+// The same of the current row: its MPS read and trimmed into `mps`, and whether that is a
+// virtual account.
+bool RachunekWirtualny(const PolaWyciagu& w, TekstKolumny& mps);
 
 } // namespace klient::wyciagi

@@ -96,6 +96,12 @@ void DopiszKwoteWGroszach(QString& t, Kwota k) {
     else t += LiczbaOgolna(Kwota::zJednostek(j * 100));
 }
 
+void DopiszKwoteWGroszach(BajtyWyjscia& t, Kwota k) {
+    const std::int64_t j = k.jednostki() < 0 ? -k.jednostki() : k.jednostki();
+    if (j % 100 == 0) DopiszLiczbe(t, j / 100);
+    else t.dopiszWin1250(LiczbaOgolna(Kwota::zJednostek(j * 100)));
+}
+
 QString KwotaWGroszachZeZnakiem(Kwota k) {
     const QString bez = KwotaWGroszach(k);
     return k < Kwota() && bez != QLatin1String("0") ? QLatin1Char('-') + bez : bez;

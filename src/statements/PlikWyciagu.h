@@ -120,6 +120,7 @@ QString LiczbaOgolna(Kwota k);
 // The amount without its sign in grosze, as a plain number ("12345").
 QString KwotaWGroszach(Kwota k);
 void DopiszKwoteWGroszach(QString& t, Kwota k);   // the same appended to `t`
+void DopiszKwoteWGroszach(BajtyWyjscia& t, Kwota k);
 // The same with a leading minus sign for a negative amount ("-12345").
 QString KwotaWGroszachZeZnakiem(Kwota k);
 

@@ -156,6 +156,19 @@ void TekstKolumny::czytaj(const PolaWyciagu& w, K k) {
     w.dopiszTekst(tekst_, k);
 }
 
+void TekstKolumny::przytnij() {
+    if (!ascii_) {
+        tekst_ = std::move(tekst_).trimmed();
+        return;
+    }
+    // QChar::isSpace below 128.
+    auto bialy = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    QByteArrayView v = *ascii_;
+    while (!v.isEmpty() && bialy(v.back())) v.chop(1);
+    while (!v.isEmpty() && bialy(v.front())) v = v.sliced(1);
+    ascii_ = v;
+}
+
 void TekstKolumny::dopisz(BajtyWyjscia& b) const {
     if (ascii_) b.append(*ascii_);
     else b.dopiszWin1250(tekst_);

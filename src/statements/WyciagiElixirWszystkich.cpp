@@ -74,7 +74,8 @@ WynikElixiru ZapiszElixirWszystkie(db::Recordset& rachunki, const ZakresWsadu& z
                             throw BladPliku(76, QStringLiteral("Nie można utworzyć katalogu %1").arg(katalog));
                         cel.otworz(QDir(katalog).filePath(nazwa), pokaz);
                     }
-                    cel.out->linia(PlikElixir::liniaWsadowa(wiersz, *wsad, r, elixirNrDok));
+                    PlikElixir::liniaWsadowa(cel.out->bufor(), wiersz, *wsad, r, elixirNrDok);
+                    cel.out->koniecLinii();
                     ++linieRachunku;
                 }
                 if (wielePlikow) wlasny.zamknij();
