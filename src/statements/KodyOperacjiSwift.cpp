@@ -123,10 +123,15 @@ KodOperacji KodyOperacjiSwift(const QVariant& typ, Kwota kwota, const QVariant& 
 KodOperacji KodyOperacjiSwift(db::Recordset& rs) { return KodyOperacjiSwift(PolaWyciagu(rs)); }
 
 KodOperacji KodyOperacjiSwift(const PolaWyciagu& w) {
+    TekstKolumny mps;
+    return KodyOperacjiSwift(w, RachunekWirtualny(w, mps));
+}
+
+KodOperacji KodyOperacjiSwift(const PolaWyciagu& w, bool wirtualny) {
     // A row without a collective-order number is no cash operation; it does not stop a file.
     return kodOperacji(
         w.wartosc(K::TypOperacji), w.kwota(K::Kwota), [&]() -> std::optional<QString> { return w.tekst(K::NumerZbiorowki); },
-        !w.jestNull(K::Mps) && !RachunekWirtualny(w.wartosc(K::Mps)).isEmpty());
+        wirtualny);
 }
 
 } // namespace klient::wyciagi

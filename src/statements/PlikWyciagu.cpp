@@ -6,6 +6,8 @@
 
 #include <QIODevice>
 
+#include <cstring>
+
 namespace klient::wyciagi {
 
 RachunekPliku RachunekPliku::z(db::Recordset& r) {
@@ -36,7 +38,19 @@ void WyjscieWyciagu::zakoncz() {
     if (bajty_.isEmpty()) return;
     if (plik_.write(bajty_.constData(), bajty_.size()) != bajty_.size())
         throw BladPliku(75, QStringLiteral("Nie można zapisać pliku: %1").arg(plik_.errorString()));
+    wydane_ += bajty_.size();
     bajty_.resize(0);   // the allocation kept for the next lines
+}
+
+void WyjscieWyciagu::popraw(qsizetype miejsce, QByteArrayView v) {
+    if (miejsce >= wydane_) {
+        std::memcpy(bajty_.data() + (miejsce - wydane_), v.data(), static_cast<std::size_t>(v.size()));
+        return;
+    }
+    zakoncz();
+    const qint64 koniec = plik_.pos();
+    if (!plik_.seek(miejsce) || plik_.write(v.data(), v.size()) != v.size() || !plik_.seek(koniec))
+        throw BladPliku(75, QStringLiteral("Nie można zapisać pliku: %1").arg(plik_.errorString()));
 }
 
 QString PlikWyciagu::proponowanaNazwa(int rok, int numer, qint64 nrRach) const {

@@ -48,9 +48,15 @@ public:
     BajtyWyjscia& bufor() { return bajty_; }
     void koniecLinii();
     void zakoncz();                     // the same
+    // The bytes of the lines so far, handed over or not.
+    qsizetype zapisane() const { return wydane_ + bajty_.size(); }
+    // `v` written over the bytes at `miejsce` of those written before, in the lines held or
+    // in the file (which then goes on from its end). BladPliku when the file refuses.
+    void popraw(qsizetype miejsce, QByteArrayView v);
 private:
     QIODevice& plik_;
     BajtyWyjscia bajty_;   // the lines not yet handed over, the buffer kept between them
+    qsizetype wydane_ = 0;   // bytes handed over
 };
 
 // One run of a writer over the window's rows.
