@@ -106,12 +106,14 @@ TEST_F(PlikiMasoweTest, SimpTekstSpozaAscii) {
               {"Tytul_4", QStringLiteral("ŁĄKA")}, {"Przekroj", QStringLiteral("Ś")}, {"Numer_dokumentu", QStringLiteral("\u03A9")}});
     operacja("2026-03-11", 100, 1100, 11, {{"MPS", QStringLiteral(" \t") + kWirtualny + QStringLiteral("\u00A0")}});
     operacja("2026-03-11", 100, 1200, 11, {{"MPS", QStringLiteral("1234567890123456789012345 ")}});
+    operacja("2026-03-12", 200, 1400, 11, {{"MPS", QStringLiteral("\t") + kWirtualny + QStringLiteral("\r\n")}});
     EXPECT_EQ(jakoLinie(simp(RodzajSimp::Wszystkie, 11)),
               QStringList({"<SIMP>11102010260000042270201111,2026-03-15",
                            "22102010260000042270209999,-2500,D,PLN,2026-03-10,UZN,2026-03-10Ś?,,\"\",\"ŻÓŁW ? ?\",\"\",\"\","
                            "\"\",\"\",\"\",\"\",\"ŁĄKA\",E",
                            kWirtualny + ",100,C,PLN,2026-03-11,UZN,2026-03-11,,\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",E",
-                           "</SIMP>\"il.trn.:2 wart.trn.:-24.00\"", ""}));
+                           kWirtualny + ",200,C,PLN,2026-03-12,UZN,2026-03-12,,\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",E",
+                           "</SIMP>\"il.trn.:3 wart.trn.:-22.00\"", ""}));
 }
 
 TEST_F(PlikiMasoweTest, SumaSimpZMinusemIKropka) {
