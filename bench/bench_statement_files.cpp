@@ -180,7 +180,7 @@ void BM_JedenRachunek(benchmark::State& stan) {
         }
     };
     porownaj(stan, wierszyRachunku(nr), [&] { sciezka(f, rs, konto, plikP); }, podloga,
-             [&] { if (bench::odciskPliku(plikP) != bench::odciskPliku(plikB)) { QFile::copy(plikP, "/tmp/i50d_p.txt"); QFile::copy(plikB, "/tmp/i50d_b.txt"); return false; } return true; });
+             [&] { return bench::odciskPliku(plikP) == bench::odciskPliku(plikB); });
     stan.SetLabel(f == MT940 ? "MT940" : f == SIMP ? "SIMP" : "ELIXIR-O");
 }
 BENCHMARK(BM_JedenRachunek)
