@@ -186,7 +186,7 @@ void BM_JedenRachunek(benchmark::State& stan) {
 BENCHMARK(BM_JedenRachunek)
     ->ArgsProduct({{MT940, SIMP, ELIXIR}, {1, 2, 3}})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+    ->Iterations(9);
 
 // The batch of kind `range(0)` of the last `range(1)` accounts, one file per account.
 void BM_Wsad(benchmark::State& stan) {
@@ -250,7 +250,7 @@ void BM_Wsad(benchmark::State& stan) {
 BENCHMARK(BM_Wsad)
     ->ArgsProduct({{MT940, SIMP, ELIXIR}, {2, 6, kRachunkow}})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(5);
 
 } // namespace
 
