@@ -76,19 +76,6 @@ private:
     qsizetype wypisane_ = 0;
 };
 
-inline bool ascii(QByteArrayView v) {
-    const char* p = v.data();
-    qsizetype n = v.size();
-    std::uint64_t lub = 0;
-    for (; n >= 8; p += 8, n -= 8) {
-        std::uint64_t osiem;
-        std::memcpy(&osiem, p, 8);
-        lub |= osiem;
-    }
-    for (; n > 0; --n) lub |= static_cast<unsigned char>(*p++);
-    return (lub & 0x8080808080808080ULL) == 0;
-}
-
 inline bool bialy(char16_t c) { return c == ' ' || (c >= '\t' && c <= '\r') || (c >= 0x80 && QChar(c).isSpace()); }
 
 // A text cell read once: ASCII as its stored bytes, any other decoded; written whole, cut
@@ -97,7 +84,7 @@ struct Tekst {
     template <class Z>
     void czytaj(const Z& z, int i) {
         a = z.bajtyTekstu(i);
-        if (a && ascii(*a)) return;
+        if (a && wyciagi::TylkoAscii(*a)) return;
         a.reset();
         t.resize(0);
         z.dopiszTekst(i, t);
@@ -127,7 +114,7 @@ struct Tekst {
 template <class Z>
 void tekst(BajtyWyjscia& b, const Z& z, int i) {
     const auto v = z.bajtyTekstu(i);
-    if (v && ascii(*v)) return b.append(*v);
+    if (v && wyciagi::TylkoAscii(*v)) return b.append(*v);
     thread_local QString t;
     t.resize(0);
     z.dopiszTekst(i, t);

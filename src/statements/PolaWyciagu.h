@@ -85,6 +85,9 @@ private:
     QString tekst_;
 };
 
+// Whether the bytes are plain ASCII.
+bool TylkoAscii(QByteArrayView b);
+
 // The date in the pattern, as QDate::toString gives it for these patterns, written as digits.
 QString CyfryDaty(const QDate& d, const char* wzor);
 // The same appended to `t` (nothing for an invalid date).
