@@ -124,13 +124,14 @@ KodOperacji KodyOperacjiSwift(db::Recordset& rs) { return KodyOperacjiSwift(Pola
 
 KodOperacji KodyOperacjiSwift(const PolaWyciagu& w) {
     TekstKolumny mps;
-    return KodyOperacjiSwift(w, RachunekWirtualny(w, mps));
+    const bool wirtualny = RachunekWirtualny(w, mps);
+    return KodyOperacjiSwift(w, w.kwota(K::Kwota), wirtualny);
 }
 
-KodOperacji KodyOperacjiSwift(const PolaWyciagu& w, bool wirtualny) {
+KodOperacji KodyOperacjiSwift(const PolaWyciagu& w, Kwota kwota, bool wirtualny) {
     // A row without a collective-order number is no cash operation; it does not stop a file.
     return kodOperacji(
-        w.wartosc(K::TypOperacji), w.kwota(K::Kwota), [&]() -> std::optional<QString> { return w.tekst(K::NumerZbiorowki); },
+        w.wartosc(K::TypOperacji), kwota, [&]() -> std::optional<QString> { return w.tekst(K::NumerZbiorowki); },
         wirtualny);
 }
 

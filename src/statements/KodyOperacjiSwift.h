@@ -30,8 +30,8 @@ KodOperacji KodyOperacjiSwift(const QVariant& typ, Kwota kwota, const QVariant& 
 // number counts as empty (no cash operation).
 KodOperacji KodyOperacjiSwift(db::Recordset& rs);
 KodOperacji KodyOperacjiSwift(const PolaWyciagu& w);
-// The same where the row's MPS was read: `wirtualny` when it is a virtual account.
-KodOperacji KodyOperacjiSwift(const PolaWyciagu& w, bool wirtualny);
+// The same where the row's amount and MPS were read: `wirtualny` when it is a virtual account.
+KodOperacji KodyOperacjiSwift(const PolaWyciagu& w, Kwota kwota, bool wirtualny);
 
 // The code of a type that the table holds (a currency exchange's by the sign of `kwota`);
 // none for another type, whose code the collective-order number decides.

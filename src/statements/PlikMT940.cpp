@@ -73,7 +73,8 @@ void PlikMT940::Operacja::czytaj(const PolaWyciagu& wiersz) {
     nazwa.czytaj(wiersz, kNazwy[odbiorca][0]);
     konto.czytaj(wiersz, odbiorca ? K::RachunekOdbiorcy : K::RachunekNadawcy);
     wirtualny = RachunekWirtualny(wiersz, mps);
-    kod = KodyOperacjiSwift(wiersz, wirtualny);
+    typ = wiersz.liczba(K::TypOperacji);
+    kod = KodyOperacjiSwift(wiersz, kwota.value_or(Kwota()), wirtualny);
 }
 
 void PlikMT940::linia61(BajtyWyjscia& l, const Operacja& o, const RachunekPliku& r) {
@@ -90,7 +91,6 @@ void PlikMT940::linia61(BajtyWyjscia& l, const Operacja& o, const RachunekPliku&
     l.append(ma ? 'C' : 'D');
     l.dopiszWin1250(QStringView(r.waluta).mid(2, 1));
     if (kw) dopiszKwote(l, ma ? *kw : -*kw);
-    const auto typ = w.liczba(K::TypOperacji);
     l.append('N');
     l.dopiszWin1250(o.kod.typSwift);
     l.append("NONREF//", 8);
@@ -101,7 +101,7 @@ void PlikMT940::linia61(BajtyWyjscia& l, const Operacja& o, const RachunekPliku&
     o.przekroj.dopisz(l);
     o.numerDokumentu.dopisz(l);
     l.append("T.op. ", 6);
-    if (typ) DopiszLiczbe(l, *typ);
+    if (o.typ) DopiszLiczbe(l, *o.typ);
     l.append(":NS:192359", 10);
 }
 

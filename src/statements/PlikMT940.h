@@ -20,6 +20,7 @@ public:
         void czytaj(const PolaWyciagu& w);   // the current row; Blad on a Null booking day
         const PolaWyciagu* w = nullptr;
         std::optional<Kwota> kwota;
+        std::optional<qint64> typ;
         QDate ksiegowania;
         TekstKolumny przekroj, numerDokumentu;
         bool odbiorca = false;   // a debit: the payee is the other party
