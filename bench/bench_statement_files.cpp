@@ -186,7 +186,7 @@ void BM_JedenRachunek(benchmark::State& stan) {
 BENCHMARK(BM_JedenRachunek)
     ->ArgsProduct({{MT940, SIMP, ELIXIR}, {1, 2, 3}})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(9);
+    ->Iterations(15);
 
 // The batch of kind `range(0)` of the last `range(1)` accounts, one file per account.
 void BM_Wsad(benchmark::State& stan) {
