@@ -4,12 +4,12 @@
 //
 // The path of one account writes the file from the account's history as the window holds it
 // (the result set over the window's query, opened once before the timing: saving a statement
-// does not read the history again). Its floor does the same work but the lines: it walks the
-// rows the window holds, reads the 27 columns the writers read, each by its type, and writes
-// the same bytes (those the path wrote, cut into one piece a row) through a file put in place
-// whole, handed to the file some 64 KB at a time as the path hands its lines. The batch's
-// path reads every account's history itself; its floor, the I/O floor, steps through the same
-// query reading every column of every row and writes the same bytes the same way. The files are compared. Iterations alternate which of the two runs first.
+// does not read the history again); the batch's path reads every account's history itself,
+// in pieces (db::Kursor). Each floor (PodlogiWyciagow.h) makes the same file with the least
+// work: it reads the cells its path reads, each once and by the same reads (the window's
+// rows, or the batch's cursor over the same columns), and formats the same lines by plain
+// appends into bytes handed to the file some 64 KB at a time. The files are compared.
+// Iterations alternate which of the two runs first.
 //
 // Counters:  stosunek       the path's median time / the floor's median time
 //            stosunek_cpu   the same of their CPU times (user and system): on a busy machine the
@@ -26,6 +26,7 @@
 #include "statements/PlikWyciagu.h"
 #include "statements/WyciagiWszystkich.h"
 #include "NowaBaza.h"
+#include "PodlogiWyciagow.h"
 #include "Porownanie.h"
 
 #include <QCoreApplication>
@@ -52,10 +53,6 @@ constexpr int kWszystkich = 300000;
 // Operations of accounts 1, 2 and 3; the other accounts share the rest.
 constexpr int kRozmiary[] = {10000, 30000, 100000};
 const QDate kOd(2026, 1, 1), kDo(2026, 12, 31), kDzis(2027, 1, 15);
-const QString kZapytanie = QStringLiteral(
-    "SELECT Wyciagi.* FROM Wyciagi WHERE (NrRach = ? AND data_ksiegowania >= ? AND data_ksiegowania <= ?) "
-    "ORDER BY Data_ksiegowania, Numer");
-
 QString rachunek(int n) { return QStringLiteral("%1102010260000042270%2").arg(10 + n).arg(200000 + n, 7, 10, QLatin1Char('0')); }
 
 int wierszyRachunku(int nr) {
@@ -120,92 +117,6 @@ RachunekPliku kontoNr(int nr) {
     return RachunekPliku::z(r);
 }
 
-// `bajty` handed to a file the way the path's output hands its lines: a row's piece after
-// another, written whenever 64 KB are held.
-class Porcje {
-public:
-    Porcje(QSaveFile& f, const QByteArray& bajty, qsizetype wierszy)
-        : f_(f), bajty_(bajty), krok_(bajty.size() / std::max<qsizetype>(1, wierszy)) {}
-    void wiersz() {
-        zapisane_ += krok_;
-        if (zapisane_ - wypisane_ >= 65536) wypisz();
-    }
-    void koniec() {
-        zapisane_ = bajty_.size();
-        wypisz();
-    }
-
-private:
-    void wypisz() {
-        f_.write(bajty_.constData() + wypisane_, zapisane_ - wypisane_);
-        wypisane_ = zapisane_;
-    }
-    QSaveFile& f_;
-    const QByteArray& bajty_;
-    const qsizetype krok_;
-    qsizetype zapisane_ = 0, wypisane_ = 0;
-};
-
-// The floor of one account's file: the same query stepped through, every column of every
-// row read, and `bajty` written a row's piece after another to a file put in place whole.
-void podloga(int nr, const QByteArray& bajty, const QString& sciezka) {
-    QSaveFile f(sciezka);
-    f.open(QIODevice::WriteOnly);
-    auto q = db::Env().dbBaza().przygotuj(kZapytanie);
-    q.bindAll({nr, kOd.toString(Qt::ISODate), kDo.toString(Qt::ISODate)});
-    Porcje porcje(f, bajty, wierszyRachunku(nr));
-    qint64 suma = 0;
-    while (q.krok()) {
-        for (int i = 0; i < q.liczbaKolumn(); ++i) suma += q.bajty(i) + (q.dane(i) ? 1 : 0);
-        porcje.wiersz();
-    }
-    porcje.koniec();
-    benchmark::DoNotOptimize(suma);
-    f.commit();
-}
-
-// The floor of one account's file from the window's rows: every row of the set walked, the
-// columns the writers read each read by its type, `bajty` written a row's piece after another.
-void podlogaOkna(db::Recordset& rs, const QByteArray& bajty, const QString& sciezka) {
-    static const K kwoty[] = {K::Kwota, K::Saldo};
-    static const K daty[] = {K::DataKsiegowania, K::DataNadania, K::DataWaluty};
-    static const K liczby[] = {K::TypOperacji, K::NumerWyc};
-    auto miejsca = [&](std::initializer_list<K> k) {
-        std::vector<int> m;
-        for (const K p : k) m.push_back(rs.indeksPola(QLatin1String(nazwaKolumny(p))));
-        return m;
-    };
-    std::vector<int> teksty;
-    for (int k = 0; k < static_cast<int>(K::Liczba); ++k) {
-        const K p = static_cast<K>(k);
-        if (std::find(std::begin(kwoty), std::end(kwoty), p) == std::end(kwoty) &&
-            std::find(std::begin(daty), std::end(daty), p) == std::end(daty) &&
-            std::find(std::begin(liczby), std::end(liczby), p) == std::end(liczby))
-            teksty.push_back(rs.indeksPola(QLatin1String(nazwaKolumny(p))));
-    }
-    const std::vector<int> mk = miejsca({K::Kwota, K::Saldo}), md = miejsca({K::DataKsiegowania, K::DataNadania, K::DataWaluty}),
-                           ml = miejsca({K::TypOperacji, K::NumerWyc});
-    QSaveFile f(sciezka);
-    f.open(QIODevice::WriteOnly);
-    Porcje porcje(f, bajty, rs.RecordCount());
-    qint64 suma = 0;
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-        for (const int i : teksty) suma += rs.tekst(i).size();
-        for (const int i : mk) suma += rs.jestNull(i) ? 0 : rs.kwota(i).jednostki();
-        for (const int i : md) suma += rs.data(i).day();
-        for (const int i : ml) suma += rs.jestNull(i) ? 0 : rs.liczba(i);
-        porcje.wiersz();
-    }
-    porcje.koniec();
-    benchmark::DoNotOptimize(suma);
-    f.commit();
-}
-
-QByteArray zawartosc(const QString& sciezka) {
-    QFile f(sciezka);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 enum Format { MT940, SIMP, ELIXIR };
 
 // The path for one account: the file written from the account's history as the window holds
@@ -261,16 +172,21 @@ void BM_JedenRachunek(benchmark::State& stan) {
     const QString plikP = s.katalog.filePath(QStringLiteral("sciezka.txt"));
     const QString plikB = s.katalog.filePath(QStringLiteral("podloga.txt"));
     db::Recordset& rs = CzytajHistorieWsadu(nr, kOd, kDo);
-    sciezka(f, rs, konto, plikP);
-    const QByteArray bajty = zawartosc(plikP);
-    porownaj(stan, wierszyRachunku(nr), [&] { sciezka(f, rs, konto, plikP); }, [&] { podlogaOkna(rs, bajty, plikB); },
+    auto podloga = [&] {
+        switch (f) {
+        case MT940: bench::podlogi::mt940(rs, konto, 1, kOd.year(), kDzis, plikB); break;
+        case SIMP: bench::podlogi::simp(rs, konto, 1, kOd.year(), kDzis, plikB); break;
+        case ELIXIR: bench::podlogi::elixir(rs, 1, kOd.year(), plikB); break;
+        }
+    };
+    porownaj(stan, wierszyRachunku(nr), [&] { sciezka(f, rs, konto, plikP); }, podloga,
              [&] { return bench::odciskPliku(plikP) == bench::odciskPliku(plikB); });
     stan.SetLabel(f == MT940 ? "MT940" : f == SIMP ? "SIMP" : "ELIXIR-O");
 }
 BENCHMARK(BM_JedenRachunek)
     ->ArgsProduct({{MT940, SIMP, ELIXIR}, {1, 2, 3}})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+    ->Iterations(15);
 
 // The batch of kind `range(0)` of the last `range(1)` accounts, one file per account.
 void BM_Wsad(benchmark::State& stan) {
@@ -301,19 +217,25 @@ void BM_Wsad(benchmark::State& stan) {
         case ELIXIR: ZapiszElixirWszystkie(rachunki, z, QStringLiteral("Elixir masowe"), QString(), true, false); break;
         }
     };
-    wsad();
-    std::vector<QByteArray> bajty;
     qint64 wierszy = 0;
-    for (int nr = pierwszy; nr <= kRachunkow; ++nr) {
-        bajty.push_back(zawartosc(katP + QLatin1Char('/') + nazwa(nr)));
-        wierszy += wierszyRachunku(nr);
-    }
+    for (int nr = pierwszy; nr <= kRachunkow; ++nr) wierszy += wierszyRachunku(nr);
     auto podlogi = [&](int nr) { return katB + QStringLiteral("/%1.txt").arg(nr); };
+    // The floor's accounts: the same list's rows, read as the batch reads them.
+    auto podloga = [&] {
+        QDate najpozniej = z.od;
+        for (rachunki.MoveFirst(); !rachunki.Eof(); rachunki.MoveNext()) {
+            const RachunekPliku r = RachunekPliku::z(rachunki);
+            const QString plik = podlogi(static_cast<int>(r.nrRach));
+            switch (f) {
+            case MT940: bench::podlogi::mt940Wsadu(r, z, plik); break;
+            case SIMP: bench::podlogi::simpWsadu(r, z, plik, najpozniej); break;
+            case ELIXIR: bench::podlogi::elixirWsadu(r, z, plik); break;
+            }
+        }
+        benchmark::DoNotOptimize(najpozniej);
+    };
     porownaj(
-        stan, wierszy, wsad,
-        [&] {
-            for (int nr = pierwszy; nr <= kRachunkow; ++nr) podloga(nr, bajty[nr - pierwszy], podlogi(nr));
-        },
+        stan, wierszy, wsad, podloga,
         [&] {
             for (int nr = pierwszy; nr <= kRachunkow; ++nr)
                 if (bench::odciskPliku(katP + QLatin1Char('/') + nazwa(nr)) != bench::odciskPliku(podlogi(nr))) return false;
@@ -328,7 +250,7 @@ void BM_Wsad(benchmark::State& stan) {
 BENCHMARK(BM_Wsad)
     ->ArgsProduct({{MT940, SIMP, ELIXIR}, {2, 6, kRachunkow}})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(5);
 
 } // namespace
 

@@ -52,6 +52,35 @@ QString RachunekWirtualny(const QVariant& mps) {
     return t.size() > 25 ? t : QString();
 }
 
+bool RachunekWirtualny(const PolaWyciagu& w, TekstKolumny& mps) {
+    mps.czytaj(w, K::Mps);
+    mps.przytnij();
+    return mps.size() > 25;
+}
+
+std::optional<KodOperacji> KodTypuOperacji(qint64 typ, Kwota kwota) {
+    // Each type's first row, found once.
+    static const auto wiersze = [] {
+        std::unordered_map<qint64, const Wiersz*> m;
+        for (const auto& w : kTabela)
+            for (const int t : w.typy) m.emplace(t, &w);
+        return m;
+    }();
+    const auto i = wiersze.find(typ);
+    if (i == wiersze.end()) return std::nullopt;
+    const Wiersz& w = *i->second;
+    KodOperacji k{w.typSwift.empty() ? QStringLiteral("TRF") : stala(w.typSwift), {}, {}};
+    if (!w.kod.empty()) {
+        k.kod = stala(w.kod);
+        k.opis = stala(w.opis);
+    } else {
+        const bool kupno = kwota > Kwota();
+        k.kod = kupno ? QStringLiteral("411") : QStringLiteral("412");
+        k.opis = kupno ? QStringLiteral("Kupno waluty") : QStringLiteral("Sprzedaż waluty");
+    }
+    return k;
+}
+
 namespace {
 
 // `zbiorowka()` gives the collective-order number, read only where the cash rule needs it;
@@ -59,28 +88,8 @@ namespace {
 template <typename Zbiorowka>
 KodOperacji kodOperacji(const QVariant& typ, Kwota kwota, const Zbiorowka& zbiorowka, bool wirtualny) {
     KodOperacji k{QStringLiteral("TRF"), QStringLiteral("020"), QStringLiteral("Przelew")};
-    const Wiersz* trafiony = nullptr;
-    if (!typ.isNull()) {
-        // Each type's first row, found once.
-        static const auto wiersze = [] {
-            std::unordered_map<qint64, const Wiersz*> m;
-            for (const auto& w : kTabela)
-                for (const int t : w.typy) m.emplace(t, &w);
-            return m;
-        }();
-        const auto i = wiersze.find(typ.toLongLong());
-        if (i != wiersze.end()) trafiony = i->second;
-    }
-    if (trafiony) {
-        if (!trafiony->typSwift.empty()) k.typSwift = stala(trafiony->typSwift);
-        if (!trafiony->kod.empty()) {
-            k.kod = stala(trafiony->kod);
-            k.opis = stala(trafiony->opis);
-        } else {
-            const bool kupno = kwota > Kwota();
-            k.kod = kupno ? QStringLiteral("411") : QStringLiteral("412");
-            k.opis = kupno ? QStringLiteral("Kupno waluty") : QStringLiteral("Sprzedaż waluty");
-        }
+    if (auto z = typ.isNull() ? std::nullopt : KodTypuOperacji(typ.toLongLong(), kwota)) {
+        k = *z;
     } else {
         const std::optional<QString> numerZbiorowki = zbiorowka();
         if (!numerZbiorowki)
@@ -114,10 +123,16 @@ KodOperacji KodyOperacjiSwift(const QVariant& typ, Kwota kwota, const QVariant& 
 KodOperacji KodyOperacjiSwift(db::Recordset& rs) { return KodyOperacjiSwift(PolaWyciagu(rs)); }
 
 KodOperacji KodyOperacjiSwift(const PolaWyciagu& w) {
+    TekstKolumny mps;
+    const bool wirtualny = RachunekWirtualny(w, mps);
+    return KodyOperacjiSwift(w, w.kwota(K::Kwota), wirtualny);
+}
+
+KodOperacji KodyOperacjiSwift(const PolaWyciagu& w, Kwota kwota, bool wirtualny) {
     // A row without a collective-order number is no cash operation; it does not stop a file.
     return kodOperacji(
-        w.wartosc(K::TypOperacji), w.kwota(K::Kwota), [&]() -> std::optional<QString> { return w.tekst(K::NumerZbiorowki); },
-        !w.jestNull(K::Mps) && !RachunekWirtualny(w.wartosc(K::Mps)).isEmpty());
+        w.wartosc(K::TypOperacji), kwota, [&]() -> std::optional<QString> { return w.tekst(K::NumerZbiorowki); },
+        wirtualny);
 }
 
 } // namespace klient::wyciagi

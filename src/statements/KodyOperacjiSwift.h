@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 namespace klient::db { class Recordset; }
 
 namespace klient::wyciagi {
@@ -28,8 +30,18 @@ KodOperacji KodyOperacjiSwift(const QVariant& typ, Kwota kwota, const QVariant& 
 // number counts as empty (no cash operation).
 KodOperacji KodyOperacjiSwift(db::Recordset& rs);
 KodOperacji KodyOperacjiSwift(const PolaWyciagu& w);
+// The same where the row's amount and MPS were read: `wirtualny` when it is a virtual account.
+KodOperacji KodyOperacjiSwift(const PolaWyciagu& w, Kwota kwota, bool wirtualny);
+
+// The code of a type that the table holds (a currency exchange's by the sign of `kwota`);
+// none for another type, whose code the collective-order number decides.
+std::optional<KodOperacji> KodTypuOperacji(qint64 typ, Kwota kwota);
 
 // A mass payment's virtual account: MPS trimmed, when longer than 25 characters; else "".
 QString RachunekWirtualny(const QVariant& mps);
+class TekstKolumny;
+// The same of the current row: its MPS read and trimmed into `mps`, and whether that is a
+// virtual account.
+bool RachunekWirtualny(const PolaWyciagu& w, TekstKolumny& mps);
 
 } // namespace klient::wyciagi

@@ -2,6 +2,8 @@
 
 #include "statements/KodyOperacjiSwift.h"
 
+#include <string>
+#include <string_view>
 
 namespace klient::wyciagi {
 
@@ -9,7 +11,9 @@ QString PlikElixir::nazwa() const { return masowe_ ? QStringLiteral("ELIXIR_MPS"
 
 bool PlikElixir::platnoscMasowa(const PolaWyciagu& w) {
     const auto typ = w.liczba(K::TypOperacji);
-    return (typ && *typ == 217) || !RachunekWirtualny(w.wartosc(K::Mps)).isEmpty();
+    if (typ && *typ == 217) return true;
+    TekstKolumny mps;
+    return RachunekWirtualny(w, mps);
 }
 
 struct PlikElixir::Opcje {
@@ -27,107 +31,100 @@ std::optional<PlikElixir::Wsad> PlikElixir::wsad(const QString& rodzaj) {
     return std::nullopt;
 }
 
-QString PlikElixir::linia(const PolaWyciagu& w, bool nrDok) {
+void PlikElixir::linia(BajtyWyjscia& l, const PolaWyciagu& w, bool nrDok) {
     Opcje o;
     o.nrDok = nrDok;
-    return zbuduj(w, o);
+    zbuduj(l, w, o);
 }
 
-QString PlikElixir::liniaWsadowa(const PolaWyciagu& w, const Wsad& wsad, const RachunekPliku& konto, bool nrDok) {
-    return zbuduj(w, Opcje{nrDok, true, wsad, &konto});
+void PlikElixir::liniaWsadowa(BajtyWyjscia& l, const PolaWyciagu& w, const Wsad& wsad, const RachunekPliku& konto,
+                              bool nrDok) {
+    zbuduj(l, w, Opcje{nrDok, true, wsad, &konto});
 }
 
-QString PlikElixir::zbuduj(const PolaWyciagu& wiersz, const Opcje& o) {
-    // The line is appended field by field into one buffer reserved for it, the columns'
-    // text decoded straight into it.
-    QString l;
-    l.reserve(512);
-    auto cztery = [&](K a, K b, K c, K d) {
-        l += QLatin1Char('"');
-        wiersz.dopiszTekst(l, a);
-        l += QLatin1Char('|');
-        wiersz.dopiszTekst(l, b);
-        l += QLatin1Char('|');
-        wiersz.dopiszTekst(l, c);
-        l += QLatin1Char('|');
-        wiersz.dopiszTekst(l, d);
-        l += QLatin1Char('"');
+void PlikElixir::zbuduj(BajtyWyjscia& l, const PolaWyciagu& wiersz, const Opcje& o) {
+    // The line is appended field by field in the file's bytes; a column's text as stored
+    // when it is ASCII. The buffers are kept from row to row.
+    thread_local TekstKolumny mps, konto;
+    auto cztery = [&](K pierwsza) {
+        l.append('"');
+        for (int n = 0; n < 4; ++n) {
+            if (n) l.append('|');
+            wiersz.dopiszTekst1250(l, static_cast<K>(static_cast<int>(pierwsza) + n));
+        }
+        l.append('"');
     };
     // A column's text without the blanks around it.
     auto przyciety = [&](K k) {
-        const qsizetype od = l.size();
-        wiersz.dopiszTekst(l, k);
-        qsizetype koniec = l.size();
-        while (koniec > od && l.at(koniec - 1).isSpace()) --koniec;
-        l.truncate(koniec);
-        qsizetype poczatek = od;
-        while (poczatek < koniec && l.at(poczatek).isSpace()) ++poczatek;
-        l.remove(od, poczatek - od);
+        konto.czytaj(wiersz, k);
+        konto.przytnij();
+        konto.dopisz(l);
     };
     const auto kw = wiersz.kwotaLubNull(K::Kwota);
     const bool uznanie = kw && *kw >= Kwota();
     const bool zamiana = o.wsad.zamiana && uznanie;
-    const QString wirtualny = RachunekWirtualny(wiersz.wartosc(K::Mps));
+    const bool maWirtualny = RachunekWirtualny(wiersz, mps);
     auto nadawca = [&] { przyciety(K::RachunekNadawcy); };
     auto odbiorca = [&] {
-        if (wirtualny.isEmpty()) przyciety(K::RachunekOdbiorcy);
-        else l += wirtualny;
+        if (maWirtualny) mps.dopisz(l);
+        else przyciety(K::RachunekOdbiorcy);
     };
-    auto nazwyNadawcy = [&] { cztery(K::NazwaNadawcy1, K::NazwaNadawcy2, K::NazwaNadawcy3, K::NazwaNadawcy4); };
-    auto nazwyOdbiorcy = [&] { cztery(K::NazwaOdbiorcy1, K::NazwaOdbiorcy2, K::NazwaOdbiorcy3, K::NazwaOdbiorcy4); };
+    auto nazwyNadawcy = [&] { cztery(K::NazwaNadawcy1); };
+    auto nazwyOdbiorcy = [&] { cztery(K::NazwaOdbiorcy1); };
 
-    l += o.wsad.uznania210 && uznanie ? QLatin1String("210,") : QLatin1String("110,");
-    DopiszDzien(l, wiersz.data(K::DataKsiegowania));
-    l += QLatin1Char(',');
+    l.append(o.wsad.uznania210 && uznanie ? "210," : "110,", 4);
+    DopiszCyfryDaty(l, wiersz.data(K::DataKsiegowania), "yyyyMMdd");
+    l.append(',');
     if (kw) DopiszKwoteWGroszach(l, *kw);
-    l += QLatin1String(",0,0,\"");
+    l.append(",0,0,\"", 6);
     zamiana ? odbiorca() : nadawca();
-    l += QLatin1String("\",\"");
+    l.append("\",\"", 3);
     zamiana ? nadawca() : odbiorca();
-    l += QLatin1String("\",");
+    l.append("\",", 2);
     zamiana ? nazwyOdbiorcy() : nazwyNadawcy();
-    l += QLatin1Char(',');
+    l.append(',');
     zamiana ? nazwyNadawcy() : nazwyOdbiorcy();
-    l += QLatin1String(",0,0,\"");
-    const qsizetype tytuly = l.size();
-    wiersz.dopiszTekst(l, K::Tytul1);
-    l += QLatin1Char('|');
-    wiersz.dopiszTekst(l, K::Tytul2);
-    l += QLatin1Char('|');
-    wiersz.dopiszTekst(l, K::Tytul3);
-    l += QLatin1Char('|');
-    wiersz.dopiszTekst(l, K::Tytul4);
-    // A split payment names /VAT/, /IDC/ and /INV/ in its titles read as one text.
+    l.append(",0,0,\"", 6);
+    qsizetype tytuly[4][2];
+    for (int t = 0; t < 4; ++t) {
+        if (t) l.append('|');
+        tytuly[t][0] = l.size();
+        wiersz.dopiszTekst1250(l, static_cast<K>(static_cast<int>(K::Tytul1) + t));
+        tytuly[t][1] = l.size();
+    }
+    // A split payment names /VAT/, /IDC/ and /INV/ in its titles read as one text. The
+    // marks are ASCII, which no other character becomes in Windows-1250, so the titles'
+    // bytes tell it as their text does.
     bool vat = false;
-    if (QStringView(l).sliced(tytuly).contains(QLatin1Char('/'))) {
-        thread_local QString razem;   // the buffer kept from row to row
-        razem.resize(0);
-        for (const K t : {K::Tytul1, K::Tytul2, K::Tytul3, K::Tytul4}) wiersz.dopiszTekst(razem, t);
-        vat = razem.contains(QLatin1String("/VAT/")) && razem.contains(QLatin1String("/IDC/")) &&
-              razem.contains(QLatin1String("/INV/"));
+    const std::string_view wTytulach(l.constData() + tytuly[0][0], static_cast<std::size_t>(l.size() - tytuly[0][0]));
+    if (wTytulach.find('/') != std::string_view::npos) {
+        thread_local std::string razem;   // the buffer kept from row to row
+        razem.clear();
+        for (const auto& t : tytuly) razem.append(l.constData() + t[0], static_cast<std::size_t>(t[1] - t[0]));
+        vat = razem.find("/VAT/") != std::string::npos && razem.find("/IDC/") != std::string::npos &&
+              razem.find("/INV/") != std::string::npos;
     }
     if (o.konto) vat = vat && !o.konto->vat.trimmed().isEmpty() && o.konto->vat != o.konto->rachunek;
-    l += vat ? QLatin1String("\",\"\",\"\",\"53\",\"") : QLatin1String("\",\"\",\"\",\"51\",\"");
+    l.append(vat ? QByteArrayView("\",\"\",\"\",\"53\",\"") : QByteArrayView("\",\"\",\"\",\"51\",\""));
     // The reference.
-    if (o.konto) l += o.konto->rachunek;
-    else wiersz.dopiszTekst(l, K::Rachunek);
-    l += QLatin1Char('|');
-    DopiszDzien(l, wiersz.data(K::DataNadania));
+    if (o.konto) l.dopiszWin1250(o.konto->rachunek);
+    else wiersz.dopiszTekst1250(l, K::Rachunek);
+    l.append('|');
+    DopiszCyfryDaty(l, wiersz.data(K::DataNadania), "yyyyMMdd");
     if (o.nrDok) {
         const auto n = wiersz.liczba(K::NumerWyc);
-        l += QLatin1Char('|');
-        wiersz.dopiszTekst(l, K::Przekroj);
-        wiersz.dopiszTekst(l, K::NumerDokumentu);
-        l += QLatin1Char('|');
-        if (n) l += QString::number(*n);
+        l.append('|');
+        wiersz.dopiszTekst1250(l, K::Przekroj);
+        wiersz.dopiszTekst1250(l, K::NumerDokumentu);
+        l.append('|');
+        if (n) DopiszLiczbe(l, *n);
         if (!o.wsadowy) {
-            l += QLatin1Char('|');
-            wiersz.dopiszTekst(l, K::Rodzaj);
-            l += QLatin1Char('|');
+            l.append('|');
+            wiersz.dopiszTekst1250(l, K::Rodzaj);
+            l.append('|');
         }
     }
-    l += QLatin1Char('"');
-    return l;
+    l.append('"');
 }
 
 void PlikElixir::zapiszOperacje(WyjscieWyciagu& out, PrzebiegWyciagu& p) const {
@@ -139,7 +136,8 @@ void PlikElixir::zapiszOperacje(WyjscieWyciagu& out, PrzebiegWyciagu& p) const {
             if (!wWyciagu(p)) break;
             if (!masowe_ || platnoscMasowa(w)) {
                 ++p.licznik;
-                out.linia(linia(w, p.elixirNrDok));
+                linia(out.bufor(), w, p.elixirNrDok);
+                out.koniecLinii();
             }
         }
         p.zapamietaj();

@@ -15,8 +15,9 @@ public:
 
     // A mass payment: type 217 or a virtual account.
     static bool platnoscMasowa(const PolaWyciagu& w);
-    // The line of the current row; `nrDok` adds the document's reference, number and kind.
-    static QString linia(const PolaWyciagu& w, bool nrDok);
+    // The line of the current row appended to `l` in Windows-1250; `nrDok` adds the
+    // document's reference, number and kind.
+    static void linia(BajtyWyjscia& l, const PolaWyciagu& w, bool nrDok);
 
     // The batch files of all accounts: "Elixir All", "Elixir All 2" (credits as "210"
     // with the two parties exchanged, the account first), "Elixir masowe" (the mass
@@ -29,11 +30,12 @@ public:
     static std::optional<Wsad> wsad(const QString& rodzaj);
     // The batch line: the account list's `konto` starts the reference, "53" needs its VAT
     // account, and `nrDok` adds the document's reference and the statement number only.
-    static QString liniaWsadowa(const PolaWyciagu& w, const Wsad& wsad, const RachunekPliku& konto, bool nrDok);
+    static void liniaWsadowa(BajtyWyjscia& l, const PolaWyciagu& w, const Wsad& wsad, const RachunekPliku& konto,
+                             bool nrDok);
 
 private:
     struct Opcje;
-    static QString zbuduj(const PolaWyciagu& w, const Opcje& o);
+    static void zbuduj(BajtyWyjscia& l, const PolaWyciagu& w, const Opcje& o);
     bool masowe_;
 };
 

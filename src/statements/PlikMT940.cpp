@@ -72,9 +72,12 @@ void PlikMT940::Operacja::czytaj(const PolaWyciagu& wiersz) {
     odbiorca = kwota && *kwota < Kwota();
     nazwa.czytaj(wiersz, kNazwy[odbiorca][0]);
     konto.czytaj(wiersz, odbiorca ? K::RachunekOdbiorcy : K::RachunekNadawcy);
+    wirtualny = RachunekWirtualny(wiersz, mps);
+    typ = wiersz.liczba(K::TypOperacji);
+    kod = KodyOperacjiSwift(wiersz, kwota.value_or(Kwota()), wirtualny);
 }
 
-void PlikMT940::linia61(BajtyWyjscia& l, const Operacja& o, const RachunekPliku& r, QStringView typSwift) {
+void PlikMT940::linia61(BajtyWyjscia& l, const Operacja& o, const RachunekPliku& r) {
     const PolaWyciagu& w = *o.w;
     const auto& kw = o.kwota;
     const bool ma = kw && *kw >= Kwota();
@@ -88,9 +91,8 @@ void PlikMT940::linia61(BajtyWyjscia& l, const Operacja& o, const RachunekPliku&
     l.append(ma ? 'C' : 'D');
     l.dopiszWin1250(QStringView(r.waluta).mid(2, 1));
     if (kw) dopiszKwote(l, ma ? *kw : -*kw);
-    const auto typ = w.liczba(K::TypOperacji);
     l.append('N');
-    l.dopiszWin1250(typSwift);
+    l.dopiszWin1250(o.kod.typSwift);
     l.append("NONREF//", 8);
     // The booking day as yMMdd: yyMMdd without its first digit.
     const qsizetype dzien = l.size();
@@ -99,19 +101,16 @@ void PlikMT940::linia61(BajtyWyjscia& l, const Operacja& o, const RachunekPliku&
     o.przekroj.dopisz(l);
     o.numerDokumentu.dopisz(l);
     l.append("T.op. ", 6);
-    if (typ) DopiszLiczbe(l, *typ);
+    if (o.typ) DopiszLiczbe(l, *o.typ);
     l.append(":NS:192359", 10);
 }
 
-void PlikMT940::linia86(BajtyWyjscia& l, const Operacja& o, QStringView kod, QStringView opis, bool wsadowy) {
+void PlikMT940::linia86(BajtyWyjscia& l, const Operacja& o, bool wsadowy) {
+    const QStringView kod = o.kod.kod, opis = o.kod.opis;
     const PolaWyciagu& w = *o.w;
     const auto& nazwy = kNazwy[o.odbiorca];
     const TekstKolumny &nazwa = o.nazwa, &konto = o.konto;
     auto tag = [&l](const char (&t)[4]) { l.append(t, 3); };
-    auto dopisz = [&](const char (&t)[4], QStringView tekst) {
-        tag(t);
-        l.dopiszWin1250(tekst);
-    };
     auto kawalek = [&](const char (&t)[4], const TekstKolumny& tekst, qsizetype od, qsizetype ile) {
         tag(t);
         tekst.dopisz(l, od, ile);
@@ -151,10 +150,10 @@ void PlikMT940::linia86(BajtyWyjscia& l, const Operacja& o, QStringView kod, QSt
     kawalek("<32", nazwa, 0, 27);
     kawalek("<38", konto, 0, 26);
     gdyPole("<60", nazwy[3]);
-    if (!w.jestNull(K::Mps)) {
-        const QVariant mps = w.wartosc(K::Mps);
-        const QString wirtualny = RachunekWirtualny(mps);
-        if (!wirtualny.isEmpty()) dopisz("<61", wsadowy ? mps.toString() : wirtualny);
+    if (o.wirtualny) {
+        tag("<61");
+        if (wsadowy) w.dopiszTekst1250(l, K::Mps);   // as stored
+        else o.mps.dopisz(l);
     }
     // No character but the blank is written as a blank, and ":86:" stops the removal.
     if (wsadowy)
@@ -183,15 +182,11 @@ void PlikMT940::zapiszOperacje(WyjscieWyciagu& out, PrzebiegWyciagu& p) const {
         if (miesiac_) rs.setBookmark(start);
         else naPoczatekWyciagu(p, false);
     };
-    // The file is dated by the last operation it will hold.
-    QDate odniesienia = p.dzis;
-    naPoczatek();
-    for (; !rs.Eof(); rs.MoveNext()) {
-        if (!miesiac_ && !wWyciagu(p)) break;
-        odniesienia = w.dataWymagana(K::DataKsiegowania);
-    }
-    rs.setBookmark(start);
-    out.linia(QStringLiteral(":20:") + CyfryDaty(odniesienia, "yyMMdd"));
+    // The file is dated by the last operation it holds, known once the walk is over: today
+    // until then, written over at the end (a day of years 0 to 9999, the only ones a date
+    // column or the clock gives, is six digits either way).
+    const qsizetype data20 = out.zapisane() + 4;
+    out.linia(QStringLiteral(":20:") + CyfryDaty(p.dzis, "yyMMdd"));
     out.linia(QStringLiteral(":25:PL") + p.rachunek.rachunek);
     out.linia(QStringLiteral(":28C:%1%2").arg(p.rok - 2000, 2, 10, QLatin1Char('0')).arg(p.numer, 3, 10, QLatin1Char('0')));
     out.linia(QStringLiteral(":NS:22") + p.rachunek.nazwaNadawcy1);
@@ -202,18 +197,21 @@ void PlikMT940::zapiszOperacje(WyjscieWyciagu& out, PrzebiegWyciagu& p) const {
     std::optional<Zamkniecie> zamkniecie;
     Operacja o;
     for (; !rs.Eof(); rs.MoveNext()) {
-        const KodOperacji k = KodyOperacjiSwift(w);
         if (!miesiac_ && !wWyciagu(p)) break;
         o.czytaj(w);
-        linia61(out.bufor(), o, p.rachunek, k.typSwift);
+        linia61(out.bufor(), o, p.rachunek);
         out.koniecLinii();
-        linia86(out.bufor(), o, k.kod, k.opis);
+        linia86(out.bufor(), o);
         out.koniecLinii();
         zamkniecie = Zamkniecie::z(o);
         ++p.licznik;
         p.zapamietaj();
     }
-    if (zamkniecie) out.linia(linia62(*zamkniecie, p.rachunek));
+    if (!zamkniecie) return;
+    out.linia(linia62(*zamkniecie, p.rachunek));
+    BajtyWyjscia dzien;
+    DopiszCyfryDaty(dzien, zamkniecie->dzien, "yyMMdd");
+    if (dzien.size() == 6) out.popraw(data20, dzien.widok());
 }
 
 } // namespace klient::wyciagi

@@ -1,6 +1,7 @@
 #pragma once
 // Statement files in the SWIFT MT940 layout: one statement of the account ("MT940") or
 // every operation of one calendar month as one statement ("MT940Miesiac").
+#include "statements/KodyOperacjiSwift.h"
 #include "statements/PlikWyciagu.h"
 
 namespace klient::wyciagi {
@@ -19,17 +20,21 @@ public:
         void czytaj(const PolaWyciagu& w);   // the current row; Blad on a Null booking day
         const PolaWyciagu* w = nullptr;
         std::optional<Kwota> kwota;
+        std::optional<qint64> typ;
         QDate ksiegowania;
         TekstKolumny przekroj, numerDokumentu;
         bool odbiorca = false;   // a debit: the payee is the other party
         TekstKolumny nazwa, konto;   // the other party's first name and account, cut by ":86:"
+        TekstKolumny mps;            // trimmed
+        bool wirtualny = false;      // the MPS is a virtual account
+        KodOperacji kod;
     };
     // The pieces the batch file repeats, each appended to `l` in Windows-1250 without its
     // line end.
-    static void linia61(BajtyWyjscia& l, const Operacja& o, const RachunekPliku& r, QStringView typSwift);
+    static void linia61(BajtyWyjscia& l, const Operacja& o, const RachunekPliku& r);
     // `wsadowy`: the batch block's form: MPS as stored after "<61", and the blanks that end
     // the line before "<63REF" removed.
-    static void linia86(BajtyWyjscia& l, const Operacja& o, QStringView kod, QStringView opis, bool wsadowy = false);
+    static void linia86(BajtyWyjscia& l, const Operacja& o, bool wsadowy = false);
     // What the closing line ":62F:" takes from the last row written, kept while the walk
     // moves on.
     struct Zamkniecie {

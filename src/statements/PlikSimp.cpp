@@ -20,7 +20,7 @@ bool typMasowySimp(const PolaWyciagu& w) {
     return typ && *typ == 217;
 }
 
-QString wCudzyslowieSimp(const QString& t) { return QLatin1Char('"') + t + QLatin1Char('"'); }
+bool wplata(const std::optional<Kwota>& kw) { return kw && *kw > Kwota(); }
 
 // The columns a batch record reads.
 constexpr K kKolumnySimp[] = {K::TypOperacji, K::Mps, K::Kwota, K::RachunekNadawcy, K::DataWaluty, K::DataKsiegowania,
@@ -36,29 +36,50 @@ RodzajSimp rodzajSimp(const QString& jakie) {
 }
 
 bool wybranySimp(const PolaWyciagu& w, bool wszystkie) {
-    if (!typMasowySimp(w) && RachunekWirtualny(w.wartosc(K::Mps)).isEmpty()) return false;
-    if (wszystkie) return true;
-    const auto kw = w.kwotaLubNull(K::Kwota);
-    return kw && *kw > Kwota();
+    TekstKolumny mps;
+    if (!typMasowySimp(w) && !RachunekWirtualny(w, mps)) return false;
+    return wszystkie || wplata(w.kwotaLubNull(K::Kwota));
 }
 
-QString rekordSimp(const PolaWyciagu& w, bool zData, bool wsadowy) {
+bool RekordySimp::dopisz(BajtyWyjscia& b, const PolaWyciagu& w, bool wszystkie) {
     const bool masowy = typMasowySimp(w);
+    if (!masowy && !RachunekWirtualny(w, konto_)) return false;
     const auto kw = w.kwotaLubNull(K::Kwota);
-    QStringList pola;
-    pola << (masowy ? w.tekst(K::RachunekNadawcy).trimmed() : w.tekst(K::Mps).trimmed());
-    pola << (kw ? (masowy || wsadowy) ? KwotaWGroszachZeZnakiem(*kw) : KwotaWGroszach(*kw) : QString());
-    pola << (kw && *kw < Kwota() ? QStringLiteral("D") : QStringLiteral("C"));
-    pola << QStringLiteral("PLN") << w.data(K::DataWaluty, "yyyy-MM-dd") << QStringLiteral("UZN");
-    pola << w.data(K::DataKsiegowania, "yyyy-MM-dd") + w.tekst(K::Przekroj) + w.tekst(K::NumerDokumentu);
-    pola << QString() << wCudzyslowieSimp(QString());
+    if (!wszystkie && !wplata(kw)) return false;
+    if (masowy) {
+        konto_.czytaj(w, K::RachunekNadawcy);
+        konto_.przytnij();
+    }
+    konto_.dopisz(b);
+    b.append(',');
+    if (kw) {
+        // The sign of a debit, where the record keeps it, unless its grosze come to "0".
+        const qsizetype znak = b.size();
+        const bool minus = *kw < Kwota() && (masowy || wsadowy_);
+        if (minus) b.append('-');
+        DopiszKwoteWGroszach(b, *kw);
+        if (minus && b.size() == znak + 2 && b.constData()[znak + 1] == '0') b.usun(znak);
+    }
+    b.append(kw && *kw < Kwota() ? QByteArrayView(",D,PLN,") : QByteArrayView(",C,PLN,"));
+    DopiszCyfryDaty(b, w.data(K::DataWaluty), "yyyy-MM-dd");
+    b.append(",UZN,", 5);
+    DopiszCyfryDaty(b, w.data(K::DataKsiegowania), "yyyy-MM-dd");
+    w.dopiszTekst1250(b, K::Przekroj);
+    w.dopiszTekst1250(b, K::NumerDokumentu);
+    b.append(",,\"\"", 4);
     for (const K k : {K::NazwaNadawcy1, K::NazwaNadawcy2, K::NazwaNadawcy3, K::NazwaNadawcy4, K::Tytul1, K::Tytul2,
-                      K::Tytul3, K::Tytul4})
-        pola << wCudzyslowieSimp(w.tekst(k));
-    if (wsadowy) pola << wCudzyslowieSimp(QString());
-    pola << QStringLiteral("E");
-    if (zData) pola << QString() << w.data(K::DataNadania, "yyyy-MM-dd");
-    return pola.join(QLatin1Char(','));
+                      K::Tytul3, K::Tytul4}) {
+        b.append(",\"", 2);
+        w.dopiszTekst1250(b, k);
+        b.append('"');
+    }
+    if (wsadowy_) b.append(",\"\"", 3);
+    b.append(",E", 2);
+    if (zData_) {
+        b.append(",,", 2);
+        DopiszCyfryDaty(b, w.data(K::DataNadania), "yyyy-MM-dd");
+    }
+    return true;
 }
 
 void SumaSimp::dodaj(const PolaWyciagu& w) {
@@ -90,10 +111,11 @@ void ZapiszSimp(WyjscieWyciagu& out, PrzebiegWyciagu& p, RodzajSimp rodzaj) {
         out.linia(naglowekSimp(p.rachunek.rachunek, p.dzis));
     }
     SumaSimp s;
+    RekordySimp rekordy(zData, false);
     const PolaWyciagu& w = p.wiersz();
     for (; !rs.Eof() && wWyciagu(p); rs.MoveNext()) {
-        if (!wybranySimp(w, rodzaj == RodzajSimp::Wszystkie)) continue;
-        out.linia(rekordSimp(w, zData, false));
+        if (!rekordy.dopisz(out.bufor(), w, rodzaj == RodzajSimp::Wszystkie)) continue;
+        out.koniecLinii();
         s.dodaj(w);
     }
     out.linia(s.zamkniecie());
@@ -122,12 +144,13 @@ QStringList ZapiszSimpWszystkie(db::Recordset& rachunki, const ZakresWsadu& z, c
                     out = std::make_unique<WyjscieWyciagu>(*plik);
                     out->linia(naglowekSimp(r.rachunek, z.dzis));
                     SumaSimp s;
+                    RekordySimp rekordy(false, true);
                     doZapisaniaRachunku = QDate();
                     db::Kursor wiersze = HistoriaWsadu(r.nrRach, z, kKolumnySimp);
                     const PolaWyciagu w(wiersze);
                     while (wiersze.krok()) {
-                        if (!wybranySimp(w, true)) continue;
-                        out->linia(rekordSimp(w, false, true));
+                        if (!rekordy.dopisz(out->bufor(), w, true)) continue;
+                        out->koniecLinii();
                         s.dodaj(w);
                         const QDate d = w.data(K::DataKsiegowania);
                         if (d.isValid() && (!doZapisaniaRachunku.isValid() || d > doZapisaniaRachunku)) doZapisaniaRachunku = d;

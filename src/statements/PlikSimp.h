@@ -18,10 +18,20 @@ RodzajSimp rodzajSimp(const QString& jakie);
 // A row the SIMP file takes: a mass payment, and a credit unless `wszystkie`.
 bool wybranySimp(const PolaWyciagu& w, bool wszystkie);
 
-// The record of the current row. `zData`: two more fields, the second the payer's
-// debit date. `wsadowy`: the amount keeps its sign on every record and an empty quoted
-// field comes before the closing E. A missing column gives an empty field.
-QString rekordSimp(const PolaWyciagu& w, bool zData, bool wsadowy);
+// The records of a file: the record of the current row appended to the line `b` in
+// Windows-1250 when the file takes the row (wybranySimp), and whether it did. `zData`: two
+// more fields, the second the payer's debit date. `wsadowy`: the amount keeps its sign on
+// every record and an empty quoted field comes before the closing E. A missing column
+// gives an empty field. The buffers are kept from row to row.
+class RekordySimp {
+public:
+    RekordySimp(bool zData, bool wsadowy) : zData_(zData), wsadowy_(wsadowy) {}
+    bool dopisz(BajtyWyjscia& b, const PolaWyciagu& w, bool wszystkie);
+
+private:
+    bool zData_, wsadowy_;
+    TekstKolumny konto_;
+};
 
 // The count and sum of the records written, in the closing line.
 struct SumaSimp {

@@ -7,6 +7,8 @@
 #include <QFileDevice>
 #include <QIODevice>
 
+#include <cstring>
+
 namespace klient::wyciagi {
 
 RachunekPliku RachunekPliku::z(db::Recordset& r) {
@@ -37,20 +39,30 @@ void WyjscieWyciagu::zakoncz() {
     if (bajty_.isEmpty()) return;
     if (plik_.write(bajty_.constData(), bajty_.size()) != bajty_.size())
         throw BladPliku(75, QStringLiteral("Nie można zapisać pliku: %1").arg(plik_.errorString()));
+    wydane_ += bajty_.size();
     bajty_.resize(0);   // the allocation kept for the next lines
 }
 
-qint64 WyjscieWyciagu::miejsce() const { return plik_.pos() + bajty_.size(); }
-
 void WyjscieWyciagu::cofnijDo(qint64 m) {
-    const qint64 oddane = plik_.pos();
-    if (m >= oddane) {
-        bajty_.truncate(m - oddane);
+    if (m >= wydane_) {
+        bajty_.truncate(m - wydane_);
         return;
     }
     bajty_.resize(0);
     auto* f = qobject_cast<QFileDevice*>(&plik_);
     if (!f || !f->resize(m) || !f->seek(m))
+        throw BladPliku(75, QStringLiteral("Nie można zapisać pliku: %1").arg(plik_.errorString()));
+    wydane_ = m;
+}
+
+void WyjscieWyciagu::popraw(qsizetype miejsce, QByteArrayView v) {
+    if (miejsce >= wydane_) {
+        std::memcpy(bajty_.data() + (miejsce - wydane_), v.data(), static_cast<std::size_t>(v.size()));
+        return;
+    }
+    zakoncz();
+    const qint64 koniec = plik_.pos();
+    if (!plik_.seek(miejsce) || plik_.write(v.data(), v.size()) != v.size() || !plik_.seek(koniec))
         throw BladPliku(75, QStringLiteral("Nie można zapisać pliku: %1").arg(plik_.errorString()));
 }
 
@@ -109,6 +121,12 @@ void DopiszKwoteWGroszach(QString& t, Kwota k) {
     const std::int64_t j = k.jednostki() < 0 ? -k.jednostki() : k.jednostki();
     if (j % 100 == 0) DopiszLiczbe(t, j / 100);   // whole grosze: the number alone
     else t += LiczbaOgolna(Kwota::zJednostek(j * 100));
+}
+
+void DopiszKwoteWGroszach(BajtyWyjscia& t, Kwota k) {
+    const std::int64_t j = k.jednostki() < 0 ? -k.jednostki() : k.jednostki();
+    if (j % 100 == 0) DopiszLiczbe(t, j / 100);
+    else t.dopiszWin1250(LiczbaOgolna(Kwota::zJednostek(j * 100)));
 }
 
 QString KwotaWGroszachZeZnakiem(Kwota k) {

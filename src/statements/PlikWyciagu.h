@@ -48,14 +48,18 @@ public:
     BajtyWyjscia& bufor() { return bajty_; }
     void koniecLinii();
     void zakoncz();                     // the same
-    // Where the next line goes: the bytes handed over and those held.
-    qint64 miejsce() const;
-    // Drops the lines from `m` (a place miejsce() gave) on; BladPliku when the file
+    // The bytes of the lines so far, handed over or not.
+    qsizetype zapisane() const { return wydane_ + bajty_.size(); }
+    // `v` written over the bytes at `miejsce` of those written before, in the lines held or
+    // in the file (which then goes on from its end). BladPliku when the file refuses.
+    void popraw(qsizetype miejsce, QByteArrayView v);
+    // Drops the lines from `m` (a place zapisane() gave) on; BladPliku when the file
     // cannot be cut there.
     void cofnijDo(qint64 m);
 private:
     QIODevice& plik_;
     BajtyWyjscia bajty_;   // the lines not yet handed over, the buffer kept between them
+    qsizetype wydane_ = 0;   // bytes handed over
 };
 
 // One run of a writer over the window's rows.
@@ -125,6 +129,7 @@ QString LiczbaOgolna(Kwota k);
 // The amount without its sign in grosze, as a plain number ("12345").
 QString KwotaWGroszach(Kwota k);
 void DopiszKwoteWGroszach(QString& t, Kwota k);   // the same appended to `t`
+void DopiszKwoteWGroszach(BajtyWyjscia& t, Kwota k);
 // The same with a leading minus sign for a negative amount ("-12345").
 QString KwotaWGroszachZeZnakiem(Kwota k);
 

@@ -109,10 +109,14 @@ void PolaWyciagu::dopiszTekst(QString& t, K k) const {
 }
 std::optional<QByteArrayView> PolaWyciagu::bajtyAscii(K k) const {
     const std::optional<QByteArrayView> bajty = std::visit([i = pole(k)](auto* z) { return z->bajtyTekstu(i); }, zrodlo_);
-    if (!bajty) return std::nullopt;
+    if (!bajty || !TylkoAscii(*bajty)) return std::nullopt;
+    return bajty;
+}
+
+bool TylkoAscii(QByteArrayView b) {
     // Eight bytes at a time: ASCII has no byte with its top bit set.
-    const char* p = bajty->data();
-    qsizetype n = bajty->size();
+    const char* p = b.data();
+    qsizetype n = b.size();
     std::uint64_t lub = 0;
     for (; n >= 8; p += 8, n -= 8) {
         std::uint64_t osiem;
@@ -120,8 +124,7 @@ std::optional<QByteArrayView> PolaWyciagu::bajtyAscii(K k) const {
         lub |= osiem;
     }
     for (; n > 0; --n) lub |= static_cast<unsigned char>(*p++);
-    if (lub & 0x8080808080808080ULL) return std::nullopt;
-    return bajty;
+    return (lub & 0x8080808080808080ULL) == 0;
 }
 
 void PolaWyciagu::dopiszTekst1250(BajtyWyjscia& b, K k) const {
@@ -154,6 +157,19 @@ void TekstKolumny::czytaj(const PolaWyciagu& w, K k) {
     if (ascii_) return;
     tekst_.resize(0);
     w.dopiszTekst(tekst_, k);
+}
+
+void TekstKolumny::przytnij() {
+    if (!ascii_) {
+        tekst_ = std::move(tekst_).trimmed();
+        return;
+    }
+    // QChar::isSpace below 128.
+    auto bialy = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    QByteArrayView v = *ascii_;
+    while (!v.isEmpty() && bialy(v.back())) v.chop(1);
+    while (!v.isEmpty() && bialy(v.front())) v = v.sliced(1);
+    ascii_ = v;
 }
 
 void TekstKolumny::dopisz(BajtyWyjscia& b) const {

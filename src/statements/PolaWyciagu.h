@@ -72,6 +72,10 @@ class TekstKolumny {
 public:
     void czytaj(const PolaWyciagu& w, K k);
     bool isEmpty() const { return ascii_ ? ascii_->isEmpty() : tekst_.isEmpty(); }
+    // Its characters (UTF-16 code units, as QString counts them).
+    qsizetype size() const { return ascii_ ? ascii_->size() : tekst_.size(); }
+    // The blanks around it taken off, as QString::trimmed takes them.
+    void przytnij();
     void dopisz(BajtyWyjscia& b) const;
     // mid(od, ile) of the text (`od` not below zero; `ile` -1: to its end).
     void dopisz(BajtyWyjscia& b, qsizetype od, qsizetype ile) const;
@@ -80,6 +84,9 @@ private:
     std::optional<QByteArrayView> ascii_;
     QString tekst_;
 };
+
+// Whether the bytes are plain ASCII.
+bool TylkoAscii(QByteArrayView b);
 
 // The date in the pattern, as QDate::toString gives it for these patterns, written as digits.
 QString CyfryDaty(const QDate& d, const char* wzor);

@@ -11,17 +11,20 @@
 #include <QDir>
 #include <QSaveFile>
 
+#include <iterator>
 #include <memory>
+#include <span>
 
 namespace klient::wyciagi {
 
 namespace {
 
-// The columns a batch line reads.
+// The columns a batch line reads; the last three only with the document's reference.
 constexpr K kKolumnyElixiru[] = {
-    K::Kwota, K::Mps, K::TypOperacji, K::DataKsiegowania, K::DataNadania, K::NumerWyc, K::Przekroj, K::NumerDokumentu,
-    K::RachunekNadawcy, K::RachunekOdbiorcy, K::NazwaNadawcy1, K::NazwaNadawcy2, K::NazwaNadawcy3, K::NazwaNadawcy4,
-    K::NazwaOdbiorcy1, K::NazwaOdbiorcy2, K::NazwaOdbiorcy3, K::NazwaOdbiorcy4, K::Tytul1, K::Tytul2, K::Tytul3, K::Tytul4};
+    K::Kwota, K::Mps, K::TypOperacji, K::DataKsiegowania, K::DataNadania, K::RachunekNadawcy, K::RachunekOdbiorcy,
+    K::NazwaNadawcy1, K::NazwaNadawcy2, K::NazwaNadawcy3, K::NazwaNadawcy4, K::NazwaOdbiorcy1, K::NazwaOdbiorcy2,
+    K::NazwaOdbiorcy3, K::NazwaOdbiorcy4, K::Tytul1, K::Tytul2, K::Tytul3, K::Tytul4, K::NumerWyc, K::Przekroj,
+    K::NumerDokumentu};
 
 // The file being written (one for the run, or the current account's), opened on demand.
 struct PlikElixiruWsadu {
@@ -54,6 +57,7 @@ WynikElixiru ZapiszElixirWszystkie(db::Recordset& rachunki, const ZakresWsadu& z
                                                          z.do_.toString(QStringLiteral("yyyyMMdd"))) +
                           (nazwaInstancji.isEmpty() ? QString() : NazwaBezpieczna(nazwaInstancji)) + QStringLiteral(".pli");
     const bool wielePlikow = katalogi && wsad->masowe;
+    const std::span<const K> kolumny(kKolumnyElixiru, std::size(kKolumnyElixiru) - (elixirNrDok ? 0 : 3));
     if (rachunki.RecordCount() > 0) {
         const db::PowrotDoWiersza powrot(rachunki);
         PlikElixiruWsadu wspolny;
@@ -64,13 +68,13 @@ WynikElixiru ZapiszElixirWszystkie(db::Recordset& rachunki, const ZakresWsadu& z
             PlikElixiruWsadu& cel = wielePlikow ? wlasny : wspolny;
             // Where the account's part starts in the run's one file, to drop it when the
             // account changed while it was read.
-            const qint64 poczatek = wielePlikow ? 0 : wspolny.out->miejsce();
+            const qint64 poczatek = wielePlikow ? 0 : wspolny.out->zapisane();
             int linieRachunku = 0;
             try {
                 const bool zapisany = ZapiszCzescRachunku(
                     [&] {
                         linieRachunku = 0;
-                        db::Kursor wiersze = HistoriaWsadu(r.nrRach, z, kKolumnyElixiru);
+                        db::Kursor wiersze = HistoriaWsadu(r.nrRach, z, kolumny);
                         const PolaWyciagu wiersz(wiersze);
                         while (wiersze.krok()) {
                             if (wsad->masowe && !PlikElixir::platnoscMasowa(wiersz)) continue;
@@ -81,7 +85,8 @@ WynikElixiru ZapiszElixirWszystkie(db::Recordset& rachunki, const ZakresWsadu& z
                                     throw BladPliku(76, QStringLiteral("Nie można utworzyć katalogu %1").arg(katalog));
                                 cel.otworz(QDir(katalog).filePath(nazwa), pokaz);
                             }
-                            cel.out->linia(PlikElixir::liniaWsadowa(wiersz, *wsad, r, elixirNrDok));
+                            PlikElixir::liniaWsadowa(cel.out->bufor(), wiersz, *wsad, r, elixirNrDok);
+                            cel.out->koniecLinii();
                             ++linieRachunku;
                         }
                         return wiersze.jednaChwila();

@@ -113,11 +113,10 @@ void PiszWyciagMT940(WyjscieWyciagu& out, const RachunekPliku& r, const QDate& o
     PlikMT940::Zamkniecie zamkniecie;
     PlikMT940::Operacja o;
     for (; wBloku(); dalej()) {
-        const KodOperacji k = KodyOperacjiSwift(w);
         o.czytaj(w);
-        PlikMT940::linia61(out.bufor(), o, r, k.typSwift);
+        PlikMT940::linia61(out.bufor(), o, r);
         out.koniecLinii();
-        PlikMT940::linia86(out.bufor(), o, k.kod, k.opis, true);
+        PlikMT940::linia86(out.bufor(), o, true);
         out.koniecLinii();
         zamkniecie = PlikMT940::Zamkniecie::z(o);
     }

@@ -96,6 +96,26 @@ TEST_F(PlikiMasoweTest, SimpTrzyOdmiany) {
     EXPECT_EQ(rodzajSimp(QStringLiteral("all")), RodzajSimp::Wplaty);
 }
 
+// Text outside ASCII through the records: blanks of several kinds taken off around the
+// sender's and the virtual account, characters the code page lacks written as "?", empty
+// and Null fields, an MPS of 25 characters no virtual account.
+TEST_F(PlikiMasoweTest, SimpTekstSpozaAscii) {
+    operacja("2026-03-10", -2500, 1000, 11,
+             {{"Typ_operacji", 217}, {"Rachunek_nadawcy", QStringLiteral("\u00A022102010260000042270209999\t")},
+              {"Nazwa_nadawcy_1", QStringLiteral("ŻÓŁW \U0001F600 \u03A9")}, {"Nazwa_nadawcy_2", ""},
+              {"Tytul_4", QStringLiteral("ŁĄKA")}, {"Przekroj", QStringLiteral("Ś")}, {"Numer_dokumentu", QStringLiteral("\u03A9")}});
+    operacja("2026-03-11", 100, 1100, 11, {{"MPS", QStringLiteral(" \t") + kWirtualny + QStringLiteral("\u00A0")}});
+    operacja("2026-03-11", 100, 1200, 11, {{"MPS", QStringLiteral("1234567890123456789012345 ")}});
+    operacja("2026-03-12", 200, 1400, 11, {{"MPS", QStringLiteral("\t") + kWirtualny + QStringLiteral("\r\n")}});
+    EXPECT_EQ(jakoLinie(simp(RodzajSimp::Wszystkie, 11)),
+              QStringList({"<SIMP>11102010260000042270201111,2026-03-15",
+                           "22102010260000042270209999,-2500,D,PLN,2026-03-10,UZN,2026-03-10Ś?,,\"\",\"ŻÓŁW ? ?\",\"\",\"\","
+                           "\"\",\"\",\"\",\"\",\"ŁĄKA\",E",
+                           kWirtualny + ",100,C,PLN,2026-03-11,UZN,2026-03-11,,\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",E",
+                           kWirtualny + ",200,C,PLN,2026-03-12,UZN,2026-03-12,,\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",E",
+                           "</SIMP>\"il.trn.:3 wart.trn.:-22.00\"", ""}));
+}
+
 TEST_F(PlikiMasoweTest, SumaSimpZMinusemIKropka) {
     SumaSimp s;
     EXPECT_EQ(s.zamkniecie(), QStringLiteral("</SIMP>\"il.trn.:0 wart.trn.:0.00\""));
@@ -231,13 +251,13 @@ TEST_F(PlikiMasoweTest, CofniecieDoMiejscaWPlikuIWBuforze) {
         out.linia(QString::number(i) + dluga);
         oczekiwane += QByteArray::number(i) + QByteArray(1000, 'x') + "\r\n";
     }
-    const qint64 miejsce = out.miejsce();
+    const qint64 miejsce = out.zapisane();
     ASSERT_EQ(miejsce, oczekiwane.size());
     out.linia(QStringLiteral("W BUFORZE"));
     out.cofnijDo(miejsce);   // still held
     for (int i = 0; i < 80; ++i) out.linia(dluga);   // over 64 KB: handed to the file
     out.cofnijDo(miejsce);
-    EXPECT_EQ(out.miejsce(), miejsce);
+    EXPECT_EQ(out.zapisane(), miejsce);
     out.linia(QStringLiteral("KONIEC"));
     out.zakoncz();
     ASSERT_TRUE(f.commit());

@@ -105,6 +105,44 @@ TEST_F(PlikiWyciagowTest, ElixirPomijaOperacjeBezNumeruIRozpoznajeVat) {
     EXPECT_TRUE(l[1].contains(",\"53\",")) << l[1].constData();
 }
 
+// Text outside ASCII through the ELIXIR-O line: blanks of several kinds taken off around
+// the accounts (a virtual account's too), characters the code page lacks written as "?",
+// empty and Null columns, and the split-payment marks found across the titles whatever
+// else they hold (a bar, a Polish letter).
+TEST_F(PlikiWyciagowTest, ElixirTekstSpozaAscii) {
+    operacja("2026-03-10", 2500, 134770, 11,
+             {{"Rachunek_nadawcy", QStringLiteral(" \t22102010260000042270209999\r\n")},
+              {"MPS", QStringLiteral("\u00A0") + kMps + QStringLiteral("\u3000")},
+              {"Nazwa_nadawcy_1", QStringLiteral("ŻÓŁW \U0001F600 \u03A9")}, {"Nazwa_nadawcy_2", ""},
+              {"Nazwa_odbiorcy_3", QStringLiteral("ŁÓDŹ")}, {"Tytul_1", "/VAT/1,00/ID"},
+              {"Tytul_2", QStringLiteral("C/5|Ś/INV/")}, {"Tytul_3", QStringLiteral("\u03A9")}, {"Typ_operacji", 217}});
+    operacja("2026-03-11", -100, 134670, 11,
+             {{"Rachunek_odbiorcy", QStringLiteral("\u00A083101010230000261395100000 ")}, {"Tytul_1", "/VAT/"}});
+    const QString a = "110,20260310,2500,0,0,\"22102010260000042270209999\",\"" + kMps +
+                      "\",\"ŻÓŁW ? ?|||\",\"||ŁÓDŹ|\",0,0,\"/VAT/1,00/ID|C/5|Ś/INV/|?|\",\"\",\"\",\"53\","
+                      "\"11102010260000042270201111|20260310\"";
+    const QString b = "110,20260311,100,0,0,\"\",\"83101010230000261395100000\",\"|||\",\"|||\",0,0,\"/VAT/|||\",\"\",\"\","
+                      "\"51\",\"11102010260000042270201111|20260311\"";
+    EXPECT_EQ(jakoTekst(zapisz("ELIXIR", 11, 2026)), jakoTekst(linie({a, b})));
+    EXPECT_EQ(jakoTekst(zapisz("ELIXIR_MPS", 11, 2026)), jakoTekst(linie({a})));
+}
+
+// A statement whose file is handed over in pieces before its last operation is read: the
+// first line still carries that operation's day.
+TEST_F(PlikiWyciagowTest, MT940WiekszyNizPorcjaDatowanyOstatniaOperacja) {
+    const QString tytul(60, QLatin1Char('T'));
+    for (int i = 0; i < 400; ++i)
+        operacja(QStringLiteral("2026-04-%1").arg(1 + i * 29 / 399, 2, 10, QLatin1Char('0')), 100, 100000 + 100 * i, 12,
+                 {{"Tytul_1", tytul}, {"Tytul_2", tytul}});
+    int n = -1;
+    const QByteArray b = zapisz("MT940", 12, 2026, &n);
+    EXPECT_EQ(n, 400);
+    EXPECT_GT(b.size(), 65536);
+    EXPECT_TRUE(b.startsWith(":20:260430\r\n:25:PL11102010260000042270201111\r\n:28C:26012\r\n")) << b.left(80).constData();
+    EXPECT_TRUE(b.endsWith("\r\n:62F:C260430PLN1399,00\r\n")) << b.right(80).constData();
+    EXPECT_EQ(b.count("\r\n:61:"), 400);
+}
+
 struct PrzypadekKodu {
     QVariant typ;
     qint64 groszy;
