@@ -17,6 +17,7 @@
 #include "common/formy/Siatka.h"
 #include "common/formy/Modalne.h"
 #include "common/formy/PoleWieluLinii.h"
+#include "common/formy/Uklad.h"
 
 #include <QDir>
 #include <QFormLayout>
@@ -127,7 +128,7 @@ frmZagraniczniKontrahenci::frmZagraniczniKontrahenci(QWidget* rodzic, const QStr
     menu->addSeparator();
     menu->addAction(QStringLiteral("&Eksport do pliku tekstowego"), this, &frmZagraniczniKontrahenci::mnuExport_Click)
         ->setObjectName(QStringLiteral("mnuExport"));
-    connect(wczytaj, &QPushButton::clicked, this, [menu, wczytaj] { menu->popup(wczytaj->mapToGlobal(QPoint(0, wczytaj->height()))); });
+    formy::menuPrzycisku(wczytaj, menu);
     dodaj("cmdExport", QStringLiteral("&Eksport"), &frmZagraniczniKontrahenci::cmdExport_Click);
     dodaj("cmdClose", QStringLiteral("&OK"), [this] { QDialog::reject(); });
     dodaj("cmdWybierz", QStringLiteral("&Wybierz"), &frmZagraniczniKontrahenci::cmdWybierz_Click);
