@@ -92,7 +92,7 @@ frmHistoriaRachunku::frmHistoriaRachunku(QWidget* rodzic)
                           {QStringLiteral("Kwota"), QStringLiteral("Kwota")},
                           {QStringLiteral("Saldo"), QStringLiteral("Saldo po operacji")},
                           {QStringLiteral("Waluta"), QStringLiteral("Wal.")},
-                          {QStringLiteral("Tytul_1"), QStringLiteral("Tytułem")},
+                          {QStringLiteral("Tytul_1"), QStringLiteral("Tytułem"), {}, true},
                           {QStringLiteral("Numer_wyc"), QStringLiteral("Wyc")}});
     auto* uklad = new QVBoxLayout(this);
     auto* menu = new QMenuBar(this);

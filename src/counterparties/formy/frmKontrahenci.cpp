@@ -95,10 +95,11 @@ QPushButton* frmKontrahenci::cmd(const char* n) const { return findChild<QPushBu
 
 void frmKontrahenci::zbuduj() {
     auto* uklad = new QVBoxLayout(this);
-    model().ustawKolumny({{QStringLiteral("Nazwa_1"), QStringLiteral("Nazwa")},
+    // The name and the identifier (long free texts) give way to the account and the NIP.
+    model().ustawKolumny({{QStringLiteral("Nazwa_1"), QStringLiteral("Nazwa"), {}, true},
                           {QStringLiteral("Rachunek"), QStringLiteral("Rachunek")},
-                          {QStringLiteral("NIP"), QStringLiteral("NIP"), NipDoPokazania},
-                          {QStringLiteral("Bank_2"), QStringLiteral("Identyfikator")}});
+                          {QStringLiteral("NIP"), QStringLiteral("NIP"), NipDoPokazania, false, WzorNip},
+                          {QStringLiteral("Bank_2"), QStringLiteral("Identyfikator"), {}, true}});
     siatka_ = formy::UtworzSiatke(this, model());
     uklad->addWidget(siatka_, 1);
     formy::DzialanieSiatki(*siatka_, [this] { trybWyboru() ? cmdWybierz_Click() : cmdEdit_Click(); });

@@ -53,9 +53,9 @@ frmZagraniczniKontrahenci::frmZagraniczniKontrahenci(QWidget* rodzic, const QStr
     setObjectName(QStringLiteral("frmZagraniczniKontrahenci"));
     setWindowTitle(kTytul);
     auto* u = new QVBoxLayout(this);
-    model().ustawKolumny({{QStringLiteral("Nazwa_1"), QStringLiteral("Nazwa")},
+    model().ustawKolumny({{QStringLiteral("Nazwa_1"), QStringLiteral("Nazwa"), {}, true},
                           {QStringLiteral("Rachunek"), QStringLiteral("Rachunek")},
-                          {QStringLiteral("NIP"), QStringLiteral("Numer"), NipDoPokazania}});
+                          {QStringLiteral("NIP"), QStringLiteral("Numer"), NipDoPokazania, false, WzorNip}});
     siatka_ = formy::UtworzSiatke(this, model());
     u->addWidget(siatka_, 1);
     formy::DzialanieSiatki(*siatka_, [this] { trybWyboru() ? cmdWybierz_Click() : cmdEdit_Click(); });
