@@ -474,6 +474,26 @@ TEST_F(OknaRachunkowTest, OperacjeZOkresuBezOperacjiMowiBrakHistorii) {
                                       QLatin1Char(' ') + DataISO(Dzis())});
 }
 
+// The history window opens with the focus where it shows: on the grid's last operation, or,
+// for a period without operations, in the period's first date.
+TEST_F(OknaRachunkowTest, OknoHistoriiOtwieraSieZFokusem) {
+    operacja(1, QLatin1String(A), "2026-03-01", 100000, 100000);
+    db::Env().datRachunki(QStringLiteral("2"));
+    QStringList fokus;
+    obsluga[QStringLiteral("frmHistoriaRachunku")] = [&](QDialog& h) {
+        QApplication::setActiveWindow(&h);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&h));
+        fokus << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("(brak)"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    };
+    for (const qint64 nrRach : {1, 2}) {
+        db::Env().rsdatRachunki().MoveFirst();
+        ASSERT_TRUE(db::Env().rsdatRachunki().Find(QStringLiteral("NrRach = ?"), {nrRach}));
+        PokazHistorie(nullptr);
+    }
+    EXPECT_EQ(fokus, QStringList({"DataGrid1", "DTPicker1"}));
+}
+
 // A menu of the history window closed with Escape leaves the focus where it was: on the
 // grid, so that Tab goes on to the next control and only the next Escape closes the window.
 // Enter in a date box refreshes the list.

@@ -289,6 +289,8 @@ TEST_F(EdytorZlecenTest, EnterWalksEveryFieldToZapisz) {
         if (przed == &pole(*okno, "txtUwagi1")) wpisz(*okno, QStringLiteral("PILNE"));
         nacisnij(*okno, Qt::Key_Return);
         przejscia << (okno->focusWidget() ? okno->focusWidget()->objectName() : QStringLiteral("(brak)"));
+        // Moved by a key: the control shows its focus (an option is marked only so).
+        if (i == 0) EXPECT_TRUE(okno->testAttribute(Qt::WA_KeyboardFocusChange));
     }
     EXPECT_EQ(przejscia, oczekiwane);
     nacisnij(*okno, Qt::Key_Return);

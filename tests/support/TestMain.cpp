@@ -17,6 +17,9 @@ int main(int argc, char** argv) {
             ekran.write(R"({"screens": [{"name": "ekran", "x": 0, "y": 0, "width": 1024, "height": 768,
                             "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
             ekran.flush();
+            // A test's child process running as another user reads it too.
+            ekran.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                 QFileDevice::ReadOther);
             qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(ekran.fileName()));
         } else {
             qputenv("QT_QPA_PLATFORM", "offscreen");

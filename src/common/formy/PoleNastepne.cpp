@@ -41,7 +41,11 @@ QWidget* nastepnePole(QWidget* od) {
 bool przejdzDalej(QWidget* od) {
     QWidget* n = nastepnePole(od);
     if (!n) return false;
+    // Moved by a key, as Tab moves it: the control shows its focus (an option too, which
+    // the style marks only after a key).
+    n->window()->setAttribute(Qt::WA_KeyboardFocusChange);
     n->setFocus(Qt::TabFocusReason);
+    n->update();
     return true;
 }
 
