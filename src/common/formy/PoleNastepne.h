@@ -11,7 +11,7 @@ namespace klient::formy {
 QWidget* nastepnePole(QWidget* od);
 
 // Moves the focus from `od` to nastepnePole(od), with the Tab reason (the leaving checks
-// of `od` run as for Tab). False when there is none.
+// of `od` run as for Tab), and shows it there as after Tab. False when there is none.
 bool przejdzDalej(QWidget* od);
 
 } // namespace klient::formy
