@@ -1,6 +1,7 @@
 #include "accounts/EksportHistorii.h"
 
 #include "common/base/Bledy.h"
+#include "common/base/Dialogs.h"
 #include "common/base/Formatowanie.h"
 #include "common/base/Globalne.h"
 #include "common/base/StronyKodowe.h"
@@ -112,6 +113,10 @@ bool MaHistorie(qint64 nrRach, const QDate& od, const QDate& do_) {
                                        "Data_ksiegowania <= ?"),
                         {nrRach, DataISO(od), DataISO(do_)})
                .toLongLong() > 0;
+}
+
+void PowiedzBrakHistorii(const QDate& od, const QDate& do_) {
+    MsgBox(QStringLiteral("Brak historii w okresie ") + DataISO(od) + QLatin1Char(' ') + DataISO(do_));
 }
 
 WynikEksportu ZapiszHistorie(const db::Recordset& rachunki, qint64 nrRach, const QDate& od, const QDate& do_,

@@ -31,6 +31,10 @@ enum class WynikEksportu { Zapisano, BrakHistorii, BladIdentyfikacji };
 // True when the account has booked operations in the range.
 bool MaHistorie(qint64 nrRach, const QDate& od, const QDate& do_);
 
+// Says that a range holds no booked operation to save or print: "Brak historii w okresie
+// <od> <do>".
+void PowiedzBrakHistorii(const QDate& od, const QDate& do_);
+
 // Writes both files into `katalog` for one account (its internal number) or for every
 // account of `rachunki` (WszystkieRachunki), seen as that list shows them. The list's
 // own current row does not move. Throws BladPliku when a file cannot be written.

@@ -31,6 +31,8 @@ using klient::MaskaRachunku;
 // The NIP as the windows show it: the "0" stored for a counterparty without one shows
 // empty (and an empty box is stored as "0" again).
 QString NipDoPokazania(const QString& nip);
+// The widest NIP a grid's column is sized for before it reads the rows ("000-000-00-00").
+inline const QString WzorNip = QStringLiteral("000-000-00-00");
 
 // The stored account split for the three editing boxes: check digits and the rest
 // (the sort code is the row's own `Bank_otrzymujacy`).

@@ -30,7 +30,9 @@ void RecordsetModel::przeliczKolumny() {
     }
     for (const Kolumna& k : wybrane_) {
         pola_.push_back(rs_.otwarty() ? rs_.indeksPola(k.pole) : -1);
-        pokazane_.push_back({k.pole, k.naglowek.isEmpty() ? k.pole : k.naglowek, k.maska});
+        Kolumna pokazana = k;
+        if (pokazana.naglowek.isEmpty()) pokazana.naglowek = k.pole;
+        pokazane_.push_back(std::move(pokazana));
     }
 }
 
@@ -93,6 +95,7 @@ QString RecordsetModel::poleKolumny(int kolumna) const {
 QString RecordsetModel::najszerszyTekst(int kolumna) const {
     if (kolumna < 0 || kolumna >= static_cast<int>(pola_.size())) return {};
     const auto& maska = pokazane_[static_cast<std::size_t>(kolumna)].maska;
+    if (!pokazane_[static_cast<std::size_t>(kolumna)].wzor.isEmpty()) return pokazane_[static_cast<std::size_t>(kolumna)].wzor;
     if (maska) return maska(QString(26, QLatin1Char('0')));   // a full account number
     const int pole = pola_[static_cast<std::size_t>(kolumna)];
     if (pole < 0 || !rs_.otwarty()) return {};
@@ -110,6 +113,10 @@ QString RecordsetModel::najszerszyTekst(int kolumna) const {
     case TypPola::TakNie: return QStringLiteral("Tak");
     default: return {};
     }
+}
+
+bool RecordsetModel::ustepuje(int kolumna) const {
+    return kolumna >= 0 && kolumna < static_cast<int>(pokazane_.size()) && pokazane_[static_cast<std::size_t>(kolumna)].ustepuje;
 }
 
 QVariant RecordsetModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -26,6 +26,12 @@ public:
         QString naglowek;   // caption; the field name when empty
         // The display text of the field's text, when the column shows it through a mask.
         std::function<QString(const QString&)> maska = {};
+        // A long free text (a name, a title line) that gives way to the other columns where
+        // the grid is too narrow for all of them: shown shortened, whole in its tooltip.
+        bool ustepuje = false;
+        // The widest text the column shows, where its declared type allows a wider one (a
+        // time in a text column, a count in a number column); empty: as the type says.
+        QString wzor = {};
     };
 
     explicit RecordsetModel(Recordset& rs, QObject* parent = nullptr);
@@ -49,6 +55,8 @@ public:
     // through its mask, a name of its declared length (at most 35 characters), a date, an
     // amount; empty when the column is not known yet (the set is closed).
     QString najszerszyTekst(int kolumna) const;
+    // Whether the column gives way to the others (Kolumna::ustepuje).
+    bool ustepuje(int kolumna) const;
 
     // The row of the set's current row, or -1 when it stands before or after the rows.
     int biezacyWiersz() const;

@@ -11,6 +11,8 @@
 #include "BazaRachunkow.h"
 #include "ScriptedDialogs.h"
 #include "db/Recordset.h"
+#include "common/base/Clock.h"
+#include "common/base/Formatowanie.h"
 #include "common/formy/Modalne.h"
 #include "transfers/DodajPrzelew.h"
 #include "transfers/NowyPrzelew.h"
@@ -19,9 +21,11 @@
 #include <QAction>
 #include <QFile>
 #include <QApplication>
+#include <QCursor>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -389,6 +393,105 @@ TEST_F(OknaRachunkowTest, AWalkOverTheListKeepsTheCurrentAccount) {
     EXPECT_EQ(historie[0], historie[2]);
     EXPECT_EQ(historie[1], historie[2]);
     EXPECT_TRUE(QFile::exists(katalog() + QStringLiteral("/rachunki.txt")));
+}
+
+// The buttons with a pop-up menu (Drukuj, MT940, Elixir-O) open it just under themselves,
+// from the keyboard (Space on the focused button, Alt with its letter) as from the mouse,
+// wherever the mouse pointer stands.
+TEST_F(OknaRachunkowTest, PrzyciskiZMenuOtwierajaJePodSoba) {
+    struct Przypadek {
+        const char* przycisk;
+        const char* menu;
+        Qt::Key alt;   // the access key, where no other button of the window shares it
+    };
+    const Przypadek przypadki[] = {{"cmdDrukuj", "mnuDrukuj", Qt::Key_D},
+                                   {"cmdMT940", "mnuMT940", Qt::Key_M},
+                                   {"cmdElixir", "mnuElixir", Qt::Key_unknown}};
+    baza().wykonaj(QStringLiteral("UPDATE Hasla SET Prawo5 = 1, Prawo21 = 1 WHERE Numer = 2"));
+    obsluga[QStringLiteral("frmListaRachunkow")] = [&](QDialog& l) {
+        QApplication::setActiveWindow(&l);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&l));
+        QCursor::setPos(l.mapToGlobal(QPoint(5, 5)));
+        for (const Przypadek& p : przypadki) {
+            auto* b = w<QPushButton>(l, p.przycisk);
+            const auto sprawdz = [&](const char* jak) {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                ASSERT_NE(menu, nullptr) << p.przycisk << " " << jak;
+                EXPECT_EQ(menu->objectName(), QLatin1String(p.menu));
+                // Just under the button, its left edge on the button's unless the menu is too
+                // wide to fit the screen there.
+                const QPoint pod = b->mapToGlobal(QPoint(0, b->height()));
+                const QRect ekran = l.screen()->availableGeometry();
+                EXPECT_EQ(menu->y(), pod.y()) << p.przycisk << " " << jak;
+                EXPECT_TRUE(menu->x() == pod.x() || (menu->x() < pod.x() && menu->geometry().right() == ekran.right()))
+                    << p.przycisk << " " << jak << " " << menu->x() << " " << pod.x();
+                QTest::keyClick(menu, Qt::Key_Escape);
+                QApplication::processEvents();
+                QApplication::setActiveWindow(&l);
+            };
+            b->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(b, Qt::Key_Space);
+            sprawdz("Space");
+            if (p.alt == Qt::Key_unknown) continue;
+            w(l, "grdDataGrid")->setFocus();
+            QTest::keyClick(l.focusWidget(), p.alt, Qt::AltModifier);
+            ASSERT_TRUE(QTest::qWaitFor([b] { return !b->isDown(); }));   // the access key clicks on the next turn
+            QApplication::processEvents();
+            sprawdz("Alt");
+        }
+        QTest::keyClick(w(l, "grdDataGrid"), Qt::Key_Escape);
+    };
+    QWidget glowne;
+    mnuRachunki(glowne);
+    EXPECT_EQ(pokazane, QStringList{"frmListaRachunkow"});
+}
+
+// "Drukuj > Operacje z okresu" over a range without an operation prints nothing and says
+// so, as the history's Zapisz does.
+TEST_F(OknaRachunkowTest, OperacjeZOkresuBezOperacjiMowiBrakHistorii) {
+    baza().wykonaj(QStringLiteral("UPDATE Hasla SET Prawo5 = 1 WHERE Numer = 2"));
+    operacja(1, QLatin1String(A), "2026-01-10", 100000, 100000);   // before the range proposed
+    int formatki = 0;
+    const UslugiRachunkow byly = Uslugi();
+    Uslugi().DrukujFormatke = [&](const Formatka&) { ++formatki; };
+    auto& d = zainstalujDialogi();
+    obsluga[QStringLiteral("frmPodajZakresDat")] = [&](QDialog& z) { QTest::keyClick(&z, Qt::Key_Return); };
+    obsluga[QStringLiteral("frmListaRachunkow")] = [&](QDialog& l) {
+        QApplication::setActiveWindow(&l);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&l));
+        QTest::keyClick(l.focusWidget(), Qt::Key_D, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_O);
+        QApplication::processEvents();
+        QTest::keyClick(w(l, "grdDataGrid"), Qt::Key_Escape);
+    };
+    QWidget glowne;
+    mnuRachunki(glowne);
+    Uslugi() = byly;
+    EXPECT_EQ(pokazane, QStringList({"frmListaRachunkow", "frmPodajZakresDat"}));
+    EXPECT_EQ(formatki, 0);
+    EXPECT_EQ(d.teksty(), QStringList{QStringLiteral("Brak historii w okresie ") + DataISO(Dzis().addDays(-1)) +
+                                      QLatin1Char(' ') + DataISO(Dzis())});
+}
+
+// The history window opens with the focus where it shows: on the grid's last operation, or,
+// for a period without operations, in the period's first date.
+TEST_F(OknaRachunkowTest, OknoHistoriiOtwieraSieZFokusem) {
+    operacja(1, QLatin1String(A), "2026-03-01", 100000, 100000);
+    db::Env().datRachunki(QStringLiteral("2"));
+    QStringList fokus;
+    obsluga[QStringLiteral("frmHistoriaRachunku")] = [&](QDialog& h) {
+        QApplication::setActiveWindow(&h);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&h));
+        fokus << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("(brak)"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    };
+    for (const qint64 nrRach : {1, 2}) {
+        db::Env().rsdatRachunki().MoveFirst();
+        ASSERT_TRUE(db::Env().rsdatRachunki().Find(QStringLiteral("NrRach = ?"), {nrRach}));
+        PokazHistorie(nullptr);
+    }
+    EXPECT_EQ(fokus, QStringList({"DataGrid1", "DTPicker1"}));
 }
 
 // A menu of the history window closed with Escape leaves the focus where it was: on the

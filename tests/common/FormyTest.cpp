@@ -124,6 +124,20 @@ TEST_F(FormyTest, ADialogOpensCentredOnItsOwner) {
     EXPECT_LE((samo.frameGeometry().center() - ekran.center()).manhattanLength(), 2);
 }
 
+// A chooser that an editor opens before it shows itself (the debit account of a new
+// order): the editor has no place yet, so the chooser opens over the editor's own owner.
+TEST_F(FormyTest, ADialogOfAWindowNotShownYetOpensOverThatWindowsOwner) {
+    QWidget glowne;
+    glowne.setGeometry(300, 200, 600, 400);
+    glowne.show();
+    QDialog edytor(&glowne);
+    edytor.resize(500, 300);
+    QDialog wybor(&edytor);
+    wybor.resize(200, 100);
+    wybor.show();
+    EXPECT_EQ(wybor.frameGeometry().center(), glowne.frameGeometry().center());
+}
+
 // An owner near the screen's top-left corner and smaller than the dialog: centred on
 // the owner the dialog would begin above and left of the screen.
 TEST_F(FormyTest, ADialogLargerThanItsOwnerOpensWhollyOnTheScreen) {

@@ -3,6 +3,7 @@
 // connection, moving through the rows and the field rules.
 #include "BazaZlecenDewizowych.h"
 #include "Klawiatura.h"
+#include "ModalneSkrypt.h"
 #include "common/formy/Kontrolki.h"
 #include "db/Polaczenie.h"
 #include "orders/formy/frmZlecenieDewizowe.h"
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 namespace klient::test {
@@ -264,6 +266,63 @@ TEST_F(EdytorZlecenTest, NoActiveAccountShowsNoOrder) {
     EXPECT_EQ(dialogi->teksty().first(), "Brak rachunków z których można robić Zlecenia");
     EXPECT_FALSE(przycisk(*okno, "cmdUpdate").isVisible());
     EXPECT_TRUE(pole(*okno, "txtNumerZlecenia").text().isEmpty());
+}
+
+// Enter walks the whole editor as Tab does: every field once (a group of options once, at
+// its chosen option) down to Uwagi and the date, then Zapisz, which the next Enter presses.
+TEST_F(EdytorZlecenTest, EnterWalksEveryFieldToZapisz) {
+    kontrahent = QVariantMap{{"Nazwa_1", "MUSTER GMBH"}, {"Rachunek", "DE89370400440532013000"}, {"Kraj", "Austria"}};
+    G().NowyRekord = true;
+    kolejka();
+    auto okno = otworz();
+    pole(*okno, "txtOdbiorca1").setFocus();
+    const QStringList oczekiwane{"txtOdbiorca2", "txtOdbiorca3", "txtOdbiorca4", "txtKwota", "txtWaluta",
+                                 "txtTytulem1", "txtTytulem2", "txtTytulem3", "txtZrodla1", "txtZrodla2",
+                                 "optKoszty2", "optPlacic2", "cboRachunek_WN", "txtBankLinia1", "txtBankLinia2",
+                                 "txtRachunek_Ma", "txtUwagi1", "txtUwagi2", "txtUwagi3", "txtUwagi4",
+                                 "txtUwagi5", "txtData", "cmdZapisz"};
+    QStringList przejscia;
+    for (int i = 0; i < oczekiwane.size(); ++i) {
+        QWidget* przed = okno->focusWidget();
+        if (przed == &pole(*okno, "txtKwota")) wpisz(*okno, QStringLiteral("250"));
+        if (przed == &pole(*okno, "txtWaluta")) wpisz(*okno, QStringLiteral("EUR"));
+        if (przed == &pole(*okno, "txtUwagi1")) wpisz(*okno, QStringLiteral("PILNE"));
+        nacisnij(*okno, Qt::Key_Return);
+        przejscia << (okno->focusWidget() ? okno->focusWidget()->objectName() : QStringLiteral("(brak)"));
+        // Moved by a key: the control shows its focus (an option is marked only so).
+        if (i == 0) EXPECT_TRUE(okno->testAttribute(Qt::WA_KeyboardFocusChange));
+    }
+    EXPECT_EQ(przejscia, oczekiwane);
+    nacisnij(*okno, Qt::Key_Return);
+    EXPECT_FALSE(okno->isVisible());
+    EXPECT_EQ(tekst("SELECT Tekst_1 || '|' || Waluta || '|' || Kwota FROM Zlecenia"), "PILNE|EUR|2500000");
+}
+
+// A new order with several accounts asks first which one to debit ("Wybór rachunku, z
+// którego wykonać przelew"), before the editor shows itself: the chooser opens over the
+// window the editor belongs to (the list), wholly on the screen.
+TEST_F(EdytorZlecenTest, TheAccountChooserOfANewOrderOpensOverTheList) {
+    rachunek(RachunekB, 2, true);
+    ModalneSkrypt modalne;
+    modalne.instaluj();
+    QRect wybor;
+    modalne.potem([&](QDialog& d) {
+        wybor = d.frameGeometry();
+        d.reject();
+    });
+    QWidget lista;
+    lista.setGeometry(120, 90, 760, 560);
+    lista.show();
+    okna.wyborRachunku = OknaEdytoraZlecen().wyborRachunku;
+    G().NowyRekord = true;
+    kolejka();
+    frmZlecenie okno(baza(), db::Env().rsdatZlecenia(), &lista, okna);
+    okno.show();
+    QApplication::processEvents();
+    EXPECT_EQ(modalne.pokazane, QStringList{"frmWyborRachunkuWN"});
+    EXPECT_TRUE(lista.frameGeometry().contains(wybor)) << wybor.x() << "," << wybor.y() << " " << wybor.width() << "x" << wybor.height();
+    EXPECT_TRUE(lista.screen()->availableGeometry().contains(wybor));
+    formy::ustawObslugeModalna({});
 }
 
 } // namespace

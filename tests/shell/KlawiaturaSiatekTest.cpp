@@ -22,6 +22,8 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -269,8 +271,8 @@ TEST_F(KlawiaturaSiatekTest, PodwojneKlikniecieIKlawiaturaRobiaToSamo) {
 
 // Every list window opened from the main window at its opening size on a screen of
 // 1024 x 768, over rows with long values: no grid cuts a header or a value (a column
-// the grid cannot show is scrolled to, never cut), and every box holding an account
-// number shows it whole.
+// the grid cannot show is scrolled to, never cut; a name that gives way is shortened with
+// its whole text in its tooltip), and every box holding an account number shows it whole.
 TEST_F(KlawiaturaSiatekTest, ListWindowsShowTheirTextsWhole) {
     sql(QStringLiteral("UPDATE Hasla SET Opis = ? WHERE Numer = 2"),
         {QStringLiteral("Operator przelewów krajowych i zagranicznych, dział księgowości")});
@@ -292,6 +294,10 @@ TEST_F(KlawiaturaSiatekTest, ListWindowsShowTheirTextsWhole) {
             sprawdzone.insert(gdzie);
             if (const QStringList u = UcieteKomorki(*s); !u.isEmpty()) uciete[gdzie] << u;
         }
+        for (QTableView* s : d.findChildren<QTableView*>())
+            if (s->isVisibleTo(&d) && s->model())
+                if (const QStringList u = SkroconeBezPodpowiedzi(*s); !u.isEmpty())
+                    uciete[(d.objectName() + QLatin1Char('/') + s->objectName()).toStdString()] << u;
         for (const QLineEdit* p : d.findChildren<QLineEdit*>())
             if (p->isVisibleTo(&d) && rachunek.match(p->text()).hasMatch() && !TekstCaly(*p))
                 uciete[(d.objectName() + QLatin1Char('/') + p->objectName()).toStdString()] << p->text();
@@ -310,6 +316,74 @@ TEST_F(KlawiaturaSiatekTest, ListWindowsShowTheirTextsWhole) {
                                                  "frmRachunkiKontrolowane/DataGrid1", "frmKontrahenci/grdDataGrid",
                                                  "frmListaZlecen/grdDataGrid"}));
     for (const auto& [gdzie, teksty] : uciete) ADD_FAILURE() << gdzie << " cuts: " << teksty.join(QStringLiteral(" | ")).toStdString();
+}
+
+// The list windows as they open on a screen of 1024 x 768, over rows with the longest names
+// and amounts: what identifies and values a row (accounts, amounts, dates, marks, counts) is
+// in sight without scrolling; the long names and titles give way, shortened, their whole
+// text in the cell's tooltip.
+TEST_F(KlawiaturaSiatekTest, ListWindowsShowWhatIdentifiesARowWithoutScrolling) {
+    const QString nazwa = QStringLiteral("PRZEDSIĘBIORSTWO HANDLOWO-USŁUGOWE");   // 35 characters
+    const QString nazwa2 = QStringLiteral("UL. MARSZAŁKOWSKA 140/142 M. 12 WWA");
+    sql(QStringLiteral("UPDATE Przelewy SET Nazwa_odbiorcy_1 = ?, Nazwa_odbiorcy_2 = ?, Kwota = 9999999999990000, "
+                       "Rachunek_odbiorcy = '27114020040000300201355387'"),
+        {nazwa, nazwa2});
+    sql(QStringLiteral("UPDATE Zlecenia SET Nazwa_odbiorcy_1 = ?, Kwota = 9999999999990000, Waluta = 'EUR'"), {nazwa});
+    sql(QStringLiteral("UPDATE Kontrahenci SET Nazwa_1 = ?, Bank_2 = ?, Rachunek = '27114020040000300201355387', "
+                       "NIP = '5260250995'"),
+        {nazwa, nazwa2});
+    sql(QStringLiteral("UPDATE Wyciagi SET Tytul_1 = ?, Numer_wyc = 12345"), {nazwa});
+    sql(QStringLiteral("UPDATE Transmisje SET Przelewy = 12345, Przelewy_zrealizowane = 12345, Zlecenia = 99"));
+    shell::frmMain glowne;
+    glowne.show();
+    struct Przypadek {
+        const char* okno;
+        const char* siatka;
+        QStringList widoczne;   // the columns wholly in the grid's viewport as the window opens
+    };
+    const Przypadek przypadki[] = {
+        {"frmListaPrzelewow", "grdDataGrid", {"Wyslij", "Data", "Auto.", "Kontrahent", "Kontrahent cd.", "Kwota", "Wal.", "Pacz."}},
+        {"frmTransmisjeArchiwalne", "DataGrid1", {"Data", "Czas", "Przel.", "Prz. zr.", "Prz. od.", "Zlec.", "Zle. zr.", "Zle. od.",
+                                                  "WY", "WE", "Kursy", "Giełda", "Pliki wy", "Pliki ot", "Banki", "Wyc."}},
+        {"frmListaZlecen", "grdDataGrid", {"Wyslij", "Data", "Auto.", "Odbiorca", "Kwota", "Wal."}},
+        {"frmKontrahenci", "grdDataGrid", {"Nazwa", "Rachunek", "NIP", "Identyfikator"}},
+        {"frmZagraniczniKontrahenci", "grdDataGrid", {"Nazwa", "Rachunek", "Numer"}},
+        {"frmListaRachunkow", "grdDataGrid", {"Rachunek", "Saldo", "Wal.", "M", "Identyfikator"}},
+        {"frmHistoriaRachunku", "DataGrid1", {"Data", " ", "Kwota", "Saldo po operacji", "Wal.", "Tytułem", "Wyc"}},
+    };
+    std::set<std::string> sprawdzone;
+    for (const Przypadek& p : przypadki) {
+        obsluga[QLatin1String(p.okno)] = [&](QDialog& d) {
+            auto* s = d.findChild<QTableView*>(QLatin1String(p.siatka));
+            ASSERT_NE(s, nullptr) << p.okno;
+            sprawdzone.insert(p.okno);
+            EXPECT_EQ(KolumnyWidoczne(*s), p.widoczne) << p.okno;
+            EXPECT_EQ(UcieteKomorki(*s), QStringList()) << p.okno;
+            EXPECT_EQ(SkroconeBezPodpowiedzi(*s), QStringList()) << p.okno;
+            // The history is opened from the account list.
+            if (d.objectName() == QLatin1String("frmListaRachunkow")) d.findChild<QPushButton*>(QStringLiteral("cmdHistoria"))->click();
+            d.reject();
+        };
+    }
+    for (const char* polecenie : {"mnuPrzelewy", "mnuEdycjaTransmisji", "mnuZlecenia", "mnuKontrahenci", "mnuZagraniczni",
+                                  "mnuRachunki"}) {
+        dialogi->odpowiedzi.clear();
+        glowne.wykonaj(QLatin1String(polecenie));
+    }
+    EXPECT_EQ(sprawdzone.size(), std::size(przypadki));
+    // A name that gave way: shortened in the list of transfers, whole in its tooltip.
+    obsluga[QStringLiteral("frmListaPrzelewow")] = [&](QDialog& d) {
+        auto* s = d.findChild<QTableView*>(QStringLiteral("grdDataGrid"));
+        const QModelIndex i = s->model()->index(0, 3);
+        EXPECT_LT(s->columnWidth(3), s->fontMetrics().horizontalAdvance(nazwa));
+        const QPoint p = s->visualRect(i).center();
+        QHelpEvent pytanie(QEvent::ToolTip, p, s->viewport()->mapToGlobal(p));
+        QApplication::sendEvent(s->viewport(), &pytanie);
+        EXPECT_EQ(QToolTip::text(), nazwa);
+        QToolTip::hideText();
+        d.reject();
+    };
+    glowne.wykonaj(QStringLiteral("mnuPrzelewy"));
 }
 
 // Access keys that a window's design gives to two of its controls, or a menu to two of

@@ -6,10 +6,12 @@
 
 #include <QDateEdit>
 #include <QDir>
+#include <QFileSystemModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QApplication>
 #include <QTest>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -191,6 +193,30 @@ TEST_F(MaleDialogiTest, EnterWPoluDatyPrzyjmujeDialog) {
         EXPECT_FALSE(d->isVisible()) << p.pole;
         EXPECT_EQ(G().TekstDialogu, QString::fromLatin1(p.wynik)) << p.pole;
     }
+}
+
+// The proposed folder is the tree's current row and stays in sight once the folders above
+// it are read in the background (forty folders sorted before it push it down the tree).
+TEST_F(MaleDialogiTest, WybierzKatalogPokazujeProponowanyKatalogWDrzewie) {
+    QDir(katalog()).mkpath(QStringLiteral("p/zz/cel"));
+    for (int i = 0; i < 40; ++i) QDir(katalog()).mkpath(QStringLiteral("p/f%1").arg(i, 2, 10, QLatin1Char('0')));
+    const QString cel = katalog() + QStringLiteral("/p/zz/cel");
+    G().TekstDialogu = cel;
+    formy::frmWybierzKatalog d;
+    auto* drzewo = d.findChild<QTreeView*>(QStringLiteral("Dir1"));
+    auto* model = qobject_cast<QFileSystemModel*>(drzewo->model());
+    ASSERT_NE(model, nullptr);
+    QStringList wczytane;
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, &d, [&](const QString& k) { wczytane << k; });
+    d.show();
+    const QString nadrzedny = katalog() + QStringLiteral("/p");
+    // The folders are read by the model's own thread: the wait ends when it has read them.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wczytane.contains(nadrzedny) && wczytane.contains(katalog() + QStringLiteral("/p/zz")); }));
+    QApplication::processEvents();
+    EXPECT_EQ(model->filePath(drzewo->currentIndex()), cel);
+    EXPECT_EQ(model->rowCount(model->index(nadrzedny)), 41);
+    EXPECT_TRUE(drzewo->viewport()->rect().contains(drzewo->visualRect(drzewo->currentIndex())))
+        << drzewo->visualRect(drzewo->currentIndex()).y();
 }
 
 } // namespace

@@ -12,11 +12,17 @@
 
 int main(int argc, char** argv) {
     QTemporaryFile ekran;
-    if (qgetenv("QT_QPA_PLATFORM").isEmpty()) {
+    // CTest names the plain offscreen platform (whose own screen is 800 x 600): it gets the
+    // screen of 1024 x 768 too.
+    const QByteArray platforma = qgetenv("QT_QPA_PLATFORM");
+    if (platforma.isEmpty() || platforma == "offscreen") {
         if (ekran.open()) {
             ekran.write(R"({"screens": [{"name": "ekran", "x": 0, "y": 0, "width": 1024, "height": 768,
                             "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
             ekran.flush();
+            // A test's child process running as another user reads it too.
+            ekran.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                 QFileDevice::ReadOther);
             qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(ekran.fileName()));
         } else {
             qputenv("QT_QPA_PLATFORM", "offscreen");

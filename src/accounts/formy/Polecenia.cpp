@@ -63,7 +63,7 @@ void EksportujHistorie(QWidget* rodzic, qint64 nrRach) {
         if (g.TekstDialogu.isEmpty()) return;
         const QDate od = g.DataOd, do_ = g.DataDo;
         if (nrRach != WszystkieRachunki && !MaHistorie(nrRach, od, do_)) {
-            MsgBox(QStringLiteral("Brak historii w okresie ") + DataISO(od) + QLatin1Char(' ') + DataISO(do_));
+            PowiedzBrakHistorii(od, do_);
             return;
         }
         g.TekstDialogu = QDir::homePath();

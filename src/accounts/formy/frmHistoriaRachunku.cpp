@@ -92,7 +92,7 @@ frmHistoriaRachunku::frmHistoriaRachunku(QWidget* rodzic)
                           {QStringLiteral("Kwota"), QStringLiteral("Kwota")},
                           {QStringLiteral("Saldo"), QStringLiteral("Saldo po operacji")},
                           {QStringLiteral("Waluta"), QStringLiteral("Wal.")},
-                          {QStringLiteral("Tytul_1"), QStringLiteral("Tytułem")},
+                          {QStringLiteral("Tytul_1"), QStringLiteral("Tytułem"), {}, true},
                           {QStringLiteral("Numer_wyc"), QStringLiteral("Wyc")}});
     auto* uklad = new QVBoxLayout(this);
     auto* menu = new QMenuBar(this);
@@ -265,7 +265,10 @@ void frmHistoriaRachunku::showEvent(QShowEvent* e) {
     if (!rs_.Bof() && !rs_.Eof()) rs_.MoveLast();
     PokazBiezacyWiersz(*siatka_, *model_);
     pokazWiersz();
-    siatka_->setFocus();
+    // The grid on its last operation; a period without operations has no cell to show the
+    // focus in, so the period's first date gets it (Enter there reads the period again).
+    if (model_->rowCount() > 0) siatka_->setFocus();
+    else DTPicker1_->setFocus();
 }
 
 void frmHistoriaRachunku::done(int r) {

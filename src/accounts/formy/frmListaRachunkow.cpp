@@ -22,9 +22,9 @@
 #include "common/formy/MaleDialogi.h"
 #include "common/formy/Modalne.h"
 #include "common/formy/Siatka.h"
+#include "common/formy/Uklad.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -164,9 +164,9 @@ frmListaRachunkow::frmListaRachunkow(QWidget* rodzic)
     connect(cmdWyciagi, &QPushButton::clicked, this, [this] { cmdWyciagi_Click(); });
     connect(cmdFiltr, &QPushButton::clicked, this, [this] { cmdFiltr_Click(); });
     connect(cmdSIMP, &QPushButton::clicked, this, [this] { plik(QStringLiteral("SIMP")); });
-    connect(cmdDrukuj, &QPushButton::clicked, this, [mnuDrukuj] { mnuDrukuj->popup(QCursor::pos()); });
-    connect(cmdElixir, &QPushButton::clicked, this, [mnuElixir] { mnuElixir->popup(QCursor::pos()); });
-    connect(cmdMT940, &QPushButton::clicked, this, [mnuMT940] { mnuMT940->popup(QCursor::pos()); });
+    formy::menuPrzycisku(cmdDrukuj, mnuDrukuj);
+    formy::menuPrzycisku(cmdElixir, mnuElixir);
+    formy::menuPrzycisku(cmdMT940, mnuMT940);
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
     formy::DzialanieSiatki(*siatka_, [this] { cmdEdit_Click(); });
     connect(siatka_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { sortuj(c + 1); });
@@ -395,7 +395,9 @@ void frmListaRachunkow::mnuOperacjeAll_Click() {
         PokazModalnie(d);
     }
     if (g.TekstDialogu.isEmpty()) return;
-    zObsluga(kTytul + QStringLiteral(" mnuOperacjeAll"), [&] { DrukujOperacjeOkresu(rs_, g.DataOd, g.DataDo); });
+    zObsluga(kTytul + QStringLiteral(" mnuOperacjeAll"), [&] {
+        if (DrukujOperacjeOkresu(rs_, g.DataOd, g.DataDo) == 0) PowiedzBrakHistorii(g.DataOd, g.DataDo);
+    });
     PokazBiezacyWiersz(*siatka_, *model_);
 }
 

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -209,6 +210,14 @@ frmWybierzKatalog::frmWybierzKatalog(QWidget* rodzic) : QDialog(rodzic) {
         txtKatalog_->setText(QDir::toNativeSeparators(biezacy_));
     });
     connect(Dir1_, &QTreeView::activated, this, [this](const QModelIndex& i) { Dir1_->expand(i); });
+    // The folders are read in the background: the rows of the folders above the current one
+    // come after it is chosen and push it down out of sight (the tree seemed to stand on
+    // "/"). Once such a folder is read and sorted, the current one is brought into view again.
+    connect(model_, &QFileSystemModel::directoryLoaded, this, [this](const QString& wczytany) {
+        const QString z = wczytany.endsWith(QLatin1Char('/')) ? wczytany : wczytany + QLatin1Char('/');
+        if (biezacy_ != wczytany && !biezacy_.startsWith(z)) return;
+        QTimer::singleShot(0, this, [this] { Dir1_->scrollTo(Dir1_->currentIndex()); });
+    });
     connect(txtKatalog_, &QLineEdit::editingFinished, this, &frmWybierzKatalog::wpisanyKatalog);
     txtKatalog_->installEventFilter(this);
 }

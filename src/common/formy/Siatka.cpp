@@ -3,14 +3,18 @@
 #include "db/RecordsetModel.h"
 
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
+#include <QStyle>
+#include <QToolTip>
 
 #include <stdexcept>
+#include <vector>
 
 namespace klient::formy {
 
@@ -20,8 +24,11 @@ namespace {
 // at least as wide as its header and its widest value (or the width the operator gave it);
 // the last one also takes the room left in the grid, so that a long last column (a path)
 // uses the window's width, but never gets narrower than that: where the columns are wider
-// than the grid, the grid scrolls instead of cutting the last one. It lives as a child of
-// the grid for one binding to a model; binding again replaces it.
+// than the grid, the grid scrolls instead of cutting the last one. Only the columns of long
+// free texts (names, titles: RecordsetModel::ustepuje) give way first, down to a dozen
+// characters, so that what identifies and values a row (accounts, amounts, dates, states)
+// stays in sight; their cells are then shortened, whole in the cell's tooltip. It lives as
+// a child of the grid for one binding to a model; binding again replaces it.
 class SzerokosciKolumn final : public QObject {
 public:
     SzerokosciKolumn(QTableView& siatka, db::RecordsetModel& model) : QObject(&siatka), siatka_(siatka), model_(&model) {
@@ -39,7 +46,7 @@ public:
 
     bool eventFilter(QObject* o, QEvent* e) override {
         if (o == &siatka_ && e->type() == QEvent::Show) ustaw();
-        if (o == widok_ && e->type() == QEvent::Resize) rozciagnijOstatnia();
+        if (o == widok_ && e->type() == QEvent::Resize) rozloz();
         return false;
     }
 
@@ -48,13 +55,14 @@ public:
     int szerokoscCalosci() const {
         const QHeaderView* h = siatka_.horizontalHeader();
         int w = 0;
-        for (int k = 0; k < h->count(); ++k)
-            if (!h->isSectionHidden(k)) w += k == h->count() - 1 ? najmniejsza(k) : h->sectionSize(k);
+        for (int k = 0; k < h->count() && k < static_cast<int>(wlasne_.size()); ++k)
+            if (!h->isSectionHidden(k)) w += wlasne_[static_cast<std::size_t>(k)];
         if (siatka_.verticalHeader()->isVisible()) w += siatka_.verticalHeader()->sizeHint().width();
         return w + 2 * siatka_.frameWidth() + siatka_.verticalScrollBar()->sizeHint().width();
     }
 
     static constexpr const char* Nazwa = "klient_szerokosci_kolumn";
+    static constexpr int Margines = 16;   // a cell's text and the room round it
 
 private:
     QString klucz(int kolumna) const {
@@ -63,13 +71,15 @@ private:
     }
     static QSettings ustawienia() { return QSettings(QStringLiteral("klient"), QStringLiteral("klient")); }
 
+    int naglowek(int kolumna) const {
+        return siatka_.horizontalHeader()->fontMetrics().horizontalAdvance(model_->headerData(kolumna, Qt::Horizontal).toString());
+    }
+
     // The width that shows the header and the column's widest value whole: the widest the
     // column's type holds (an account in its mask, a name line), or the widest value of the
     // rows read where one is wider (a description), up to half the screen.
     int naturalna(int kolumna) const {
         const QFontMetrics tekst = siatka_.fontMetrics();
-        const QFontMetrics naglowek = siatka_.horizontalHeader()->fontMetrics();
-        constexpr int Margines = 16;
         constexpr int WierszeMierzone = 500;
         int wartosc = tekst.horizontalAdvance(model_->najszerszyTekst(kolumna));
         int najszersza = 0;
@@ -80,8 +90,7 @@ private:
             const QScreen* ekran = siatka_.screen() ? siatka_.screen() : QGuiApplication::primaryScreen();
             wartosc = ekran ? qMin(najszersza, qMax(wartosc, ekran->availableGeometry().width() / 2)) : najszersza;
         }
-        const int tytul = naglowek.horizontalAdvance(model_->headerData(kolumna, Qt::Horizontal).toString());
-        return qMax(wartosc, tytul) + Margines;
+        return qMax(wartosc, naglowek(kolumna)) + Margines;
     }
 
     // The column's own width: the one the operator gave it, else the natural one.
@@ -90,26 +99,61 @@ private:
         return zapamietana > 0 ? zapamietana : naturalna(kolumna);
     }
 
+    // The least a column that gives way is narrowed to: a dozen characters and its header.
+    int ustapiona(int kolumna) const {
+        constexpr int Znaki = 12;
+        const int w = wlasne_[static_cast<std::size_t>(kolumna)];
+        return qMin(w, qMax(siatka_.fontMetrics().averageCharWidth() * Znaki, naglowek(kolumna)) + Margines);
+    }
+
     void ustaw() {
         if (!model_) return;
-        ustawiam_ = true;
-        for (int k = 0; k < model_->columnCount(); ++k) siatka_.horizontalHeader()->resizeSection(k, najmniejsza(k));
-        ustawiam_ = false;
-        rozciagnijOstatnia();
+        wlasne_.assign(static_cast<std::size_t>(model_->columnCount()), 0);
+        // The header makes no section narrower than its least.
+        const int najwezsza = siatka_.horizontalHeader()->minimumSectionSize();
+        for (int k = 0; k < model_->columnCount(); ++k) wlasne_[static_cast<std::size_t>(k)] = qMax(najmniejsza(k), najwezsza);
+        rozloz();
         siatka_.updateGeometry();
     }
 
-    // The last column takes the room the others leave, down to its own width.
-    void rozciagnijOstatnia() {
+    // Every column at its own width; where they are wider than the grid, the columns that
+    // give way give up their room first (each in proportion to what it can give), down to
+    // their least; the last column takes the room the others leave.
+    void rozloz() {
         QHeaderView* h = siatka_.horizontalHeader();
+        if (!model_ || siatka_.model() != model_ || h->count() == 0 || h->count() != static_cast<int>(wlasne_.size())) return;
+        const int n = h->count();
+        std::vector<int> w(wlasne_);
+        int suma = 0, mozliwe = 0;
+        for (int k = 0; k < n; ++k) {
+            if (h->isSectionHidden(k)) continue;
+            suma += w[static_cast<std::size_t>(k)];
+            if (model_->ustepuje(k)) mozliwe += w[static_cast<std::size_t>(k)] - ustapiona(k);
+        }
+        const int widok = siatka_.viewport()->width();
+        if (suma > widok && mozliwe > 0) {
+            const int oddac = qMin(suma - widok, mozliwe);
+            int oddane = 0;
+            for (int k = 0; k < n; ++k) {
+                if (h->isSectionHidden(k) || !model_->ustepuje(k)) continue;
+                const int moze = w[static_cast<std::size_t>(k)] - ustapiona(k);
+                const int ile = qMin(moze, static_cast<int>((static_cast<qint64>(oddac) * moze + mozliwe - 1) / mozliwe));
+                const int naprawde = qMin(ile, oddac - oddane);
+                w[static_cast<std::size_t>(k)] -= naprawde;
+                oddane += naprawde;
+            }
+        }
         // A window that has the toolkit stretch its last column keeps that.
-        if (!model_ || siatka_.model() != model_ || h->count() == 0 || h->stretchLastSection()) return;
-        const int ostatnia = h->count() - 1;
-        int pozostale = siatka_.viewport()->width();
-        for (int k = 0; k < ostatnia; ++k)
-            if (!h->isSectionHidden(k)) pozostale -= h->sectionSize(k);
+        const int ostatnia = n - 1;
+        if (!h->stretchLastSection()) {
+            int pozostale = widok;
+            for (int k = 0; k < ostatnia; ++k)
+                if (!h->isSectionHidden(k)) pozostale -= w[static_cast<std::size_t>(k)];
+            w[static_cast<std::size_t>(ostatnia)] = qMax(w[static_cast<std::size_t>(ostatnia)], pozostale);
+        }
         ustawiam_ = true;
-        h->resizeSection(ostatnia, qMax(najmniejsza(ostatnia), pozostale));
+        for (int k = 0; k < n; ++k)
+            if (k != ostatnia || !h->stretchLastSection()) h->resizeSection(k, w[static_cast<std::size_t>(k)]);
         ustawiam_ = false;
     }
 
@@ -120,12 +164,14 @@ private:
         if (kolumna == h->count() - 1) return;   // follows the grid's width
         QSettings s = ustawienia();
         s.setValue(klucz(kolumna), nowa);
-        rozciagnijOstatnia();
+        if (kolumna < static_cast<int>(wlasne_.size())) wlasne_[static_cast<std::size_t>(kolumna)] = nowa;
+        rozloz();
     }
 
     QTableView& siatka_;
     QPointer<QWidget> widok_;   // the grid's viewport, whose width the last column follows
     QPointer<db::RecordsetModel> model_;
+    std::vector<int> wlasne_;   // each column's own width (given by the operator, else natural)
     bool ustawiam_ = false;
 };
 
@@ -161,13 +207,31 @@ public:
         s.setWidth(qMax(s.width(), szerokoscKolumn()));
         return s;
     }
+    // A window that cannot give its grid the height it asks keeps it high enough for a few
+    // rows, rather than one row at a time.
     QSize minimumSizeHint() const override {
+        constexpr int Wiersze = 5;
         QSize s = QTableView::minimumSizeHint();
         s.setWidth(qMax(s.width(), szerokoscKolumn()));
+        const int naglowek = horizontalHeader()->isVisible() ? horizontalHeader()->sizeHint().height() : 0;
+        s.setHeight(qMax(s.height(), naglowek + Wiersze * verticalHeader()->defaultSectionSize() + 2 * frameWidth() +
+                                         horizontalScrollBar()->sizeHint().height()));
         return s;
     }
 
 protected:
+    // A cell that its column shows shortened (a name that gave way) shows its whole text
+    // as its tooltip; a cell shown whole shows none.
+    bool viewportEvent(QEvent* e) override {
+        if (e->type() != QEvent::ToolTip) return QTableView::viewportEvent(e);
+        const auto* pomoc = static_cast<QHelpEvent*>(e);
+        const QModelIndex i = indexAt(pomoc->pos());
+        const QString tekst = i.isValid() ? i.data().toString() : QString();
+        if (!tekst.isEmpty() && skrocona(i, tekst)) QToolTip::showText(pomoc->globalPos(), tekst, viewport(), visualRect(i));
+        else QToolTip::hideText();
+        return true;
+    }
+
     void currentChanged(const QModelIndex& biezacy, const QModelIndex& poprzedni) override {
         if (biezacy.isValid()) kolumna_ = biezacy.column();
         QTableView::currentChanged(biezacy, poprzedni);
@@ -186,6 +250,12 @@ protected:
     }
 
 private:
+    // Whether the cell's text is wider than the room its column gives it.
+    bool skrocona(const QModelIndex& i, const QString& tekst) const {
+        const int margines = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+        return fontMetrics().horizontalAdvance(tekst) + margines > columnWidth(i.column());
+    }
+
     // The width of all the columns, up to nine tenths of the screen.
     int szerokoscKolumn() const {
         const auto* k = findChild<SzerokosciKolumn*>(QLatin1String(SzerokosciKolumn::Nazwa), Qt::FindDirectChildrenOnly);

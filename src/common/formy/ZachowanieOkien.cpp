@@ -126,6 +126,15 @@ QMargins ramkaOkna(const QWidget& w) {
     return {g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom()};
 }
 
+// The window a dialog opens over: its owner's window, or, while that one is not shown yet
+// (a chooser that an editor opens before it shows itself), the nearest owner further up
+// that is; such an owner has no place yet, and its frame is not known.
+QWidget* wlascicielNaEkranie(QWidget& okno) {
+    for (QWidget* r = okno.parentWidget(); r; r = r->window()->parentWidget())
+        if (r->window()->isVisible()) return r->window();
+    return nullptr;
+}
+
 class FiltrOkien final : public QObject {
 public:
     using QObject::QObject;
@@ -191,8 +200,8 @@ void zainstalujZachowanieOkien() {
 void wysrodkuj(QWidget& okno) {
     QRect wlasciciel;
     const QWidget* obok = nullptr;   // the window whose frame stands in for one not yet known
-    if (QWidget* r = okno.parentWidget()) {
-        obok = r->window();
+    if (QWidget* r = wlascicielNaEkranie(okno)) {
+        obok = r;
         wlasciciel = obok->frameGeometry();
     } else if (QWidget* a = QApplication::activeWindow(); a && a != &okno && a->isVisible()) {
         obok = a;

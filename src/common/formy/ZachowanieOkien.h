@@ -18,9 +18,10 @@ namespace klient::formy {
 // Installs the behaviour on the running QApplication; a second call changes nothing.
 void zainstalujZachowanieOkien();
 
-// Centres `okno` on its owner: its parent's window, else the active window (when that
-// is another window), else the available part of its screen; then moved as little as
-// needed to lie wholly on the available part of the screen.
+// Centres `okno` on its owner: its parent's window (or, while that one is not shown yet,
+// the nearest shown window it belongs to), else the active window (when that is another
+// window), else the available part of its screen; then moved as little as needed to lie
+// wholly on the available part of the screen.
 void wysrodkuj(QWidget& okno);
 
 } // namespace klient::formy

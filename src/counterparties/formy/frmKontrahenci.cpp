@@ -22,6 +22,7 @@
 #include "common/formy/Siatka.h"
 #include "common/formy/MaleDialogi.h"
 #include "common/formy/Modalne.h"
+#include "common/formy/Uklad.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -94,10 +95,11 @@ QPushButton* frmKontrahenci::cmd(const char* n) const { return findChild<QPushBu
 
 void frmKontrahenci::zbuduj() {
     auto* uklad = new QVBoxLayout(this);
-    model().ustawKolumny({{QStringLiteral("Nazwa_1"), QStringLiteral("Nazwa")},
+    // The name and the identifier (long free texts) give way to the account and the NIP.
+    model().ustawKolumny({{QStringLiteral("Nazwa_1"), QStringLiteral("Nazwa"), {}, true},
                           {QStringLiteral("Rachunek"), QStringLiteral("Rachunek")},
-                          {QStringLiteral("NIP"), QStringLiteral("NIP"), NipDoPokazania},
-                          {QStringLiteral("Bank_2"), QStringLiteral("Identyfikator")}});
+                          {QStringLiteral("NIP"), QStringLiteral("NIP"), NipDoPokazania, false, WzorNip},
+                          {QStringLiteral("Bank_2"), QStringLiteral("Identyfikator"), {}, true}});
     siatka_ = formy::UtworzSiatke(this, model());
     uklad->addWidget(siatka_, 1);
     formy::DzialanieSiatki(*siatka_, [this] { trybWyboru() ? cmdWybierz_Click() : cmdEdit_Click(); });
@@ -195,7 +197,7 @@ void frmKontrahenci::zbuduj() {
     pozycja(mnuSzukaj_, "mnuRachunek", QStringLiteral("&Rachunek\tF5"), [this] { szukajPola(Qt::Key_F5); });
     pozycja(mnuSzukaj_, "mnuPESEL", QStringLiteral("&PESEL\tF6"), [this] { szukajPola(Qt::Key_F6); });
     pozycja(mnuSzukaj_, "mnuNIP", QStringLiteral("&NIP\tF7"), [this] { szukajPola(Qt::Key_F7); });
-    connect(szukaj, &QPushButton::clicked, this, [this, szukaj] { mnuSzukaj_->popup(szukaj->mapToGlobal(QPoint(0, szukaj->height()))); });
+    formy::menuPrzycisku(szukaj, mnuSzukaj_);
 
     mnuWczytaj_ = new QMenu(QStringLiteral("Wczytaj plik"), this);
     mnuWczytaj_->setObjectName(QStringLiteral("mnuWczytaj"));
@@ -246,7 +248,7 @@ void frmKontrahenci::zbuduj() {
             if (!pusta() && !rs().Bof() && !rs().Eof()) DrukujInformacje(rs());
         });
     });
-    connect(inne, &QPushButton::clicked, this, [this, inne] { mnuWczytaj_->popup(inne->mapToGlobal(QPoint(0, inne->height()))); });
+    formy::menuPrzycisku(inne, mnuWczytaj_);
     for (QLineEdit* e : findChildren<QLineEdit*>()) e->installEventFilter(this);
 }
 

@@ -50,7 +50,7 @@ frmUrzadSkarbowy::frmUrzadSkarbowy(QWidget* rodzic) : ListaOkno(db::Env().rsdatU
         if (!db::Env().rsdatUS().otwarty()) db::Env().datUS();
     });
     auto* u = new QVBoxLayout(this);
-    model().ustawKolumny({{QStringLiteral("Nazwa_1"), QStringLiteral("Nazwa")},
+    model().ustawKolumny({{QStringLiteral("Nazwa_1"), QStringLiteral("Nazwa"), {}, true},
                           {QStringLiteral("Rachunek"), QStringLiteral("Rachunek"), &MaskaRachunku},
                           {QStringLiteral("PESEL"), QStringLiteral("Nr dokumentu")}});
     siatka_ = formy::UtworzSiatke(this, model());

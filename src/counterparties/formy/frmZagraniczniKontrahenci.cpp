@@ -17,6 +17,7 @@
 #include "common/formy/Siatka.h"
 #include "common/formy/Modalne.h"
 #include "common/formy/PoleWieluLinii.h"
+#include "common/formy/Uklad.h"
 
 #include <QDir>
 #include <QFormLayout>
@@ -52,9 +53,9 @@ frmZagraniczniKontrahenci::frmZagraniczniKontrahenci(QWidget* rodzic, const QStr
     setObjectName(QStringLiteral("frmZagraniczniKontrahenci"));
     setWindowTitle(kTytul);
     auto* u = new QVBoxLayout(this);
-    model().ustawKolumny({{QStringLiteral("Nazwa_1"), QStringLiteral("Nazwa")},
+    model().ustawKolumny({{QStringLiteral("Nazwa_1"), QStringLiteral("Nazwa"), {}, true},
                           {QStringLiteral("Rachunek"), QStringLiteral("Rachunek")},
-                          {QStringLiteral("NIP"), QStringLiteral("Numer"), NipDoPokazania}});
+                          {QStringLiteral("NIP"), QStringLiteral("Numer"), NipDoPokazania, false, WzorNip}});
     siatka_ = formy::UtworzSiatke(this, model());
     u->addWidget(siatka_, 1);
     formy::DzialanieSiatki(*siatka_, [this] { trybWyboru() ? cmdWybierz_Click() : cmdEdit_Click(); });
@@ -128,7 +129,7 @@ frmZagraniczniKontrahenci::frmZagraniczniKontrahenci(QWidget* rodzic, const QStr
     menu->addSeparator();
     menu->addAction(QStringLiteral("&Eksport do pliku tekstowego"), this, &frmZagraniczniKontrahenci::mnuExport_Click)
         ->setObjectName(QStringLiteral("mnuExport"));
-    connect(wczytaj, &QPushButton::clicked, this, [menu, wczytaj] { menu->popup(wczytaj->mapToGlobal(QPoint(0, wczytaj->height()))); });
+    formy::menuPrzycisku(wczytaj, menu);
     dodaj("cmdExport", QStringLiteral("&Eksport"), &frmZagraniczniKontrahenci::cmdExport_Click);
     dodaj("cmdClose", QStringLiteral("&OK"), [this] { QDialog::reject(); });
     dodaj("cmdWybierz", QStringLiteral("&Wybierz"), &frmZagraniczniKontrahenci::cmdWybierz_Click);

@@ -9,6 +9,7 @@
 #include "common/base/Walidatory.h"
 #include "common/formy/Kontrolki.h"
 #include "common/formy/PodgladKlawiszy.h"
+#include "common/formy/PoleNastepne.h"
 #include "db/EnvTQ.h"
 #include "db/Recordset.h"
 #include "orders/KwotaDyspozycji.h"
@@ -290,13 +291,7 @@ bool frmAutowyplata::klawisz(QKeyEvent* e) {
         return true;
     }
     // Along the tab order, past the controls that cannot take the focus.
-    for (QWidget* n = f ? f->nextInFocusChain() : nullptr; n && n != f; n = n->nextInFocusChain()) {
-        if (n->isEnabled() && n->isVisibleTo(this) && (n->focusPolicy() & Qt::TabFocus) && n->window() == this &&
-            !qobject_cast<QDialog*>(n) && !n->focusProxy() && !f->isAncestorOf(n)) {
-            n->setFocus(Qt::TabFocusReason);
-            break;
-        }
-    }
+    formy::przejdzDalej(f);
     return true;
 }
 

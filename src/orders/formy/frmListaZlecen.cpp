@@ -55,6 +55,8 @@ std::vector<db::RecordsetModel::Kolumna> kolumnySiatki(const std::array<QString,
         const std::optional<Kwota> k = Kwota::zTekstu(t);
         return k ? FormatujWzorcem(*k, QStringLiteral("### ### ### ##0.00 ")) : t;
     };
+    kolumny[4].wzor = QStringLiteral("999 999 999 999.99 ");
+    kolumny[3].ustepuje = true;   // the recipient's name gives way to the amount and its currency
     return kolumny;
 }
 

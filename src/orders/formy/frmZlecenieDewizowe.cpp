@@ -11,6 +11,7 @@
 #include "common/formy/Kontrolki.h"
 #include "common/formy/Modalne.h"
 #include "common/formy/PodgladKlawiszy.h"
+#include "common/formy/PoleNastepne.h"
 #include "common/formy/PoleWieluLinii.h"
 #include "common/formy/Uklad.h"
 #include "counterparties/formy/Wybor.h"
@@ -128,7 +129,11 @@ frmZlecenie::frmZlecenie(db::Polaczenie& p, db::Recordset& rs, QWidget* rodzic, 
     }
 
     for (QWidget* w : kolejnosc_) w->installEventFilter(this);
+    // The tab order, which Enter walks too: Kontrahenci, the fields, then Zapisz and Anuluj.
+    setTabOrder(cmdKontrahenci_, kolejnosc_.front());
     for (std::size_t i = 1; i < kolejnosc_.size(); ++i) setTabOrder(kolejnosc_[i - 1], kolejnosc_[i]);
+    setTabOrder(kolejnosc_.back(), cmdZapisz_);
+    setTabOrder(cmdZapisz_, cmdCancel_);
     formy::PodgladKlawiszy(this, [this](QKeyEvent* e) { return klawisz(e); });
     Form_Load();
 }
@@ -465,11 +470,9 @@ bool frmZlecenie::klawisz(QKeyEvent* e) {
     if (k == Qt::Key_Return || k == Qt::Key_Enter) {
         QWidget* f = focusWidget();
         if (qobject_cast<QPushButton*>(f)) return false;   // Enter presses the focused button
-        const auto it = std::find(kolejnosc_.begin(), kolejnosc_.end(), f);
-        if (it == kolejnosc_.end()) return false;
-        QWidget* nastepny = (it + 1 == kolejnosc_.end()) ? kolejnosc_.front() : *(it + 1);
-        if (nastepny->isEnabled() && nastepny->isVisible() && (nastepny->focusPolicy() & Qt::TabFocus))
-            nastepny->setFocus(Qt::TabFocusReason);
+        if (std::find(kolejnosc_.begin(), kolejnosc_.end(), f) == kolejnosc_.end()) return false;
+        // On along the tab order (the fields, then Zapisz), past what cannot take the focus.
+        formy::przejdzDalej(f);
         return true;
     }
     if (trybEdycji()) return false;

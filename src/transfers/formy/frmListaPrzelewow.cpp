@@ -167,6 +167,8 @@ void frmListaPrzelewow::ustawKolumny() {
         if (stan != 0 && i == std::abs(stan) - 1) n += stan < 0 ? QStringLiteral(">") : QStringLiteral("<");
         k.push_back({pola[i], n});
     }
+    // The counterparty's name lines give way to the date, the amount and the marks.
+    k[3].ustepuje = k[4].ustepuje = true;
     model_->ustawKolumny(k);
 }
 

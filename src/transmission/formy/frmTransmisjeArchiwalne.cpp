@@ -55,6 +55,12 @@ frmTransmisjeArchiwalne::frmTransmisjeArchiwalne(OknaArchiwum okna, QWidget* rod
     std::vector<db::RecordsetModel::Kolumna> kolumny;
     for (const KolumnaArchiwum& k : KolumnyArchiwum)
         kolumny.push_back({QString::fromLatin1(k.pole), QString::fromUtf8(k.naglowek)});
+    // Sized for what they hold, a time and counts of transfers and orders (their types
+    // allow eight characters), so that every column is in sight on a screen 1024 wide.
+    for (db::RecordsetModel::Kolumna& k : kolumny) {
+        if (k.pole == QLatin1String("Czas")) k.wzor = QStringLiteral("00:00:00");
+        if (k.pole.startsWith(QLatin1String("Przelewy")) || k.pole.startsWith(QLatin1String("Zlecenia"))) k.wzor = QStringLiteral("00000");
+    }
     model_->ustawKolumny(kolumny);
     DataGrid1_ = formy::UtworzSiatke(this, *model_);
     DataGrid1_->setObjectName(QStringLiteral("DataGrid1"));
