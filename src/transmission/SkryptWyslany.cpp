@@ -1,8 +1,8 @@
 #include "transmission/SkryptWyslany.h"
 
+#include "common/WierszTransmisji.h"
 #include "common/base/Clock.h"
 #include "common/base/Funkcje.h"
-#include "common/base/ObslugaBledu.h"
 #include "db/Polaczenie.h"
 #include "transmission/PrzygotowanieDanych.h"
 #include "transmission/StanWysylki.h"
@@ -80,13 +80,7 @@ bool SkryptBezOdpowiedzi(db::Polaczenie& p, qint64 numer) {
     bool zPoczta = false;
     if (!jest.isValid()) {
         const QDateTime teraz = Teraz();
-        p.wykonaj(QStringLiteral("INSERT INTO Transmisje (Numer_transmisji, Data, Czas, Wersja, Przelewy, "
-                                 "Przelewy_zrealizowane, Przelewy_odrzucone, Zlecenia, Zlecenia_zrealizowane, "
-                                 "Zlecenia_odrzucone, Jest_Poczta_z_banku, Jest_Poczta_do_banku, Jest_Tabela_Kursow, "
-                                 "Jest_Tabela_Gielda, Pliki_we, Pliki_wy, Baza_bankow, Wyciagi, Opis, Czas_polaczenia) "
-                                 "VALUES (?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, ?, 0)"),
-                  {numer, teraz.date(), teraz.time().toString(QStringLiteral("HH:mm:ss")), WersjaProgramu(),
-                   OpisBezOdpowiedzi()});
+        WstawWierszTransmisji(p, numer, teraz.date(), teraz.time().toString(QStringLiteral("HH:mm:ss")), OpisBezOdpowiedzi());
     }
     // The package's counts, when no processing wrote them.
     p.wykonaj(QStringLiteral("UPDATE Transmisje SET "

@@ -446,6 +446,13 @@ protected:
         return s;
     }
 
+    // stan() with the notices of a package without its answer counted from `tekstow` on.
+    QStringList stanOd(qsizetype tekstow) {
+        QStringList s = stan();
+        s.last() = QString::number(dialogi->teksty().mid(tekstow).filter(QStringLiteral("bez jego odpowiedzi")).size());
+        return s;
+    }
+
     void czystyPrzebieg() {
         transmisjaZ(pelnaOdpowiedz);
         przelewDoWyslania(103);
@@ -501,8 +508,7 @@ TEST_P(PrzerwanaObrobka, EndsAsOneCleanRun) {
             anulujPrzyciskiem = d != Dokonczenie::Tak;
             const qsizetype tekstow = dialogi->teksty().size();
             przerwanyPrzebieg(d);
-            QStringList s = stan();
-            s.last() = QString::number(dialogi->teksty().mid(tekstow).filter(QStringLiteral("bez jego odpowiedzi")).size());
+            QStringList s = stanOd(tekstow);
             EXPECT_EQ(s, czysta);
         }
     }
@@ -635,8 +641,7 @@ TEST_F(PrzerwanaObrobka, AMailWrittenWhileAStoppedTransmissionWaitsGoesInTheNext
         dialogi->odpowiedzi.push_back(Odpowiedz::Nie);
         transmisjaZ(prostaOdpowiedz);
         zArchiwum(pierwsza);
-        QStringList s = stan();
-        s.last() = QString::number(dialogi->teksty().mid(tekstow).filter(QStringLiteral("bez jego odpowiedzi")).size());
+        QStringList s = stanOd(tekstow);
         EXPECT_EQ(s, czysta);
         EXPECT_TRUE(dialogi->teksty().mid(tekstow).filter(QStringLiteral("Poczta do banku poszła już")).isEmpty());
     }
@@ -710,8 +715,7 @@ TEST_F(PrzerwanaObrobka, AMailThatMayHaveReachedTheBankStaysInTheArchive) {
         EXPECT_TRUE(plikWPaczce(bankTcp.paczki.last(), QStringLiteral("do_banku.mem")).isEmpty());
         EXPECT_EQ(tytulyWPaczce(bankTcp.paczki.last()), QStringList{QStringLiteral("TYTUL-103")});
         if (bankTcp.paczki.size() == 2) bankTcp.paczki.removeFirst();
-        QStringList s = stan();
-        s.last() = QString::number(dialogi->teksty().mid(tekstow).filter(QStringLiteral("bez jego odpowiedzi")).size());
+        QStringList s = stanOd(tekstow);
         // The order's sending time is the clock's at its leaving, which the ways reach
         // after pauses of their own.
         for (QString& w : s)
@@ -845,8 +849,7 @@ TEST_F(PrzerwanaObrobka, AStepWhoseWriteFailsStaysOfferedAndEndsAsOneCleanRun) {
         start(Odpowiedz::Tak);
         przelewDoWyslania(103);
         transmisjaZ(prostaOdpowiedz);
-        QStringList s = stan();
-        s.last() = QString::number(dialogi->teksty().mid(tekstow).filter(QStringLiteral("bez jego odpowiedzi")).size());
+        QStringList s = stanOd(tekstow);
         EXPECT_EQ(s, czysta);
     }
 }
@@ -887,8 +890,7 @@ TEST_F(PrzerwanaObrobka, AKeptAnswerThatCannotBeWrittenOutStaysOffered) {
         start(Odpowiedz::Tak);
         przelewDoWyslania(103);
         transmisjaZ(prostaOdpowiedz);
-        QStringList s = stan();
-        s.last() = QString::number(dialogi->teksty().mid(tekstow).filter(QStringLiteral("bez jego odpowiedzi")).size());
+        QStringList s = stanOd(tekstow);
         EXPECT_EQ(s, czysta);
     }
 }
@@ -1129,11 +1131,7 @@ protected:
     QStringList archiwum() const { return QDir(plik(QStringLiteral("archiwum"))).entryList(QDir::Files, QDir::Name); }
     // stan() and the archive, with the notices of a package without its answer counted
     // from `tekstow` on.
-    QStringList wynik(qsizetype tekstow) {
-        QStringList s = stan();
-        s.last() = QString::number(dialogi->teksty().mid(tekstow).filter(QStringLiteral("bez jego odpowiedzi")).size());
-        return s << archiwum();
-    }
+    QStringList wynik(qsizetype tekstow) { return stanOd(tekstow) << archiwum(); }
     // A run from the state of the fixture's start.
     qsizetype odPoczatku() {
         poczatek.przywroc(katalog());
