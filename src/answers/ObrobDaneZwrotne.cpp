@@ -210,7 +210,6 @@ WynikObrobki Obrobka::rozpakujZapisana() {
     // answer that cannot be read: the caller says so and offers to settle the
     // transmission without it. A file that cannot be read or written on the way (the
     // disk full, the folder's rights) is said so by name; the copy stays offered.
-    int rozpakowano = 0;
     try {
         OdczytajZArchiwum(archiwum, zip);
     } catch (const KopiaUszkodzona& e) {
@@ -222,7 +221,7 @@ WynikObrobki Obrobka::rozpakujZapisana() {
         QFile::remove(zip);
         return nieodczytana(opisBledu(e).opis);
     }
-    rozpakowano = rozpakuj(zip, we);
+    const int rozpakowano = rozpakuj(zip, we);
     QFile::remove(zip);
     prywatneWe();
     if (rozpakowano < 1 && lorq32::RozpakowanieBezWinyArchiwum(rozpakowano))
