@@ -58,6 +58,9 @@ public:
     WynikObrobki deszyfrujIRozpakuj();
     WynikObrobki rozpakujZapisana();
     WynikObrobki przetworz();
+    // The kept answer could not be taken out for a reason other than the copy itself
+    // (`przyczyna` names the file): said so, it stays offered.
+    WynikObrobki nieodczytana(const QString& przyczyna);
 
 private:
     WynikObrobki wynik(KoniecObrobki k) {
@@ -203,21 +206,42 @@ WynikObrobki Obrobka::rozpakujZapisana() {
     UtworzKatalogPrywatny(we);
     UsunPliki(we);
     const QString zip = s_.sciezka(QStringLiteral("archiwum/b%1.tmp").arg(s_.numerTransmisji));
-    // A copy that does not open or does not unpack is an answer that cannot be read: the
-    // caller says so and offers to settle the transmission without it.
-    int rozpakowano = 0;
+    // A copy that fails its check (it does not decipher, or its zip does not unpack) is an
+    // answer that cannot be read: the caller says so and offers to settle the
+    // transmission without it. A file that cannot be read or written on the way (the
+    // disk full, the folder's rights) is said so by name; the copy stays offered.
     try {
         OdczytajZArchiwum(archiwum, zip);
-        rozpakowano = rozpakuj(zip, we);
-    } catch (const std::exception& e) {
+    } catch (const KopiaUszkodzona& e) {
         // Logged for the record; the operator is told in plain words by the caller.
         ZapiszAwarie(etykieta(QStringLiteral(" ObrobPonownie ")) + archiwum + QStringLiteral(": ") + opisBledu(e).opis);
-        rozpakowano = 0;
+        QFile::remove(zip);
+        return wynik(KoniecObrobki::Nieczytelna);
+    } catch (const std::exception& e) {
+        QFile::remove(zip);
+        return nieodczytana(opisBledu(e).opis);
     }
+    const int rozpakowano = rozpakuj(zip, we);
     QFile::remove(zip);
     prywatneWe();
+    if (rozpakowano < 1 && lorq32::RozpakowanieBezWinyArchiwum(rozpakowano))
+        return nieodczytana(QStringLiteral("Nie można rozpakować pliku %1 do folderu %2 (błąd zapisu lub odczytu, kod %3)")
+                                .arg(zip, we)
+                                .arg(rozpakowano));
     if (rozpakowano < 1) return wynik(KoniecObrobki::Nieczytelna);
     return przetworz();
+}
+
+WynikObrobki Obrobka::nieodczytana(const QString& przyczyna) {
+    ZapiszAwarie(etykieta(QStringLiteral(" ObrobPonownie ")) + przyczyna);
+    moznaZamknac_ = true;
+    MsgBox(QStringLiteral("Nie można odczytać zapisanej odpowiedzi banku na transmisję nr %1.\r%2.\r"
+                          "Odpowiedź pozostaje do obróbki: program zaproponuje ją przy następnym uruchomieniu, "
+                          "można ją też powtórzyć w archiwum transmisji (\"Obróbka ponowna\").")
+               .arg(s_.numerTransmisji)
+               .arg(przyczyna),
+           Przyciski::OK, Ikona::Stop, QStringLiteral("Uwaga"));
+    return wynik(KoniecObrobki::Przerwana);
 }
 
 WynikObrobki Obrobka::przetworz() {
@@ -344,8 +368,8 @@ WynikObrobki Obrobka::przetworz() {
 }
 
 // Completes the transmission's row; false when it is missing. A row completed
-// before (the same answer processed again) keeps its mail, tables and the counts of
-// its package; its flags stay set.
+// before (the same answer processed again) keeps the mail that went, its tables and the
+// counts of its package; its flags stay set; the mail from the bank is this run's.
 bool Obrobka::uzupelnijTransmisje() {
     db::Polaczenie& b = s_.baza;
     db::Transakcja t(b);
@@ -376,12 +400,17 @@ bool Obrobka::uzupelnijTransmisje() {
                              "Zlecenia_zrealizowane = ?, Zlecenia_odrzucone = ? WHERE Numer_transmisji = ?"),
               {w.przelewyZrealizowane, w.przelewyOdrzucone, w.zleceniaZrealizowane, w.zleceniaOdrzucone, s_.numerTransmisji});
     postep_.status(QStringLiteral("Zapisanie transmisji:2"));
+    // The mail from the bank and this run's own notices: a run again writes what it found
+    // in place of a stopped run's, whose notices may speak of what that run missed (a
+    // transfer its failed stamping left unfound).
     if (!w.pocztaZBanku.isEmpty() || !w.komunikatyObrobki.isEmpty()) {
         QString poczta = w.pocztaZBanku;
         if (!w.komunikatyObrobki.isEmpty()) poczta += QStringLiteral("\r\n\r\n\r\n") + w.komunikatyObrobki;
-        b.wykonaj(QStringLiteral("UPDATE Transmisje SET Jest_Poczta_z_banku = 1, Poczta_z_banku = ? "
-                                 "WHERE Numer_transmisji = ? AND (Poczta_z_banku IS NULL OR Poczta_z_banku = '')"),
+        b.wykonaj(QStringLiteral("UPDATE Transmisje SET Jest_Poczta_z_banku = 1, Poczta_z_banku = ? WHERE Numer_transmisji = ?"),
                   {poczta, s_.numerTransmisji});
+    } else {
+        b.wykonaj(QStringLiteral("UPDATE Transmisje SET Jest_Poczta_z_banku = 0, Poczta_z_banku = NULL WHERE Numer_transmisji = ?"),
+                  {s_.numerTransmisji});
     }
     postep_.status(QStringLiteral("Zapisanie transmisji:3"));
     if (!w.tabelaKursow.isEmpty())

@@ -1,6 +1,7 @@
 #include "answers/SkryptWE.h"
 
 #include "answers/Pola.h"
+#include "common/WierszTransmisji.h"
 #include "common/Dziennik.h"
 #include "common/base/Bledy.h"
 #include "common/base/Formatowanie.h"
@@ -18,13 +19,7 @@ void wstawTransmisje(StanObrobki& s) {
     const QVariant jest = s.baza.wartosc(QStringLiteral("SELECT 1 FROM Transmisje WHERE Numer_transmisji = ?"),
                                          {s.numerTransmisji});
     if (jest.isValid()) return;
-    s.baza.wykonaj(QStringLiteral("INSERT INTO Transmisje (Numer_transmisji, Data, Czas, Wersja, Przelewy, "
-                                  "Przelewy_zrealizowane, Przelewy_odrzucone, Zlecenia, Zlecenia_zrealizowane, "
-                                  "Zlecenia_odrzucone, Jest_Poczta_z_banku, Jest_Poczta_do_banku, Jest_Tabela_Kursow, "
-                                  "Jest_Tabela_Gielda, Pliki_we, Pliki_wy, Baza_bankow, Wyciagi, Opis, Czas_polaczenia) "
-                                  "VALUES (?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, ?, 0)"),
-                   {s.numerTransmisji, s.dataTransmisji, s.czasTransmisji, WersjaProgramu(),
-                    OpisPrzerwanejObrobki()});
+    WstawWierszTransmisji(s.baza, s.numerTransmisji, s.dataTransmisji, s.czasTransmisji, OpisPrzerwanejObrobki());
 }
 
 } // namespace

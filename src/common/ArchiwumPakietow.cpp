@@ -24,6 +24,9 @@ constexpr int DlugoscZnacznikaGcmArchiwum = 16;
 constexpr int IteracjeKluczaArchiwum = 20000;
 
 [[noreturn]] void bladArchiwum(const QString& opis) { throw BladPliku(75, opis, QStringLiteral("ArchiwumPakietow")); }
+[[noreturn]] void uszkodzonaKopia() {
+    throw KopiaUszkodzona(75, QStringLiteral("Uszkodzona kopia archiwalna pakietu"), QStringLiteral("ArchiwumPakietow"));
+}
 
 QByteArray kluczArchiwum(const QString& haslo, const QByteArray& sol) {
     const QByteArray h = haslo.toUtf8();
@@ -42,7 +45,7 @@ using KontekstArchiwum = std::unique_ptr<EVP_CIPHER_CTX, UsunKontekstArchiwum>;
 
 QByteArray czytajArchiwum(const QString& sciezka) {
     QFile f(sciezka);
-    if (!f.open(QIODevice::ReadOnly)) bladArchiwum(QStringLiteral("Nie można odczytać pliku ") + sciezka);
+    if (!f.open(QIODevice::ReadOnly)) bladArchiwum(QStringLiteral("Nie można odczytać pliku %1: %2").arg(sciezka, f.errorString()));
     return f.readAll();
 }
 
@@ -51,7 +54,7 @@ void zapiszArchiwum(const QString& sciezka, const QByteArray& dane) {
     QSaveFile f(sciezka);
     if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
         f.write(dane) != dane.size() || !f.commit())
-        bladArchiwum(QStringLiteral("Nie można zapisać pliku ") + sciezka);
+        bladArchiwum(QStringLiteral("Nie można zapisać pliku %1: %2").arg(sciezka, f.errorString()));
 }
 
 QByteArray nazwaKopiiArchiwum(const QString& sciezka) { return QFileInfo(sciezka).fileName().toLower().toUtf8(); }
@@ -96,7 +99,7 @@ QByteArray ZaszyfrujArchiwum(const QByteArray& zip, const QString& haslo, const 
 QByteArray OdszyfrujArchiwum(const QByteArray& kopia, const QString& haslo, const QString& nazwa) {
     const qsizetype naglowek = ZnacznikArchiwum.size() + DlugoscSoliArchiwum + DlugoscNonceArchiwum;
     if (!JestZaszyfrowanaKopia(kopia) || kopia.size() < naglowek + DlugoscZnacznikaGcmArchiwum)
-        bladArchiwum(QStringLiteral("Uszkodzona kopia archiwalna pakietu"));
+        uszkodzonaKopia();
     const QByteArray sol = kopia.mid(ZnacznikArchiwum.size(), DlugoscSoliArchiwum);
     const QByteArray nonce = kopia.mid(ZnacznikArchiwum.size() + DlugoscSoliArchiwum, DlugoscNonceArchiwum);
     const qsizetype dlugosc = kopia.size() - naglowek - DlugoscZnacznikaGcmArchiwum;
@@ -115,7 +118,7 @@ QByteArray OdszyfrujArchiwum(const QByteArray& kopia, const QString& haslo, cons
                           static_cast<int>(dlugosc)) != 1 ||
         EVP_CIPHER_CTX_ctrl(c.get(), EVP_CTRL_GCM_SET_TAG, DlugoscZnacznikaGcmArchiwum, tag.data()) != 1 ||
         EVP_DecryptFinal_ex(c.get(), reinterpret_cast<unsigned char*>(wynik.data()) + dl, &dl2) != 1)
-        bladArchiwum(QStringLiteral("Uszkodzona kopia archiwalna pakietu"));
+        uszkodzonaKopia();
     return wynik;
 }
 

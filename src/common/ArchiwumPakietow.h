@@ -9,10 +9,20 @@
 //
 // Layout: "KLARCH02" (8 bytes), salt (16), nonce (12), enciphered zip, tag (16). Copies
 // written before names were bound ("KLARCH01") still open. Copies are owner-only.
+#include "common/base/Bledy.h"
+
 #include <QByteArray>
 #include <QString>
 
 namespace klient {
+
+// A copy that fails its check: damaged, cut short, or enciphered under another
+// installation's key or for another copy's name. Any other failure (a file that cannot be
+// read or written) is a plain BladPliku naming the file and the reason.
+class KopiaUszkodzona : public BladPliku {
+public:
+    using BladPliku::BladPliku;
+};
 
 // The whole received answer of transmission `numer` kept, relative to the program
 // directory ("archiwum/o<n>.lrq"), until its deciphered copy archiwum/b<n>.zip exists.
@@ -25,14 +35,14 @@ void ZapiszWArchiwum(const QString& zrodlo, const QString& cel);
 void ZapiszDaneWArchiwum(const QByteArray& zip, const QString& cel);
 
 // The plain zip of an archive copy, written to `zip`. An older copy that is a plain zip
-// (from before copies were enciphered) is copied as it stands. Throws BladPliku when the
-// copy cannot be read, is damaged or was enciphered under another installation's key.
+// (from before copies were enciphered) is copied as it stands. Throws KopiaUszkodzona
+// when the copy fails its check, BladPliku when a file cannot be read or written.
 void OdczytajZArchiwum(const QString& archiwum, const QString& zip);
 
 // In memory; `haslo` is the secret the key is drawn from, `nazwa` the copy's file name
 // bound into it.
 QByteArray ZaszyfrujArchiwum(const QByteArray& zip, const QString& haslo, const QString& nazwa = {});
-// Throws BladPliku on a damaged copy, a wrong secret or another name.
+// Throws KopiaUszkodzona on a damaged copy, a wrong secret or another name.
 QByteArray OdszyfrujArchiwum(const QByteArray& kopia, const QString& haslo, const QString& nazwa = {});
 bool JestZaszyfrowanaKopia(const QByteArray& poczatek);
 

@@ -4,6 +4,7 @@
 #include "common/Dziennik.h"
 #include "common/NumerTransmisji.h"
 #include "common/Szyfrowanie.h"
+#include "common/WierszTransmisji.h"
 #include "common/base/Bledy.h"
 #include "common/base/Clock.h"
 #include "common/base/Dialogs.h"
@@ -175,14 +176,8 @@ void ZapiszPrzelewyDoPliku(const UslugiWysylkiPlikiem& uslugi) {
                                         "WHERE Numer_transmisji = -1 AND Wyslij = 1"),
                          {numer, Dzis(), teraz});
             PaczkaRozliczona(baza);
-            baza.wykonaj(QStringLiteral(
-                             "INSERT INTO Transmisje (Numer_transmisji, Data, Czas, Wersja, Przelewy, Przelewy_zrealizowane, "
-                             "Przelewy_odrzucone, Zlecenia, Zlecenia_zrealizowane, Zlecenia_odrzucone, Jest_Poczta_z_banku, "
-                             "Jest_Poczta_do_banku, Jest_Tabela_Kursow, Jest_Tabela_Gielda, Pliki_we, Pliki_wy, Baza_bankow, "
-                             "Wyciagi, Opis, Czas_polaczenia) "
-                             "VALUES (?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, ?, 0)"),
-                         {numer, Dzis(), teraz, WersjaProgramu(), g.LiczbaPrzelewowDoWyslania,
-                          QStringLiteral("Przelewy przesłano plikiem")});
+            WstawWierszTransmisji(baza, numer, Dzis(), teraz, QStringLiteral("Przelewy przesłano plikiem"),
+                                  g.LiczbaPrzelewowDoWyslania);
             transakcja->zatwierdz();
             transakcja.reset();
         } else {

@@ -1,5 +1,7 @@
 #include "transmission/SkryptWyslany.h"
 
+#include "common/WierszTransmisji.h"
+#include "common/base/Clock.h"
 #include "common/base/Funkcje.h"
 #include "db/Polaczenie.h"
 #include "transmission/PrzygotowanieDanych.h"
@@ -16,7 +18,7 @@ const QString Flagi = QStringLiteral("Gielda, Kursy, Baza_bankow, SaZlecenia, Sa
 WyslanySkrypt ZadaniaWToku(db::Polaczenie& p, qint64 pomin) {
     WyslanySkrypt w;
     for (const qint64 numer : TransmisjeWToku(p)) {
-        if (numer == pomin) continue;
+        if (numer == pomin || !MojaTransmisja(numer)) continue;
         if (const std::optional<WyslanySkrypt> s = SkryptTransmisji(p, numer)) {
             w.gielda = w.gielda || s->gielda;
             w.kursy = w.kursy || s->kursy;
@@ -62,7 +64,36 @@ void SkryptDotarl(db::Polaczenie& p, qint64 numer) {
                              "SaPliki = CASE WHEN ? THEN 0 ELSE SaPliki END, "
                              "SaWyciagi = CASE WHEN ? THEN 0 ELSE SaWyciagi END"),
               {w->gielda, w->kursy, w->bazaBankow, w->saZlecenia, w->saPrzelewy, w->saPliki, w->saWyciagi});
+    p.wykonaj(QStringLiteral("UPDATE SkryptWyslany SET %1 = 0 WHERE Numer_transmisji = ?")
+                  .arg(QString(Flagi).replace(QStringLiteral(", "), QStringLiteral(" = 0, "))),
+              {numer});
+}
+
+void SkryptRozliczony(db::Polaczenie& p, qint64 numer) {
     p.wykonaj(QStringLiteral("DELETE FROM SkryptWyslany WHERE Numer_transmisji = ?"), {numer});
+}
+
+bool SkryptBezOdpowiedzi(db::Polaczenie& p, qint64 numer) {
+    const std::optional<WyslanySkrypt> w = SkryptTransmisji(p, numer);
+    const QString poczta = w ? w->poczta : QString();
+    const QVariant jest = p.wartosc(QStringLiteral("SELECT 1 FROM Transmisje WHERE Numer_transmisji = ?"), {numer});
+    bool zPoczta = false;
+    if (!jest.isValid()) {
+        const QDateTime teraz = Teraz();
+        WstawWierszTransmisji(p, numer, teraz.date(), teraz.time().toString(QStringLiteral("HH:mm:ss")), OpisBezOdpowiedzi());
+    }
+    // The package's counts, when no processing wrote them.
+    p.wykonaj(QStringLiteral("UPDATE Transmisje SET "
+                             "Przelewy = (SELECT COUNT(*) FROM Przelewy WHERE Numer_transmisji = ?), "
+                             "Zlecenia = (SELECT COUNT(*) FROM Zlecenia WHERE Numer_transmisji = ?) "
+                             "WHERE Numer_transmisji = ? AND Opis <> 'OK' AND Przelewy = 0 AND Zlecenia = 0"),
+              {numer, numer, numer});
+    if (!poczta.isEmpty())
+        zPoczta = p.wykonaj(QStringLiteral("UPDATE Transmisje SET Poczta_do_banku = ?, Jest_Poczta_do_banku = 1 "
+                                           "WHERE Numer_transmisji = ? AND Jest_Poczta_do_banku = 0"),
+                            {poczta, numer}) > 0;
+    SkryptRozliczony(p, numer);
+    return zPoczta;
 }
 
 void SkryptWraca(db::Polaczenie& p, qint64 numer) {

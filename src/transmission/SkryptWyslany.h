@@ -4,7 +4,9 @@
 // leaves (PaczkaWychodzi). The mail leaves the request row with its package, as the
 // transfers leave the queue: it never goes in another package, and a mail written while
 // that transmission waits for its answer goes in the next one. The requests stay in the
-// request row until the answer is applied; then only those that went are cleared.
+// request row until the answer is applied; then only those that went are cleared. The
+// record lasts as long as its transmission is in progress; one settled without its
+// answer keeps its mail in its row of `Transmisje` (SkryptBezOdpowiedzi).
 #include <QString>
 #include <QtGlobal>
 
@@ -27,19 +29,30 @@ struct WyslanySkrypt {
 
 // The package of `numer` leaves, inside the caller's transaction: the request row is
 // recorded as the package carries it (its mail only when `zPoczta`: the package holds
-// wy/do_banku.mem; its requests but those waiting for another answer, ZadaniaWToku) and
-// the mail that went is taken out of the request row.
+// wy/do_banku.mem; its requests but those waiting for another answer of this terminal,
+// ZadaniaWToku) and the mail that went is taken out of the request row.
 void SkryptWychodzi(db::Polaczenie& p, qint64 numer, bool zPoczta);
-// The requests that went with the packages of transmissions still waiting for their
-// answer (other than `pomin`): they are not asked again until that answer is applied,
-// or its transmission is settled without it.
+// The requests that went with the packages of this terminal's transmissions still
+// waiting for their answer (other than `pomin`): they are not asked again until that
+// answer is applied, or its transmission is settled without it. Another terminal's
+// transmission holds back no request of this one: the bank answers each package, and
+// a table asked twice is only given twice, while that terminal may never finish.
 WyslanySkrypt ZadaniaWToku(db::Polaczenie& p, qint64 pomin = 0);
 // What went with `numer`; none when nothing was recorded (a package that left before
-// the record was kept, or whose answer has been applied).
+// the record was kept, or whose transmission is no longer in progress).
 std::optional<WyslanySkrypt> SkryptTransmisji(db::Polaczenie& p, qint64 numer);
-// The answer of `numer` is applied, inside the caller's transaction: the requests that
-// went are cleared from the request row (a mail written since stays) and the record goes.
+// The answer of `numer` reached its row, inside the caller's transaction: the requests
+// that went are cleared from the request row (a mail written since stays) and from the
+// record, which keeps the mail while the transmission stays in progress.
 void SkryptDotarl(db::Polaczenie& p, qint64 numer);
+// Transmission `numer` is no longer in progress (its answer applied): the record goes.
+void SkryptRozliczony(db::Polaczenie& p, qint64 numer);
+// Transmission `numer` is settled without its answer, inside the caller's transaction:
+// what may have reached the bank stays visible in its row of `Transmisje`, made when
+// there is none (the settling's moment, the package's counts from the rows tied to it,
+// "Brak odpowiedzi banku"): the mail that went, when the row holds none yet. The
+// record goes. True when the row got the mail here.
+bool SkryptBezOdpowiedzi(db::Polaczenie& p, qint64 numer);
 // The package of `numer` never went out whole, inside the caller's transaction: its mail
 // goes back into the request row (before one written since) and the record goes.
 void SkryptWraca(db::Polaczenie& p, qint64 numer);

@@ -114,30 +114,38 @@ bool JestOdszyfrowana(qint64 numer) { return QFile::exists(PlikArchiwum(QLatin1C
 void ZakonczWToku(db::Polaczenie& p, qint64 numer) {
     db::Transakcja t(p);
     usunRekord(p, numer);
+    SkryptRozliczony(p, numer);
     t.zatwierdz();
 }
 
-int ZakonczBezOdpowiedzi(db::Polaczenie& p, qint64 numer) {
+BezOdpowiedzi ZakonczBezOdpowiedzi(db::Polaczenie& p, qint64 numer) {
     db::Transakcja t(p);
     usunRekord(p, numer);
-    int n = 0;
+    BezOdpowiedzi b;
+    int& n = b.wRealizacji;
     for (const char* tabela : {"Przelewy", "Zlecenia"})
         n += static_cast<int>(liczba(p, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Numer_transmisji = ? AND Numer_transmisji_2 = 0 "
                                                        "AND Statut = 1").arg(QLatin1String(tabela)),
                                      {numer}));
+    b.poczta = SkryptBezOdpowiedzi(p, numer);
     t.zatwierdz();
-    return n;
+    return b;
 }
 
 int WycofajNiewyslane(db::Polaczenie& p) { return przelewy::WycofajPaczke(p); }
 
-void PaczkaBezOdpowiedzi(qint64 numer, int ile) {
-    MsgBox(QStringLiteral("Paczka transmisji nr %1 mogła dotrzeć do banku bez jego odpowiedzi.\r\n"
-                          "Wysłane w niej przelewy i zlecenia (%2) pozostają w realizacji; następna "
-                          "transmisja potwierdzi je albo zwróci do kolejki.")
-               .arg(numer)
-               .arg(ile),
-           Przyciski::OK, Ikona::Informacja);
+void PaczkaBezOdpowiedzi(qint64 numer, const BezOdpowiedzi& b) {
+    if (b.wRealizacji <= 0 && !b.poczta) return;
+    QString t = QStringLiteral("Paczka transmisji nr %1 mogła dotrzeć do banku bez jego odpowiedzi.").arg(numer);
+    if (b.wRealizacji > 0)
+        t += QStringLiteral("\r\nWysłane w niej przelewy i zlecenia (%1) pozostają w realizacji; następna "
+                            "transmisja potwierdzi je albo zwróci do kolejki.")
+                 .arg(b.wRealizacji);
+    if (b.poczta)
+        t += QStringLiteral("\r\nWysłana w niej poczta do banku także mogła do niego dotrzeć: nie zostanie wysłana "
+                            "ponownie, jest w archiwum transmisji (\"Transmisje archiwalne\", transmisja nr %1).")
+                 .arg(numer);
+    MsgBox(t, Przyciski::OK, Ikona::Informacja);
 }
 
 void PoliczWysylane(db::Polaczenie& p, PrzebiegTransmisji& przebieg) {

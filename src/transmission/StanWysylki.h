@@ -65,9 +65,19 @@ bool JestOdszyfrowana(qint64 numer);
 
 // The answer of `numer` is applied: it is no longer in progress.
 void ZakonczWToku(db::Polaczenie& p, qint64 numer);
-// Transmission `numer` ends without an applied answer: it is no longer in progress and
-// its rows stay in realization. The number of its rows still unanswered.
-int ZakonczBezOdpowiedzi(db::Polaczenie& p, qint64 numer);
+
+// The description of a transmission's row made when it is settled without its answer.
+inline QString OpisBezOdpowiedzi() { return QStringLiteral("Brak odpowiedzi banku"); }
+
+// What of a package settled without its answer may have reached the bank.
+struct BezOdpowiedzi {
+    int wRealizacji = 0;   // its transfers and orders still unanswered
+    bool poczta = false;   // its mail, kept in the transmission's row
+};
+// Transmission `numer` ends without an applied answer: it is no longer in progress, its
+// rows stay in realization and its mail stays in its row of `Transmisje`
+// (SkryptBezOdpowiedzi).
+BezOdpowiedzi ZakonczBezOdpowiedzi(db::Polaczenie& p, qint64 numer);
 
 // The rows marked -1 of a package that never left go back to the queue (a launch that
 // was stopped before its package went out), when they are this terminal's. The number
@@ -79,9 +89,10 @@ int WycofajNiewyslane(db::Polaczenie& p);
 // when they are this terminal's. The number of rows settled.
 int RozliczWyslane(db::Polaczenie& p, qint64 numer, const QDateTime& chwila);
 
-// Tells the operator that `ile` transfers and orders of package `numer`, which may have
-// reached the bank without its answer, stay in realization.
-void PaczkaBezOdpowiedzi(qint64 numer, int ile);
+// Tells the operator what of package `numer`, which may have reached the bank without
+// its answer, stays so: its transfers and orders in realization, its mail in the archive
+// of transmissions. Nothing when neither.
+void PaczkaBezOdpowiedzi(qint64 numer, const BezOdpowiedzi& b);
 
 // Counts the transfers and orders marked -1 (in the package being prepared).
 void PoliczWysylane(db::Polaczenie& p, PrzebiegTransmisji& przebieg);

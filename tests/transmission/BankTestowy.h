@@ -22,6 +22,7 @@ namespace klient::test {
 enum class Zachowanie {
     Wzorowe,          // takes the package, answers, and takes the end acknowledgement
     ZrywaWPolowie,    // drops the line in the middle of the package
+    ZrywaPrzedKoncem, // TCP: drops the line once every byte of the package is in, before its end word
     KrotkaOdpowiedz,  // answers fewer bytes than it announced
     ZlyNaglowek,      // TCP: a broken announcement; modem: a damaged header first
     Milczy,           // takes the package and never answers
@@ -49,6 +50,7 @@ public:
     QByteArray paczka;           // the package of the last connection that sent it whole
     QList<QByteArray> paczki;    // every package received whole, in order
     void ustawOdpowiedz(QByteArray o) { odpowiedz_ = std::move(o); }
+    void ustawZachowanie(Zachowanie z) { z_ = z; }
     QByteArray poKoncu;          // what came after the answer
 
 private:
@@ -58,6 +60,11 @@ private:
         const qint64 rozmiar = *transmisja::RozmiarZZapowiedzi(surowe_.left(transmisja::DlugoscZapowiedzi));
         const qint64 koniecPaczki = transmisja::DlugoscZapowiedzi + rozmiar;
         if (z_ == Zachowanie::ZrywaWPolowie && surowe_.size() > transmisja::DlugoscZapowiedzi + rozmiar / 2) {
+            k->abort();
+            return;
+        }
+        // The client has handed the last piece over; the line goes before the bank takes it.
+        if (z_ == Zachowanie::ZrywaPrzedKoncem && surowe_.size() >= koniecPaczki) {
             k->abort();
             return;
         }
@@ -77,6 +84,7 @@ private:
         switch (z_) {
         case Zachowanie::Wzorowe:
         case Zachowanie::ZrywaWPolowie:
+        case Zachowanie::ZrywaPrzedKoncem:
             k->write(zapowiedz.left(11));   // the announcement in two pieces
             k->flush();
             k->write(zapowiedz.mid(11) + odpowiedz_ + "KONIEC");

@@ -21,6 +21,7 @@
 #include "transfers/AutoryzacjaPrzelewu.h"
 #include "transfers/Blokada.h"
 #include "transfers/PrzelewyDoPliku.h"
+#include "transmission/ArchiwumTransmisji.h"
 #include "transmission/PlikiDodatkowe.h"
 #include "transmission/StanWysylki.h"
 #include "transmission/UslugiTransmisji.h"
@@ -445,12 +446,19 @@ protected:
         wiersze(QStringLiteral("SELECT Numer_przelewu, Numer_transmisji, Numer_transmisji_2, Statut, Data_wyslania, Czas, Opis "
                                "FROM Zlecenia ORDER BY Numer_przelewu"));
         wiersze(QStringLiteral("SELECT Numer_transmisji, Przelewy, Zlecenia, Przelewy_zrealizowane, Przelewy_odrzucone, "
-                               "Zlecenia_zrealizowane, Zlecenia_odrzucone, Jest_Poczta_do_banku, Poczta_do_banku, Opis "
-                               "FROM Transmisje ORDER BY Numer_transmisji"));
+                               "Zlecenia_zrealizowane, Zlecenia_odrzucone, Jest_Poczta_do_banku, Poczta_do_banku, Opis, "
+                               "Jest_Poczta_z_banku, Poczta_z_banku FROM Transmisje ORDER BY Numer_transmisji"));
         wiersze(QStringLiteral("SELECT Gielda, Kursy, Baza_bankow, Poczta, SaZlecenia, SaPrzelewy, SaPliki, SaWyciagi FROM Skrypt"));
         wiersze(QStringLiteral("SELECT Parametr, Wartosc FROM Parametry WHERE Parametr LIKE 'Transmisja w toku%'"));
         for (const QByteArray& p : bankTcp.paczki) s << opisPaczki(p);
         s << QString::number(dialogi->teksty().filter(QStringLiteral("bez jego odpowiedzi")).size());
+        return s;
+    }
+
+    // stan() with the notices of a package without its answer counted from `tekstow` on.
+    QStringList stanOd(qsizetype tekstow) {
+        QStringList s = stan();
+        s.last() = QString::number(dialogi->teksty().mid(tekstow).filter(QStringLiteral("bez jego odpowiedzi")).size());
         return s;
     }
 
@@ -530,8 +538,7 @@ TEST_P(PrzerwanaObrobka, EndsAsOneCleanRun) {
             anulujPrzyciskiem = d != Dokonczenie::Tak;
             const qsizetype tekstow = dialogi->teksty().size();
             przerwanyPrzebieg(d);
-            QStringList s = stan();
-            s.last() = QString::number(dialogi->teksty().mid(tekstow).filter(QStringLiteral("bez jego odpowiedzi")).size());
+            QStringList s = stanOd(tekstow);
             EXPECT_EQ(s, czysta);
         }
     }
@@ -691,6 +698,8 @@ TEST_F(PrzerwanaObrobka, AReceivedAnswerWaitsForTheRightPin) {
 // request again (nothing is said to be held back); the archive then finishes the first.
 // All ends as one clean run: each mail once and in its own transmission's row, the rates
 // asked once, the request row empty.
+// The same when the stop comes after the transmission's row was completed (the bank's
+// tables, 17): the mail that went is recorded, the new one was never sent and goes.
 TEST_F(PrzerwanaObrobka, AMailWrittenWhileAStoppedTransmissionWaitsGoesInTheNextPackage) {
     const QString nowa = QStringLiteral("Proszę o zmianę adresu korespondencyjnego.\r\n");
     sql(QStringLiteral("UPDATE Skrypt SET Kursy = 1"));
@@ -703,49 +712,108 @@ TEST_F(PrzerwanaObrobka, AMailWrittenWhileAStoppedTransmissionWaitsGoesInTheNext
     ASSERT_EQ(bankTcp.paczki.size(), 2);
     EXPECT_EQ(zWin1250(plikWPaczce(bankTcp.paczki.at(1), QStringLiteral("do_banku.mem"))), zWin1250(WindowsNaMazovia(nowa)));
 
-    poczatek.przywroc(katalog());
-    bankTcp.paczki.clear();
-    const qsizetype tekstow = dialogi->teksty().size();
-    krokStopu = 3;
-    anulujPrzyciskiem = true;
-    transmisjaZ(pelnaOdpowiedz);
-    const qint64 pierwsza = numerPrzelewu(101);
-    ASSERT_TRUE(JestWToku(baza(), pierwsza));
-    // The mail that went left the request row with its package; the request waits for the answer.
-    EXPECT_EQ(tekst(QStringLiteral("SELECT Poczta || '|' || Kursy FROM Skrypt")), QStringLiteral("|1"));
-    sql(QStringLiteral("UPDATE Skrypt SET Poczta = ?"), {nowa});
-    start(Odpowiedz::Nie);
-    przelewDoWyslania(103);
-    dialogi->odpowiedzi.push_back(Odpowiedz::Nie);
-    transmisjaZ(prostaOdpowiedz);
-    zArchiwum(pierwsza);
-    QStringList s = stan();
-    s.last() = QString::number(dialogi->teksty().mid(tekstow).filter(QStringLiteral("bez jego odpowiedzi")).size());
-    EXPECT_EQ(s, czysta);
-    EXPECT_TRUE(dialogi->teksty().mid(tekstow).filter(QStringLiteral("Poczta do banku poszła już")).isEmpty());
+    for (const int stop : {3, 17}) {
+        SCOPED_TRACE(stop);
+        poczatek.przywroc(katalog());
+        bankTcp.paczki.clear();
+        const qsizetype tekstow = dialogi->teksty().size();
+        krokStopu = stop;
+        anulujPrzyciskiem = true;
+        transmisjaZ(pelnaOdpowiedz);
+        const qint64 pierwsza = numerPrzelewu(101);
+        ASSERT_TRUE(JestWToku(baza(), pierwsza));
+        // The mail that went left the request row with its package; the request waits for
+        // the answer, or is done once the row is completed.
+        EXPECT_EQ(tekst(QStringLiteral("SELECT Poczta || '|' || Kursy FROM Skrypt")),
+                  stop == 3 ? QStringLiteral("|1") : QStringLiteral("|0"));
+        sql(QStringLiteral("UPDATE Skrypt SET Poczta = ?"), {nowa});
+        start(Odpowiedz::Nie);
+        przelewDoWyslania(103);
+        dialogi->odpowiedzi.push_back(Odpowiedz::Nie);
+        transmisjaZ(prostaOdpowiedz);
+        zArchiwum(pierwsza);
+        QStringList s = stanOd(tekstow);
+        EXPECT_EQ(s, czysta);
+        EXPECT_TRUE(dialogi->teksty().mid(tekstow).filter(QStringLiteral("Poczta do banku poszła już")).isEmpty());
+    }
 }
 
-// An answer that does not decipher: the transmission is settled without it, and its mail,
-// which may have reached the bank, does not go again with the next package.
-TEST_F(PrzerwanaObrobka, AMailOfATransmissionWhoseAnswerDidNotDecipherDoesNotGoAgain) {
-    biblioteka->odmowDeszyfrowania = true;
-    zamknijOknoPo(QStringLiteral("błąd w czasie deszyfrowania"));
-    transmisjaZ(pelnaOdpowiedz);
-    dialogi->przyPokazaniu = nullptr;
-    ASSERT_EQ(bankTcp.paczki.size(), 1);
-    EXPECT_TRUE(dialogi->teksty().contains(QStringLiteral("Dane do banku przesłane, błąd w czasie deszyfrowania danych")));
-    EXPECT_EQ(dialogi->teksty().filter(QStringLiteral("bez jego odpowiedzi")).size(), 1);
-    biblioteka->odmowDeszyfrowania = false;
-    przelewDoWyslania(103);
-    transmisjaZ(prostaOdpowiedz);
-    ASSERT_EQ(bankTcp.paczki.size(), 2);
-    EXPECT_FALSE(plikWPaczce(bankTcp.paczki.at(0), QStringLiteral("do_banku.mem")).isEmpty());
-    EXPECT_TRUE(plikWPaczce(bankTcp.paczki.at(1), QStringLiteral("do_banku.mem")).isEmpty());
-    EXPECT_EQ(tytulyWPaczce(bankTcp.paczki.at(1)), QStringList{QStringLiteral("TYTUL-103")});
-    EXPECT_EQ(tekst(QStringLiteral("SELECT Poczta FROM Skrypt")), QString());
-    // What went is still recorded with the first transmission, which has no row of its own.
-    EXPECT_EQ(tekst(QStringLiteral("SELECT Poczta FROM SkryptWyslany WHERE Numer_transmisji = ?"), {numerPrzelewu(101)}),
-              QStringLiteral("Prośba o wyciąg za luty"));
+// A package that may have reached the bank without its answer: the answer does not
+// decipher; the bank drops the line once the last piece of the package is handed over,
+// before it takes it; the program is killed before the answer is processed and the next
+// start settles the transmission. Each way the transfers stay in realization and the mail
+// that went stays in the transmission's row, which the archive shows (made when there is
+// none), the box says that the mail may have reached the bank too, and the next package
+// carries neither it nor the transfers again. The three end alike.
+TEST_F(PrzerwanaObrobka, AMailThatMayHaveReachedTheBankStaysInTheArchive) {
+    enum class Sposob { Deszyfrowanie, Zerwanie, Zabicie };
+    QStringList pierwszy;
+    for (const Sposob sposob : {Sposob::Deszyfrowanie, Sposob::Zerwanie, Sposob::Zabicie}) {
+        SCOPED_TRACE(static_cast<int>(sposob));
+        poczatek.przywroc(katalog());
+        bankTcp.paczki.clear();
+        const qsizetype tekstow = dialogi->teksty().size();
+        if (sposob == Sposob::Deszyfrowanie) {
+            biblioteka->odmowDeszyfrowania = true;
+            zamknijOknoPo(QStringLiteral("błąd w czasie deszyfrowania"));
+        }
+        if (sposob == Sposob::Zerwanie) {
+            // Every attempt loses its line; the operator closes the window after the last.
+            bankTcp.ustawZachowanie(Zachowanie::ZrywaPrzedKoncem);
+            zamknijOknoPo(QStringLiteral("Połączenie nieudane !"));
+        }
+        if (sposob == Sposob::Zabicie)
+            db::ustawAkcjePunktu("obrobka-odpowiedzi", [&] {
+                db::ustawAkcjePunktu("obrobka-odpowiedzi", {});
+                zabicie.zrob(katalog());
+            });
+        transmisjaZ(pelnaOdpowiedz);
+        dialogi->przyPokazaniu = nullptr;
+        biblioteka->odmowDeszyfrowania = false;
+        bankTcp.ustawZachowanie(Zachowanie::Wzorowe);
+        if (sposob == Sposob::Zabicie) {
+            zabicie.przywroc(katalog());
+            QWidget okno;
+            DokonczPrzerwanaPrzyStarcie(&okno);
+        }
+        const qint64 numer = numerPrzelewu(101);
+        ASSERT_GT(numer, 0);
+        EXPECT_FALSE(JestWToku(baza(), numer));
+        EXPECT_EQ(bankTcp.paczki.size(), sposob == Sposob::Zerwanie ? 0 : 1);
+        const QStringList bez = dialogi->teksty().mid(tekstow).filter(QStringLiteral("bez jego odpowiedzi"));
+        ASSERT_EQ(bez.size(), 1);
+        EXPECT_EQ(bez.first(), QStringLiteral("Paczka transmisji nr %1 mogła dotrzeć do banku bez jego odpowiedzi.\r\n"
+                                              "Wysłane w niej przelewy i zlecenia (3) pozostają w realizacji; następna "
+                                              "transmisja potwierdzi je albo zwróci do kolejki.\r\n"
+                                              "Wysłana w niej poczta do banku także mogła do niego dotrzeć: nie zostanie "
+                                              "wysłana ponownie, jest w archiwum transmisji (\"Transmisje archiwalne\", "
+                                              "transmisja nr %1).").arg(numer));
+        // The archive lists the transmission and opens the mail that went in it.
+        {
+            frmTransmisjeArchiwalne okno(OknaArchiwum{});
+            db::Recordset& rs = db::Env().rsdatTransmisje();
+            ASSERT_TRUE(rs.Find(QStringLiteral("Numer_transmisji = ?"), {numer}));
+            EXPECT_EQ(rs.tekst(QStringLiteral("Opis")), QStringLiteral("Brak odpowiedzi banku"));
+            const SzczegolyTransmisji poczta = Szczegoly(rs, 8);
+            EXPECT_EQ(poczta.rodzaj, SzczegolyTransmisji::Rodzaj::Tekst);
+            EXPECT_EQ(poczta.tekst, QStringLiteral("Prośba o wyciąg za luty"));
+        }
+        EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM SkryptWyslany")), 0);
+
+        przelewDoWyslania(103);
+        transmisjaZ(prostaOdpowiedz);
+        ASSERT_FALSE(bankTcp.paczki.isEmpty());
+        EXPECT_TRUE(plikWPaczce(bankTcp.paczki.last(), QStringLiteral("do_banku.mem")).isEmpty());
+        EXPECT_EQ(tytulyWPaczce(bankTcp.paczki.last()), QStringList{QStringLiteral("TYTUL-103")});
+        if (bankTcp.paczki.size() == 2) bankTcp.paczki.removeFirst();
+        QStringList s = stanOd(tekstow);
+        // The order's sending time is the clock's at its leaving, which the ways reach
+        // after pauses of their own.
+        for (QString& w : s)
+            if (w.startsWith(QStringLiteral("801|"))) w = w.section(QLatin1Char('|'), 0, 3) + QLatin1Char('|') + w.section(QLatin1Char('|'), 6);
+        if (pierwszy.isEmpty()) pierwszy = s;
+        else EXPECT_EQ(s, pierwszy);
+    }
 }
 
 // A kept answer that cannot be read (its copy damaged, or an answer without the
@@ -795,6 +863,9 @@ TEST_F(PrzerwanaObrobka, AKeptAnswerThatCannotBeReadMayBeSettledWithoutIt) {
                                                     "odpowiedzi jest uszkodzona albo niepełna.\rCzy rozliczyć tę transmisję "
                                                     "bez odpowiedzi banku ?").arg(pierwsza));
         EXPECT_TRUE(powiedziane.at(2).startsWith(QStringLiteral("Paczka transmisji nr %1 mogła dotrzeć do banku bez jego odpowiedzi.").arg(pierwsza)));
+        EXPECT_TRUE(powiedziane.at(2).contains(QStringLiteral("poczta do banku także mogła do niego dotrzeć")));
+        EXPECT_EQ(tekst(QStringLiteral("SELECT Poczta_do_banku FROM Transmisje WHERE Numer_transmisji = ?"), {pierwsza}),
+                  QStringLiteral("Prośba o wyciąg za luty"));
         EXPECT_FALSE(JestWToku(baza(), pierwsza));
         EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Przelewy WHERE Numer_transmisji = ? AND Statut = 1 "
                                         "AND Numer_transmisji_2 = 0"), {pierwsza}),
@@ -817,49 +888,102 @@ TEST_F(PrzerwanaObrobka, AKeptAnswerThatCannotBeReadMayBeSettledWithoutIt) {
 }
 
 // A step whose write fails: another terminal holds the database for writing while the
-// orders' statuses are stored (step 8), past the wait. The statuses are undone, the
-// operator is told which part is not recorded, and the transmission stays offered; the
-// start's Tak runs it again and all ends as one clean run.
+// orders' statuses are stored (step 8), or while the package's rows are stamped (step 3),
+// past the wait. The step is undone, the operator is told which part is not recorded,
+// and the transmission stays offered; the start's Tak runs it again and all ends as one
+// clean run, the transmission's mail from the bank included (a failed stamping leaves
+// the confirmation of 101 unfound in the first run: its notice is not the bank's mail).
 TEST_F(PrzerwanaObrobka, AStepWhoseWriteFailsStaysOfferedAndEndsAsOneCleanRun) {
     czystyPrzebieg();
     const QStringList czysta = stan();
 
-    poczatek.przywroc(katalog());
-    bankTcp.paczki.clear();
-    db::Env().dbBaza().ustawLimitOczekiwania(50);
-    db::Polaczenie inny;
-    inny.otworz(db::Env().sciezkaBazy(), kluczTestowy());
-    const auto obrob = uslugiTransmisji().ObrobDaneZwrotne;
-    uslugiTransmisji().ObrobDaneZwrotne = [&](const KontekstObrobki& k) {
-        KontekstObrobki z = k;
-        z.przedKrokiem = [&, k](int nr) {
-            if (nr == 8) inny.BeginTrans();
-            if (nr == 9) inny.RollbackTrans();
-            if (k.przedKrokiem) k.przedKrokiem(nr);
-        };
-        return obrob(z);
+    struct Przypadek {
+        int krok;
+        const char* czesc;
     };
-    zamknijOknoPo(QStringLiteral("nie została zapisana w całości"));
-    const qsizetype tekstow = dialogi->teksty().size();
-    transmisjaZ(pelnaOdpowiedz);
-    uslugiTransmisji().ObrobDaneZwrotne = obrob;
-    dialogi->przyPokazaniu = nullptr;
-    db::Env().dbBaza().ustawLimitOczekiwania(30000);
-    const qint64 pierwsza = numerPrzelewu(101);
-    const QStringList powiedziane = dialogi->teksty().mid(tekstow);
-    EXPECT_EQ(powiedziane.filter(QStringLiteral("Nie zapisano: Zlecenia potwierdzenie.")).size(), 1) << powiedziane.join(u'|').toStdString();
-    EXPECT_TRUE(JestWToku(baza(), pierwsza));
-    EXPECT_EQ(tekst(QStringLiteral("SELECT Opis FROM Transmisje WHERE Numer_transmisji = ?"), {pierwsza}), QStringLiteral("Obróbka niepełna"));
-    EXPECT_EQ(liczba(QStringLiteral("SELECT Statut FROM Zlecenia WHERE Numer_przelewu = 801")), 1);
-    // The transfers' statuses of the step before are in.
-    EXPECT_EQ(tekst(QStringLiteral("SELECT Opis FROM Przelewy WHERE Numer_przelewu = 101")), QStringLiteral("ZREALIZOWANY"));
+    for (const Przypadek& przypadek : {Przypadek{8, "Zlecenia potwierdzenie"}, Przypadek{3, "Przelewy wysłane"}}) {
+        SCOPED_TRACE(przypadek.krok);
+        poczatek.przywroc(katalog());
+        bankTcp.paczki.clear();
+        db::Env().dbBaza().ustawLimitOczekiwania(50);
+        db::Polaczenie inny;
+        inny.otworz(db::Env().sciezkaBazy(), kluczTestowy());
+        const auto obrob = uslugiTransmisji().ObrobDaneZwrotne;
+        uslugiTransmisji().ObrobDaneZwrotne = [&](const KontekstObrobki& k) {
+            KontekstObrobki z = k;
+            z.przedKrokiem = [&, k](int nr) {
+                if (nr == przypadek.krok) inny.BeginTrans();
+                else if (inny.poziomTransakcji() > 0) inny.RollbackTrans();
+                if (k.przedKrokiem) k.przedKrokiem(nr);
+            };
+            return obrob(z);
+        };
+        zamknijOknoPo(QStringLiteral("nie została zapisana w całości"));
+        const qsizetype tekstow = dialogi->teksty().size();
+        transmisjaZ(pelnaOdpowiedz);
+        uslugiTransmisji().ObrobDaneZwrotne = obrob;
+        dialogi->przyPokazaniu = nullptr;
+        db::Env().dbBaza().ustawLimitOczekiwania(30000);
+        const qint64 pierwsza = numerPrzelewu(101);
+        const QStringList powiedziane = dialogi->teksty().mid(tekstow);
+        EXPECT_EQ(powiedziane.filter(QStringLiteral("Nie zapisano: %1.").arg(QString::fromUtf8(przypadek.czesc))).size(), 1)
+            << powiedziane.join(u'|').toStdString();
+        EXPECT_TRUE(JestWToku(baza(), pierwsza));
+        EXPECT_EQ(tekst(QStringLiteral("SELECT Opis FROM Transmisje WHERE Numer_transmisji = ?"), {pierwsza}),
+                  QStringLiteral("Obróbka niepełna"));
+        if (przypadek.krok == 8) {
+            EXPECT_EQ(liczba(QStringLiteral("SELECT Statut FROM Zlecenia WHERE Numer_przelewu = 801")), 1);
+            // The transfers' statuses of the step before are in.
+            EXPECT_EQ(tekst(QStringLiteral("SELECT Opis FROM Przelewy WHERE Numer_przelewu = 101")), QStringLiteral("ZREALIZOWANY"));
+        }
 
-    start(Odpowiedz::Tak);
-    przelewDoWyslania(103);
-    transmisjaZ(prostaOdpowiedz);
-    QStringList s = stan();
-    s.last() = QString::number(dialogi->teksty().mid(tekstow).filter(QStringLiteral("bez jego odpowiedzi")).size());
-    EXPECT_EQ(s, czysta);
+        start(Odpowiedz::Tak);
+        przelewDoWyslania(103);
+        transmisjaZ(prostaOdpowiedz);
+        QStringList s = stanOd(tekstow);
+        EXPECT_EQ(s, czysta);
+    }
+}
+
+// The kept answer is taken out again while a file on the way cannot be written: its work
+// copy archiwum/b<n>.tmp (a folder stands in its place), or a file it unpacks into `we`.
+// The copy itself is sound: the operator is told which file and why, nothing is offered
+// to be settled, and the transmission stays offered; once the file can be written the
+// start's Tak finishes it, and all ends as one clean run.
+TEST_F(PrzerwanaObrobka, AKeptAnswerThatCannotBeWrittenOutStaysOffered) {
+    czystyPrzebieg();
+    const QStringList czysta = stan();
+    for (const bool robocza : {true, false}) {
+        SCOPED_TRACE(robocza);
+        poczatek.przywroc(katalog());
+        bankTcp.paczki.clear();
+        krokStopu = 3;
+        zabij = true;
+        const qsizetype tekstow = dialogi->teksty().size();
+        transmisjaZ(pelnaOdpowiedz);
+        const qint64 pierwsza = numerPrzelewu(101);
+        zabicie.przywroc(katalog());
+        zabij = false;
+        const QString zawada = robocza ? plik(QStringLiteral("archiwum/b%1.tmp").arg(pierwsza)) : plik(QStringLiteral("we/skrypt.mem"));
+        QFile::remove(zawada);   // the killed run's unpacked file
+        ASSERT_TRUE(QDir().mkpath(zawada + QStringLiteral("/zawada")));
+        start(Odpowiedz::Tak);
+        const QStringList powiedziane = dialogi->teksty().mid(tekstow);
+        EXPECT_TRUE(powiedziane.filter(QStringLiteral("uszkodzona")).isEmpty()) << powiedziane.join(u'|').toStdString();
+        const QStringList nieodczytana = powiedziane.filter(QStringLiteral("Nie można odczytać zapisanej odpowiedzi banku na transmisję nr %1").arg(pierwsza));
+        ASSERT_EQ(nieodczytana.size(), 1) << powiedziane.join(u'|').toStdString();
+        EXPECT_TRUE(nieodczytana.first().contains(robocza ? zawada : plik(QStringLiteral("we")))) << nieodczytana.first().toStdString();
+        EXPECT_TRUE(JestWToku(baza(), pierwsza));
+        EXPECT_TRUE(MoznaDokonczyc(baza(), pierwsza));
+        EXPECT_EQ(liczba(QStringLiteral("SELECT Statut FROM Zlecenia WHERE Numer_przelewu = 801")), 1);
+
+        ASSERT_TRUE(QDir(zawada).removeRecursively());
+        start(Odpowiedz::Tak);
+        przelewDoWyslania(103);
+        transmisjaZ(prostaOdpowiedz);
+        QStringList s = stanOd(tekstow);
+        EXPECT_EQ(s, czysta);
+    }
 }
 
 // Boundaries in the order they come: the deciphering, the unpacking, the stamping (3), the orders'
@@ -1010,8 +1134,9 @@ const QString TekstTerminala = QStringLiteral("TEKST: ");
 // test's database, doing one thing as its operator would ("start": the program's start;
 // "transmisja": the transmission command; "plik": "Dyskietka dla banku" cancelled at the
 // save dialog; "bez-zapisu": the transmission command while the package's leaving cannot
-// be recorded). It writes the texts of the messages it showed, one a line after TEKST,
-// then KONIEC.
+// be recorded; "bez-przelewow": the transmission command, the marked transfers left
+// out). It writes the texts of the messages it showed, one a line after TEKST, then
+// KONIEC.
 TEST(InnyTerminalTransmisji, Pomocnik) {
     const QByteArray rola = qgetenv(RolaTerminala);
     if (rola.isEmpty()) GTEST_SKIP() << "only as the other terminal";
@@ -1048,7 +1173,7 @@ TEST(InnyTerminalTransmisji, Pomocnik) {
         u.podajPin = [] { G().PinKlucza = DobryPin; };
         przelewy::PlikDlaBanku(u);
     } else {
-        dialogi.odpowiedzi.push_back(Odpowiedz::Tak);
+        dialogi.odpowiedzi.push_back(rola == "bez-przelewow" ? Odpowiedz::Nie : Odpowiedz::Tak);
         QWidget okno;
         mnuTransmisja(okno);
     }
@@ -1101,11 +1226,7 @@ protected:
     }
     // stan() and the archive, with the notices of a package without its answer counted
     // from `tekstow` on.
-    QStringList wynik(qsizetype tekstow) {
-        QStringList s = stan();
-        s.last() = QString::number(dialogi->teksty().mid(tekstow).filter(QStringLiteral("bez jego odpowiedzi")).size());
-        return s << archiwum();
-    }
+    QStringList wynik(qsizetype tekstow) { return stanOd(tekstow) << archiwum(); }
     // A run from the state of the fixture's start.
     qsizetype odPoczatku() {
         poczatek.przywroc(katalog());
@@ -1252,4 +1373,39 @@ TEST_F(DwaTerminale, AFailedRecordOfTheLeavingStopsThePackage) {
         s.removeAll(QStringLiteral("k%1.zip").arg(pominiety));
         EXPECT_EQ(s, czysta);
     }
+}
+
+// The other terminal's transmission asked for the currency rates, and it stays in
+// progress (that terminal is killed before its answer is applied, and never comes back).
+// This terminal asks for them too: its package carries the request all the same, as a
+// clean run of this terminal alone does, and its answer clears it from the request row.
+TEST_F(DwaTerminale, AnotherTerminalsRequestInProgressHoldsNoneOfThisOnesBack) {
+    const QString poczta = tekst(QStringLiteral("SELECT Poczta FROM Skrypt"));
+    sql(QStringLiteral("UPDATE Skrypt SET Kursy = 1"));
+    poczatek.zrob(katalog());
+    const qint64 innego = NowyNumerTransmisji(baza());   // the number the other terminal's transmission takes
+    czystyPrzebieg();
+    const QStringList czysta = wynik(0);
+    ASSERT_EQ(bankTcp.paczki.size(), 2);
+    EXPECT_EQ(zWin1250(plikWPaczce(bankTcp.paczki.at(0), QStringLiteral("skrypt.mem"))).section(QLatin1Char(','), 3, 3),
+              QStringLiteral("\"W\""));
+
+    const qsizetype tekstow = odPoczatku();
+    // The other terminal's package carries the request alone: this terminal's mail and
+    // transfers wait for this one.
+    sql(QStringLiteral("UPDATE Skrypt SET Poczta = ''"));
+    const QStringList widziane = innyTerminal("bez-przelewow", programDrugiego.path(), "obrobka-odpowiedzi");
+    EXPECT_FALSE(widziane.contains(KoniecTerminala)) << "not killed";
+    ASSERT_EQ(bankTcp.paczki.size(), 1);
+    EXPECT_EQ(zWin1250(plikWPaczce(bankTcp.paczki.at(0), QStringLiteral("skrypt.mem"))).section(QLatin1Char(','), 3, 3),
+              QStringLiteral("\"W\""));
+    ASSERT_TRUE(JestWToku(baza(), innego));
+    sql(QStringLiteral("UPDATE Skrypt SET Poczta = ?"), {poczta});
+
+    czystyPrzebieg();
+    EXPECT_TRUE(JestWToku(baza(), innego));
+    bankTcp.paczki.removeFirst();
+    QStringList s = wynik(tekstow);
+    EXPECT_EQ(s.removeAll(QStringLiteral("Transmisja w toku %1|").arg(innego)), 1);
+    EXPECT_EQ(s, czysta);
 }

@@ -174,11 +174,11 @@ TEST(ArchiwumPakietow, WrongKeyOrDamageIsRefused) {
     const QByteArray zip = "PK\x03\x04 dane klienta";
     const QByteArray kopia = ZaszyfrujArchiwum(zip, QStringLiteral("haslo"));
     EXPECT_EQ(OdszyfrujArchiwum(kopia, QStringLiteral("haslo")), zip);
-    EXPECT_THROW(OdszyfrujArchiwum(kopia, QStringLiteral("inne")), BladPliku);
+    EXPECT_THROW(OdszyfrujArchiwum(kopia, QStringLiteral("inne")), KopiaUszkodzona);
     QByteArray zmieniona = kopia;
     zmieniona[40] = static_cast<char>(zmieniona[40] ^ 1);
-    EXPECT_THROW(OdszyfrujArchiwum(zmieniona, QStringLiteral("haslo")), BladPliku);
-    EXPECT_THROW(OdszyfrujArchiwum(kopia.left(30), QStringLiteral("haslo")), BladPliku);
+    EXPECT_THROW(OdszyfrujArchiwum(zmieniona, QStringLiteral("haslo")), KopiaUszkodzona);
+    EXPECT_THROW(OdszyfrujArchiwum(kopia.left(30), QStringLiteral("haslo")), KopiaUszkodzona);
 }
 
 } // namespace

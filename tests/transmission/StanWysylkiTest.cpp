@@ -91,7 +91,7 @@ TEST_F(StanWysylkiTest, APackageLeavingTiesItsRows) {
                   QStringLiteral("%1,0").arg(tu));
         EXPECT_EQ(baza().wartosc(QStringLiteral("SELECT Numer_transmisji FROM Zlecenia")).toLongLong(), tu);
         EXPECT_EQ(JestWToku(baza(), 7), calyWyszedl);
-        if (calyWyszedl) EXPECT_EQ(ZakonczBezOdpowiedzi(baza(), 7), 2);
+        if (calyWyszedl) EXPECT_EQ(ZakonczBezOdpowiedzi(baza(), 7).wRealizacji, 2);
         EXPECT_FALSE(JestWToku(baza(), 7));
         EXPECT_FALSE(PocztaWToku(baza()));
     }

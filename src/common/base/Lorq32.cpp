@@ -136,6 +136,15 @@ int ab_unzip(const char* archiwum, const char* katalog) {
     return static_cast<std::int16_t>(wywolaj(__func__, miejsce, archiwum, katalog));
 }
 
+bool RozpakowanieBezWinyArchiwum(int kod) {
+    // The archive library's errors of the system's side: renaming, closing, seeking,
+    // reading, writing, opening, a work file, memory, removing, telling.
+    static constexpr int Systemowe[] = {2, 3, 4, 5, 6, 11, 12, 14, 22, 30};
+    for (const int k : Systemowe)
+        if (kod == -k) return true;
+    return false;
+}
+
 int rsaklienta(const char* starePin, const char* nowePin, std::int16_t numer, const char* plikKlucza, int bity) {
     static std::atomic<void*> miejsce{nullptr};
     return wywolaj(__func__, miejsce, starePin, nowePin, std::int32_t(numer), plikKlucza, std::int32_t(bity));

@@ -42,5 +42,9 @@ int srsakey(const std::int32_t* e, std::int32_t* n, std::int32_t* d, std::int32_
 // ZIP archives: 1 or more is success.
 int ab_zip(const char* archiwum, const char* pliki);
 int ab_unzip(const char* archiwum, const char* katalog);
+// A failed ab_unzip (0 or less) that says nothing against the archive itself: a file or
+// folder could not be opened, read or written (the disk full, the folder's rights), as
+// opposed to an archive that is none, is inconsistent or fails its checksums.
+bool RozpakowanieBezWinyArchiwum(int kod);
 
 } // namespace klient::lorq32

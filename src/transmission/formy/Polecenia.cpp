@@ -110,10 +110,10 @@ formy::PoPoleceniu mnuTransmisja(QWidget& okno) {
             // An answer that came but was not applied stays offered (its stored copy), and
             // its package is not said to be without one; without an answer, nothing of
             // this transmission is in progress any more.
-            int bezOdpowiedzi = w.wRealizacji;
+            BezOdpowiedzi bezOdpowiedzi{w.wRealizacji, false};
             if (przebieg.numer > 0 && JestWToku(baza, przebieg.numer) && !JestOdpowiedz(przebieg.numer))
                 bezOdpowiedzi = ZakonczBezOdpowiedzi(baza, przebieg.numer);
-            if (bezOdpowiedzi > 0) PaczkaBezOdpowiedzi(przebieg.numer, bezOdpowiedzi);
+            PaczkaBezOdpowiedzi(przebieg.numer, bezOdpowiedzi);
             // The package does not outlive its transmission.
             UsunPaczkeKlienta();
         } catch (const std::exception& e) {

@@ -84,8 +84,7 @@ void OdpowiedzNieczytelna(db::Polaczenie& baza, qint64 numer) {
                               "Czy rozliczyć tę transmisję bez odpowiedzi banku ?").arg(numer),
                Przyciski::TakNie, Ikona::Pytanie, QStringLiteral("Uwaga")) != Odpowiedz::Tak)
         return;
-    const int rozliczone = ZakonczBezOdpowiedzi(baza, numer);
-    if (rozliczone > 0) PaczkaBezOdpowiedzi(numer, rozliczone);
+    PaczkaBezOdpowiedzi(numer, ZakonczBezOdpowiedzi(baza, numer));
 }
 
 // The answer of `numer` is in the database: no transmission is in progress any more.
@@ -154,8 +153,7 @@ void DokonczPrzerwanaTransmisje(QWidget* okno) {
                 ObrobPonownieTransmisje(okno, numer);
             continue;
         }
-        const int rozliczone = ZakonczBezOdpowiedzi(baza, numer);
-        if (rozliczone > 0) PaczkaBezOdpowiedzi(numer, rozliczone);
+        PaczkaBezOdpowiedzi(numer, ZakonczBezOdpowiedzi(baza, numer));
     }
 }
 

@@ -1,0 +1,18 @@
+#include "common/WierszTransmisji.h"
+
+#include "common/base/ObslugaBledu.h"
+#include "db/Polaczenie.h"
+
+namespace klient {
+
+void WstawWierszTransmisji(db::Polaczenie& p, qint64 numer, const QDate& data, const QString& czas, const QString& opis,
+                           int przelewy) {
+    p.wykonaj(QStringLiteral("INSERT INTO Transmisje (Numer_transmisji, Data, Czas, Wersja, Przelewy, "
+                             "Przelewy_zrealizowane, Przelewy_odrzucone, Zlecenia, Zlecenia_zrealizowane, "
+                             "Zlecenia_odrzucone, Jest_Poczta_z_banku, Jest_Poczta_do_banku, Jest_Tabela_Kursow, "
+                             "Jest_Tabela_Gielda, Pliki_we, Pliki_wy, Baza_bankow, Wyciagi, Opis, Czas_polaczenia) "
+                             "VALUES (?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, ?, 0)"),
+              {numer, data, czas, WersjaProgramu(), przelewy, opis});
+}
+
+} // namespace klient
