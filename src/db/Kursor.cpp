@@ -4,6 +4,7 @@
 #include "db/RecordsetDane.h"
 
 #include <cstring>
+#include <limits>
 
 #include <sqlite3.h>
 
@@ -250,11 +251,17 @@ bool Kursor::jednaChwila() const {
     // Another connection wrote since the first piece: the walk once more, in pieces of the
     // same size and under the same bound, letting the database go as this one did. It
     // stands for one moment only when nobody wrote while it was read: else a change made
-    // and undone in step with the pieces' borders mixes both readings alike.
+    // and undone in step with the pieces' borders could mix both readings alike, and the
+    // rows are read once more in one statement, which is one moment (its digests only
+    // folded, the lock held that long, and only when writes fell on the second reading).
     Kursor ponownie(*db_, zapytanie_, granica_, kawalek_);
     while (ponownie.krok()) {}
-    const bool ponownieJednaChwila = ponownie.instrukcji_ <= 1 || wersjaDanych(*db_) == ponownie.wersja_;
-    return ponownieJednaChwila && ponownie.przeczytane_ == przeczytane_ && ponownie.odcisk_ == odcisk_;
+    if (ponownie.instrukcji_ > 1 && wersjaDanych(*db_) != ponownie.wersja_) {
+        Kursor calosc(*db_, zapytanie_, granica_, std::numeric_limits<int>::max());
+        while (calosc.krok()) {}
+        return calosc.przeczytane_ == przeczytane_ && calosc.odcisk_ == odcisk_;
+    }
+    return ponownie.przeczytane_ == przeczytane_ && ponownie.odcisk_ == odcisk_;
 }
 
 int Kursor::indeksPola(const QString& nazwa) const {

@@ -72,13 +72,12 @@ public:
     // After the last row: whether the rows read are the walk's rows as they stood at one
     // moment. One statement always is; a walk of several is when no other connection
     // wrote to the database since its first piece, or, when one did, when the walk read
-    // again now, in pieces of the same size, gives the same values in the same order (a
-    // row booked meanwhile past the bound does not count) and no other connection wrote
-    // while it was read: then that second reading is the rows at one moment, and the walk
-    // read the same. False: something the walk read changed under it (a row renumbered,
-    // deleted or rewritten), or the database was written during the second reading (a
-    // change made and undone between its pieces could have mixed both readings alike);
-    // the caller reads again.
+    // again now gives the same values in the same order (a row booked meanwhile past the
+    // bound does not count), read at one moment: in pieces of the same size when no other
+    // connection wrote while they were read, else (a change made and undone in step with
+    // the borders could mix both readings alike) in one statement. Then the walk read what
+    // that reading did, the rows at one moment. False: something the walk read changed
+    // under it (a row renumbered, deleted or rewritten); the caller reads again.
     bool jednaChwila() const;
 
     int indeksPola(const QString& nazwa) const;   // case-insensitive; -1 when absent

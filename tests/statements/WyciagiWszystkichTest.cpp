@@ -409,7 +409,9 @@ TEST_F(WyciagiWszystkichTest, ElixirKatalogPoCzesciOdrzuconej) {
         SCOPED_TRACE(c.nazwa);
         stan.przywroc();
         usunPliki();
-        if (c.byl) ASSERT_TRUE(QDir().mkdir(folder));
+        if (c.byl) {
+            ASSERT_TRUE(QDir().mkdir(folder));
+        }
         db::ustawKawalekKursora(2);
         int kawalki = 0;
         db::ustawAkcjePunktu("Kursor kawalek", [&] {
@@ -423,7 +425,9 @@ TEST_F(WyciagiWszystkichTest, ElixirKatalogPoCzesciOdrzuconej) {
         EXPECT_EQ(w.nieZapisane, c.nieZapisane);
         EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/El_20260301_20260310.pli")));
         EXPECT_EQ(QFileInfo(folder).isDir(), c.byl) << "a folder left by the dropped part";
-        if (c.byl) EXPECT_TRUE(QDir(folder).isEmpty());
+        if (c.byl) {
+            EXPECT_TRUE(QDir(folder).isEmpty());
+        }
     }
     // A clean run after the deletion makes none.
     stan.przywroc();
