@@ -4,6 +4,7 @@
 #include "db/RecordsetDane.h"
 
 #include <cstring>
+#include <limits>
 
 #include <sqlite3.h>
 
@@ -144,31 +145,41 @@ Kursor::Kursor(Polaczenie& db, const ZapytanieKursora& z, qint64 granica, int ka
     const QString warunki = (z.warunek.isEmpty() ? QString() : QStringLiteral("(%1) AND ").arg(warunek)) +
                             QStringLiteral("%1 <= ?%2").arg(z.porzadek.last()).arg(parametry_ + 1);
     const QString koniec = QStringLiteral(" ORDER BY %1 LIMIT ?%2").arg(porzadek).arg(parametry_ + 2);
-    const int klucz = parametry_ + 3;
     st_ = db.przygotuj(wybor + warunki + koniec);
-    // Stage j: the key's first j columns equal to the last key's, the next one greater. Its
-    // terms are written before the condition: of two bounds of one column (the condition's
-    // may be one), the engine takes the first written for the index's range. An equality
-    // is marked as rare: else, with the condition's two bounds on the same column, the
-    // engine takes those bounds for the index's range and sorts what they hold.
+    przed_ = wybor;
+    po_ = warunki + koniec;
     etapy_.reserve(static_cast<std::size_t>(klucze_));
-    for (int j = 0; j < klucze_; ++j) {
-        QString etap;
-        for (int i = 0; i < j; ++i)
-            etap += QStringLiteral("likelihood(%1 = ?%2, 0.0001) AND ").arg(z.porzadek[i]).arg(klucz + i);
-        etap += QStringLiteral("%1 > ?%2 AND ").arg(z.porzadek[j]).arg(klucz + j);
-        etapy_.push_back(db.przygotuj(wybor + etap + warunki + koniec));
-    }
+    for (int j = 0; j < klucze_; ++j) etapy_.push_back(db.przygotuj(tekstEtapu(j)));
     zwiazKawalek(st_, -1);
     instrukcji_ = 1;
     opiszPola(st_.liczbaKolumn() - klucze_ - 1);
+}
+
+// Stage j: the key's first j columns equal to the last key's, the next one greater. Its
+// terms are written before the condition: of two bounds of one column (the condition's
+// may be one), the engine takes the first written for the index's range. An equality is
+// marked as rare: else, with the condition's two bounds on the same column, the engine
+// takes those bounds for the index's range and sorts what they hold. A Null in the last
+// key (the engine sorts Null first) is equal to Null only, and every value is greater.
+QString Kursor::tekstEtapu(int j) const {
+    const auto bezWartosci = [&](int i) { return i < klucz_.size() && !klucz_[i].isValid(); };
+    const QStringList& porzadek = zapytanie_.porzadek;
+    const int klucz = parametry_ + 3;
+    QString etap;
+    for (int i = 0; i < j; ++i)
+        etap += bezWartosci(i) ? QStringLiteral("%1 IS NULL AND ").arg(porzadek[i])
+                               : QStringLiteral("likelihood(%1 = ?%2, 0.0001) AND ").arg(porzadek[i]).arg(klucz + i);
+    etap += bezWartosci(j) ? QStringLiteral("%1 IS NOT NULL AND ").arg(porzadek[j])
+                           : QStringLiteral("%1 > ?%2 AND ").arg(porzadek[j]).arg(klucz + j);
+    return przed_ + etap + po_;
 }
 
 void Kursor::zwiazKawalek(Zapytanie& st, int etap) {
     st.bindAll(wartosci_);
     st.bindLiczba(parametry_ + 1, granica_);
     st.bindLiczba(parametry_ + 2, kawalek_);
-    for (int j = 0; j <= etap; ++j) st.bind(parametry_ + 3 + j, klucz_[j]);
+    for (int j = 0; j <= etap; ++j)
+        if (klucz_[j].isValid()) st.bind(parametry_ + 3 + j, klucz_[j]);
 }
 
 void Kursor::opiszPola(int n) {
@@ -210,35 +221,46 @@ void Kursor::zapamietajWiersz() {
 void Kursor::nastepnyKawalek() {
     const int pierwszy = static_cast<int>(pola_.size());
     klucz_.clear();
-    for (int j = 0; j < klucze_; ++j) klucz_ << st_.wartosc(pierwszy + j);
+    for (int j = 0; j < klucze_; ++j) klucz_ << (st_.jestNull(pierwszy + j) ? QVariant() : st_.wartosc(pierwszy + j));
     st_.reset();   // the read lock is let go here
     punktPrzerwania("Kursor kawalek");
-    if (etap_ >= 0) etapy_[static_cast<std::size_t>(etap_)] = std::move(st_);
-    etap_ = klucze_ - 1;
-    st_ = std::move(etapy_[static_cast<std::size_t>(etap_)]);
-    zwiazKawalek(st_, etap_);
-    ++instrukcji_;
-    wKawalku_ = 0;
+    przejdzDoEtapu(klucze_ - 1);
 }
 
 bool Kursor::nastepnyEtap() {
     if (etap_ <= 0) return false;   // the first piece, or stage 0, read to its end
-    etapy_[static_cast<std::size_t>(etap_)] = std::move(st_);
-    --etap_;
-    st_ = std::move(etapy_[static_cast<std::size_t>(etap_)]);
+    przejdzDoEtapu(etap_ - 1);
+    return true;
+}
+
+void Kursor::przejdzDoEtapu(int etap) {
+    if (etap_ >= 0 && !etapZNullem_) etapy_[static_cast<std::size_t>(etap_)] = std::move(st_);
+    etap_ = etap;
+    // A Null in the key's columns the stage compares: a statement of its own, for this piece.
+    etapZNullem_ = false;
+    for (int j = 0; j <= etap; ++j) etapZNullem_ = etapZNullem_ || !klucz_[j].isValid();
+    st_ = etapZNullem_ ? db_->przygotuj(tekstEtapu(etap)) : std::move(etapy_[static_cast<std::size_t>(etap)]);
     zwiazKawalek(st_, etap_);
     ++instrukcji_;
     wKawalku_ = 0;
-    return true;
 }
 
 bool Kursor::jednaChwila() const {
     if (!koniec_) bladRs(BladRs::NieprawidlowyArgument, QStringLiteral("Przejście nie doszło do końca."));
     if (kawalek_ == 0 || instrukcji_ <= 1 || wersjaDanych(*db_) == wersja_) return true;
     // Another connection wrote since the first piece: the walk once more, in pieces of the
-    // same size and under the same bound, letting the database go as this one did.
+    // same size and under the same bound, letting the database go as this one did. It
+    // stands for one moment only when nobody wrote while it was read: else a change made
+    // and undone in step with the pieces' borders could mix both readings alike, and the
+    // rows are read once more in one statement, which is one moment (its digests only
+    // folded, the lock held that long, and only when writes fell on the second reading).
     Kursor ponownie(*db_, zapytanie_, granica_, kawalek_);
     while (ponownie.krok()) {}
+    if (ponownie.instrukcji_ > 1 && wersjaDanych(*db_) != ponownie.wersja_) {
+        Kursor calosc(*db_, zapytanie_, granica_, std::numeric_limits<int>::max());
+        while (calosc.krok()) {}
+        return calosc.przeczytane_ == przeczytane_ && calosc.odcisk_ == odcisk_;
+    }
     return ponownie.przeczytane_ == przeczytane_ && ponownie.odcisk_ == odcisk_;
 }
 

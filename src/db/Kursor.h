@@ -37,8 +37,10 @@ struct ZapytanieKursora {
     QString tabela;
     QString warunek;           // the rows' condition, with ? parameters; "" for all
     QVariantList parametry;    // of the condition
-    // The order: columns that are never Null, the last one the table's counter (its
-    // INTEGER PRIMARY KEY AUTOINCREMENT), so the key is unique and grows with every row added.
+    // The order: the last column the table's counter (its INTEGER PRIMARY KEY
+    // AUTOINCREMENT), so the key is unique and grows with every row added. The columns
+    // before it may hold Null: it sorts first, and a piece after a Null key goes on with
+    // the rows equal to it (IS NULL) and then with those not Null.
     QStringList porzadek;
 };
 
@@ -70,10 +72,12 @@ public:
     // After the last row: whether the rows read are the walk's rows as they stood at one
     // moment. One statement always is; a walk of several is when no other connection
     // wrote to the database since its first piece, or, when one did, when the walk read
-    // again now, in pieces of the same size, gives the same values in the same order (a
-    // row booked meanwhile past the bound does not count): then every piece's rows were
-    // what they are between the end of the walk and the start of the second one. False:
-    // something the walk read changed under it (a row renumbered, deleted or rewritten).
+    // again now gives the same values in the same order (a row booked meanwhile past the
+    // bound does not count), read at one moment: in pieces of the same size when no other
+    // connection wrote while they were read, else (a change made and undone in step with
+    // the borders could mix both readings alike) in one statement. Then the walk read what
+    // that reading did, the rows at one moment. False: something the walk read changed
+    // under it (a row renumbered, deleted or rewritten); the caller reads again.
     bool jednaChwila() const;
 
     int indeksPola(const QString& nazwa) const;   // case-insensitive; -1 when absent
@@ -100,6 +104,8 @@ private:
     void opiszPola(int kolumny);
     void nastepnyKawalek();
     bool nastepnyEtap();
+    void przejdzDoEtapu(int etap);
+    QString tekstEtapu(int etap) const;
     void zwiazKawalek(Zapytanie& st, int etap);
     void zapamietajWiersz();
     int wymagaj(int i) const;
@@ -111,11 +117,14 @@ private:
     // In pieces. The first piece's statement is st_ until it ends; a later piece starts
     // after the last row's key (k1..kn) at stage n-1 (k1..kn-1 equal, kn greater), and
     // when a stage has no more rows, the next is stage n-2 (k1..kn-2 equal, kn-1 greater),
-    // down to stage 0 (k1 greater). etapy_[j] is stage j's statement while st_ is not.
+    // down to stage 0 (k1 greater). etapy_[j] is stage j's statement while st_ is not;
+    // a stage comparing a Null of the key has a statement of its own (etapZNullem_).
     Polaczenie* db_ = nullptr;
     std::vector<Zapytanie> etapy_;
+    QString przed_, po_;      // a stage's text before its terms and after them
     int etap_ = -1;           // st_'s stage; -1 the first piece
-    QVariantList klucz_;      // the last piece's last key
+    bool etapZNullem_ = false;
+    QVariantList klucz_;      // the last piece's last key; Null as an invalid value
     int parametry_ = 0;       // the condition's
     int klucze_ = 0;          // order columns, selected after the caller's
     int kawalek_ = 0;         // 0: one statement

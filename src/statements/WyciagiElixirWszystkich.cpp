@@ -9,6 +9,7 @@
 #include "statements/WyciagiWszystkich.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <iterator>
@@ -70,6 +71,9 @@ WynikElixiru ZapiszElixirWszystkie(db::Recordset& rachunki, const ZakresWsadu& z
             // account changed while it was read.
             const qint64 poczatek = wielePlikow ? 0 : wspolny.out->zapisane();
             int linieRachunku = 0;
+            // The account's folder when this run made it: a dropped part takes it away again
+            // when it leaves it empty.
+            QString nowyKatalog;
             try {
                 const bool zapisany = ZapiszCzescRachunku(
                     [&] {
@@ -81,8 +85,10 @@ WynikElixiru ZapiszElixirWszystkie(db::Recordset& rachunki, const ZakresWsadu& z
                             if (!cel.out) {
                                 QString katalog =
                                     QDir(z.katalog).filePath(NazwaBezpieczna(r.identyfikator + QStringLiteral("__") + r.rachunek));
+                                const bool byl = QFileInfo::exists(katalog);
                                 if (!UtworzKatalog(katalog, true))
                                     throw BladPliku(76, QStringLiteral("Nie można utworzyć katalogu %1").arg(katalog));
+                                if (!byl) nowyKatalog = katalog;
                                 cel.otworz(QDir(katalog).filePath(nazwa), pokaz);
                             }
                             PlikElixir::liniaWsadowa(cel.out->bufor(), wiersz, *wsad, r, elixirNrDok);
@@ -92,9 +98,10 @@ WynikElixiru ZapiszElixirWszystkie(db::Recordset& rachunki, const ZakresWsadu& z
                         return wiersze.jednaChwila();
                     },
                     [&] {
-                        if (wielePlikow)
+                        if (wielePlikow) {
                             wlasny = PlikElixiruWsadu();   // its file dropped unwritten
-                        else
+                            if (!nowyKatalog.isEmpty() && QDir().rmdir(nowyKatalog)) nowyKatalog.clear();
+                        } else
                             wspolny.out->cofnijDo(poczatek);
                     });
                 if (!zapisany) {

@@ -147,4 +147,61 @@ TEST_F(KursorKawalkiTest, JednaChwilaPoZapisieInnegoPolaczenia) {
     }
 }
 
+// A walk in pieces whose order's first columns hold Null (it sorts first): the rows one
+// statement returns, whatever the size of a piece, Null in the last key at every stage.
+TEST_F(KursorKawalkiTest, NullWKluczuJakJednoPolecenie) {
+    p.wykonaj(QStringLiteral("CREATE TABLE Proba (d TEXT, n INTEGER, Numer INTEGER PRIMARY KEY AUTOINCREMENT, x TEXT)"));
+    // Day Null first, then a day whose n is Null for some rows.
+    p.wykonaj(QStringLiteral("INSERT INTO Proba (d, n, x) VALUES (NULL, 1, 'a'), (NULL, 2, 'b'), ('2026-03-01', NULL, 'c'), "
+                             "('2026-03-01', NULL, 'd'), ('2026-03-01', 1, 'e'), ('2026-03-02', 1, 'f'), (NULL, NULL, 'g')"));
+    for (const QStringList& porzadek : {QStringList{"d", "Numer"}, QStringList{"d", "n", "Numer"}, QStringList{"n", "d", "Numer"}}) {
+        Kursor jedno(p, QStringLiteral("SELECT x FROM Proba ORDER BY %1").arg(porzadek.join(QStringLiteral(", "))), {});
+        QStringList oczekiwane;
+        while (jedno.krok()) oczekiwane << jedno.tekst(0);
+        ASSERT_EQ(oczekiwane.size(), 7);
+        for (const int kawalek : {1, 2, 3}) {
+            SCOPED_TRACE(porzadek.join(QStringLiteral(", ")).toStdString() + ", pieces of " + std::to_string(kawalek));
+            ustawKawalekKursora(kawalek);
+            ZapytanieKursora z;
+            z.kolumny = QStringLiteral("x");
+            z.tabela = QStringLiteral("Proba");
+            z.porzadek = porzadek;
+            Kursor k(p, z);
+            QStringList w;
+            while (k.krok()) w << k.tekst(0);
+            EXPECT_EQ(w, oczekiwane);
+            EXPECT_TRUE(k.jednaChwila());
+        }
+    }
+}
+
+// Another terminal flips two titles, one in the first piece and one in the second, at the
+// first border of every reading and back at the second: the first reading holds the old
+// title of the one and the new of the other, a state the table never had, and the reading
+// again is mixed the same way. Written to while it was read, it is no moment either.
+TEST_F(KursorKawalkiTest, CzytanieOdNowaZmienianeWTaktGranicNieJestChwila) {
+    Polaczenie inne;
+    inne.otworz(p.sciezka(), klucz());
+    ustawKawalekKursora(4);   // piece 1: Numer 1, 13, 25, 37; piece 2 starts with Numer 3
+    int granic = 0;
+    {
+        Kursor k(p, zapytanie(1));
+        ustawAkcjePunktu("Kursor kawalek", [&] { ++granic; });
+        przejdz(k);
+    }
+    ASSERT_GE(granic, 2);
+    int n = 0;
+    ustawAkcjePunktu("Kursor kawalek", [&] {
+        const int w = n++ % granic;   // the border within its reading
+        if (w == 0) inne.wykonaj(QStringLiteral("UPDATE Wyciagi SET Tytul_1 = 'X' || Tytul_1 WHERE Numer IN (1, 3)"));
+        if (w == 1) inne.wykonaj(QStringLiteral("UPDATE Wyciagi SET Tytul_1 = substr(Tytul_1, 2) WHERE Numer IN (1, 3)"));
+    });
+    Kursor k(p, zapytanie(1));
+    const QStringList w = przejdz(k);
+    ASSERT_TRUE(w.contains(QStringLiteral("1 T0")));    // the old title of row 1
+    ASSERT_TRUE(w.contains(QStringLiteral("3 XT1")));   // the new title of row 3
+    EXPECT_FALSE(k.jednaChwila()) << "a mixed reading taken for one moment";
+    EXPECT_EQ(n, 2 * granic);   // read again, in pieces
+}
+
 } // namespace

@@ -379,6 +379,64 @@ TEST_F(WyciagiWszystkichTest, RachunekZmienianyBezKoncaNazwanyIPominiety) {
         EXPECT_EQ(CzytajParametr(QLatin1String(rodzaj) + QStringLiteral(" data od"), QString()), QStringLiteral("2026-02-01"));
 }
 
+// The ELIXIR-O batch with a folder per account: a part dropped leaves no folder this run
+// made, as a clean run after the change makes none: account 12's operations deleted
+// between two pieces of its first reading (the reading again has no lines), or its rows
+// changed at every border (the account named). A folder that was there stays.
+TEST_F(WyciagiWszystkichTest, ElixirKatalogPoCzesciOdrzuconej) {
+    for (int i = 0; i < 3; ++i) operacja("2026-03-04", 300 + i, 108300, 8, {{"Typ_operacji", 217}});
+    db::Polaczenie inne;
+    inne.otworz(katalog() + QStringLiteral("/tqklient.mdb"), kluczTestowy());
+    inne.ustawLimitOczekiwania(200);
+    StanTabel stan(baza());
+    const QString folder = katalog() + QStringLiteral("/FIRMA__11102010260000042270201111");
+    const QString powod = QStringLiteral("FIRMA: operacje rachunku 11102010260000042270201111 zmieniano na innym stanowisku "
+                                         "w czasie zapisu, proszę powtórzyć zapis");
+    struct Przypadek {
+        const char* nazwa;
+        bool zawsze;   // at every border, else at the first
+        const char* sql;
+        bool byl;      // the folder there before the run
+        QStringList nieZapisane;
+    };
+    const Przypadek przypadki[] = {
+        {"deleted", false, "DELETE FROM Wyciagi WHERE NrRach = 12", false, {}},
+        {"changed endlessly", true, "UPDATE Wyciagi SET Tytul_2 = coalesce(Tytul_2, '') || 'X' WHERE NrRach = 12", false, {powod}},
+        {"changed endlessly, the folder there", true, "UPDATE Wyciagi SET Tytul_2 = coalesce(Tytul_2, '') || 'X' WHERE NrRach = 12", true,
+         {powod}},
+    };
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(c.nazwa);
+        stan.przywroc();
+        usunPliki();
+        if (c.byl) {
+            ASSERT_TRUE(QDir().mkdir(folder));
+        }
+        db::ustawKawalekKursora(2);
+        int kawalki = 0;
+        db::ustawAkcjePunktu("Kursor kawalek", [&] {
+            if (++kawalki == 1 || c.zawsze) inne.wykonaj(QString::fromUtf8(c.sql));
+        });
+        const WynikElixiru w =
+            ZapiszElixirWszystkie(db::Env().rsdatRachunki(), z, QStringLiteral("Elixir masowe"), QString(), true, true);
+        db::ustawAkcjePunktu("Kursor kawalek", {});
+        db::ustawKawalekKursora(0);
+        EXPECT_GE(kawalki, 1);
+        EXPECT_EQ(w.nieZapisane, c.nieZapisane);
+        EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/El_20260301_20260310.pli")));
+        EXPECT_EQ(QFileInfo(folder).isDir(), c.byl) << "a folder left by the dropped part";
+        if (c.byl) {
+            EXPECT_TRUE(QDir(folder).isEmpty());
+        }
+    }
+    // A clean run after the deletion makes none.
+    stan.przywroc();
+    usunPliki();
+    baza().wykonaj(QStringLiteral("DELETE FROM Wyciagi WHERE NrRach = 12"));
+    ZapiszElixirWszystkie(db::Env().rsdatRachunki(), z, QStringLiteral("Elixir masowe"), QString(), true, true);
+    EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
 // A date cell holding empty text (as older databases hold) is no date for that cell alone:
 // every statement file written from rows with one is the file written with Null there,
 // the same day read again after it included.
