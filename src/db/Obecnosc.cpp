@@ -18,23 +18,36 @@ namespace klient::db {
 namespace {
 
 constexpr off_t BajtObecnosci = 0;
+constexpr off_t BajtZakladania = 1;
 
 qint64 zegarMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 // F_RDLCK, F_WRLCK or F_UNLCK on the byte, without waiting.
-bool blokada(int plik, short rodzaj) {
+bool blokada(int plik, short rodzaj, off_t bajt = BajtObecnosci) {
     struct flock f {};
     f.l_type = rodzaj;
     f.l_whence = SEEK_SET;
-    f.l_start = BajtObecnosci;
+    f.l_start = bajt;
     f.l_len = 1;
     return ::fcntl(plik, F_OFD_SETLK, &f) == 0;
 }
 
 // Held by another terminal (not a failure of the lock itself).
 bool zajetyBajt(int e) { return e == EAGAIN || e == EACCES; }
+
+// Takes the lock, trying again while another terminal holds the byte, for at most
+// `limitMs`: 0, or the errno of the last try.
+int blokadaCzekajac(int plik, short rodzaj, off_t bajt, int limitMs) {
+    const qint64 termin = zegarMs() + std::max(0, limitMs);
+    while (!blokada(plik, rodzaj, bajt)) {
+        const int e = errno;
+        if (!zajetyBajt(e) || zegarMs() >= termin) return e;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return 0;
+}
 
 // Rights that allow a read but not a write: the shared lock needs only the read.
 bool bezPrawaZapisu(int e) { return e == EACCES || e == EPERM || e == EROFS; }
@@ -78,15 +91,10 @@ ObecnoscTerminala::Wynik ObecnoscTerminala::zglos(const QString& sciezkaBazy, in
         blad_ = errno;
         return Wynik::Blad;
     }
-    const qint64 termin = zegarMs() + std::max(0, limitMs);
-    while (!blokada(plik, F_RDLCK)) {
-        const int e = errno;
-        if (!zajetyBajt(e) || zegarMs() >= termin) {
-            ::close(plik);
-            blad_ = e;
-            return zajetyBajt(e) ? Wynik::Zajeta : Wynik::Blad;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (const int e = blokadaCzekajac(plik, F_RDLCK, BajtObecnosci, limitMs)) {
+        ::close(plik);
+        blad_ = e;
+        return zajetyBajt(e) ? Wynik::Zajeta : Wynik::Blad;
     }
     plik_ = plik;
     tylkoOdczyt_ = tylkoOdczyt;
@@ -116,6 +124,17 @@ bool ObecnoscTerminala::wylacznie() {
 
 void ObecnoscTerminala::wspolnie() {
     if (plik_ >= 0) blokada(plik_, F_RDLCK);   // the exclusive lock turns shared at once
+}
+
+ObecnoscTerminala::Wynik ObecnoscTerminala::zakladaj(int limitMs) {
+    blad_ = plik_ < 0 ? EBADF : tylkoOdczyt_ ? EACCES : 0;
+    if (!blad_) blad_ = blokadaCzekajac(plik_, F_WRLCK, BajtZakladania, limitMs);
+    if (!blad_) return Wynik::Zgloszona;
+    return zajetyBajt(blad_) && !tylkoOdczyt_ ? Wynik::Zajeta : Wynik::Blad;
+}
+
+void ObecnoscTerminala::zalozona() {
+    if (plik_ >= 0) blokada(plik_, F_UNLCK, BajtZakladania);
 }
 
 ObecnoscTerminala& Obecnosc() {

@@ -10,6 +10,11 @@
 // that starts meanwhile waits for the byte and is told that the database is busy when
 // the wait runs out.
 //
+// Terminals that find no database make it one at a time: the one making it holds the
+// second byte exclusively (waiting while another terminal holds it), so that the later
+// one finds the database made and opens it, and a work file it finds is a leftover of a
+// start that was killed, never another terminal's.
+//
 // The file is opened without following a link, and only a regular file is used; one made
 // here takes the database's mode and group, one found keeps its own. The shared lock
 // needs only the right to read the file: a terminal that may not write it works, but
@@ -57,6 +62,12 @@ public:
     bool wylacznie();
     // Shares the database again after wylacznie().
     void wspolnie();
+
+    // Makes the database alone: waits at most `limitMs` while another terminal makes it.
+    // Zgloszona once held, until zalozona(); Blad where the file is open for reading
+    // only (EACCES: the exclusive lock needs the right to write it).
+    Wynik zakladaj(int limitMs);
+    void zalozona();
 
     // errno of the last failure.
     int bladSystemu() const { return blad_; }

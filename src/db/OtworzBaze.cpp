@@ -167,12 +167,42 @@ bool dziennikDoUzycia(const QString& sciezka) {
     return false;
 }
 
+// Terminals that found no database make it one at a time (ObecnoscTerminala::zakladaj)
+// for the life of this guard: true when this one may make it now; otherwise the start
+// was told why. Without the database's folder nothing is held: the making tells that.
+struct Zakladanie {
+    bool trzyma = false;
+    ~Zakladanie() {
+        if (trzyma) Obecnosc().zalozona();
+    }
+    bool zacznij(const QString& sciezka) {
+        if (!QFileInfo(QFileInfo(sciezka).absolutePath()).isDir()) return true;
+        switch (Obecnosc().zakladaj(Env().limitOczekiwania())) {
+        case ObecnoscTerminala::Wynik::Zgloszona: trzyma = true; return true;
+        case ObecnoscTerminala::Wynik::Zajeta: powiedzZajeta(); return false;
+        case ObecnoscTerminala::Wynik::Blad: break;
+        }
+        const int e = Obecnosc().bladSystemu();
+        ObslugaBledu(QString::fromUtf8(KomunikatPlikuTerminali),
+                     BladPliku(e, OpisBleduPlikuWspolnego(PlikObecnosci(sciezka), e, sciezka), QStringLiteral("klient")));
+        return false;
+    }
+};
+
 // Makes the database in a file beside its place and puts it there with one rename only
 // once it is complete: base tables, the repairs and every migration step. A start
 // killed on the way leaves at most that work file, which the next start makes anew.
 // The work file is made here anew; the engine writes it by name, so before the rename it
 // must still be the file made here, or the start is refused naming it.
+// Another terminal may have found no database at the same moment: the making waits for
+// it, and where it made the database meanwhile, that one is opened as made.
 WynikOtwarcia zalozBaze(const QString& sciezka, const DoDziennikaFn& doDziennika) {
+    punktPrzerwania("nowa-baza-brak");
+    Zakladanie zakladanie;
+    if (!zakladanie.zacznij(sciezka)) return WynikOtwarcia::Koniec;
+    if (QFileInfo(sciezka).isFile() && !niedokonczona(sciezka)) return WynikOtwarcia::Gotowa;
+    // No other terminal makes the database now: a work file there is a leftover of a
+    // start that was killed.
     const QString nowa = sciezka + QStringLiteral(".nowa");
     QFile::remove(nowa);
     QFile::remove(dziennikBazy(nowa));

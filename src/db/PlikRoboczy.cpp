@@ -2,6 +2,7 @@
 
 #include "common/base/Bledy.h"
 #include "common/base/PlikWspolny.h"
+#include "db/PlikiSilnika.h"
 
 #include <QFile>
 
@@ -27,12 +28,16 @@ void PlikRoboczy::utworz(const QString& sciezka) {
     struct stat s {};
     ::fstat(plik, &s);
     plik_ = plik;
+    sciezka_ = sciezka;
     urzadzenie_ = s.st_dev;
     wezel_ = s.st_ino;
+    ZastrzezPlikSilnika(sciezka_, urzadzenie_, wezel_);
 }
 
 void PlikRoboczy::zamknij() {
-    if (plik_ >= 0) ::close(plik_);
+    if (plik_ < 0) return;
+    ZwolnijPlikSilnika(sciezka_);
+    ::close(plik_);
     plik_ = -1;
 }
 

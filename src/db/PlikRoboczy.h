@@ -8,7 +8,8 @@
 // The file made is known by its device and inode, and it is kept open until it has taken
 // its place, so that its inode cannot be given to another file meanwhile. Its descriptor
 // must be closed before the engine opens the file at its new place: closing a second
-// descriptor of a file drops the engine's locks on it.
+// descriptor of a file drops the engine's locks on it. While it is open, the engine opens
+// the name only where it still holds the file made here (PlikiSilnika.h).
 #include <QString>
 
 #include <sys/types.h>
@@ -45,6 +46,7 @@ public:
 
 private:
     int plik_ = -1;
+    QString sciezka_;
     dev_t urzadzenie_ = 0;
     ino_t wezel_ = 0;
 };

@@ -3,6 +3,7 @@
 #include "common/base/Bledy.h"
 #include "common/base/Formatowanie.h"
 #include "db/Kursor.h"
+#include "db/PlikiSilnika.h"
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
@@ -205,6 +206,8 @@ void Polaczenie::ustawLimitOczekiwania(int ms) { limitOczekiwania_ = std::max(0,
 
 void Polaczenie::otworz(const QString& sciezka, const QByteArray& klucz, bool utworz) {
     zamknij();
+    if (!ChronPlikiSilnika())
+        throw BladSilnika(SQLITE_CANTOPEN, QStringLiteral("Silnik bazy danych nie pozwala chronić swoich plików: ") + sciezka);
     // The engine follows a link at the name, so it may make a file only where nothing is
     // (an empty file made beforehand is a new database as well): never the file a link
     // points at. The files it attaches are opened with these flags too.

@@ -254,9 +254,10 @@ TEST_F(KopieTest, WorkFilePutInPlaceByAnotherUserIsNeitherFollowedNorOverwritten
 }
 
 // The compaction's work file lies beside the database, in a folder the group may write in:
-// another member may put a link to a user's private file, a file of its own or a folder in
-// its place at each moment the program uses it (while the engine writes it by name, before
-// its mode is set, before it takes the database's place). Nothing is followed: the private
+// another member may put a link to a user's private file (an empty one the engine would
+// take for a new database and fill), a file of its own or a folder in its place at each
+// moment the program uses it (while the engine writes it by name, before its mode is set,
+// before it takes the database's place). Nothing is followed: the private
 // file keeps its mode and contents, the database stays the file it was (with its mode and
 // every row), what was put there stays, and the refusal names the work file.
 TEST_F(KopieTest, CompactionsWorkFileSwappedIsNeverPutInTheDatabasesPlace) {
@@ -280,8 +281,8 @@ TEST_F(KopieTest, CompactionsWorkFileSwappedIsNeverPutInTheDatabasesPlace) {
         {"kompaktowanie-przed-zamiana", robocza},
     };
     for (const Przypadek& p : przypadki) {
-        for (const Podrzucony r : {Podrzucony::Dowiazanie, Podrzucony::DowiazanieDoBrakujacego, Podrzucony::ObcyPlik,
-                                   Podrzucony::Katalog}) {
+        for (const Podrzucony r : {Podrzucony::Dowiazanie, Podrzucony::DowiazanieDoPustego, Podrzucony::DowiazanieDoBrakujacego,
+                                   Podrzucony::ObcyPlik, Podrzucony::Katalog}) {
             SCOPED_TRACE(std::string(p.punkt) + " " + std::to_string(static_cast<int>(r)));
             ustawAkcjePunktu(p.punkt, [&] {
                 ::unlink(QFile::encodeName(p.miejsce).constData());

@@ -208,7 +208,8 @@ TEST_F(OtworzBazeTest, KropkaFollowsTheSetting) {
 
 // The first start makes the database in a work file beside its place, which the engine
 // writes by name: a member of the group that shares the folder may put a link to a user's
-// private file, a file of its own or a folder there. Nothing is followed, no database takes
+// private file (an empty one the engine would take for a new database and fill), a file of
+// its own or a folder there. Nothing is followed, no database takes
 // the place, what was put there stays, and the start is refused naming the work file; a
 // folder found at the work file's name before the start is named the same way.
 TEST_F(OtworzBazeTest, NewDatabasesWorkFileSwappedIsRefusedNamingIt) {
@@ -229,8 +230,8 @@ TEST_F(OtworzBazeTest, NewDatabasesWorkFileSwappedIsRefusedNamingIt) {
         cudzy.usun();
     };
     for (const char* punkt : {"nowa-baza-utworzona", "nowa-baza-przed-zamiana"}) {
-        for (const Podrzucony r : {Podrzucony::Dowiazanie, Podrzucony::DowiazanieDoBrakujacego, Podrzucony::ObcyPlik,
-                                   Podrzucony::Katalog}) {
+        for (const Podrzucony r : {Podrzucony::Dowiazanie, Podrzucony::DowiazanieDoPustego, Podrzucony::DowiazanieDoBrakujacego,
+                                   Podrzucony::ObcyPlik, Podrzucony::Katalog}) {
             SCOPED_TRACE(std::string(punkt) + " " + std::to_string(static_cast<int>(r)));
             ustawAkcjePunktu(punkt, [&] {
                 ::unlink(QFile::encodeName(nowa).constData());
@@ -279,6 +280,38 @@ TEST_F(OtworzBazeTest, JournalThatIsNotARegularFileRefusesTheStartNamingIt) {
     okna->pokazane.clear();
     EXPECT_EQ(otworz(), WynikOtwarcia::Gotowa);
     EXPECT_TRUE(teksty().isEmpty());
+}
+
+// The start looked at the journal, but a member of the group may put a link, a folder or a
+// pipe at it while terminals work. The engine then opens nothing there: the next write
+// fails, another terminal's read that finds the journal neither hangs nor follows it, a
+// private file (an empty one too, whose mode the engine would set to the database's) stays
+// as it was, and so does what was put there. Once it is taken away, the writes go on.
+TEST_F(OtworzBazeTest, JournalPutThereWhileTerminalsWorkIsNeverFollowed) {
+    ASSERT_EQ(otworz(), WynikOtwarcia::Gotowa);
+    ASSERT_EQ(::chmod(QFile::encodeName(SciezkaBazy()).constData(), 0660), 0);
+    ASSERT_EQ(OtworzBaze(zapisz()), WynikOtwarcia::Gotowa);
+    Polaczenie inny;
+    inny.otworz(SciezkaBazy(), KluczBazy());
+    const QString wstaw = QStringLiteral("INSERT INTO Banki (Nazwa, Numer) VALUES ('B', '10100000')");
+    const QString ile = QStringLiteral("SELECT count(*) FROM Banki");
+    const qint64 przed = inny.wartosc(ile).toLongLong();
+    test::PodrzuconyPlik cudzy(QDir(katalog()).filePath(QStringLiteral("prywatny")));
+    using test::Podrzucony;
+    for (const Podrzucony r : {Podrzucony::Dowiazanie, Podrzucony::DowiazanieDoPustego, Podrzucony::DowiazanieDoBrakujacego,
+                               Podrzucony::Katalog, Podrzucony::Kolejka}) {
+        SCOPED_TRACE(static_cast<int>(r));
+        cudzy.podrzuc(r, SciezkaBazy() + QStringLiteral("-journal"));
+        EXPECT_THROW(baza().wykonaj(wstaw), BladBazy);
+        try {
+            inny.wartosc(ile);
+        } catch (const BladBazy&) {
+        }
+        cudzy.sprawdz();
+        cudzy.usun();
+    }
+    baza().wykonaj(wstaw);
+    EXPECT_EQ(inny.wartosc(ile).toLongLong(), przed + 1);
 }
 
 } // namespace

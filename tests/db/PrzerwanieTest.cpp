@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace klient;
 using namespace klient::db;
@@ -237,6 +239,34 @@ TEST_F(PrzerwanieTest, DatabaseOfTheOlderPageSizeOpensMigratesAndCopies) {
     Polaczenie kopia;
     kopia.otworz(slot, KluczBazy());
     EXPECT_EQ(kopia.rozmiarStrony(), 1024);
+}
+
+// A terminal killed during a write whose pages had already gone into the file leaves its
+// journal (a regular file, synced): the engine's opens go through the program's, which
+// keeps links and pipes out, and the next start still rolls the write back from it.
+TEST_F(PrzerwanieTest, WriteOfATerminalKilledMidwayIsRolledBackAtTheNextStart) {
+    otworzNowa();
+    const qint64 przed = liczba(QStringLiteral("SELECT count(*) FROM Banki"));
+    Env().zamknij();
+    const QString sciezka = SciezkaBazy();
+    const pid_t inny = ::fork();
+    ASSERT_GE(inny, 0);
+    if (inny == 0) {
+        Polaczenie p;
+        p.otworz(sciezka, KluczBazy());
+        p.wykonaj(QStringLiteral("PRAGMA cache_size=2"));
+        p.wykonaj(QStringLiteral("BEGIN IMMEDIATE"));
+        for (int i = 0; i < 3000; ++i)
+            p.wykonaj(QStringLiteral("INSERT INTO Banki (Nazwa, Numer) VALUES (?, '10100000')"),
+                      {QString(200, QLatin1Char('x')) + QString::number(i)});
+        ::_exit(0);
+    }
+    int stan = 0;
+    ASSERT_EQ(::waitpid(inny, &stan, 0), inny);
+    ASSERT_GT(QFileInfo(sciezka + QStringLiteral("-journal")).size(), 0);
+    okna->pokazane.clear();
+    ASSERT_EQ(OtworzBaze(zapisz()), WynikOtwarcia::Gotowa) << teksty().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(liczba(QStringLiteral("SELECT count(*) FROM Banki")), przed);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "common/base/Globalne.h"
 #include "db/Kopie.h"
 #include "db/Obecnosc.h"
+#include "db/PunktPrzerwania.h"
 #include "db/Redukcja.h"
 #include "BazaOtwarta.h"
 #include "PodrzuconyPlik.h"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <memory>
 #include <fcntl.h>
 #include <grp.h>
@@ -33,6 +35,7 @@ namespace {
 const char* const Rola = "KLIENT_TERMINAL_ROLA";
 const char* const Katalog = "KLIENT_TERMINAL_KATALOG";
 const char* const KatalogProgramu = "KLIENT_TERMINAL_PROGRAM";
+const char* const Punkt = "KLIENT_TERMINAL_PUNKT";
 
 // Another user of the group that shares the database: the tests run as root, which every
 // file mode lets through.
@@ -55,19 +58,21 @@ void ustawKatalogi(const QString& katalog) {
 
 // Another terminal on the folders of `katalog`: "otwarta" opens the database as the
 // start-up does and keeps it open until it is killed; "start" opens it with a short wait
-// and ends, reporting what it was told.
+// and ends, reporting what it was told; "obcy" is another user's start.
 struct InnyTerminal {
     std::unique_ptr<QProcess> p = std::make_unique<QProcess>();
     QByteArray wyjscie;
 
-    // With `program` the terminal is another user's (InnyUzytkownik, in GrupaBazy only),
-    // with that program folder of its own.
-    InnyTerminal(const QString& katalog, const char* rola, const QString& program = QString()) {
+    // With `program` the terminal has that program folder of its own; "obcy" is another
+    // user's (InnyUzytkownik, in GrupaBazy only). With `punkt` it stops at that point
+    // until dalej().
+    InnyTerminal(const QString& katalog, const char* rola, const QString& program = QString(), const char* punkt = nullptr) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(Rola), QString::fromLatin1(rola));
         env.insert(QString::fromLatin1(Katalog), katalog);
-        if (!program.isEmpty()) {
-            env.insert(QString::fromLatin1(KatalogProgramu), program);
+        if (punkt) env.insert(QString::fromLatin1(Punkt), QString::fromLatin1(punkt));
+        if (!program.isEmpty()) env.insert(QString::fromLatin1(KatalogProgramu), program);
+        if (std::string_view(rola) == "obcy") {
             env.insert(QStringLiteral("HOME"), program);
             env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
             p->setChildProcessModifier([] {
@@ -81,6 +86,16 @@ struct InnyTerminal {
     ~InnyTerminal() {
         p->kill();
         p->waitForFinished(30000);
+    }
+    // Waits until the terminal stands at its point.
+    void czekajNaPunkt() {
+        while (!wyjscie.contains("PUNKT\n") && p->waitForReadyRead(60000)) wyjscie += p->readAllStandardOutput();
+        ASSERT_TRUE(wyjscie.contains("PUNKT\n")) << wyjscie.toStdString();
+    }
+    // Lets it go on from its point.
+    void dalej() {
+        p->write("\n");
+        p->waitForBytesWritten(30000);
     }
     // The helper's report line: "GOTOWA ..." or "KONIEC ...".
     std::string raport() {
@@ -109,6 +124,13 @@ TEST(TerminalBazy, Pomocnik) {
     ustawKatalogi(qEnvironmentVariable(Katalog));
     if (qEnvironmentVariableIsSet(KatalogProgramu)) G().KatalogProgramu = G().KatalogKopii = qEnvironmentVariable(KatalogProgramu);
     if (rola == "start") Env().ustawLimitOczekiwania(200);
+    const QByteArray punkt = qgetenv(Punkt);
+    if (!punkt.isEmpty())
+        ustawAkcjePunktu(punkt.constData(), [] {
+            std::printf("PUNKT\n");
+            std::fflush(stdout);
+            std::getchar();
+        });
     const bool gotowa = OtworzBaze([](const QString&) {}) == WynikOtwarcia::Gotowa;
     // Another user's terminal tries the compaction as well.
     if (rola == "obcy" && gotowa) kompaktowanie(false, [](const QString&) {});
@@ -331,6 +353,18 @@ TEST_F(TerminaleTest, AnotherUserWhoCanOnlyReadTheLockFileWorksButDoesNotCompact
     struct stat s {};
     ASSERT_EQ(::stat(sciezka.constData(), &s), 0);
     EXPECT_EQ(s.st_mode & 0777, 0640u);
+    // Without the database, making one would need to hold the lock file alone as well.
+    const QByteArray bazaObok = QFile::encodeName(SciezkaBazy() + QStringLiteral(".obok"));
+    ASSERT_EQ(::rename(QFile::encodeName(SciezkaBazy()).constData(), bazaObok.constData()), 0);
+    {
+        InnyTerminal bezBazy(katalog(), "obcy", program);
+        const std::string raport = bezBazy.raport();
+        EXPECT_TRUE(raport.starts_with("KONIEC " + PlikTerminali.toStdString() + "  klient\r\n13 - Brak prawa dostępu do pliku "
+                                       + plik.toStdString() + "."))
+            << raport;
+    }
+    EXPECT_FALSE(QFile::exists(SciezkaBazy()));
+    ASSERT_EQ(::rename(bazaObok.constData(), QFile::encodeName(SciezkaBazy()).constData()), 0);
 
     // No right to read it.
     ASSERT_EQ(::chmod(sciezka.constData(), 0600), 0);
@@ -361,6 +395,72 @@ TEST_F(TerminaleTest, AnotherUserWhoCanOnlyReadTheLockFileWorksButDoesNotCompact
     EXPECT_FALSE(QFile::exists(plik));
     ::chmod(folder.constData(), 0700);
     ::chmod(QFile::encodeName(katalog()).constData(), 0700);
+}
+
+// Two terminals start at once on a folder without a database, each with its own program
+// folder; the other one stops at the moment a test names.
+class PierwszyStartTest : public test::BazaOtwarta {
+protected:
+    void SetUp() override {
+        BazaOtwarta::SetUp();
+        limit_ = Env().limitOczekiwania();
+        // The same installation (the database's key) in the other terminal's program folder.
+        KluczBazy();
+        ASSERT_TRUE(QDir().mkpath(programDrugiego()));
+        ASSERT_TRUE(QFile::copy(QDir(G().KatalogProgramu).filePath(QStringLiteral("instalacja.ini")),
+                                QDir(programDrugiego()).filePath(QStringLiteral("instalacja.ini"))));
+    }
+    void TearDown() override {
+        Env().ustawLimitOczekiwania(limit_);
+        BazaOtwarta::TearDown();
+    }
+    QString programDrugiego() const { return QDir(katalog()).filePath(QStringLiteral("drugi")); }
+    QString nowa() const { return SciezkaBazy() + QStringLiteral(".nowa"); }
+
+    int limit_ = 0;
+};
+
+// The other found no database, but this one made it before the other went on: the other
+// opens the database made (this one's rows stay in it), never putting an empty one of its
+// own in its place.
+TEST_F(PierwszyStartTest, TerminalThatFoundNoDatabaseOpensTheOneAnotherMadeMeanwhile) {
+    InnyTerminal drugi(katalog(), "start", programDrugiego(), "nowa-baza-brak");
+    drugi.czekajNaPunkt();
+    ASSERT_EQ(OtworzBaze(zapisz()), WynikOtwarcia::Gotowa);
+    baza().wykonaj(QStringLiteral("INSERT INTO Banki (Nazwa, Numer) VALUES ('Pierwszy', '10100000')"));
+    const ino_t wezelBazy = wezel(SciezkaBazy());
+
+    drugi.dalej();
+    EXPECT_EQ(drugi.raport(), "GOTOWA ");
+    EXPECT_EQ(wezel(SciezkaBazy()), wezelBazy);
+    Env().zamknij();
+    Polaczenie p;
+    p.otworz(SciezkaBazy(), KluczBazy());
+    EXPECT_EQ(p.wartosc(QStringLiteral("SELECT count(*) FROM Banki WHERE Nazwa = 'Pierwszy'")).toLongLong(), 1);
+}
+
+// The other terminal is making the database (its work file made, the engine about to
+// write it): this one waits for it, and told that the database is busy once its wait has
+// run out, it has left the other's work file alone. The other puts the database in place,
+// and the next start opens that one.
+TEST_F(PierwszyStartTest, TerminalStartingWhileAnotherMakesTheDatabaseLeavesItsWorkFile) {
+    InnyTerminal drugi(katalog(), "start", programDrugiego(), "nowa-baza-utworzona");
+    drugi.czekajNaPunkt();
+    const ino_t robocza = wezel(nowa());
+    ASSERT_NE(robocza, 0u);
+    Env().ustawLimitOczekiwania(200);
+    EXPECT_EQ(OtworzBaze(zapisz()), WynikOtwarcia::Koniec);
+    EXPECT_EQ(teksty(), QStringList{Zajeta});
+    EXPECT_EQ(wezel(nowa()), robocza);
+    EXPECT_FALSE(QFile::exists(SciezkaBazy()));
+
+    drugi.dalej();
+    EXPECT_TRUE(drugi.raport().starts_with("GOTOWA")) << drugi.wyjscie.toStdString();
+    EXPECT_EQ(wezel(SciezkaBazy()), robocza);
+    okna->pokazane.clear();
+    EXPECT_EQ(OtworzBaze(zapisz()), WynikOtwarcia::Gotowa);
+    EXPECT_EQ(wezel(SciezkaBazy()), robocza);
+    EXPECT_TRUE(teksty().isEmpty()) << teksty().join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // What another member of a group that shares a folder may put where the program expects a
-// file of its own: a link to a user's private file (mode 0600, holding "tajne"), a link to
-// a missing file, a folder, a pipe, or a regular file of its own. A test puts one there,
+// file of its own: a link to a user's private file (mode 0600, holding "tajne", or empty,
+// which the engine takes for a new database), a link to a missing file, a folder, a pipe,
+// or a regular file of its own. A test puts one there,
 // lets the program act, and checks that nothing was followed, made or changed.
 #include <QByteArray>
 #include <QFile>
@@ -14,7 +15,7 @@
 
 namespace klient::test {
 
-enum class Podrzucony { Dowiazanie, DowiazanieDoBrakujacego, Katalog, Kolejka, ObcyPlik };
+enum class Podrzucony { Dowiazanie, DowiazanieDoPustego, DowiazanieDoBrakujacego, Katalog, Kolejka, ObcyPlik };
 
 class PodrzuconyPlik {
 public:
@@ -26,9 +27,11 @@ public:
         rodzaj_ = rodzaj;
         miejsce_ = QFile::encodeName(miejsce);
         ::unlink(prywatny_.constData());
-        if (rodzaj != Podrzucony::DowiazanieDoBrakujacego) zapisz(prywatny_, "tajne", 0600);
+        if (rodzaj != Podrzucony::DowiazanieDoBrakujacego)
+            zapisz(prywatny_, rodzaj == Podrzucony::DowiazanieDoPustego ? "" : "tajne", 0600);
         switch (rodzaj) {
         case Podrzucony::Dowiazanie:
+        case Podrzucony::DowiazanieDoPustego:
         case Podrzucony::DowiazanieDoBrakujacego: ASSERT_EQ(::symlink(prywatny_.constData(), miejsce_.constData()), 0); break;
         case Podrzucony::Katalog: ASSERT_EQ(::mkdir(miejsce_.constData(), 0700), 0); break;
         case Podrzucony::Kolejka: ASSERT_EQ(::mkfifo(miejsce_.constData(), 0660), 0); break;
@@ -45,11 +48,12 @@ public:
         } else {
             ASSERT_EQ(::stat(prywatny_.constData(), &s), 0);
             EXPECT_EQ(s.st_mode & 0777, 0600u);
-            EXPECT_EQ(s.st_size, 5);
+            EXPECT_EQ(s.st_size, rodzaj_ == Podrzucony::DowiazanieDoPustego ? 0 : 5);
         }
         ASSERT_EQ(::lstat(miejsce_.constData(), &s), 0);
         switch (rodzaj_) {
         case Podrzucony::Dowiazanie:
+        case Podrzucony::DowiazanieDoPustego:
         case Podrzucony::DowiazanieDoBrakujacego: EXPECT_TRUE(S_ISLNK(s.st_mode)); break;
         case Podrzucony::Katalog: EXPECT_TRUE(S_ISDIR(s.st_mode)); break;
         case Podrzucony::Kolejka: EXPECT_TRUE(S_ISFIFO(s.st_mode)); break;
