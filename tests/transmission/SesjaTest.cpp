@@ -10,6 +10,7 @@
 
 #include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -96,7 +97,19 @@ struct KlikPonowienia {
     bool taktPrzedReszta;      // what the click left pending is due before the rest comes
 };
 
-class KolejnaProba : public SesjaTest, public ::testing::WithParamInterface<KlikPonowienia> {};
+class KolejnaProba : public SesjaTest, public ::testing::WithParamInterface<KlikPonowienia> {
+protected:
+    // Lets the events run until `warunek` holds; false when it does not within `ms`.
+    static bool doczekaj(const std::function<bool()>& warunek, int ms = 5000) {
+        QElapsedTimer t;
+        t.start();
+        while (!warunek()) {
+            if (t.elapsed() > ms) return false;
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        }
+        return true;
+    }
+};
 
 TEST_P(KolejnaProba, NieWysylaPaczkiPonownie) {
     auto* zegar = new ZegarKolejki;
@@ -133,10 +146,11 @@ TEST_P(KolejnaProba, NieWysylaPaczkiPonownie) {
         };
     QSignalSpy spy(&s, &Sesja::zakonczona);
     ASSERT_TRUE(s.start());
-    QTRY_VERIFY_WITH_TIMEOUT(klik, 5000);
+    ASSERT_TRUE(doczekaj([&] { return klik; }));
     if (GetParam().taktPrzedReszta) zegar->odpal(s);
     bank.wyslij(calosc.mid(GetParam().wTrakcieOdpowiedzi ? czesc : 0));
-    QTRY_COMPARE_WITH_TIMEOUT(bank.poKoncu, QByteArray(transmisja::PotwierdzenieKonca).repeated(2), 5000);
+    ASSERT_TRUE(doczekaj([&] { return bank.poKoncu == QByteArray(transmisja::PotwierdzenieKonca).repeated(2); }))
+        << "no end acknowledgement; packed " << pakowan << " times";
     while (spy.isEmpty() && zegar->odpal(s)) {}
     ASSERT_EQ(spy.size(), 1);
     EXPECT_EQ(spy.first().first().value<Sesja::Koniec>(), Sesja::Koniec::Obrobiono);
@@ -161,10 +175,11 @@ TEST_F(SesjaTest, KolejnaProbaWTrakcieOdpowiedziModemuNieDzwoniPonownie) {
     auto p = przebieg();
     Sesja s(u, uslugi, p);
     bool klik = false;
+    // The click comes from the window's events, between two ticks.
     s.widok.postep2 = [&](int v, int m) {
         if (klik || v <= 0 || v >= m) return;
         klik = true;
-        s.ponow();
+        QTimer::singleShot(0, &s, &Sesja::ponow);
     };
     Sesja::Koniec k{};
     ASSERT_TRUE(przeprowadz(s, k));
