@@ -10,10 +10,29 @@
 
 #include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QSerialPort>
 #include <QTcpSocket>
 
 namespace klient::transmisja {
+
+namespace {
+
+// Why a file cannot be written, in the operator's words, with the system's own last.
+QString przyczynaZapisu(const QFile& f) {
+    QString p;
+    if (QFileInfo(f.fileName()).isDir()) p = QStringLiteral("w jego miejscu jest folder");
+    else {
+        switch (f.error()) {
+        case QFileDevice::ResourceError: p = QStringLiteral("brak miejsca na dysku"); break;
+        case QFileDevice::OpenError: p = QStringLiteral("pliku nie można otworzyć do zapisu"); break;
+        default: p = QStringLiteral("zapis pliku nie powiódł się"); break;
+        }
+    }
+    return p + QStringLiteral(" (opis systemu: ") + f.errorString() + QLatin1Char(')');
+}
+
+} // namespace
 
 bool Sesja::paczkaWychodzi() {
     if (wToku_ || przebieg_.numer <= 0) return true;
@@ -40,6 +59,8 @@ bool Sesja::paczkaWychodzi() {
 Sesja::Sesja(UstawieniaSesji u, UslugiTransmisji uslugi, PrzebiegTransmisji& przebieg, QObject* rodzic)
     : QObject(rodzic), u_(std::move(u)), uslugi_(std::move(uslugi)), przebieg_(przebieg) {
     zegar_.start();
+    // The timers are the session's children: what runs them can be found from the session.
+    for (QTimer* t : {&timer4_, &timer1_, &timer2_, &timer3_, &timer6_, &timerCiszy_, &timerWysylki_}) t->setParent(this);
     timer4_.setSingleShot(true);
     timer4_.setInterval(u_.medium.tcp ? u_.taktTcp : u_.taktModemu);
     connect(&timer4_, &QTimer::timeout, this, &Sesja::takt);
@@ -149,7 +170,7 @@ void Sesja::anuluj() {
 }
 
 void Sesja::ponow() {
-    if (zakonczona_ || anulowano_ || odpowiedzOdebrana_) return;
+    if (zakonczona_ || anulowano_ || odpowiedzNadchodzi_ || odpowiedzOdebrana_) return;
     timer3_.stop();
     stan_ = -1;
     nastepnyTakt();
@@ -171,6 +192,9 @@ void Sesja::takt() {
         return;
     }
     if (u_.medium.tcp) {
+        // A tick asked for before the whole answer came ("&Kolejna próba" while the bank
+        // was awaited) is void: the answer is processed, the package is not sent again.
+        if (odpowiedzOdebrana_) return;
         taktTcp();
         return;
     }
@@ -214,9 +238,45 @@ bool Sesja::nowaProba() {
         return false;
     }
     pokaz(widok.naglowek, QStringLiteral("Próba %1/%2").arg(nrProby_).arg(u_.liczbaProb));
+    odpowiedzNadchodzi_ = false;
     if (widok.ponowienie) widok.ponowienie(nrProby_ < u_.liczbaProb);
     bufor_.clear();
     return true;
+}
+
+void Sesja::odpowiedzNadchodzi() {
+    if (odpowiedzNadchodzi_) return;
+    odpowiedzNadchodzi_ = true;
+    if (widok.ponowienie) widok.ponowienie(false);
+}
+
+void Sesja::odpowiedzNieZapisana() {
+    const QString plik = plik_.fileName();
+    const QString przyczyna = przyczynaZapisu(plik_);
+    for (QTimer* t : {&timer4_, &timer1_, &timer2_, &timer3_, &timer6_, &timerCiszy_, &timerWysylki_}) t->stop();
+    if (plik_.isOpen()) plik_.close();
+    stanPliku_ = 0;
+    stan_ = 100;
+    if (widok.oczekiwanie) widok.oczekiwanie(false);
+    if (widok.zegar) widok.zegar(-1);
+    // No event of the link may start an attempt or a box from here on.
+    if (gniazdo_) {
+        gniazdo_->disconnect(this);
+        gniazdo_->abort();
+    }
+    if (port_) {
+        port_->disconnect(this);
+        rozlacz();
+    }
+    pokaz(widok.status, QStringLiteral("Status: Nie można zapisać pliku ") + plik);
+    Beep();
+    MsgBox(QStringLiteral("Nie można zapisać odpowiedzi banku w pliku %1: %2.\r\n"
+                          "Bank otrzymał już paczkę tej transmisji, więc nie zostanie ona wysłana ponownie; "
+                          "połączenie zostało zakończone bez odpowiedzi. Sprawdź wolne miejsce na dysku "
+                          "i prawa do folderu %3.")
+               .arg(plik, przyczyna, QDir::toNativeSeparators(QFileInfo(plik).absolutePath())),
+           Przyciski::OK, Ikona::Stop);
+    zakoncz(Koniec::BrakZapisuOdpowiedzi);
 }
 
 void Sesja::odpowiedzKompletna() {

@@ -52,6 +52,7 @@ public:
         ModemNieOdpowiada,
         BankMilczy,
         BrakPortu,
+        BrakZapisuOdpowiedzi,  // the answer could not be stored: the package stays in realization
     };
     Q_ENUM(Koniec)
 
@@ -68,7 +69,8 @@ public:
     // "&Anuluj": every wait stops, the line is closed.
     void anuluj();
     // "&Kolejna próba": the current attempt is abandoned, the next one starts. Once the
-    // whole answer has come it does nothing.
+    // bank has begun to answer it does nothing: the bank holds the package then, and the
+    // next attempt would send it again.
     void ponow();
 
     int stan() const { return stan_; }
@@ -92,8 +94,14 @@ private:
     void takt();
     void zakoncz(Koniec k);
     void obrob();
+    // The bank's answer begins (its announcement or header is read): "&Kolejna próba"
+    // goes off for the rest of the attempt.
+    void odpowiedzNadchodzi();
     // The whole answer is in $bank.lrq: "&Kolejna próba" goes off for good.
     void odpowiedzKompletna();
+    // $bank.lrq cannot be written: the line is dropped and the session ends, the package
+    // sent no more (the bank holds it; it stays in realization).
+    void odpowiedzNieZapisana();
     bool nowaProba();               // count, pause, pack; false when the session ended
     void zwloka();
     // Starts the tick (on TCP its pause goes through the clock).
@@ -142,6 +150,9 @@ private:
     void cisza();
     void wyslanoTcp();
     void probaTcpNieudana(const QString& opis);
+    // The whole answer is here and the line is done with: it is dropped and the answer
+    // processed (once).
+    void obrobPoLinii();
 
     UstawieniaSesji u_;
     UslugiTransmisji uslugi_;
@@ -160,6 +171,7 @@ private:
     bool wToku_ = false;
     bool trwa_ = false;
     bool zakonczona_ = false;
+    bool odpowiedzNadchodzi_ = false;   // the bank answers in this attempt
     bool odpowiedzOdebrana_ = false;
     bool obrobkaRuszyla_ = false;   // the processing ran or runs: it never starts again
     QByteArray bufor_;

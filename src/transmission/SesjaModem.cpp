@@ -408,6 +408,7 @@ void Sesja::odbiorModemu() {
             termin_ = teraz() + u_.limitOdpowiedziModemu;
             return;
         }
+        odpowiedzNadchodzi();
         pozostalo_ = n.rozmiar;
         maks2_ = static_cast<int>(n.rozmiar / DaneBloku) + 3;
         if (widok.postep2) widok.postep2(1, maks2_);
@@ -417,8 +418,7 @@ void Sesja::odbiorModemu() {
         if (plik_.isOpen()) plik_.close();
         plik_.setFileName(sciezka("$bank.lrq"));
         if (!plik_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            pokaz(widok.status, QStringLiteral("Status: Nie można zapisać pliku ") + plik_.fileName());
-            stan_ = -1;
+            odpowiedzNieZapisana();
             return;
         }
         plik_.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -431,6 +431,7 @@ void Sesja::odbiorModemu() {
         if (n.rozmiar == 0) {
             plik_.close();
             stanPliku_ = 3;
+            odpowiedzKompletna();
             stan_ = 7;
             termin_ = teraz() + u_.limitKonca;
             timer3_.start();
@@ -442,8 +443,7 @@ void Sesja::odbiorModemu() {
         const OdbiorBlokow::Wynik w = odbiorBlokow_.krok(bufor_, dane);
         if (w == OdbiorBlokow::Wynik::Nic) return;
         if (!dane.isEmpty() && plik_.write(dane) != dane.size()) {
-            pokaz(widok.status, QStringLiteral("Status: Nie można zapisać pliku ") + plik_.fileName());
-            stan_ = -1;
+            odpowiedzNieZapisana();
             return;
         }
         if (w == OdbiorBlokow::Wynik::ACK) {
@@ -458,6 +458,10 @@ void Sesja::odbiorModemu() {
         wyslij(ostatnio_);
         termin_ = teraz() + u_.limitOdpowiedziModemu;
         if (odbiorBlokow_.koniec()) {
+            if (!plik_.flush()) {
+                odpowiedzNieZapisana();
+                return;
+            }
             plik_.close();
             stanPliku_ = 3;
             odpowiedzKompletna();

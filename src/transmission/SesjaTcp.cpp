@@ -96,9 +96,10 @@ void Sesja::odebranoTcp() {
     QByteArray dane;
     const OdbiorTcp::Zdarzenie z = odbiorTcp_->dodaj(gniazdo_->readAll(), dane);
     if (odbiorTcp_->zapowiedziano() && stanPliku_ == 0) {
+        odpowiedzNadchodzi();
         plik_.setFileName(sciezka("$bank.lrq"));
         if (!plik_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            probaTcpNieudana(QStringLiteral("Nie można zapisać pliku ") + plik_.fileName());
+            odpowiedzNieZapisana();
             return;
         }
         plik_.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -106,7 +107,7 @@ void Sesja::odebranoTcp() {
     }
     if (!dane.isEmpty()) {
         if (plik_.write(dane) != dane.size()) {
-            probaTcpNieudana(QStringLiteral("Nie można zapisać pliku ") + plik_.fileName());
+            odpowiedzNieZapisana();
             return;
         }
         const qint64 r = std::max<qint64>(1, odbiorTcp_->rozmiar());
@@ -114,6 +115,10 @@ void Sesja::odebranoTcp() {
             widok.postep2(static_cast<int>(std::lround((r - odbiorTcp_->pozostalo()) * 100.0 / r)), 100);
     }
     if (odbiorTcp_->odpowiedzKompletna() && stanPliku_ == 2) {
+        if (!plik_.flush()) {
+            odpowiedzNieZapisana();
+            return;
+        }
         plik_.close();
         stanPliku_ = 3;
         odpowiedzKompletna();
@@ -151,8 +156,12 @@ void Sesja::wyslanoTcp() {
 void Sesja::bladTcp(int blad) {
     const auto e = static_cast<QAbstractSocket::SocketError>(blad);
     if (zakonczona_ || anulowano_ || !gniazdo_) return;
-    // The bank closing the line after the end acknowledgement is the normal end.
-    if (koniecWyslany_ && e == QAbstractSocket::RemoteHostClosedError) return;
+    // The bank closing the line after its end word is the normal end, whether the end
+    // acknowledgement left before or not: the whole answer is processed.
+    if (koniecWyslany_ && e == QAbstractSocket::RemoteHostClosedError) {
+        if (odpowiedzOdebrana_) obrobPoLinii();
+        return;
+    }
     const QString opis = gniazdo_->errorString();
     if (e == QAbstractSocket::RemoteHostClosedError) {
         MsgBox(QStringLiteral("Przerwanie połączenia\r") + opis, Przyciski::OK, Ikona::Informacja);
@@ -167,6 +176,15 @@ void Sesja::cisza() {
     probaTcpNieudana(QStringLiteral("Status: Przekroczony czas oczekiwania na bank"));
 }
 
+void Sesja::obrobPoLinii() {
+    if (gniazdo_) {
+        gniazdo_->disconnect(this);
+        gniazdo_->abort();
+    }
+    if (!zakonczona_ && !anulowano_ && !obrobkaRuszyla_ && !timer6_.isActive())
+        timer6_.start(clock().pauza(u_.zwlokaObrobki));
+}
+
 void Sesja::probaTcpNieudana(const QString& opis) {
     pokaz(widok.status, opis);
     for (QTimer* t : {&timerCiszy_, &timerWysylki_, &timer3_, &timer1_}) t->stop();
@@ -175,14 +193,9 @@ void Sesja::probaTcpNieudana(const QString& opis) {
     if (plik_.isOpen()) plik_.close();
     stanPliku_ = 0;
     if (odpowiedzOdebrana_) {
-        // The whole answer is here: the line's end is not needed, the answer is processed;
-        // another attempt would send the package again.
-        if (gniazdo_) {
-            gniazdo_->disconnect(this);
-            gniazdo_->abort();
-        }
-        if (!zakonczona_ && !anulowano_ && !obrobkaRuszyla_ && !timer6_.isActive())
-            timer6_.start(clock().pauza(u_.zwlokaObrobki));
+        // The whole answer is here: the line's end is not needed; another attempt would
+        // send the package again.
+        obrobPoLinii();
         return;
     }
     if (gniazdo_) gniazdo_->abort();

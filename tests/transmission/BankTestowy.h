@@ -11,9 +11,11 @@
 #include <QTcpSocket>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <pty.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 
@@ -29,6 +31,10 @@ enum class Zachowanie {
     Odmawia,          // TCP: refuses with "ZRYWAM"
     ZnikaPoOdpowiedzi,  // modem: the port goes away once the whole answer is acknowledged
     ZamykaBezKonca,     // TCP: answers whole, then closes the line without its end word
+    ZamykaPoKoncu,      // TCP: answers whole with its end word and closes the line at once
+    ZrywaPoKoncu,       // TCP: answers whole with its end word and resets the line at once
+    NaZadanie,          // TCP: takes the package and sends what the test gives (`wyslij`)
+    ZrywaPrzedKoncem,   // modem: drops the line (NO CARRIER) after the whole answer, before its end marker
 };
 
 class BankTcp : public QObject {
@@ -52,6 +58,11 @@ public:
     void ustawOdpowiedz(QByteArray o) { odpowiedz_ = std::move(o); }
     void ustawZachowanie(Zachowanie z) { z_ = z; }
     QByteArray poKoncu;          // what came after the answer
+    std::function<void()> poPaczce;   // NaZadanie: the package and its end word came
+    // Sends to the client of the last connection.
+    void wyslij(const QByteArray& b) {
+        if (klient_) klient_->write(b);
+    }
 
 private:
     void czytaj(QTcpSocket* k) {
@@ -99,7 +110,22 @@ private:
             k->write(zapowiedz + odpowiedz_);
             k->disconnectFromHost();
             break;
+        case Zachowanie::ZamykaPoKoncu:
+        case Zachowanie::ZrywaPoKoncu:
+            k->write(zapowiedz + odpowiedz_ + "KONIEC");
+            k->flush();
+            if (z_ == Zachowanie::ZrywaPoKoncu) {
+                // No lingering: the line goes with a reset, not a close.
+                const linger l{1, 0};
+                ::setsockopt(static_cast<int>(k->socketDescriptor()), SOL_SOCKET, SO_LINGER, &l, sizeof l);
+            }
+            k->close();
+            break;
+        case Zachowanie::NaZadanie:
+            if (poPaczce) poPaczce();
+            break;
         case Zachowanie::Milczy:
+        case Zachowanie::ZrywaPrzedKoncem:
             break;
         case Zachowanie::Odmawia:
             k->write("ZRYWAM");
@@ -243,6 +269,10 @@ private:
             if (bufor.contains(ZnakStart)) {
                 bufor.clear();
                 nrWysylany_ = 1;
+                if (odpowiedz_.isEmpty()) {
+                    poOdpowiedzi();
+                    return;
+                }
                 faza_ = Faza::Odpowiedz;
                 blokOdpowiedzi();
             }
@@ -252,8 +282,7 @@ private:
             if (!bufor.contains(ZnakACK)) return;
             bufor.clear();
             if (nrWysylany_ * DaneBloku >= odpowiedz_.size()) {
-                faza_ = Faza::Koniec;
-                if (z_ == Zachowanie::ZnikaPoOdpowiedzi) znikniecie();
+                poOdpowiedzi();
                 return;
             }
             ++nrWysylany_;
@@ -271,6 +300,16 @@ private:
         case Faza::Nic:
             bufor.clear();
             return;
+        }
+    }
+
+    // The whole answer went: the end marker is awaited, unless the bank goes first.
+    void poOdpowiedzi() {
+        faza_ = Faza::Koniec;
+        if (z_ == Zachowanie::ZnikaPoOdpowiedzi) znikniecie();
+        if (z_ == Zachowanie::ZrywaPrzedKoncem) {
+            pisz("\r\nNO CARRIER\r\n");
+            faza_ = Faza::Polecenia;
         }
     }
 

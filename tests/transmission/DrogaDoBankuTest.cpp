@@ -1020,6 +1020,43 @@ TEST_F(DrogaDoBanku, ThePackageIsNeverLeftPlain) {
     EXPECT_FALSE(QFile::exists(przelewy::PlikBlokady()));
 }
 
+// The bank's answer cannot be stored ($bank.lrq is a folder): the call ends at once with
+// the file and the reason named, the window closes, the package went once and its
+// transfers stay in realization under the transmission, as after a line dropped at the
+// end. The next transmission carries only the new transfer: each went once.
+TEST_F(DrogaDoBanku, AnAnswerThatCannotBeStoredSendsNothingAgain) {
+    przelewDoWyslania(101);
+    przelewDoWyslania(102);
+    const QString plikBanku = plik(QStringLiteral("$bank.lrq"));
+    // Planted once the package is packed (the packing clears the name first).
+    db::ustawAkcjePunktu("paczka-wychodzi", [&] { QDir().mkdir(plikBanku); });
+    piny = QStringList{DobryPin};
+    transmisja();
+    db::ustawAkcjePunktu("paczka-wychodzi", {});
+    ASSERT_EQ(bankTcp.paczki.size(), 1);
+    const qint64 pierwsza = numerPrzelewu(101);
+    EXPECT_GT(pierwsza, 0);
+    EXPECT_EQ(numerPrzelewu(102), pierwsza);
+    EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Przelewy WHERE Statut = 1 AND Numer_transmisji = ?"), {pierwsza}), 2);
+    const QStringList teksty = dialogi->teksty();
+    const auto powiedziano = [&](const QString& poczatek) {
+        return std::any_of(teksty.begin(), teksty.end(), [&](const QString& t) { return t.startsWith(poczatek); });
+    };
+    EXPECT_TRUE(powiedziano(QStringLiteral("Nie można zapisać odpowiedzi banku w pliku %1: w jego miejscu jest folder").arg(plikBanku)))
+        << teksty.join(u'|').toStdString();
+    EXPECT_TRUE(powiedziano(QStringLiteral("Paczka transmisji nr %1 mogła dotrzeć do banku bez jego odpowiedzi.").arg(pierwsza)));
+    EXPECT_FALSE(powiedziano(QStringLiteral("Połączenie nieudane !")));
+
+    ASSERT_TRUE(QDir().rmdir(plikBanku));
+    przelewDoWyslania(103);
+    piny = QStringList{DobryPin};
+    transmisja();
+    ASSERT_EQ(bankTcp.paczki.size(), 2);
+    EXPECT_EQ(tytulyWPaczce(bankTcp.paczki.at(0)), (QStringList{QStringLiteral("TYTUL-101"), QStringLiteral("TYTUL-102")}));
+    EXPECT_EQ(tytulyWPaczce(bankTcp.paczki.at(1)), QStringList{QStringLiteral("TYTUL-103")});
+    EXPECT_EQ(numerPrzelewu(101), pierwsza);
+}
+
 // The client-terminal edition with "Max przelewów" 2 and four marked transfers: each of
 // two transmissions in one run of the program carries two of them, and its row counts
 // its own two.

@@ -3,12 +3,14 @@
 // exactly what may have reached the bank.
 #include "BankTestowy.h"
 #include "BazaTransmisji.h"
+#include "ZegarKolejki.h"
 
 #include "common/NumerTransmisji.h"
 #include "transmission/StanWysylki.h"
 
 #include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -84,6 +86,186 @@ TEST_F(SesjaTest, CalaOdpowiedzBezSlowaKoncaJestObrabiana) {
     EXPECT_EQ(pakowan, 1);
     EXPECT_TRUE(w.bazaZgodna);
 }
+
+// "&Kolejna próba" clicked while the bank is awaited or while its answer comes; the rest
+// of the answer and the bank's end word come before the tick of the next attempt, or the
+// tick's moment comes first. The bank holds the package from the moment it answers, and
+// once the answer is whole nothing may start another attempt: the session ends as one
+// clean run (the package packed and sent once, the answer processed).
+struct KlikPonowienia {
+    bool wTrakcieOdpowiedzi;   // the click comes after the first part of the answer
+    bool taktPrzedReszta;      // what the click left pending is due before the rest comes
+};
+
+class KolejnaProba : public SesjaTest, public ::testing::WithParamInterface<KlikPonowienia> {
+protected:
+    // Lets the events run until `warunek` holds; false when it does not within `ms`.
+    static bool doczekaj(const std::function<bool()>& warunek, int ms = 5000) {
+        QElapsedTimer t;
+        t.start();
+        while (!warunek()) {
+            if (t.elapsed() > ms) return false;
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        }
+        return true;
+    }
+};
+
+TEST_P(KolejnaProba, NieWysylaPaczkiPonownie) {
+    auto* zegar = new ZegarKolejki;
+    installClock(std::unique_ptr<Clock>(zegar));
+    BankTcp bank(Zachowanie::NaZadanie, odpowiedz);
+    const QByteArray calosc = transmisja::ZapowiedzTcp(odpowiedz.size()) + odpowiedz + "KONIEC";
+    const qsizetype czesc = transmisja::DlugoscZapowiedzi + 1000;
+    if (GetParam().wTrakcieOdpowiedzi) bank.poPaczce = [&] { bank.wyslij(calosc.left(czesc)); };
+    auto u = ustawienia(true);
+    u.medium.portTcp = bank.port();
+    u.taktTcp = 1000;          // as the program has them
+    u.zwlokaObrobki = 1000;
+    u.pauzaKoncaTcp = 1000;
+    u.limitCiszyTcp = 600000;
+    auto p = przebieg();
+    Sesja s(u, uslugi, p);
+    bool klik = false;
+    bool wlaczonyPrzyKliku = true;
+    bool wlaczony = true;
+    s.widok.ponowienie = [&](bool b) { wlaczony = b; };
+    const auto kliknij = [&] {
+        klik = true;
+        wlaczonyPrzyKliku = wlaczony;
+        zegar->wstrzymaj();   // from here on the test says what comes first
+        s.ponow();
+    };
+    if (GetParam().wTrakcieOdpowiedzi)
+        s.widok.postep2 = [&](int v, int m) {
+            if (!klik && v > 0 && v < m) kliknij();
+        };
+    else
+        s.widok.status = [&](const QString& t) {
+            if (!klik && t == QStringLiteral("Czekam na dane z banku")) kliknij();
+        };
+    QSignalSpy spy(&s, &Sesja::zakonczona);
+    ASSERT_TRUE(s.start());
+    ASSERT_TRUE(doczekaj([&] { return klik; }));
+    if (GetParam().taktPrzedReszta) zegar->odpal(s);
+    bank.wyslij(calosc.mid(GetParam().wTrakcieOdpowiedzi ? czesc : 0));
+    ASSERT_TRUE(doczekaj([&] { return bank.poKoncu == QByteArray(transmisja::PotwierdzenieKonca).repeated(2); }))
+        << "no end acknowledgement; packed " << pakowan << " times";
+    while (spy.isEmpty() && zegar->odpal(s)) {}
+    ASSERT_EQ(spy.size(), 1);
+    EXPECT_EQ(spy.first().first().value<Sesja::Koniec>(), Sesja::Koniec::Obrobiono);
+    EXPECT_EQ(pakowan, 1);
+    EXPECT_EQ(bank.polaczen, 1);
+    EXPECT_EQ(bank.paczki, QList<QByteArray>{paczka});
+    EXPECT_EQ(odebrana, odpowiedz);
+    EXPECT_TRUE(s.bazaZgodna());
+    // While the answer comes the button is off.
+    EXPECT_EQ(wlaczonyPrzyKliku, !GetParam().wTrakcieOdpowiedzi);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tcp, KolejnaProba,
+                         ::testing::Values(KlikPonowienia{false, false}, KlikPonowienia{true, false},
+                                           KlikPonowienia{true, true}));
+
+// The same on the modem: a click while the answer blocks come dials nothing again.
+TEST_F(SesjaTest, KolejnaProbaWTrakcieOdpowiedziModemuNieDzwoniPonownie) {
+    BankModem bank(Zachowanie::Wzorowe, odpowiedz);
+    auto u = ustawienia(false);
+    u.portModemu = bank.sciezka;
+    auto p = przebieg();
+    Sesja s(u, uslugi, p);
+    bool klik = false;
+    // The click comes from the window's events, between two ticks.
+    s.widok.postep2 = [&](int v, int m) {
+        if (klik || v <= 0 || v >= m) return;
+        klik = true;
+        QTimer::singleShot(0, &s, &Sesja::ponow);
+    };
+    Sesja::Koniec k{};
+    ASSERT_TRUE(przeprowadz(s, k));
+    EXPECT_TRUE(klik);
+    EXPECT_EQ(k, Sesja::Koniec::Obrobiono);
+    EXPECT_EQ(bank.polaczen, 1);
+    EXPECT_EQ(pakowan, 1);
+    EXPECT_EQ(bank.paczki(), QList<QByteArray>{paczka});
+    EXPECT_EQ(odebrana, odpowiedz);
+}
+
+// The bank sends the whole answer with its end word and closes or resets the line at once,
+// before the end acknowledgement can leave: the answer is processed all the same, with no
+// box and no attempt after it, as one clean run.
+class KoniecILinia : public SesjaTest, public ::testing::WithParamInterface<Zachowanie> {};
+
+TEST_P(KoniecILinia, OdpowiedzJestObrabiana) {
+    BankTcp bank(GetParam(), odpowiedz);
+    auto u = ustawienia(true);
+    u.medium.portTcp = bank.port();
+    u.limitCiszyTcp = 600000;   // as the program has it: no silence ends the wait early
+    auto p = przebieg();
+    Sesja s(u, uslugi, p);
+    Sesja::Koniec k{};
+    ASSERT_TRUE(przeprowadz(s, k, 5000)) << "whole answer: " << s.odpowiedzOdebrana();
+    EXPECT_EQ(k, Sesja::Koniec::Obrobiono);
+    EXPECT_EQ(bank.polaczen, 1);
+    EXPECT_EQ(pakowan, 1);
+    EXPECT_EQ(bank.paczki, QList<QByteArray>{paczka});
+    EXPECT_EQ(odebrana, odpowiedz);
+    EXPECT_TRUE(s.bazaZgodna());
+    EXPECT_TRUE(dialogi->teksty().isEmpty()) << dialogi->teksty().join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Tcp, KoniecILinia, ::testing::Values(Zachowanie::ZamykaPoKoncu, Zachowanie::ZrywaPoKoncu));
+
+// The modem's line drops after the whole answer, before the end marker: the answer is
+// processed and nothing is dialled again, an empty answer as any other.
+class ZerwanieModemuPoOdpowiedzi : public SesjaTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ZerwanieModemuPoOdpowiedzi, OdpowiedzJestObrabiana) {
+    odpowiedz = bajty(GetParam(), 2);
+    BankModem bank(Zachowanie::ZrywaPrzedKoncem, odpowiedz);
+    const auto w = sesjaModemowa(bank);
+    EXPECT_EQ(w.koniec, Sesja::Koniec::Obrobiono);
+    EXPECT_EQ(bank.polaczen, 1);
+    EXPECT_EQ(pakowan, 1);
+    EXPECT_EQ(bank.paczki(), QList<QByteArray>{paczka});
+    EXPECT_EQ(odebrana, odpowiedz);
+    EXPECT_TRUE(w.bazaZgodna);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modem, ZerwanieModemuPoOdpowiedzi, ::testing::Values(0, 2500));
+
+// The answer cannot be stored ($bank.lrq is a folder): the bank holds the package, so the
+// call ends with the file and the reason named, nothing is sent again, and the package's
+// rows stay in realization under the transmission, as after a line dropped at the end.
+class OdpowiedzBezZapisu : public SesjaTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(OdpowiedzBezZapisu, KonczySieBezPonownejWysylki) {
+    const bool tcp = GetParam();
+    const QString plik = QDir(katalog()).filePath(QStringLiteral("$bank.lrq"));
+    ASSERT_TRUE(QDir().mkdir(plik));
+    BankTcp bankTcp(Zachowanie::Wzorowe, odpowiedz);
+    BankModem bankModem(Zachowanie::Wzorowe, odpowiedz);
+    auto u = ustawienia(tcp);
+    u.medium.portTcp = bankTcp.port();
+    u.portModemu = bankModem.sciezka;
+    auto p = przebieg();
+    Sesja s(u, uslugi, p);
+    Sesja::Koniec k{};
+    ASSERT_TRUE(przeprowadz(s, k));
+    EXPECT_EQ(k, Sesja::Koniec::BrakZapisuOdpowiedzi);
+    EXPECT_EQ(pakowan, 1);
+    EXPECT_EQ(tcp ? bankTcp.polaczen : bankModem.polaczen.load(), 1);
+    EXPECT_EQ(tcp ? bankTcp.paczki : bankModem.paczki(), QList<QByteArray>{paczka});
+    EXPECT_TRUE(odebrana.isEmpty());
+    EXPECT_FALSE(s.bazaZgodna());
+    ASSERT_EQ(dialogi->teksty().size(), 1) << dialogi->teksty().join(u'|').toStdString();
+    EXPECT_TRUE(dialogi->teksty().first().startsWith(
+        QStringLiteral("Nie można zapisać odpowiedzi banku w pliku %1: w jego miejscu jest folder").arg(plik)))
+        << dialogi->teksty().first().toStdString();
+    EXPECT_EQ(rozliczenie(p), (QList<qint64>{p.numer, p.numer}));
+}
+
+INSTANTIATE_TEST_SUITE_P(TcpIModem, OdpowiedzBezZapisu, ::testing::Bool());
 
 struct BladTcp {
     Zachowanie zachowanie;

@@ -190,6 +190,7 @@ void frmTransmisja::koniecSesji(Sesja::Koniec k) {
     case Sesja::Koniec::ModemNieOdpowiada:
     case Sesja::Koniec::BankMilczy:
     case Sesja::Koniec::BrakPortu:
+    case Sesja::Koniec::BrakZapisuOdpowiedzi:
         zamykane_ = true;
         done(Rejected);
         break;
