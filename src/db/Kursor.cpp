@@ -124,7 +124,8 @@ Kursor::Kursor(Polaczenie& db, const QString& sql, const QVariantList& parametry
     opiszPola(st_.liczbaKolumn());
 }
 
-Kursor::Kursor(Polaczenie& db, const ZapytanieKursora& z) : Kursor(db, z, najwyzszyLicznik(db, z), kawalekKursora()) {}
+Kursor::Kursor(Polaczenie& db, const ZapytanieKursora& z)
+    : Kursor(db, z, z.granica > 0 ? z.granica : najwyzszyLicznik(db, z), kawalekKursora()) {}
 
 Kursor::Kursor(Polaczenie& db, const ZapytanieKursora& z, const Kursor& wzor) : Kursor(db, z, wzor.granica_, kawalekKursora()) {}
 
@@ -135,9 +136,9 @@ Kursor::Kursor(Polaczenie& db, const ZapytanieKursora& z, qint64 granica, int ka
     sprawdzPorzadek(db, z);
     // Parameters: the condition's (1..P), the bound (P+1), the piece (P+2), the key (P+3...).
     const QString porzadek = z.porzadek.join(QStringLiteral(", "));
-    // The row's digest last: every column selected, folded by the engine.
-    const QString wybor =
-        QStringLiteral("SELECT %1, %2, klient_odcisk(%1, %2) FROM %3 WHERE ").arg(z.kolumny, porzadek, z.tabela);
+    // The row's digest last, when asked for: every column selected, folded by the engine.
+    const QString wybor = z.odcisk ? QStringLiteral("SELECT %1, %2, klient_odcisk(%1, %2) FROM %3 WHERE ").arg(z.kolumny, porzadek, z.tabela)
+                                   : QStringLiteral("SELECT %1, %2 FROM %3 WHERE ").arg(z.kolumny, porzadek, z.tabela);
     int wWarunku = 0;
     const QString warunek = numerowane(z.warunek, wWarunku);
     if (wWarunku != parametry_)
@@ -152,7 +153,7 @@ Kursor::Kursor(Polaczenie& db, const ZapytanieKursora& z, qint64 granica, int ka
     for (int j = 0; j < klucze_; ++j) etapy_.push_back(db.przygotuj(tekstEtapu(j)));
     zwiazKawalek(st_, -1);
     instrukcji_ = 1;
-    opiszPola(st_.liczbaKolumn() - klucze_ - 1);
+    opiszPola(st_.liczbaKolumn() - klucze_ - (z.odcisk ? 1 : 0));
 }
 
 // Stage j: the key's first j columns equal to the last key's, the next one greater. Its
@@ -214,6 +215,7 @@ bool Kursor::krok() {
 void Kursor::zapamietajWiersz() {
     // The first row's snapshot is the first piece's: the data version read there.
     if (przeczytane_++ == 0) wersja_ = wersjaDanych(*db_);
+    if (!zapytanie_.odcisk) return;
     const auto wiersz = static_cast<quint64>(st_.liczba(static_cast<int>(pola_.size()) + klucze_));
     odcisk_ = wmieszaj(odcisk_, wiersz);
 }
@@ -248,6 +250,7 @@ void Kursor::przejdzDoEtapu(int etap) {
 bool Kursor::jednaChwila() const {
     if (!koniec_) bladRs(BladRs::NieprawidlowyArgument, QStringLiteral("Przejście nie doszło do końca."));
     if (kawalek_ == 0 || instrukcji_ <= 1 || wersjaDanych(*db_) == wersja_) return true;
+    if (!zapytanie_.odcisk) return false;   // nothing to compare a second reading with
     // Another connection wrote since the first piece: the walk once more, in pieces of the
     // same size and under the same bound, letting the database go as this one did. It
     // stands for one moment only when nobody wrote while it was read: else a change made

@@ -42,6 +42,12 @@ struct ZapytanieKursora {
     // before it may hold Null: it sorts first, and a piece after a Null key goes on with
     // the rows equal to it (IS NULL) and then with those not Null.
     QStringList porzadek;
+    // Each row's digest folded as it is read (klient_odcisk), so that a walk another
+    // connection wrote under can be checked by reading it again. Without it, such a walk
+    // is simply not one moment (jednaChwila() false): cheaper while nobody writes.
+    bool odcisk = true;
+    // The highest counter the walk reads; 0: the table's highest when the walk begins.
+    qint64 granica = 0;
 };
 
 // The SQL function klient_odcisk(...) the walks in pieces digest their rows with, added to
@@ -71,7 +77,8 @@ public:
 
     // After the last row: whether the rows read are the walk's rows as they stood at one
     // moment. One statement always is; a walk of several is when no other connection
-    // wrote to the database since its first piece, or, when one did, when the walk read
+    // wrote to the database since its first piece, or, when one did and the walk folded
+    // its rows' digests (ZapytanieKursora::odcisk), when the walk read
     // again now gives the same values in the same order (a row booked meanwhile past the
     // bound does not count), read at one moment: in pieces of the same size when no other
     // connection wrote while they were read, else (a change made and undone in step with

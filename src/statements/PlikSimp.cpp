@@ -137,8 +137,9 @@ QStringList ZapiszSimpWszystkie(db::Recordset& rachunki, const ZakresWsadu& z, c
             std::unique_ptr<QSaveFile> plik;
             std::unique_ptr<WyjscieWyciagu> out;
             QDate doZapisaniaRachunku;
+            qint64 granica = 0;   // the first walk's, kept by those after it
             const bool zapisany = ZapiszCzescRachunku(
-                [&] {
+                [&](bool zOdciskiem) {
                     plik = std::make_unique<QSaveFile>(nazwa);
                     OtworzDoZapisu(*plik);
                     out = std::make_unique<WyjscieWyciagu>(*plik);
@@ -146,7 +147,8 @@ QStringList ZapiszSimpWszystkie(db::Recordset& rachunki, const ZakresWsadu& z, c
                     SumaSimp s;
                     RekordySimp rekordy(false, true);
                     doZapisaniaRachunku = QDate();
-                    db::Kursor wiersze = HistoriaWsadu(r.nrRach, z, kKolumnySimp);
+                    db::Kursor wiersze = HistoriaWsadu(r.nrRach, z, kKolumnySimp, zOdciskiem, granica);
+                    granica = wiersze.granica();
                     const PolaWyciagu w(wiersze);
                     while (wiersze.krok()) {
                         if (!rekordy.dopisz(out->bufor(), w, true)) continue;

@@ -75,10 +75,12 @@ WynikElixiru ZapiszElixirWszystkie(db::Recordset& rachunki, const ZakresWsadu& z
             // when it leaves it empty.
             QString nowyKatalog;
             try {
+                qint64 granica = 0;   // the first walk's, kept by those after it
                 const bool zapisany = ZapiszCzescRachunku(
-                    [&] {
+                    [&](bool zOdciskiem) {
                         linieRachunku = 0;
-                        db::Kursor wiersze = HistoriaWsadu(r.nrRach, z, kolumny);
+                        db::Kursor wiersze = HistoriaWsadu(r.nrRach, z, kolumny, zOdciskiem, granica);
+                        granica = wiersze.granica();
                         const PolaWyciagu wiersz(wiersze);
                         while (wiersze.krok()) {
                             if (wsad->masowe && !PlikElixir::platnoscMasowa(wiersz)) continue;

@@ -66,9 +66,11 @@ QDate ostatniDzien(const db::Kursor& wiersze, qint64 nrRach, const ZakresWsadu& 
 
 } // namespace
 
-db::Kursor HistoriaWsadu(qint64 nrRach, const ZakresWsadu& z, std::span<const K> kolumny) {
+db::Kursor HistoriaWsadu(qint64 nrRach, const ZakresWsadu& z, std::span<const K> kolumny, bool zOdciskiem, qint64 granica) {
     db::ZapytanieKursora q = zapytanieHistorii(nrRach, z);
     q.kolumny = kolumnyWsadu(kolumny);
+    q.odcisk = zOdciskiem;
+    q.granica = granica;
     return db::Kursor(db::Env().dbBaza(), q);
 }
 
@@ -79,9 +81,11 @@ db::Recordset& CzytajHistorieWsadu(qint64 nrRach, const QDate& od, const QDate& 
     return env.rsdatWyciagi();
 }
 
-bool ZapiszCzescRachunku(const std::function<bool()>& czesc, const std::function<void()>& odNowa) {
-    for (int proba = 0; proba < ProbyCzesci; ++proba) {
-        if (czesc()) return true;
+bool ZapiszCzescRachunku(const std::function<bool(bool)>& czesc, const std::function<void()>& odNowa) {
+    // The first reading folds no digest: while nobody writes it is all; when somebody did,
+    // the readings after it fold theirs, to be checked without being written once more.
+    for (int proba = 0; proba <= ProbyCzesci; ++proba) {
+        if (czesc(proba > 0)) return true;
         odNowa();
     }
     return false;
@@ -134,8 +138,9 @@ QStringList ZapiszMT940Wszystkie(db::Recordset& rachunki, const ZakresWsadu& z, 
             if (pokaz) pokaz(nazwa);
             std::unique_ptr<QSaveFile> plik;
             std::unique_ptr<WyjscieWyciagu> out;
+            qint64 granica = 0;   // the first walk's, kept by those after it
             const bool zapisany = ZapiszCzescRachunku(
-                [&] {
+                [&](bool zOdciskiem) {
                     plik = std::make_unique<QSaveFile>(nazwa);
                     OtworzDoZapisu(*plik);
                     out = std::make_unique<WyjscieWyciagu>(*plik);
@@ -143,7 +148,8 @@ QStringList ZapiszMT940Wszystkie(db::Recordset& rachunki, const ZakresWsadu& z, 
                     // in it gets none of those booked after it. The rows are written as the walk
                     // reads them, in pieces, none kept; what another terminal books meanwhile is
                     // not in this file.
-                    db::Kursor wiersze = HistoriaWsadu(r.nrRach, z, kKolumnyBloku);
+                    db::Kursor wiersze = HistoriaWsadu(r.nrRach, z, kKolumnyBloku, zOdciskiem, granica);
+                    granica = wiersze.granica();
                     const QDate ostatnia = wiersze.krok() ? ostatniDzien(wiersze, r.nrRach, z) : z.dzis;
                     const PolaWyciagu w(wiersze);
                     QDate ostatniWiersz = ostatnia;

@@ -24,16 +24,23 @@ struct ZakresWsadu {
 
 // The account's operations booked in the range as datWyciagi walks them (its rows and
 // its order), selecting only `kolumny`, read in pieces that let the database go between
-// them; the rows that were there when the walk began (db::Kursor).
-db::Kursor HistoriaWsadu(qint64 nrRach, const ZakresWsadu& z, std::span<const K> kolumny);
+// them; the rows that were there when the walk began (db::Kursor), or, with `granica`, when
+// an earlier walk of the account began (its granica()). With `zOdciskiem` the walk folds
+// its rows' digests (db::ZapytanieKursora::odcisk).
+db::Kursor HistoriaWsadu(qint64 nrRach, const ZakresWsadu& z, std::span<const K> kolumny, bool zOdciskiem = false,
+                         qint64 granica = 0);
 
 // One account's part of a batch, written from a walk of HistoriaWsadu: `czesc` writes it
-// and gives back the walk's jednaChwila() (with its own checks); when another terminal
-// changed the account's rows between the walk's pieces, `odNowa` drops what was written
-// and the part is written again, at most ProbyCzesci times. False when no attempt read the
-// account at one moment: the part is dropped, and NieZapisanyRachunek says why.
+// and gives back the walk's jednaChwila() (with its own checks). Its argument says whether
+// the walk folds its rows' digests: not the first time, so a batch nobody writes under
+// pays nothing for them. When another connection wrote between the walk's pieces, `odNowa`
+// drops what was written and the part is written again with the digests (over the rows the
+// first walk saw: its granica(), so what is booked meanwhile goes in the next run), at most
+// ProbyCzesci times, each checked by reading again rather than rewritten. False when no
+// attempt read the account at one moment: the part is dropped, and NieZapisanyRachunek
+// says why.
 constexpr int ProbyCzesci = 3;
-bool ZapiszCzescRachunku(const std::function<bool()>& czesc, const std::function<void()>& odNowa);
+bool ZapiszCzescRachunku(const std::function<bool(bool)>& czesc, const std::function<void()>& odNowa);
 QString NieZapisanyRachunek(const RachunekPliku& r);   // "Identyfikator: reason"
 
 // The account's operations booked from `od` to `do_`, read afresh into rsdatWyciagi.
