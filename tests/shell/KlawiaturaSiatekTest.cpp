@@ -386,6 +386,43 @@ TEST_F(KlawiaturaSiatekTest, ListWindowsShowWhatIdentifiesARowWithoutScrolling) 
     glowne.wykonaj(QStringLiteral("mnuPrzelewy"));
 }
 
+// The operator widens a name column that gives way in the transfer list at 1024 x 768 (the
+// columns wider than the grid), by dragging its edge twice: the column shows the width asked
+// each time, that width is the one kept, and the list opens again with it.
+TEST_F(KlawiaturaSiatekTest, AColumnTheOperatorWidensKeepsTheWidthAsked) {
+    const QString nazwa = QStringLiteral("PRZEDSIĘBIORSTWO HANDLOWO-USŁUGOWE");
+    sql(QStringLiteral("UPDATE Przelewy SET Nazwa_odbiorcy_1 = ?, Nazwa_odbiorcy_2 = ?, Kwota = 9999999999990000, "
+                       "Rachunek_odbiorcy = '27114020040000300201355387'"),
+        {nazwa, nazwa});
+    const auto zapisana = [] {
+        return QSettings(QStringLiteral("klient"), QStringLiteral("klient"))
+            .value(QStringLiteral("Siatki/frmListaPrzelewow/grdDataGrid/Nazwa_odbiorcy_1"))
+            .toInt();
+    };
+    shell::frmMain glowne;
+    glowne.show();
+    int dana = 0;
+    obsluga[QStringLiteral("frmListaPrzelewow")] = [&](QDialog& d) {
+        auto* s = d.findChild<QTableView*>(QStringLiteral("grdDataGrid"));
+        ASSERT_EQ(s->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Kontrahent"));
+        for (int przeciagniecie = 1; przeciagniecie <= 2; ++przeciagniecie) {
+            dana = s->columnWidth(3) + 120;
+            s->horizontalHeader()->resizeSection(3, dana);   // as a drag of the section's edge does
+            QApplication::processEvents();
+            EXPECT_EQ(s->columnWidth(3), dana) << przeciagniecie;
+            EXPECT_EQ(zapisana(), dana) << przeciagniecie;
+        }
+        d.reject();
+    };
+    glowne.wykonaj(QStringLiteral("mnuPrzelewy"));
+    obsluga[QStringLiteral("frmListaPrzelewow")] = [&](QDialog& d) {
+        EXPECT_EQ(d.findChild<QTableView*>(QStringLiteral("grdDataGrid"))->columnWidth(3), dana);
+        d.reject();
+    };
+    glowne.wykonaj(QStringLiteral("mnuPrzelewy"));
+    EXPECT_EQ(zapisana(), dana);
+}
+
 // Access keys that a window's design gives to two of its controls, or a menu to two of
 // its items: the first press chooses one of them (the focus goes to the button, the tab
 // opens, the menu item is highlighted), a second press the other, and Enter presses the
