@@ -237,6 +237,14 @@ TEST_F(MaleDialogiTest, WybierzKatalogPokazujeProponowanyKatalogWDrzewie) {
     };
     ASSERT_TRUE(dodaj(nadrzedny, QStringLiteral("e")));
     EXPECT_EQ(model->filePath(drzewo->currentIndex()), cel);
+    // The model sorts what it read a moment later: the wait ends once the tree shows it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return widac(drzewo->currentIndex()); }))
+        << drzewo->visualRect(drzewo->currentIndex()).y();
+    // The rows sorted again (as the model does after each batch it reads): the proposed
+    // folder moves from below the forty others to above them.
+    model->sort(0, Qt::DescendingOrder);
+    QApplication::processEvents();
+    EXPECT_EQ(model->filePath(drzewo->currentIndex()), cel);
     EXPECT_TRUE(widac(drzewo->currentIndex())) << drzewo->visualRect(drzewo->currentIndex()).y();
 
     // The operator goes to the tree's first row: folders coming in later leave it there.
@@ -245,6 +253,8 @@ TEST_F(MaleDialogiTest, WybierzKatalogPokazujeProponowanyKatalogWDrzewie) {
     const QModelIndex pierwszy = drzewo->currentIndex();
     ASSERT_TRUE(widac(pierwszy));
     ASSERT_TRUE(dodaj(nadrzedny, QStringLiteral("d")));
+    model->sort(0, Qt::AscendingOrder);
+    QApplication::processEvents();
     EXPECT_EQ(drzewo->currentIndex(), pierwszy);
     EXPECT_TRUE(widac(pierwszy));
 }
