@@ -235,8 +235,9 @@ frmWybierzKatalog::frmWybierzKatalog(QWidget* rodzic) : QDialog(rodzic) {
     txtKatalog_->installEventFilter(this);
 }
 
-// Enter in the typed path only moves the folder list; it does not confirm the dialog.
-// The operator's key, click or wheel in the tree: the tree stays where the operator puts it.
+// The operator's key, click or wheel in the tree: from then on the tree stays where the
+// operator puts it. Enter in the typed path only moves the folder list; it does not confirm
+// the dialog.
 bool frmWybierzKatalog::eventFilter(QObject* o, QEvent* e) {
     if (o == Dir1_ || o == Dir1_->viewport()) {
         const auto t = e->type();
