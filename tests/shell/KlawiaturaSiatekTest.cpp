@@ -319,9 +319,9 @@ TEST_F(KlawiaturaSiatekTest, ListWindowsShowTheirTextsWhole) {
 }
 
 // The list windows as they open on a screen of 1024 x 768, over rows with the longest names
-// and amounts: what identifies and values a row (accounts, amounts, dates, marks, counts) is
-// in sight without scrolling; the long names and titles give way, shortened, their whole
-// text in the cell's tooltip.
+// and amounts: what identifies and values a row (accounts, amounts, dates, marks, counts,
+// a counterparty's identifier) is in sight without scrolling, whole; only the long names
+// and titles give way, shortened, their whole text in the cell's tooltip.
 TEST_F(KlawiaturaSiatekTest, ListWindowsShowWhatIdentifiesARowWithoutScrolling) {
     const QString nazwa = QStringLiteral("PRZEDSIĘBIORSTWO HANDLOWO-USŁUGOWE");   // 35 characters
     const QString nazwa2 = QStringLiteral("UL. MARSZAŁKOWSKA 140/142 M. 12 WWA");
@@ -340,13 +340,15 @@ TEST_F(KlawiaturaSiatekTest, ListWindowsShowWhatIdentifiesARowWithoutScrolling) 
         const char* okno;
         const char* siatka;
         QStringList widoczne;   // the columns wholly in the grid's viewport as the window opens
+        QStringList skrocone;   // the columns that gave way, their long texts shortened
     };
     const Przypadek przypadki[] = {
-        {"frmListaPrzelewow", "grdDataGrid", {"Wyslij", "Data", "Auto.", "Kontrahent", "Kontrahent cd.", "Kwota", "Wal.", "Pacz."}},
+        {"frmListaPrzelewow", "grdDataGrid", {"Wyslij", "Data", "Auto.", "Kontrahent", "Kontrahent cd.", "Kwota", "Wal.", "Pacz."},
+         {"Kontrahent", "Kontrahent cd."}},
         {"frmTransmisjeArchiwalne", "DataGrid1", {"Data", "Czas", "Przel.", "Prz. zr.", "Prz. od.", "Zlec.", "Zle. zr.", "Zle. od.",
                                                   "WY", "WE", "Kursy", "Giełda", "Pliki wy", "Pliki ot", "Banki", "Wyc."}},
         {"frmListaZlecen", "grdDataGrid", {"Wyslij", "Data", "Auto.", "Odbiorca", "Kwota", "Wal."}},
-        {"frmKontrahenci", "grdDataGrid", {"Nazwa", "Rachunek", "NIP", "Identyfikator"}},
+        {"frmKontrahenci", "grdDataGrid", {"Nazwa", "Rachunek", "NIP", "Identyfikator"}, {"Nazwa"}},
         {"frmZagraniczniKontrahenci", "grdDataGrid", {"Nazwa", "Rachunek", "Numer"}},
         {"frmListaRachunkow", "grdDataGrid", {"Rachunek", "Saldo", "Wal.", "M", "Identyfikator"}},
         {"frmHistoriaRachunku", "DataGrid1", {"Data", " ", "Kwota", "Saldo po operacji", "Wal.", "Tytułem", "Wyc"}},
@@ -358,6 +360,7 @@ TEST_F(KlawiaturaSiatekTest, ListWindowsShowWhatIdentifiesARowWithoutScrolling) 
             ASSERT_NE(s, nullptr) << p.okno;
             sprawdzone.insert(p.okno);
             EXPECT_EQ(KolumnyWidoczne(*s), p.widoczne) << p.okno;
+            EXPECT_EQ(KolumnySkrocone(*s), p.skrocone) << p.okno;
             EXPECT_EQ(UcieteKomorki(*s), QStringList()) << p.okno;
             EXPECT_EQ(SkroconeBezPodpowiedzi(*s), QStringList()) << p.okno;
             // The history is opened from the account list.
@@ -384,6 +387,43 @@ TEST_F(KlawiaturaSiatekTest, ListWindowsShowWhatIdentifiesARowWithoutScrolling) 
         d.reject();
     };
     glowne.wykonaj(QStringLiteral("mnuPrzelewy"));
+}
+
+// The operator widens a name column that gives way in the transfer list at 1024 x 768 (the
+// columns wider than the grid), by dragging its edge twice: the column shows the width asked
+// each time, that width is the one kept, and the list opens again with it.
+TEST_F(KlawiaturaSiatekTest, AColumnTheOperatorWidensKeepsTheWidthAsked) {
+    const QString nazwa = QStringLiteral("PRZEDSIĘBIORSTWO HANDLOWO-USŁUGOWE");
+    sql(QStringLiteral("UPDATE Przelewy SET Nazwa_odbiorcy_1 = ?, Nazwa_odbiorcy_2 = ?, Kwota = 9999999999990000, "
+                       "Rachunek_odbiorcy = '27114020040000300201355387'"),
+        {nazwa, nazwa});
+    const auto zapisana = [] {
+        return QSettings(QStringLiteral("klient"), QStringLiteral("klient"))
+            .value(QStringLiteral("Siatki/frmListaPrzelewow/grdDataGrid/Nazwa_odbiorcy_1"))
+            .toInt();
+    };
+    shell::frmMain glowne;
+    glowne.show();
+    int dana = 0;
+    obsluga[QStringLiteral("frmListaPrzelewow")] = [&](QDialog& d) {
+        auto* s = d.findChild<QTableView*>(QStringLiteral("grdDataGrid"));
+        ASSERT_EQ(s->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Kontrahent"));
+        for (int przeciagniecie = 1; przeciagniecie <= 2; ++przeciagniecie) {
+            dana = s->columnWidth(3) + 120;
+            s->horizontalHeader()->resizeSection(3, dana);   // as a drag of the section's edge does
+            QApplication::processEvents();
+            EXPECT_EQ(s->columnWidth(3), dana) << przeciagniecie;
+            EXPECT_EQ(zapisana(), dana) << przeciagniecie;
+        }
+        d.reject();
+    };
+    glowne.wykonaj(QStringLiteral("mnuPrzelewy"));
+    obsluga[QStringLiteral("frmListaPrzelewow")] = [&](QDialog& d) {
+        EXPECT_EQ(d.findChild<QTableView*>(QStringLiteral("grdDataGrid"))->columnWidth(3), dana);
+        d.reject();
+    };
+    glowne.wykonaj(QStringLiteral("mnuPrzelewy"));
+    EXPECT_EQ(zapisana(), dana);
 }
 
 // Access keys that a window's design gives to two of its controls, or a menu to two of

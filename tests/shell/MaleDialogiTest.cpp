@@ -195,12 +195,15 @@ TEST_F(MaleDialogiTest, EnterWPoluDatyPrzyjmujeDialog) {
     }
 }
 
-// The proposed folder is the tree's current row and stays in sight once the folders above
-// it are read in the background (forty folders sorted before it push it down the tree).
+// The proposed folder, deep in a folder of the test's own, is the tree's current row and
+// stays in sight while the folders above it are read in the background and sorted, and
+// while folders made later (by anyone) come into the tree; once the operator moves in the
+// tree, the tree stays where the operator put it.
 TEST_F(MaleDialogiTest, WybierzKatalogPokazujeProponowanyKatalogWDrzewie) {
-    QDir(katalog()).mkpath(QStringLiteral("p/zz/cel"));
-    for (int i = 0; i < 40; ++i) QDir(katalog()).mkpath(QStringLiteral("p/f%1").arg(i, 2, 10, QLatin1Char('0')));
-    const QString cel = katalog() + QStringLiteral("/p/zz/cel");
+    const QString nadrzedny = katalog() + QStringLiteral("/p/q/r");
+    const QString cel = nadrzedny + QStringLiteral("/zz/cel");
+    QDir().mkpath(cel);
+    for (int i = 0; i < 40; ++i) QDir(nadrzedny).mkpath(QStringLiteral("f%1").arg(i, 2, 10, QLatin1Char('0')));
     G().TekstDialogu = cel;
     formy::frmWybierzKatalog d;
     auto* drzewo = d.findChild<QTreeView*>(QStringLiteral("Dir1"));
@@ -208,15 +211,52 @@ TEST_F(MaleDialogiTest, WybierzKatalogPokazujeProponowanyKatalogWDrzewie) {
     ASSERT_NE(model, nullptr);
     QStringList wczytane;
     QObject::connect(model, &QFileSystemModel::directoryLoaded, &d, [&](const QString& k) { wczytane << k; });
+    const auto widac = [&](const QModelIndex& i) {
+        return i.isValid() && drzewo->viewport()->rect().contains(drzewo->visualRect(i));
+    };
     d.show();
-    const QString nadrzedny = katalog() + QStringLiteral("/p");
-    // The folders are read by the model's own thread: the wait ends when it has read them.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return wczytane.contains(nadrzedny) && wczytane.contains(katalog() + QStringLiteral("/p/zz")); }));
+    // The folders are read by the model's own thread: each wait ends when the model says so.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wczytane.contains(nadrzedny) && wczytane.contains(nadrzedny + QStringLiteral("/zz")); }));
     QApplication::processEvents();
     EXPECT_EQ(model->filePath(drzewo->currentIndex()), cel);
     EXPECT_EQ(model->rowCount(model->index(nadrzedny)), 41);
-    EXPECT_TRUE(drzewo->viewport()->rect().contains(drzewo->visualRect(drzewo->currentIndex())))
+    EXPECT_TRUE(widac(drzewo->currentIndex())) << drzewo->visualRect(drzewo->currentIndex()).y();
+
+    // Folders made afterwards, sorted before the proposed one, come into the tree.
+    const auto dodaj = [&](const QString& gdzie, const QString& przedrostek) {
+        int nowe = 0;
+        const auto polaczenie = QObject::connect(model, &QAbstractItemModel::rowsInserted, &d,
+                                                 [&](const QModelIndex& r, int od, int do_) {
+                                                     if (model->filePath(r) == gdzie) nowe += do_ - od + 1;
+                                                 });
+        for (int i = 0; i < 40; ++i) QDir(gdzie).mkpath(QStringLiteral("%1%2").arg(przedrostek).arg(i, 2, 10, QLatin1Char('0')));
+        const bool przyszly = QTest::qWaitFor([&] { return nowe >= 40; });
+        QObject::disconnect(polaczenie);
+        QApplication::processEvents();
+        return przyszly;
+    };
+    ASSERT_TRUE(dodaj(nadrzedny, QStringLiteral("e")));
+    EXPECT_EQ(model->filePath(drzewo->currentIndex()), cel);
+    // The model sorts what it read a moment later: the wait ends once the tree shows it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return widac(drzewo->currentIndex()); }))
         << drzewo->visualRect(drzewo->currentIndex()).y();
+    // The rows sorted again (as the model does after each batch it reads): the proposed
+    // folder moves from below the forty others to above them.
+    model->sort(0, Qt::DescendingOrder);
+    QApplication::processEvents();
+    EXPECT_EQ(model->filePath(drzewo->currentIndex()), cel);
+    EXPECT_TRUE(widac(drzewo->currentIndex())) << drzewo->visualRect(drzewo->currentIndex()).y();
+
+    // The operator goes to the tree's first row: folders coming in later leave it there.
+    drzewo->setFocus();
+    QTest::keyClick(drzewo, Qt::Key_Home);
+    const QModelIndex pierwszy = drzewo->currentIndex();
+    ASSERT_TRUE(widac(pierwszy));
+    ASSERT_TRUE(dodaj(nadrzedny, QStringLiteral("d")));
+    model->sort(0, Qt::AscendingOrder);
+    QApplication::processEvents();
+    EXPECT_EQ(drzewo->currentIndex(), pierwszy);
+    EXPECT_TRUE(widac(pierwszy));
 }
 
 } // namespace

@@ -316,3 +316,29 @@ TEST_F(RegulyKlawiszyTest, EnterWPoluZaKtorymSaDalszePolaPrzechodzi) {
     }
     EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Hasla")), operatorow);
 }
+
+// Enter on a check box walks the Tab order by the same rule as the editors' Enter walk: a
+// group of options after it is one stop, its chosen option (Tab passes over the others).
+TEST_F(RegulyKlawiszyTest, EnterNaZnacznikuPrzedGrupaOpcjiStajeNaWybranej) {
+    QDialog d;
+    auto* uklad = new QVBoxLayout(&d);
+    auto* znacznik = new QCheckBox(QStringLiteral("Znacznik"), &d);
+    auto* grupa = new QWidget(&d);
+    auto* opcje = new QVBoxLayout(grupa);
+    auto* pierwsza = new QRadioButton(QStringLiteral("Pierwsza"), grupa);
+    auto* druga = new QRadioButton(QStringLiteral("Druga"), grupa);
+    opcje->addWidget(pierwsza);
+    opcje->addWidget(druga);
+    druga->setChecked(true);
+    auto* pole = new QLineEdit(&d);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &d);
+    ok->setDefault(true);
+    for (QWidget* w : {static_cast<QWidget*>(znacznik), grupa, static_cast<QWidget*>(pole), static_cast<QWidget*>(ok)})
+        uklad->addWidget(w);
+    pokaz(d);
+    znacznik->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(znacznik, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), druga);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_FALSE(znacznik->isChecked());
+}

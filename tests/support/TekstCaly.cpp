@@ -82,6 +82,18 @@ QStringList SkroconeBezPodpowiedzi(QTableView& siatka) {
     return bez;
 }
 
+QStringList KolumnySkrocone(const QTableView& siatka) {
+    QStringList skrocone;
+    const QAbstractItemModel* model = siatka.model();
+    for (int k = 0; k < model->columnCount(); ++k)
+        for (int w = 0; w < model->rowCount(); ++w)
+            if (skrocona(siatka, model->index(w, k).data().toString(), k)) {
+                skrocone << model->headerData(k, Qt::Horizontal).toString();
+                break;
+            }
+    return skrocone;
+}
+
 QStringList KolumnyWidoczne(const QTableView& siatka) {
     QStringList widoczne;
     const QHeaderView* h = siatka.horizontalHeader();

@@ -20,5 +20,7 @@ QStringList UcieteKomorki(const QTableView& siatka);
 QStringList SkroconeBezPodpowiedzi(QTableView& siatka);
 // The columns the grid shows in its viewport wholly, without scrolling, by header.
 QStringList KolumnyWidoczne(const QTableView& siatka);
+// The columns with a cell shown shortened (a column that gives way), by header.
+QStringList KolumnySkrocone(const QTableView& siatka);
 
 } // namespace klient::test

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -210,20 +211,39 @@ frmWybierzKatalog::frmWybierzKatalog(QWidget* rodzic) : QDialog(rodzic) {
         txtKatalog_->setText(QDir::toNativeSeparators(biezacy_));
     });
     connect(Dir1_, &QTreeView::activated, this, [this](const QModelIndex& i) { Dir1_->expand(i); });
-    // The folders are read in the background: the rows of the folders above the current one
-    // come after it is chosen and push it down out of sight (the tree seemed to stand on
-    // "/"). Once such a folder is read and sorted, the current one is brought into view again.
-    connect(model_, &QFileSystemModel::directoryLoaded, this, [this](const QString& wczytany) {
-        const QString z = wczytany.endsWith(QLatin1Char('/')) ? wczytany : wczytany + QLatin1Char('/');
-        if (biezacy_ != wczytany && !biezacy_.startsWith(z)) return;
-        QTimer::singleShot(0, this, [this] { Dir1_->scrollTo(Dir1_->currentIndex()); });
+    // The folders are read in the background: rows of the folders above the proposed one
+    // (and folders made meanwhile by others) come in and are sorted after it is chosen, and
+    // push it out of sight (the tree seemed to stand on "/"). Until the operator acts in the
+    // tree, every such change brings it into view again, once the tree has laid it out.
+    pokaz_ = new QTimer(this);
+    pokaz_->setSingleShot(true);
+    pokaz_->setInterval(0);
+    connect(pokaz_, &QTimer::timeout, this, [this] {
+        if (!proponowany_.isEmpty()) Dir1_->scrollTo(model_->index(proponowany_));
     });
+    const auto pokazProponowany = [this] {
+        if (!proponowany_.isEmpty()) pokaz_->start();
+    };
+    connect(model_, &QAbstractItemModel::rowsInserted, this, pokazProponowany);
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, pokazProponowany);
+    connect(model_, &QAbstractItemModel::layoutChanged, this, pokazProponowany);
+    connect(model_, &QFileSystemModel::directoryLoaded, this, pokazProponowany);
+    Dir1_->installEventFilter(this);
+    Dir1_->viewport()->installEventFilter(this);
+    connect(Dir1_->verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this] { proponowany_.clear(); });
     connect(txtKatalog_, &QLineEdit::editingFinished, this, &frmWybierzKatalog::wpisanyKatalog);
     txtKatalog_->installEventFilter(this);
 }
 
-// Enter in the typed path only moves the folder list; it does not confirm the dialog.
+// The operator's key, click or wheel in the tree: from then on the tree stays where the
+// operator puts it. Enter in the typed path only moves the folder list; it does not confirm
+// the dialog.
 bool frmWybierzKatalog::eventFilter(QObject* o, QEvent* e) {
+    if (o == Dir1_ || o == Dir1_->viewport()) {
+        const auto t = e->type();
+        if (t == QEvent::KeyPress || t == QEvent::MouseButtonPress || t == QEvent::Wheel) proponowany_.clear();
+        return QDialog::eventFilter(o, e);
+    }
     if (o == txtKatalog_ && e->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent*>(e)->key();
         if (k == Qt::Key_Return || k == Qt::Key_Enter) {
@@ -247,6 +267,7 @@ void frmWybierzKatalog::przejdzDo(const QString& katalog) {
     biezacy_ = QDir::cleanPath(QFileInfo(katalog).absoluteFilePath());
     txtKatalog_->setText(QDir::toNativeSeparators(biezacy_));
     const QModelIndex i = model_->index(biezacy_);
+    proponowany_ = i.isValid() ? biezacy_ : QString();
     if (i.isValid()) {
         Dir1_->setCurrentIndex(i);
         Dir1_->scrollTo(i);

@@ -10,6 +10,7 @@ class QComboBox;
 class QDateEdit;
 class QFileSystemModel;
 class QLineEdit;
+class QTimer;
 class QTreeView;
 
 namespace klient::formy {
@@ -87,6 +88,8 @@ private:
     void wpisanyKatalog();
     QString start_;
     QString biezacy_;
+    QString proponowany_;   // the folder kept in view until the operator acts in the tree
+    QTimer* pokaz_;
     QComboBox* Drive1_;
     QTreeView* Dir1_;
     QFileSystemModel* model_;

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QList>
 #include <QRadioButton>
 #include <QWidget>
 
@@ -30,12 +31,21 @@ bool przyjmuje(const QWidget* n, const QWidget* od, const QWidget* okno) {
 
 } // namespace
 
-QWidget* nastepnePole(QWidget* od) {
-    if (!od) return nullptr;
+QList<QWidget*> dalszePola(QWidget* od, bool zawijaj) {
+    QList<QWidget*> dalsze;
+    if (!od) return dalsze;
     const QWidget* okno = od->window();
-    for (QWidget* n = od->nextInFocusChain(); n && n != od; n = n->nextInFocusChain())
-        if (przyjmuje(n, od, okno)) return n;
-    return nullptr;
+    // The window stands at the start of its own chain: there its Tab order ends.
+    for (QWidget* n = od->nextInFocusChain(); n && n != od; n = n->nextInFocusChain()) {
+        if (n == okno && !zawijaj) break;
+        if (przyjmuje(n, od, okno)) dalsze << n;
+    }
+    return dalsze;
+}
+
+QWidget* nastepnePole(QWidget* od) {
+    const QList<QWidget*> dalsze = dalszePola(od, true);
+    return dalsze.isEmpty() ? nullptr : dalsze.first();
 }
 
 bool przejdzDalej(QWidget* od) {

@@ -27,7 +27,8 @@ namespace {
 // than the grid, the grid scrolls instead of cutting the last one. Only the columns of long
 // free texts (names, titles: RecordsetModel::ustepuje) give way first, down to a dozen
 // characters, so that what identifies and values a row (accounts, amounts, dates, states)
-// stays in sight; their cells are then shortened, whole in the cell's tooltip. It lives as
+// stays in sight; their cells are then shortened, whole in the cell's tooltip. A column the
+// operator gave a width to keeps it and no longer gives way. It lives as
 // a child of the grid for one binding to a model; binding again replaces it.
 class SzerokosciKolumn final : public QObject {
 public:
@@ -93,10 +94,13 @@ private:
         return qMax(wartosc, naglowek(kolumna)) + Margines;
     }
 
-    // The column's own width: the one the operator gave it, else the natural one.
-    int najmniejsza(int kolumna) const {
-        const int zapamietana = ustawienia().value(klucz(kolumna)).toInt();
-        return zapamietana > 0 ? zapamietana : naturalna(kolumna);
+    // The width the operator gave the column (0: none).
+    int zapamietana(int kolumna) const { return qMax(0, ustawienia().value(klucz(kolumna)).toInt()); }
+
+    // Whether the column gives up its room where the columns are wider than the grid: a
+    // column of long free text, unless the operator gave it its width, which it then keeps.
+    bool ustepuje(int kolumna) const {
+        return model_->ustepuje(kolumna) && !danaPrzezOperatora_[static_cast<std::size_t>(kolumna)];
     }
 
     // The least a column that gives way is narrowed to: a dozen characters and its header.
@@ -108,10 +112,16 @@ private:
 
     void ustaw() {
         if (!model_) return;
-        wlasne_.assign(static_cast<std::size_t>(model_->columnCount()), 0);
+        const auto n = static_cast<std::size_t>(model_->columnCount());
+        wlasne_.assign(n, 0);
+        danaPrzezOperatora_.assign(n, false);
         // The header makes no section narrower than its least.
         const int najwezsza = siatka_.horizontalHeader()->minimumSectionSize();
-        for (int k = 0; k < model_->columnCount(); ++k) wlasne_[static_cast<std::size_t>(k)] = qMax(najmniejsza(k), najwezsza);
+        for (std::size_t k = 0; k < n; ++k) {
+            const int dana = zapamietana(static_cast<int>(k));
+            danaPrzezOperatora_[k] = dana > 0;
+            wlasne_[k] = qMax(dana > 0 ? dana : naturalna(static_cast<int>(k)), najwezsza);
+        }
         rozloz();
         siatka_.updateGeometry();
     }
@@ -128,14 +138,14 @@ private:
         for (int k = 0; k < n; ++k) {
             if (h->isSectionHidden(k)) continue;
             suma += w[static_cast<std::size_t>(k)];
-            if (model_->ustepuje(k)) mozliwe += w[static_cast<std::size_t>(k)] - ustapiona(k);
+            if (ustepuje(k)) mozliwe += w[static_cast<std::size_t>(k)] - ustapiona(k);
         }
         const int widok = siatka_.viewport()->width();
         if (suma > widok && mozliwe > 0) {
             const int oddac = qMin(suma - widok, mozliwe);
             int oddane = 0;
             for (int k = 0; k < n; ++k) {
-                if (h->isSectionHidden(k) || !model_->ustepuje(k)) continue;
+                if (h->isSectionHidden(k) || !ustepuje(k)) continue;
                 const int moze = w[static_cast<std::size_t>(k)] - ustapiona(k);
                 const int ile = qMin(moze, static_cast<int>((static_cast<qint64>(oddac) * moze + mozliwe - 1) / mozliwe));
                 const int naprawde = qMin(ile, oddac - oddane);
@@ -164,7 +174,12 @@ private:
         if (kolumna == h->count() - 1) return;   // follows the grid's width
         QSettings s = ustawienia();
         s.setValue(klucz(kolumna), nowa);
-        if (kolumna < static_cast<int>(wlasne_.size())) wlasne_[static_cast<std::size_t>(kolumna)] = nowa;
+        // The column keeps the width the operator gave it; the room comes from the other
+        // columns that give way, else the grid scrolls.
+        if (kolumna < static_cast<int>(wlasne_.size())) {
+            wlasne_[static_cast<std::size_t>(kolumna)] = nowa;
+            danaPrzezOperatora_[static_cast<std::size_t>(kolumna)] = true;
+        }
         rozloz();
     }
 
@@ -172,6 +187,7 @@ private:
     QPointer<QWidget> widok_;   // the grid's viewport, whose width the last column follows
     QPointer<db::RecordsetModel> model_;
     std::vector<int> wlasne_;   // each column's own width (given by the operator, else natural)
+    std::vector<bool> danaPrzezOperatora_;   // the columns whose width the operator gave
     bool ustawiam_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "common/formy/ZachowanieOkien.h"
 
+#include "common/formy/PoleNastepne.h"
 #include "common/formy/RegulyKlawiszy.h"
 
 #include <QAbstractButton>
@@ -90,18 +91,6 @@ bool wybierzOpcjeWspolnegoKlawisza(QObject* o, const QShortcutEvent& e) {
     return true;
 }
 
-// The controls that Tab goes through from `w` on, in order, up to the end of its window's
-// Tab order.
-QList<QWidget*> dalszePoTab(QWidget& w) {
-    QList<QWidget*> dalsze;
-    QWidget* okno = w.window();
-    for (QWidget* n = w.nextInFocusChain(); n && n != &w && n != okno; n = n->nextInFocusChain())
-        if ((n->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && n->isEnabled() && n->isVisibleTo(okno) &&
-            !n->focusProxy() && n->window() == okno)
-            dalsze << n;
-    return dalsze;
-}
-
 // Enter on a check box that its window has not taken moves on to the next control, as Tab
 // does (Space ticks the box); on the last one, with only buttons after it, it goes on to the
 // window, which presses its default button, as Enter in the last field does.
@@ -110,7 +99,7 @@ bool enterNaZnaczniku(QObject* o, const QKeyEvent& k) {
     if (!okno || !okno->isWindow() || !toEnter(k)) return false;
     auto* znacznik = qobject_cast<QCheckBox*>(okno->focusWidget());
     if (!znacznik) return false;
-    const QList<QWidget*> dalsze = dalszePoTab(*znacznik);
+    const QList<QWidget*> dalsze = dalszePola(znacznik);
     if (std::all_of(dalsze.begin(), dalsze.end(), [](QWidget* d) { return qobject_cast<QPushButton*>(d) != nullptr; }))
         return false;
     okno->setAttribute(Qt::WA_KeyboardFocusChange);   // the focus frame shows, as after Tab

@@ -95,11 +95,12 @@ QPushButton* frmKontrahenci::cmd(const char* n) const { return findChild<QPushBu
 
 void frmKontrahenci::zbuduj() {
     auto* uklad = new QVBoxLayout(this);
-    // The name and the identifier (long free texts) give way to the account and the NIP.
+    // The name (a long free text) gives way to the account, the NIP and the identifier, which
+    // tells the rows apart.
     model().ustawKolumny({{QStringLiteral("Nazwa_1"), QStringLiteral("Nazwa"), {}, true},
                           {QStringLiteral("Rachunek"), QStringLiteral("Rachunek")},
                           {QStringLiteral("NIP"), QStringLiteral("NIP"), NipDoPokazania, false, WzorNip},
-                          {QStringLiteral("Bank_2"), QStringLiteral("Identyfikator"), {}, true}});
+                          {QStringLiteral("Bank_2"), QStringLiteral("Identyfikator")}});
     siatka_ = formy::UtworzSiatke(this, model());
     uklad->addWidget(siatka_, 1);
     formy::DzialanieSiatki(*siatka_, [this] { trybWyboru() ? cmdWybierz_Click() : cmdEdit_Click(); });
