@@ -2,9 +2,9 @@
 // 20,000 / 60,000 / 200,000 operations booked on one day (the daily batch runs over one
 // day, so every row of a piece shares the booking day of the last row read).
 //
-// The path is HistoriaWsadu as the MT940 batch calls it: pieces of 2,000 rows, each piece
-// starting after the last row's key, the rows digested for the check that the walk read one
-// moment, and that check (jednaChwila) at the end. The floor is one statement over the same
+// The path is HistoriaWsadu as the MT940 batch calls it for an account's first walk: pieces of
+// 2,000 rows, each piece starting after the last row's key, and the check that the walk read
+// one moment (jednaChwila) at the end; no other connection writes, so no walk after it. The floor is one statement over the same
 // columns, the same rows and the same order, stepped through with no piece. Both read every
 // column of every row the same way (its bytes or its number) and the counts and sums are
 // compared.
