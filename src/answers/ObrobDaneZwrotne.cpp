@@ -10,6 +10,7 @@
 #include "common/ArchiwumPakietow.h"
 #include "common/Parametry.h"
 #include "common/Szyfrowanie.h"
+#include "common/WierszTransmisji.h"
 #include "common/base/Dialogs.h"
 #include "common/base/Funkcje.h"
 #include "common/base/Globalne.h"
@@ -274,12 +275,7 @@ WynikObrobki Obrobka::przetworz() {
                                 {p_.przelewowWPaczce, p_.zlecenWPaczce, p_.czasPolaczenia ? std::abs(p_.czasPolaczenia()) : 0,
                                  s_.numerTransmisji});
             else
-                s_.baza.wykonaj(QStringLiteral("UPDATE Transmisje SET "
-                                               "Przelewy = (SELECT COUNT(*) FROM Przelewy WHERE Numer_transmisji = ?), "
-                                               "Zlecenia = (SELECT COUNT(*) FROM Zlecenia WHERE Numer_transmisji = ?) "
-                                               "WHERE Numer_transmisji = ? AND Opis <> 'OK' AND Przelewy = 0 AND Zlecenia = 0 "
-                                               "AND Czas_polaczenia = 0"),
-                                {s_.numerTransmisji, s_.numerTransmisji, s_.numerTransmisji});
+                PoliczPaczkeTransmisji(s_.baza, s_.numerTransmisji);
             s_.baza.wykonaj(QStringLiteral("DELETE FROM Biezace"));
         });
 

@@ -53,10 +53,12 @@ bool CzytajSkryptWE(StanObrobki& s, const QString& sciezka, bool trybTestowy) {
         ObslugaBledu(etykieta(QStringLiteral(" CzytajSkryptWE ")),
                      BiezacyBlad{0, QStringLiteral("klient"), QStringLiteral("Zła data w skrypcie banku")});
         return false;
-    } catch (...) {
+    } catch (const BladFormatu&) {
         ObslugaBledu(etykieta(QStringLiteral(" CzytajSkryptWE ")), std::current_exception());
         return false;
     }
+    // A file that cannot be read or a row that cannot be written says nothing of the
+    // script: it goes to the caller as it is.
 }
 
 } // namespace klient::zwrotne

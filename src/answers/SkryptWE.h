@@ -14,8 +14,9 @@ inline QString OpisNiepelnejObrobki() { return QStringLiteral("Obróbka niepełn
 // Reads the script into stan.dataTransmisji and stan.czasTransmisji, writes the journal
 // line and inserts the transmission's row (OpisPrzerwanejObrobki, zero counts) unless
 // the row of this number exists already (a processing run again). True when the
-// client number equals NumerKlienta, or in test mode. A failure is reported through
-// the error handler and gives false.
+// client number equals NumerKlienta, or in test mode. A malformed script is reported
+// through the error handler and gives false; a file that cannot be read or a database
+// that cannot be written throws.
 bool CzytajSkryptWE(StanObrobki& stan, const QString& sciezka, bool trybTestowy);
 
 } // namespace klient::zwrotne

@@ -15,4 +15,13 @@ void WstawWierszTransmisji(db::Polaczenie& p, qint64 numer, const QDate& data, c
               {numer, data, czas, WersjaProgramu(), przelewy, opis});
 }
 
+void PoliczPaczkeTransmisji(db::Polaczenie& p, qint64 numer) {
+    p.wykonaj(QStringLiteral("UPDATE Transmisje SET "
+                             "Przelewy = (SELECT COUNT(*) FROM Przelewy WHERE Numer_transmisji = ?), "
+                             "Zlecenia = (SELECT COUNT(*) FROM Zlecenia WHERE Numer_transmisji = ?) "
+                             "WHERE Numer_transmisji = ? AND Opis <> 'OK' AND Przelewy = 0 AND Zlecenia = 0 "
+                             "AND Czas_polaczenia = 0"),
+              {numer, numer, numer});
+}
+
 } // namespace klient

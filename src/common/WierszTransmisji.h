@@ -14,5 +14,9 @@ namespace klient {
 // count, flag and the connection's time 0), inside the caller's transaction.
 void WstawWierszTransmisji(db::Polaczenie& p, qint64 numer, const QDate& data, const QString& czas, const QString& opis,
                            int przelewy = 0);
+// Writes into the row of `numer` the counts of the transfers and orders tied to it, when
+// no processing wrote the package's counts (the row is not 'OK', its counts and the
+// connection's time are 0).
+void PoliczPaczkeTransmisji(db::Polaczenie& p, qint64 numer);
 
 } // namespace klient

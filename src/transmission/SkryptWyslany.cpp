@@ -67,6 +67,11 @@ void SkryptDotarl(db::Polaczenie& p, qint64 numer) {
     p.wykonaj(QStringLiteral("UPDATE SkryptWyslany SET %1 = 0 WHERE Numer_transmisji = ?")
                   .arg(QString(Flagi).replace(QStringLiteral(", "), QStringLiteral(" = 0, "))),
               {numer});
+    // Another package of this database that carried the same request is answered by this
+    // one: its later answer clears no request made after it left.
+    p.wykonaj(QStringLiteral("UPDATE SkryptWyslany SET Gielda = Gielda AND NOT ?, Kursy = Kursy AND NOT ?, "
+                             "Baza_bankow = Baza_bankow AND NOT ?"),
+              {w->gielda, w->kursy, w->bazaBankow});
 }
 
 void SkryptRozliczony(db::Polaczenie& p, qint64 numer) {
@@ -82,12 +87,7 @@ bool SkryptBezOdpowiedzi(db::Polaczenie& p, qint64 numer) {
         const QDateTime teraz = Teraz();
         WstawWierszTransmisji(p, numer, teraz.date(), teraz.time().toString(QStringLiteral("HH:mm:ss")), OpisBezOdpowiedzi());
     }
-    // The package's counts, when no processing wrote them.
-    p.wykonaj(QStringLiteral("UPDATE Transmisje SET "
-                             "Przelewy = (SELECT COUNT(*) FROM Przelewy WHERE Numer_transmisji = ?), "
-                             "Zlecenia = (SELECT COUNT(*) FROM Zlecenia WHERE Numer_transmisji = ?) "
-                             "WHERE Numer_transmisji = ? AND Opis <> 'OK' AND Przelewy = 0 AND Zlecenia = 0"),
-              {numer, numer, numer});
+    PoliczPaczkeTransmisji(p, numer);
     if (!poczta.isEmpty())
         zPoczta = p.wykonaj(QStringLiteral("UPDATE Transmisje SET Poczta_do_banku = ?, Jest_Poczta_do_banku = 1 "
                                            "WHERE Numer_transmisji = ? AND Jest_Poczta_do_banku = 0"),

@@ -386,4 +386,25 @@ TEST(PlikiOdebrane, AFreeNameIsFoundBesideATakenOne) {
     EXPECT_EQ(WolnaNazwa(d.path(), "a.xml"), d.filePath("a_2.xml"));
 }
 
+// A sound kept answer whose run again cannot write the transmission's row (another
+// terminal holding the database past the wait, a full disk; here a trigger fails the
+// insert) is no damaged copy: the failure is told with its reason and the answer stays
+// to be run again, not offered to be settled without it.
+TEST_F(ObrobkaOdpowiedzi, ASoundKeptAnswerWhoseRowCannotBeWrittenStaysOffered) {
+    odpowiedz();
+    ASSERT_EQ(obrob().koniec, KoniecObrobki::Zakonczona);
+    ASSERT_TRUE(QFile::exists(katalog() + "/archiwum/b7.zip"));
+    // The same folder, the database of a run killed before the answer reached its row.
+    nowaBaza();
+    baza().wykonaj(QStringLiteral("CREATE TRIGGER awaria BEFORE INSERT ON Transmisje BEGIN SELECT RAISE(ABORT, 'awaria'); END"));
+    dialogi->pokazane.clear();
+    const WynikObrobki w = ObrobPonownie(baza(), parametry(), postep);
+    EXPECT_EQ(w.koniec, KoniecObrobki::Przerwana);
+    EXPECT_FALSE(w.bazaZgodna);
+    EXPECT_EQ(dialogi->teksty().filter(QStringLiteral("awaria")).size(), 1) << dialogi->teksty().join(u'|').toStdString();
+    baza().wykonaj(QStringLiteral("DROP TRIGGER awaria"));
+    // The copy itself is sound.
+    EXPECT_EQ(ObrobPonownie(baza(), parametry(), postep).koniec, KoniecObrobki::Zakonczona);
+}
+
 } // namespace

@@ -34,7 +34,7 @@ enum class Zachowanie {
     ZamykaPoKoncu,      // TCP: answers whole with its end word and closes the line at once
     ZrywaPoKoncu,       // TCP: answers whole with its end word and resets the line at once
     NaZadanie,          // TCP: takes the package and sends what the test gives (`wyslij`)
-    ZrywaPrzedKoncem,   // modem: drops the line (NO CARRIER) after the whole answer, before its end marker
+    ZrywaPrzedZnacznikiem, // modem: drops the line (NO CARRIER) after the whole answer, before its end marker
 };
 
 class BankTcp : public QObject {
@@ -125,7 +125,7 @@ private:
             if (poPaczce) poPaczce();
             break;
         case Zachowanie::Milczy:
-        case Zachowanie::ZrywaPrzedKoncem:
+        case Zachowanie::ZrywaPrzedZnacznikiem:
             break;
         case Zachowanie::Odmawia:
             k->write("ZRYWAM");
@@ -307,7 +307,7 @@ private:
     void poOdpowiedzi() {
         faza_ = Faza::Koniec;
         if (z_ == Zachowanie::ZnikaPoOdpowiedzi) znikniecie();
-        if (z_ == Zachowanie::ZrywaPrzedKoncem) {
+        if (z_ == Zachowanie::ZrywaPrzedZnacznikiem) {
             pisz("\r\nNO CARRIER\r\n");
             faza_ = Faza::Polecenia;
         }

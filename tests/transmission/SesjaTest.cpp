@@ -222,7 +222,7 @@ class ZerwanieModemuPoOdpowiedzi : public SesjaTest, public ::testing::WithParam
 
 TEST_P(ZerwanieModemuPoOdpowiedzi, OdpowiedzJestObrabiana) {
     odpowiedz = bajty(GetParam(), 2);
-    BankModem bank(Zachowanie::ZrywaPrzedKoncem, odpowiedz);
+    BankModem bank(Zachowanie::ZrywaPrzedZnacznikiem, odpowiedz);
     const auto w = sesjaModemowa(bank);
     EXPECT_EQ(w.koniec, Sesja::Koniec::Obrobiono);
     EXPECT_EQ(bank.polaczen, 1);

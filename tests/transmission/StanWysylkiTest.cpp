@@ -6,6 +6,8 @@
 #include "common/Parametry.h"
 #include "transfers/Blokada.h"
 #include "transfers/WlascicielPaczki.h"
+#include "transmission/PakowanieDanych.h"
+#include "transmission/SkryptWyslany.h"
 #include "transmission/StanWysylki.h"
 
 #include <QDateTime>
@@ -164,6 +166,37 @@ TEST_F(StanWysylkiTest, RowsAtMinusOneAreTheirOwnersAlone) {
         EXPECT_EQ(przelewy::PaczkaTejProby(baza()), p.blokada);
         przelewy::JestTransmisja(false, true);
     }
+}
+
+// Another terminal's transmission 1 and this terminal's 2 both carried the request for
+// the currency rates (a request waits only for this terminal's own transmission). The
+// answer of 1 clears it; the operator asks for the rates again; the answer of 2, whose
+// package left before that, leaves the new request, which never went, for the next package.
+TEST_F(StanWysylkiTest, ARequestAskedAfterBothPackagesLeftSurvivesTheLaterAnswer) {
+    G().KatalogProgramu = katalog();
+    QDir(katalog()).mkpath(QStringLiteral("archiwum"));
+    if (!baza().wartosc(QStringLiteral("SELECT 1 FROM Skrypt")).isValid())
+        baza().wykonaj(QStringLiteral("INSERT INTO Skrypt (Gielda, Kursy, Baza_bankow, SaZlecenia, SaPrzelewy, SaPliki, SaWyciagi, Poczta) "
+                                      "VALUES (0, 0, 0, 0, 0, 0, 0, '')"));
+    baza().wykonaj(QStringLiteral("UPDATE Skrypt SET Kursy = 1"));
+    // 1: the other terminal's (no copy of its package here); 2: this terminal's.
+    QFile k2(PlikArchiwum(QLatin1Char('k'), 2));
+    ASSERT_TRUE(k2.open(QIODevice::WriteOnly));
+    k2.close();
+    for (const qint64 n : {1, 2}) {
+        baza().wykonaj(QStringLiteral("INSERT INTO Parametry (Parametr, Wartosc) VALUES (?, '')"),
+                       {QStringLiteral("Transmisja w toku %1").arg(n)});
+        SkryptWychodzi(baza(), n, false);
+    }
+    ASSERT_TRUE(SkryptTransmisji(baza(), 1)->kursy);
+    ASSERT_TRUE(SkryptTransmisji(baza(), 2)->kursy);
+    SkryptDotarl(baza(), 1);
+    EXPECT_EQ(baza().wartosc(QStringLiteral("SELECT Kursy FROM Skrypt")).toInt(), 0);
+    baza().wykonaj(QStringLiteral("UPDATE Skrypt SET Kursy = 1"));
+    // This terminal's next package carries the new request.
+    EXPECT_FALSE(ZadaniaWToku(baza(), 3).kursy);
+    SkryptDotarl(baza(), 2);
+    EXPECT_EQ(baza().wartosc(QStringLiteral("SELECT Kursy FROM Skrypt")).toInt(), 1);
 }
 
 } // namespace
