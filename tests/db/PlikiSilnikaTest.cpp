@@ -126,6 +126,11 @@ TEST_F(PlikiSilnikaTest, JournalPutBesideTheDatabaseRemovesNoFileItNames) {
     } catch (const BladBazy&) {
     }
     EXPECT_TRUE(QFile::exists(prywatny)) << "the engine removed the file the journal named";
+    // The journal itself was rolled back and removed: the database reads on.
+    EXPECT_FALSE(QFile::exists(baza + QStringLiteral("-journal")));
+    Polaczenie dalej;
+    dalej.otworz(baza, Klucz);
+    EXPECT_EQ(dalej.wartosc(QStringLiteral("SELECT count(*) FROM t")).toLongLong(), 1);
 }
 
 // What the engine makes and removes itself goes on: its temporary files (removed as soon
