@@ -70,6 +70,22 @@ TEST_F(PlikiSilnikaTest, WorkFileNamedRelativelyIsNotOpenedThroughALinkPutThere)
     }
 }
 
+// A work file named relatively is given back under the name it was taken with, even after
+// the current folder changed: a database made later at that name opens as any other.
+TEST_F(PlikiSilnikaTest, WorkFileNamedRelativelyIsGivenBackAfterTheCurrentFolderChanged) {
+    ASSERT_TRUE(QDir::setCurrent(katalog()));
+    ASSERT_TRUE(QDir().mkpath(w("inny")));
+    {
+        PlikRoboczy roboczy;
+        roboczy.utworz(QStringLiteral("praca.nowa"));
+        ASSERT_TRUE(QDir::setCurrent(w("inny")));
+    }
+    ASSERT_TRUE(QFile::remove(w("praca.nowa")));
+    Polaczenie p;
+    EXPECT_NO_THROW(p.otworz(w("praca.nowa"), Klucz, true));
+    EXPECT_NO_THROW(p.wykonaj(QStringLiteral("CREATE TABLE t (a)")));
+}
+
 // A work file taken away while it is registered: the engine's open makes nothing at its name.
 TEST_F(PlikiSilnikaTest, WorkFileTakenAwayIsNotMadeAgainByTheEngine) {
     const QString nazwa = w("praca.nowa");
