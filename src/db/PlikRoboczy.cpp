@@ -5,6 +5,7 @@
 #include "db/PlikiSilnika.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -28,7 +29,8 @@ void PlikRoboczy::utworz(const QString& sciezka) {
     struct stat s {};
     ::fstat(plik, &s);
     plik_ = plik;
-    sciezka_ = sciezka;
+    // Released under the name registered, even where the current folder changes meanwhile.
+    sciezka_ = QFileInfo(sciezka).absoluteFilePath();
     urzadzenie_ = s.st_dev;
     wezel_ = s.st_ino;
     ZastrzezPlikSilnika(sciezka_, urzadzenie_, wezel_);

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QByteArray>
+#include <QDir>
 
 #include <algorithm>
 #include <cerrno>
@@ -21,9 +22,11 @@ namespace {
 
 using OtwarcieFn = int (*)(const char*, int, int);
 using StanFn = int (*)(const char*, struct stat*);
+using UsuniecieFn = int (*)(const char*);
 
 OtwarcieFn otwarcieSilnika = nullptr;
 StanFn stanSilnika = nullptr;
+UsuniecieFn usuniecieSilnika = nullptr;
 
 struct Zastrzezony {
     QByteArray sciezka;
@@ -41,14 +44,20 @@ std::vector<Zastrzezony>& zastrzezone() {
     return z;
 }
 
-// The name as the engine passes it to open: its text in UTF-8, a relative one after the
-// current folder.
-QByteArray nazwaSilnika(const QString& sciezka) {
-    QByteArray n = sciezka.toUtf8();
-    if (n.startsWith('/')) return n;
+// Files the engine made itself (opened with O_CREAT | O_EXCL) and has not removed yet.
+std::vector<QByteArray>& utworzone() {
+    static std::vector<QByteArray> u;
+    return u;
+}
+
+// A name as it is compared: absolute (a relative one after the current folder at the time
+// of the call) and without "." and ".." steps or doubled slashes, so that one file named
+// in different ways is known as one.
+QByteArray klucz(const QByteArray& n) {
+    if (n.startsWith('/')) return QDir::cleanPath(QString::fromUtf8(n)).toUtf8();
     char katalog[PATH_MAX];
     if (!::getcwd(katalog, sizeof katalog)) return n;
-    return QByteArray(katalog) + '/' + n;
+    return QDir::cleanPath(QString::fromUtf8(QByteArray(katalog) + '/' + n)).toUtf8();
 }
 
 bool dziennik(const char* sciezka) {
@@ -59,9 +68,10 @@ bool dziennik(const char* sciezka) {
 
 // The work file registered at the name, if any.
 bool zastrzezony(const char* sciezka, Zastrzezony& plik) {
+    const QByteArray n = klucz(sciezka);
     const std::lock_guard<std::mutex> l(straz());
     for (const Zastrzezony& z : zastrzezone())
-        if (z.sciezka == sciezka) {
+        if (z.sciezka == n) {
             plik = z;
             return true;
         }
@@ -79,8 +89,17 @@ int niedozwolony(const struct stat& s, const Zastrzezony* plik) {
 int otworz(const char* sciezka, int flagi, int tryb) {
     Zastrzezony plik{};
     const bool roboczy = zastrzezony(sciezka, plik);
-    if (!roboczy && !dziennik(sciezka))
-        return otwarcieSilnika(sciezka, (flagi & O_CREAT) ? flagi | O_NOFOLLOW : flagi, tryb);
+    if (!roboczy && !dziennik(sciezka)) {
+        const int fd = otwarcieSilnika(sciezka, (flagi & O_CREAT) ? flagi | O_NOFOLLOW : flagi, tryb);
+        if (fd >= 0 && (flagi & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL)) {
+            const QByteArray n = klucz(sciezka);
+            const std::lock_guard<std::mutex> l(straz());
+            utworzone().push_back(n);
+        }
+        return fd;
+    }
+    // A work file is made by the program alone: one taken away is not made again here.
+    if (roboczy) flagi &= ~(O_CREAT | O_EXCL);
     // Not blocking: a pipe at the name must not hold the open.
     const int fd = otwarcieSilnika(sciezka, flagi | O_NOFOLLOW | O_NONBLOCK, tryb);
     if (fd < 0) return fd;
@@ -109,6 +128,32 @@ int stan(const char* sciezka, struct stat* s) {
     return 0;
 }
 
+// The engine removes journals (when a write ends, after a rollback, beside an empty
+// database), its temporary files and a master journal it made for a write to several
+// files. A journal found beside the database may name any file as its master journal,
+// which the engine removes once it has rolled the journal back: the program never writes
+// two files in one transaction, so only a file the engine made itself is removed besides
+// journals; anything else stays, and the engine's unlink fails.
+int usun(const char* sciezka) {
+    bool wolno = dziennik(sciezka);
+    if (!wolno) {
+        const QByteArray n = klucz(sciezka);
+        const std::lock_guard<std::mutex> l(straz());
+        auto& u = utworzone();
+        const auto i = std::find(u.begin(), u.end(), n);
+        if ((wolno = i != u.end())) u.erase(i);
+    }
+    if (!wolno) {
+        // Where nothing is there, the engine learns it as from its own unlink (it removes
+        // a write-ahead log beside an empty database that way, which this program never
+        // makes).
+        struct stat s {};
+        if (stanSilnika(sciezka, &s) == 0) errno = EACCES;
+        return -1;
+    }
+    return usuniecieSilnika(sciezka);
+}
+
 } // namespace
 
 bool ChronPlikiSilnika() {
@@ -117,21 +162,24 @@ bool ChronPlikiSilnika() {
         if (!vfs || vfs->iVersion < 3 || !vfs->xGetSystemCall || !vfs->xSetSystemCall) return false;
         otwarcieSilnika = reinterpret_cast<OtwarcieFn>(vfs->xGetSystemCall(vfs, "open"));
         stanSilnika = reinterpret_cast<StanFn>(vfs->xGetSystemCall(vfs, "lstat"));
-        return otwarcieSilnika && stanSilnika
+        usuniecieSilnika = reinterpret_cast<UsuniecieFn>(vfs->xGetSystemCall(vfs, "unlink"));
+        return otwarcieSilnika && stanSilnika && usuniecieSilnika
             && vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&otworz)) == SQLITE_OK
-            && vfs->xSetSystemCall(vfs, "lstat", reinterpret_cast<sqlite3_syscall_ptr>(&stan)) == SQLITE_OK;
+            && vfs->xSetSystemCall(vfs, "lstat", reinterpret_cast<sqlite3_syscall_ptr>(&stan)) == SQLITE_OK
+            && vfs->xSetSystemCall(vfs, "unlink", reinterpret_cast<sqlite3_syscall_ptr>(&usun)) == SQLITE_OK;
     }();
     return chronione;
 }
 
 void ZastrzezPlikSilnika(const QString& sciezka, dev_t urzadzenie, ino_t wezel) {
     ZwolnijPlikSilnika(sciezka);
+    const QByteArray n = klucz(sciezka.toUtf8());
     const std::lock_guard<std::mutex> l(straz());
-    zastrzezone().push_back({nazwaSilnika(sciezka), urzadzenie, wezel});
+    zastrzezone().push_back({n, urzadzenie, wezel});
 }
 
 void ZwolnijPlikSilnika(const QString& sciezka) {
-    const QByteArray n = nazwaSilnika(sciezka);
+    const QByteArray n = klucz(sciezka.toUtf8());
     const std::lock_guard<std::mutex> l(straz());
     auto& z = zastrzezone();
     z.erase(std::remove_if(z.begin(), z.end(), [&](const Zastrzezony& p) { return p.sciezka == n; }), z.end());

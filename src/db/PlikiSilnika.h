@@ -12,7 +12,12 @@
 // - a journal is opened only where its name holds a regular file itself (a link, a pipe
 //   or a device there fails the open, as the engine's retry for reading does);
 // - a work file made by the program (PlikRoboczy) is looked at and opened only while its
-//   name holds that very file (same device and inode), never through a link.
+//   name holds that very file (same device and inode), never through a link, and never
+//   made again once taken away; names are compared absolute and cleaned, a relative one
+//   after the current folder at the time of the call;
+// - the engine removes only journals and files it made itself (its temporary files): a
+//   journal put beside the database naming another file as its master journal does not
+//   have that file removed.
 // Anything else (an existing database, whose name may be a link set up on purpose) opens
 // as the engine opens it.
 #include <QString>
@@ -21,11 +26,11 @@
 
 namespace klient::db {
 
-// Puts the program's open in the engine's place; false when the engine does not let it.
+// Puts the program's open, lstat and unlink in the engine's place; false when the engine does not let it.
 bool ChronPlikiSilnika();
 
 // While registered, the engine opens `sciezka` only where it holds the file (urzadzenie,
-// wezel).
+// wezel). A relative name is taken after the current folder at the time of each call.
 void ZastrzezPlikSilnika(const QString& sciezka, dev_t urzadzenie, ino_t wezel);
 void ZwolnijPlikSilnika(const QString& sciezka);
 

@@ -283,10 +283,13 @@ TEST_F(OtworzBazeTest, JournalThatIsNotARegularFileRefusesTheStartNamingIt) {
 }
 
 // The start looked at the journal, but a member of the group may put a link, a folder or a
-// pipe at it while terminals work. The engine then opens nothing there: the next write
-// fails, another terminal's read that finds the journal neither hangs nor follows it, a
-// private file (an empty one too, whose mode the engine would set to the database's) stays
-// as it was, and so does what was put there. Once it is taken away, the writes go on.
+// pipe at it while terminals work. The engine then opens nothing there: every write fails.
+// A read or a connection opening takes a journal that is there and not empty for one to
+// roll back and cannot open it: at a link to a file with content or at a folder every one
+// of them fails too (neither hanging nor following it); a pipe, a link to an empty file or
+// to nothing counts as no journal for them. A private file (an empty one too, whose mode
+// the engine would set to the database's) stays as it was, and so does what was put
+// there. Once it is taken away, everything goes on.
 TEST_F(OtworzBazeTest, JournalPutThereWhileTerminalsWorkIsNeverFollowed) {
     ASSERT_EQ(otworz(), WynikOtwarcia::Gotowa);
     ASSERT_EQ(::chmod(QFile::encodeName(SciezkaBazy()).constData(), 0660), 0);
@@ -302,11 +305,20 @@ TEST_F(OtworzBazeTest, JournalPutThereWhileTerminalsWorkIsNeverFollowed) {
                                Podrzucony::Katalog, Podrzucony::Kolejka}) {
         SCOPED_TRACE(static_cast<int>(r));
         cudzy.podrzuc(r, SciezkaBazy() + QStringLiteral("-journal"));
+        const bool widoczny = r == Podrzucony::Dowiazanie || r == Podrzucony::Katalog;
         EXPECT_THROW(baza().wykonaj(wstaw), BladBazy);
-        try {
-            inny.wartosc(ile);
-        } catch (const BladBazy&) {
+        if (widoczny) {
+            EXPECT_THROW(inny.wartosc(ile), BladBazy);
+        } else {
+            EXPECT_EQ(inny.wartosc(ile).toLongLong(), przed);
         }
+        Polaczenie kolejny;
+        if (widoczny) {
+            EXPECT_THROW(kolejny.otworz(SciezkaBazy(), KluczBazy()), BladBazy);
+        } else {
+            EXPECT_NO_THROW(kolejny.otworz(SciezkaBazy(), KluczBazy()));
+        }
+        kolejny.zamknij();
         cudzy.sprawdz();
         cudzy.usun();
     }
