@@ -50,6 +50,12 @@ std::vector<QByteArray>& utworzone() {
     return u;
 }
 
+// The other files the engine opened (its databases): only their journals are its to remove.
+std::vector<QByteArray>& otwarte() {
+    static std::vector<QByteArray> o;
+    return o;
+}
+
 // A name as it is compared: absolute (a relative one after the current folder at the time
 // of the call) and without "." and ".." steps or doubled slashes, so that one file named
 // in different ways is known as one.
@@ -86,6 +92,13 @@ int niedozwolony(const struct stat& s, const Zastrzezony* plik) {
     return 0;
 }
 
+void zapamietajOtwarty(const char* sciezka) {
+    const QByteArray n = klucz(sciezka);
+    const std::lock_guard<std::mutex> l(straz());
+    auto& o = otwarte();
+    if (std::find(o.begin(), o.end(), n) == o.end()) o.push_back(n);
+}
+
 int otworz(const char* sciezka, int flagi, int tryb) {
     Zastrzezony plik{};
     const bool roboczy = zastrzezony(sciezka, plik);
@@ -95,6 +108,8 @@ int otworz(const char* sciezka, int flagi, int tryb) {
             const QByteArray n = klucz(sciezka);
             const std::lock_guard<std::mutex> l(straz());
             utworzone().push_back(n);
+        } else if (fd >= 0) {
+            zapamietajOtwarty(sciezka);
         }
         return fd;
     }
@@ -111,6 +126,7 @@ int otworz(const char* sciezka, int flagi, int tryb) {
         return -1;
     }
     if (!(flagi & O_NONBLOCK)) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (roboczy) zapamietajOtwarty(sciezka);
     return fd;
 }
 
@@ -132,16 +148,22 @@ int stan(const char* sciezka, struct stat* s) {
 // database), its temporary files and a master journal it made for a write to several
 // files. A journal found beside the database may name any file as its master journal,
 // which the engine removes once it has rolled the journal back: the program never writes
-// two files in one transaction, so only a file the engine made itself is removed besides
-// journals; anything else stays, and the engine's unlink fails.
+// two files in one transaction, so only the journal of a database the engine opened, or a
+// file it made itself, is removed (not another database's journal, nor any other file);
+// anything else stays, and the engine's unlink fails.
 int usun(const char* sciezka) {
-    bool wolno = dziennik(sciezka);
-    if (!wolno) {
+    bool wolno = false;
+    {
         const QByteArray n = klucz(sciezka);
         const std::lock_guard<std::mutex> l(straz());
-        auto& u = utworzone();
-        const auto i = std::find(u.begin(), u.end(), n);
-        if ((wolno = i != u.end())) u.erase(i);
+        if (dziennik(sciezka)) {
+            const QByteArray baza = n.chopped(static_cast<qsizetype>(std::strlen("-journal")));
+            wolno = std::find(otwarte().begin(), otwarte().end(), baza) != otwarte().end();
+        } else {
+            auto& u = utworzone();
+            const auto i = std::find(u.begin(), u.end(), n);
+            if ((wolno = i != u.end())) u.erase(i);
+        }
     }
     if (!wolno) {
         // Where nothing is there, the engine learns it as from its own unlink (it removes

@@ -104,9 +104,13 @@ void dopisz32(QByteArray& b, quint32 v) {
 
 // Another member of the group puts a journal (a regular file, as a journal of a killed
 // terminal is) beside the database, naming a private file of this user as its master
-// journal: reading the database must not remove that file.
+// journal (a private file, or another database's journal): reading the database must not
+// remove that file.
 TEST_F(PlikiSilnikaTest, JournalPutBesideTheDatabaseRemovesNoFileItNames) {
+  for (const char* nazwany : {"prywatny", "inna.db-journal"}) {
+    SCOPED_TRACE(nazwany);
     const QString baza = w("baza.db");
+    QFile::remove(baza);
     qint64 strony = 0;
     {
         Polaczenie p;
@@ -114,7 +118,7 @@ TEST_F(PlikiSilnikaTest, JournalPutBesideTheDatabaseRemovesNoFileItNames) {
         p.wykonaj(QStringLiteral("CREATE TABLE t (a); INSERT INTO t VALUES (1);"));
         strony = p.wartosc(QStringLiteral("PRAGMA page_count")).toLongLong();
     }
-    const QString prywatny = w("prywatny");
+    const QString prywatny = w(nazwany);
     zapisz(prywatny, QByteArrayLiteral("tajne"), 0600);
 
     static const unsigned char magia[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
@@ -147,6 +151,7 @@ TEST_F(PlikiSilnikaTest, JournalPutBesideTheDatabaseRemovesNoFileItNames) {
     Polaczenie dalej;
     dalej.otworz(baza, Klucz);
     EXPECT_EQ(dalej.wartosc(QStringLiteral("SELECT count(*) FROM t")).toLongLong(), 1);
+  }
 }
 
 // What the engine makes and removes itself goes on: its temporary files (removed as soon
