@@ -134,16 +134,10 @@ QStringList ZapiszSimpWszystkie(db::Recordset& rachunki, const ZakresWsadu& z, c
                                                                      z.do_.toString(QStringLiteral("yyyyMMdd")))
                                                                 .arg(r.nrRach));
             if (pokaz) pokaz(nazwa);
-            std::unique_ptr<QSaveFile> plik;
-            std::unique_ptr<WyjscieWyciagu> out;
             QDate doZapisaniaRachunku;
-            qint64 granica = 0;   // the first walk's, kept by those after it
-            const bool zapisany = ZapiszCzescRachunku(
-                [&](bool zOdciskiem) {
-                    plik = std::make_unique<QSaveFile>(nazwa);
-                    OtworzDoZapisu(*plik);
-                    out = std::make_unique<WyjscieWyciagu>(*plik);
-                    out->linia(naglowekSimp(r.rachunek, z.dzis));
+            const bool zapisany = ZapiszPlikRachunku(
+                nazwa, [&](WyjscieWyciagu& out, bool zOdciskiem, qint64& granica) {
+                    out.linia(naglowekSimp(r.rachunek, z.dzis));
                     SumaSimp s;
                     RekordySimp rekordy(false, true);
                     doZapisaniaRachunku = QDate();
@@ -151,24 +145,19 @@ QStringList ZapiszSimpWszystkie(db::Recordset& rachunki, const ZakresWsadu& z, c
                     granica = wiersze.granica();
                     const PolaWyciagu w(wiersze);
                     while (wiersze.krok()) {
-                        if (!rekordy.dopisz(out->bufor(), w, true)) continue;
-                        out->koniecLinii();
+                        if (!rekordy.dopisz(out.bufor(), w, true)) continue;
+                        out.koniecLinii();
                         s.dodaj(w);
                         const QDate d = w.data(K::DataKsiegowania);
                         if (d.isValid() && (!doZapisaniaRachunku.isValid() || d > doZapisaniaRachunku)) doZapisaniaRachunku = d;
                     }
-                    out->linia(s.zamkniecie());
+                    out.linia(s.zamkniecie());
                     return wiersze.jednaChwila();
-                },
-                [&] {
-                    out.reset();
-                    plik.reset();   // dropped unwritten
                 });
             if (!zapisany) {
                 nieZapisane << NieZapisanyRachunek(r);
                 continue;
             }
-            ZatwierdzZapis(*plik, *out);
             if (doZapisaniaRachunku.isValid() && doZapisaniaRachunku > doZapisania) doZapisania = doZapisaniaRachunku;
         }
     }

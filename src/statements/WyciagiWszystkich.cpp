@@ -91,6 +91,25 @@ bool ZapiszCzescRachunku(const std::function<bool(bool)>& czesc, const std::func
     return false;
 }
 
+bool ZapiszPlikRachunku(const QString& nazwa, const std::function<bool(WyjscieWyciagu&, bool, qint64&)>& pisz) {
+    std::unique_ptr<QSaveFile> plik;
+    std::unique_ptr<WyjscieWyciagu> out;
+    qint64 granica = 0;   // the first walk's, kept by those after it
+    const bool zapisany = ZapiszCzescRachunku(
+        [&](bool zOdciskiem) {
+            plik = std::make_unique<QSaveFile>(nazwa);
+            OtworzDoZapisu(*plik);
+            out = std::make_unique<WyjscieWyciagu>(*plik);
+            return pisz(*out, zOdciskiem, granica);
+        },
+        [&] {
+            out.reset();
+            plik.reset();   // dropped unwritten
+        });
+    if (zapisany) ZatwierdzZapis(*plik, *out);
+    return zapisany;
+}
+
 QString NieZapisanyRachunek(const RachunekPliku& r) {
     return QStringLiteral("%1: operacje rachunku %2 zmieniano na innym stanowisku w czasie zapisu, proszę powtórzyć zapis")
         .arg(r.identyfikator, r.rachunek);
@@ -136,14 +155,8 @@ QStringList ZapiszMT940Wszystkie(db::Recordset& rachunki, const ZakresWsadu& z, 
             const RachunekPliku r = RachunekPliku::z(rachunki);
             const QString nazwa = sciezka(z, QStringLiteral("MT_%1_%2_%3.sta").arg(dzien(z.od), dzien(z.do_)).arg(r.nrRach));
             if (pokaz) pokaz(nazwa);
-            std::unique_ptr<QSaveFile> plik;
-            std::unique_ptr<WyjscieWyciagu> out;
-            qint64 granica = 0;   // the first walk's, kept by those after it
-            const bool zapisany = ZapiszCzescRachunku(
-                [&](bool zOdciskiem) {
-                    plik = std::make_unique<QSaveFile>(nazwa);
-                    OtworzDoZapisu(*plik);
-                    out = std::make_unique<WyjscieWyciagu>(*plik);
+            const bool zapisany = ZapiszPlikRachunku(
+                nazwa, [&](WyjscieWyciagu& out, bool zOdciskiem, qint64& granica) {
                     // The block holds the rows of the range only: an account without operations
                     // in it gets none of those booked after it. The rows are written as the walk
                     // reads them, in pieces, none kept; what another terminal books meanwhile is
@@ -153,7 +166,7 @@ QStringList ZapiszMT940Wszystkie(db::Recordset& rachunki, const ZakresWsadu& z, 
                     const QDate ostatnia = wiersze.krok() ? ostatniDzien(wiersze, r.nrRach, z) : z.dzis;
                     const PolaWyciagu w(wiersze);
                     QDate ostatniWiersz = ostatnia;
-                    PiszWyciagMT940(*out, r, ostatnia, w, [&] { return wiersze.jestWiersz(); },
+                    PiszWyciagMT940(out, r, ostatnia, w, [&] { return wiersze.jestWiersz(); },
                                     [&] {
                                         ostatniWiersz = w.data(K::DataKsiegowania);
                                         wiersze.krok();
@@ -161,15 +174,8 @@ QStringList ZapiszMT940Wszystkie(db::Recordset& rachunki, const ZakresWsadu& z, 
                                     -1, z);
                     // ":20:", read in the first piece, names the day of the last row written.
                     return wiersze.jednaChwila() && ostatniWiersz == ostatnia;
-                },
-                [&] {
-                    out.reset();
-                    plik.reset();   // dropped unwritten
                 });
-            if (zapisany)
-                ZatwierdzZapis(*plik, *out);
-            else
-                nieZapisane << NieZapisanyRachunek(r);
+            if (!zapisany) nieZapisane << NieZapisanyRachunek(r);
         }
     }
     if (nieZapisane.isEmpty()) {

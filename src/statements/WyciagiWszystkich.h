@@ -41,6 +41,10 @@ db::Kursor HistoriaWsadu(qint64 nrRach, const ZakresWsadu& z, std::span<const K>
 // says why.
 constexpr int ProbyCzesci = 3;
 bool ZapiszCzescRachunku(const std::function<bool(bool)>& czesc, const std::function<void()>& odNowa);
+// One account's file of a batch (MT940, SIMP): each attempt of ZapiszCzescRachunku writes it
+// anew at `nazwa` through `pisz` (given the output, whether its walk folds digests, and the
+// first walk's bound to keep), and the file is committed when an attempt read one moment.
+bool ZapiszPlikRachunku(const QString& nazwa, const std::function<bool(WyjscieWyciagu&, bool, qint64&)>& pisz);
 QString NieZapisanyRachunek(const RachunekPliku& r);   // "Identyfikator: reason"
 
 // The account's operations booked from `od` to `do_`, read afresh into rsdatWyciagi.
