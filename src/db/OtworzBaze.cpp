@@ -150,7 +150,6 @@ bool porzucNowa(const QString& sciezka, const PlikRoboczy& roboczy) {
         ObslugaBledu(QString::fromUtf8(KomunikatNowejBazy), std::current_exception());
         return false;
     }
-    QFile::remove(dziennikBazy(sciezka));
     return true;
 }
 
@@ -205,10 +204,10 @@ WynikOtwarcia zalozBaze(const QString& sciezka, const DoDziennikaFn& doDziennika
     // start that was killed.
     const QString nowa = sciezka + QStringLiteral(".nowa");
     QFile::remove(nowa);
-    QFile::remove(dziennikBazy(nowa));
     PlikRoboczy roboczy;
     try {
-        // Made here, for its owner only: a link someone put there is not followed.
+        // Made here, for its owner only: a link someone put there is not followed (nor
+        // a journal of it kept).
         roboczy.utworz(nowa);
     } catch (...) {
         // A folder that is there and a name that cannot be made: the file is named.

@@ -20,10 +20,25 @@ namespace {
     throw BladPliku(e, OpisBleduPlikuWspolnego(sciezka, e), QStringLiteral("klient"));
 }
 
+// The engine's journal beside a work file (`<file>-journal`): a work file is made anew,
+// so whatever is there is a leftover of an earlier attempt, or was put there by another
+// user of the folder, and the engine would take it for a journal of the new file. It is
+// removed; what cannot be (a folder, another user's file in a folder that keeps it) is
+// named with what to do.
+void zwolnijDziennik(const QString& sciezka) {
+    const QByteArray dziennik = QFile::encodeName(sciezka + QStringLiteral("-journal"));
+    struct stat s {};
+    if (::lstat(dziennik.constData(), &s) != 0) return;
+    if (!S_ISDIR(s.st_mode)) ::unlink(dziennik.constData());
+    if (::lstat(dziennik.constData(), &s) != 0) return;
+    odmowa(QFile::decodeName(dziennik), S_ISREG(s.st_mode) ? EEXIST : NieZwyklyPlik);
+}
+
 } // namespace
 
 void PlikRoboczy::utworz(const QString& sciezka) {
     zamknij();
+    zwolnijDziennik(sciezka);
     const int plik = OtworzPlikWspolny(QFile::encodeName(sciezka), O_RDWR, TworzeniePliku::TylkoNowy, 0600);
     if (plik < 0) odmowa(sciezka, errno);
     struct stat s {};
@@ -63,6 +78,7 @@ void PlikRoboczy::porzuc(const QString& sciezka) const {
     usun(sciezka);
     struct stat s {};
     if (plik_ >= 0 && ::lstat(QFile::encodeName(sciezka).constData(), &s) == 0) sprawdz(sciezka);
+    if (plik_ >= 0) zwolnijDziennik(sciezka);
 }
 
 } // namespace klient::db

@@ -24,7 +24,9 @@ public:
     PlikRoboczy& operator=(const PlikRoboczy&) = delete;
 
     // Makes `sciezka` anew for its owner alone, open for reading and writing. Anything of
-    // that name already there throws BladPliku naming the file and what to do.
+    // that name already there throws BladPliku naming the file and what to do. The engine's
+    // journal beside it (`<file>-journal`) is removed first, since the engine would take
+    // it for the new file's; one that cannot be removed throws BladPliku naming it.
     void utworz(const QString& sciezka);
     bool utworzony() const { return plik_ >= 0; }
     // The descriptor of the file made (-1 when none is open).
@@ -40,8 +42,9 @@ public:
     // put there stays theirs.
     void usun(const QString& sciezka) const;
     // After a failure while the file was written by name (the engine writes it so):
-    // removes the file made here, and where the name then holds another file (put there
-    // meanwhile, which is what made the writing fail) throws BladPliku naming it.
+    // removes the file made here and its journal, and where either name then holds
+    // another file (put there meanwhile, which is what made the writing fail) throws
+    // BladPliku naming it.
     void porzuc(const QString& sciezka) const;
 
 private:

@@ -4,6 +4,7 @@
 // never across currencies; a window of one currency reads as it always did.
 #include "common/base/Kwota.h"
 
+#include <QDate>
 #include <QString>
 
 #include <functional>

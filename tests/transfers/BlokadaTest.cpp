@@ -9,6 +9,7 @@
 #include "ScriptedDialogs.h"
 #include "TestEnv.h"
 #include "common/base/Globalne.h"
+#include "db/PunktPrzerwania.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include <QThread>
 
 #include <cstdio>
+#include <memory>
 #include <grp.h>
 #include <unistd.h>
 #include <sys/stat.h>
@@ -75,6 +77,13 @@ TEST(DrugiTerminal, Pomocnik) {
     std::fflush(stdout);
     if (rola == "trzymaj" && !zajeta)
         for (;;) QThread::sleep(1);
+    // "zwolnij": holds the lock until told to let it go, then says so.
+    if (rola == "zwolnij" && !zajeta) {
+        std::getchar();
+        JestTransmisja(false, true);
+        std::printf("ZWOLNIONA\n");
+        std::fflush(stdout);
+    }
 }
 
 class Blokada : public KlientTest {
@@ -291,4 +300,53 @@ TEST_F(Blokada, PolecenieMowiDlaczegoNieWzieloBlokady) {
     ASSERT_EQ(::chmod(QFile::encodeName(obcyPlik).constData(), 0660), 0);
     EXPECT_EQ(polecenieInnego(wspolny, program, true), QStringLiteral("WZIETA"));
     ASSERT_EQ(::chmod(QFile::encodeName(katalog()).constData(), 0700), 0);
+}
+
+// Other terminals take the lock and let it go while this one opens the lock file: one
+// makes the file after this one found none, and removes it again before this one opens the
+// file it could not make. This one looks for the file once more and takes the lock, with
+// nothing to tell. A file made and removed at every step by others is looked for a bounded
+// number of times: the take fails, naming the file, and does not hang.
+TEST_F(Blokada, PlikZabranyMiedzyKrokamiOtwarciaJestSzukanyPonownie) {
+    auto& dialogi = zainstalujDialogi();
+    std::unique_ptr<QProcess> inny;
+    db::ustawAkcjePunktu("plik-wspolny-brak", [&] {
+        if (inny) return;
+        inny.reset(drugiTerminal(katalog(), "zwolnij"));
+        ASSERT_EQ(odpowiedz(inny.get()), QStringLiteral("WZIETA"));
+    });
+    db::ustawAkcjePunktu("plik-wspolny-jest", [&] {
+        db::ustawAkcjePunktu("plik-wspolny-jest", nullptr);
+        // Another terminal tries meanwhile and finds the lock held.
+        EXPECT_EQ(zakoncz(drugiTerminal(katalog(), "probuj")), QStringLiteral("ZAJETA"));
+        inny->write("\n");
+        QByteArray wyjscie;
+        while (!wyjscie.contains("ZWOLNIONA") && inny->waitForReadyRead(30000)) wyjscie += inny->readAllStandardOutput();
+        ASSERT_TRUE(wyjscie.contains("ZWOLNIONA"));
+        inny->waitForFinished(30000);
+        ASSERT_FALSE(QFile::exists(PlikBlokady()));
+    });
+    EXPECT_FALSE(JestTransmisja(false, false));
+    db::ustawAkcjePunktu("plik-wspolny-brak", nullptr);
+    ASSERT_TRUE(inny);
+    EXPECT_TRUE(dialogi.pokazane.empty()) << dialogi.teksty().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(ProbaBlokady().isEmpty());
+    EXPECT_EQ(zakoncz(drugiTerminal(katalog(), "probuj")), QStringLiteral("ZAJETA"));
+    EXPECT_FALSE(JestTransmisja(false, true));
+
+    const QByteArray plik = QFile::encodeName(PlikBlokady());
+    int kroki = 0;
+    db::ustawAkcjePunktu("plik-wspolny-brak", [&] {
+        ++kroki;
+        QFile f(PlikBlokady());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    });
+    db::ustawAkcjePunktu("plik-wspolny-jest", [&] { ::unlink(plik.constData()); });
+    EXPECT_TRUE(JestTransmisja(false, false));
+    db::ustawAkcjePunktu("plik-wspolny-brak", nullptr);
+    db::ustawAkcjePunktu("plik-wspolny-jest", nullptr);
+    EXPECT_GT(kroki, 1);
+    EXPECT_TRUE(ProbaBlokady().isEmpty());
+    ASSERT_EQ(dialogi.teksty().size(), 1);
+    EXPECT_TRUE(dialogi.teksty().first().contains(PlikBlokady())) << dialogi.teksty().first().toStdString();
 }

@@ -1,5 +1,7 @@
 #include "common/base/PlikWspolny.h"
 
+#include "common/base/PunktPrzerwania.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -38,12 +40,22 @@ int OtworzPlikWspolny(const QByteArray& sciezka, int dostep, TworzeniePliku twor
     const int flagi = dostep | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
     int plik = -1;
     bool nowy = false;
-    if (tworzenie != TworzeniePliku::TylkoNowy) plik = ::open(sciezka.constData(), flagi);
-    if (tworzenie != TworzeniePliku::Nie && (tworzenie == TworzeniePliku::TylkoNowy || (plik < 0 && errno == ENOENT))) {
+    // Another terminal may make the file and remove it again between the steps (the lock
+    // of a transmission taken and let go): a file that was there when it was to be made
+    // and is gone when it is opened again is looked for once more, a bounded number of
+    // times.
+    for (int proba = 0; proba < PrzejsciaPlikuWspolnego; ++proba) {
+        if (tworzenie != TworzeniePliku::TylkoNowy) plik = ::open(sciezka.constData(), flagi);
+        if (tworzenie == TworzeniePliku::Nie || (tworzenie == TworzeniePliku::GdyBrak && (plik >= 0 || errno != ENOENT)))
+            break;
+        punktPrzerwania("plik-wspolny-brak");
         // O_EXCL makes the file here or fails, whatever is there (a link included).
         plik = ::open(sciezka.constData(), flagi | O_CREAT | O_EXCL, tryb);
         nowy = plik >= 0;
-        if (plik < 0 && errno == EEXIST && tworzenie == TworzeniePliku::GdyBrak) plik = ::open(sciezka.constData(), flagi);
+        if (plik >= 0 || errno != EEXIST || tworzenie == TworzeniePliku::TylkoNowy) break;
+        punktPrzerwania("plik-wspolny-jest");
+        plik = ::open(sciezka.constData(), flagi);
+        if (plik >= 0 || errno != ENOENT) break;
     }
     if (plik < 0) {
         if (nieZwykly(errno)) errno = NieZwyklyPlik;

@@ -22,6 +22,10 @@ enum class TworzeniePliku {
 // errno of a name that holds no regular file (a link, a folder, a pipe, a device).
 inline constexpr int NieZwyklyPlik = EINVAL;
 
+// How many times a file made and removed again by others meanwhile is looked for before
+// its opening fails (ENOENT).
+inline constexpr int PrzejsciaPlikuWspolnego = 100;
+
 // Opens `sciezka` for `dostep` (O_RDONLY, O_WRONLY or O_RDWR; closed on exec). A file made
 // here gets `tryb` whatever the umask and, when `grupa` is not -1, that group (where the
 // user belongs to it); `utworzony` tells whether it was made. -1 and errno on failure:

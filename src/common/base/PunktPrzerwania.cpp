@@ -1,11 +1,11 @@
-#include "db/PunktPrzerwania.h"
+#include "common/base/PunktPrzerwania.h"
 
 #include <QByteArray>
 #include <QHash>
 
 #include <unistd.h>
 
-namespace klient::db {
+namespace klient {
 
 namespace {
 QHash<QByteArray, std::function<void()>>& akcje() {
@@ -34,4 +34,4 @@ void ustawAkcjePunktu(const char* nazwa, std::function<void()> akcja) {
     else akcje().remove(QByteArray(nazwa));
 }
 
-} // namespace klient::db
+} // namespace klient
