@@ -212,12 +212,19 @@ QString sciezkaKopii(int numer) {
 
 // Keeps the database as it was under `poprzednia`: a second name for the same file where
 // the two folders share a file system, else a copy.
+// Anything at `poprzednia` (put there after the work files were removed) is named with
+// what to do, and nothing is written through it.
 void zachowajPoprzednia(const QString& baza, const QString& poprzednia) {
     if (::link(QFile::encodeName(baza).constData(), QFile::encodeName(poprzednia).constData()) == 0) return;
-    if (!QFile::copy(baza, poprzednia)) {
-        errno = EIO;
-        throw bladSystemu(QStringLiteral("Nie można skopiować bazy do pliku"), poprzednia);
-    }
+    const int e = errno;
+    if (e != EXDEV) throw BladPliku(e, OpisBleduPlikuWspolnego(poprzednia, e), QStringLiteral("klient"));
+    QFile zrodlo(baza);
+    if (zrodlo.copy(poprzednia)) return;
+    struct stat s {};
+    if (::lstat(QFile::encodeName(poprzednia).constData(), &s) == 0)
+        throw BladPliku(EEXIST, OpisBleduPlikuWspolnego(poprzednia, EEXIST), QStringLiteral("klient"));
+    throw BladPliku(EIO, QStringLiteral("Nie można skopiować bazy do pliku ") + poprzednia + QStringLiteral(": ") + zrodlo.errorString(),
+                    QStringLiteral("klient"));
 }
 
 // The compacted database takes the mode and group of the one it replaces (a database
@@ -245,6 +252,13 @@ void zamien(const QString& z, const QString& na) {
 // failure the caller reports; one that is still there afterwards is told here. True
 // when it is gone.
 bool usunRoboczy(const QString& sciezka) {
+    // A link is removed whatever it names (the file it names stays as it is).
+    struct stat s {};
+    const QByteArray nazwa = QFile::encodeName(sciezka);
+    if (::lstat(nazwa.constData(), &s) == 0 && S_ISLNK(s.st_mode) && ::unlink(nazwa.constData()) != 0) {
+        const int e = errno;
+        throw BladPliku(e, OpisBleduPlikuWspolnego(sciezka, e), QStringLiteral("klient"));
+    }
     const QFileInfo fi(sciezka);
     if (fi.isFile()) {
         if (!(fi.permissions() & QFileDevice::WriteOwner) || !QFile::remove(sciezka)) {

@@ -153,17 +153,41 @@ bool porzucNowa(const QString& sciezka, const PlikRoboczy& roboczy) {
     return true;
 }
 
+// A journal this user may not read and write (left by a terminal of another user in a
+// folder that gives a new file its maker's group): the engine can neither roll it back
+// nor write beside it, and its failure names no file. Told naming it, with the rights it
+// needs (true); it is not to be removed, since it may hold a write to roll back.
+bool dziennikBezPraw(const QString& sciezka) {
+    const QString dziennik = dziennikBazy(sciezka);
+    const QByteArray nazwa = QFile::encodeName(dziennik);
+    struct stat s {};
+    if (::lstat(nazwa.constData(), &s) != 0 || !S_ISREG(s.st_mode)
+        || ::faccessat(AT_FDCWD, nazwa.constData(), R_OK | W_OK, AT_EACCESS) == 0)
+        return false;
+    ObslugaBledu(QString::fromUtf8(KomunikatDziennika),
+                 BladPliku(EACCES, OpisBleduPlikuWspolnego(dziennik, EACCES, sciezka, false), QStringLiteral("klient")));
+    return true;
+}
+
 // The engine writes its journal beside the database by name: a link there would be
 // written through, a folder fails every write and a pipe holds every terminal's next
 // write. Anything there but a regular file (a journal left by a write that did not end
-// is one, and the engine needs it) refuses the start, naming it.
+// is one, and the engine needs it) refuses the start, naming it; so does a journal this
+// user may not write, through which no write of this terminal could go.
 bool dziennikDoUzycia(const QString& sciezka) {
     const QString dziennik = dziennikBazy(sciezka);
     struct stat s {};
-    if (::lstat(QFile::encodeName(dziennik).constData(), &s) != 0 || S_ISREG(s.st_mode)) return true;
+    if (::lstat(QFile::encodeName(dziennik).constData(), &s) != 0) return true;
+    if (S_ISREG(s.st_mode)) return !dziennikBezPraw(sciezka);
     ObslugaBledu(QString::fromUtf8(KomunikatDziennika),
                  BladPliku(NieZwyklyPlik, OpisBleduPlikuWspolnego(dziennik, NieZwyklyPlik), QStringLiteral("klient")));
     return false;
+}
+
+// A failure of the opening of the database at `sciezka`: another terminal's lock and a
+// journal without the rights are told as such, anything else with `etykieta`.
+void zglosBladOtwarcia(const QString& etykieta, const QString& sciezka, const std::exception_ptr& blad) {
+    if (!zajetaPrzezInnyTerminal(blad) && !dziennikBezPraw(sciezka)) ObslugaBledu(etykieta, blad);
 }
 
 // Terminals that found no database make it one at a time (ObecnoscTerminala::zakladaj)
@@ -292,8 +316,7 @@ WynikOtwarcia OtworzBaze(const DoDziennikaFn& doDziennika, bool katalogZLiniiPol
         }
     } catch (...) {
         Env().zamknij();
-        if (!zajetaPrzezInnyTerminal(std::current_exception()))
-            ObslugaBledu(QString::fromUtf8(KomunikatKatalogu), std::current_exception());
+        zglosBladOtwarcia(QString::fromUtf8(KomunikatKatalogu), sciezka, std::current_exception());
         return WynikOtwarcia::Koniec;
     }
 
@@ -301,8 +324,7 @@ WynikOtwarcia OtworzBaze(const DoDziennikaFn& doDziennika, bool katalogZLiniiPol
         AktualizujWersje(Env().dbBaza(), doDziennika);
     } catch (...) {
         Env().zamknij();
-        if (!zajetaPrzezInnyTerminal(std::current_exception()))
-            ObslugaBledu(QStringLiteral(" Modyfikacje AktualizujWersje "), std::current_exception());
+        zglosBladOtwarcia(QStringLiteral(" Modyfikacje AktualizujWersje "), sciezka, std::current_exception());
         return WynikOtwarcia::Koniec;
     }
     return WynikOtwarcia::Gotowa;

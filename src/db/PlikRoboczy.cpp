@@ -20,16 +20,17 @@ namespace {
     throw BladPliku(e, OpisBleduPlikuWspolnego(sciezka, e), QStringLiteral("klient"));
 }
 
-// The engine's journal beside a work file (`<file>-journal`): a work file is made anew,
-// so whatever is there is a leftover of an earlier attempt, or was put there by another
-// user of the folder, and the engine would take it for a journal of the new file. It is
-// removed; what cannot be (a folder, another user's file in a folder that keeps it) is
-// named with what to do.
-void zwolnijDziennik(const QString& sciezka) {
+// The engine's journal beside a work file (`<file>-journal`). Before the file is made,
+// whatever is there is a leftover of an earlier attempt or was put there by another user
+// of the folder, and the engine would take it for the new file's journal: it is removed
+// (`zawsze`), and only what cannot be (a folder, another user's file in a folder that
+// keeps it) is named with what to do. After a failure of the engine a journal it left is
+// removed, and anything else there (a link, a folder: what made it fail) stays and is named.
+void zwolnijDziennik(const QString& sciezka, bool zawsze) {
     const QByteArray dziennik = QFile::encodeName(sciezka + QStringLiteral("-journal"));
     struct stat s {};
     if (::lstat(dziennik.constData(), &s) != 0) return;
-    if (!S_ISDIR(s.st_mode)) ::unlink(dziennik.constData());
+    if (S_ISREG(s.st_mode) || (zawsze && !S_ISDIR(s.st_mode))) ::unlink(dziennik.constData());
     if (::lstat(dziennik.constData(), &s) != 0) return;
     odmowa(QFile::decodeName(dziennik), S_ISREG(s.st_mode) ? EEXIST : NieZwyklyPlik);
 }
@@ -38,7 +39,7 @@ void zwolnijDziennik(const QString& sciezka) {
 
 void PlikRoboczy::utworz(const QString& sciezka) {
     zamknij();
-    zwolnijDziennik(sciezka);
+    zwolnijDziennik(sciezka, true);
     const int plik = OtworzPlikWspolny(QFile::encodeName(sciezka), O_RDWR, TworzeniePliku::TylkoNowy, 0600);
     if (plik < 0) odmowa(sciezka, errno);
     struct stat s {};
@@ -78,7 +79,7 @@ void PlikRoboczy::porzuc(const QString& sciezka) const {
     usun(sciezka);
     struct stat s {};
     if (plik_ >= 0 && ::lstat(QFile::encodeName(sciezka).constData(), &s) == 0) sprawdz(sciezka);
-    if (plik_ >= 0) zwolnijDziennik(sciezka);
+    if (plik_ >= 0) zwolnijDziennik(sciezka, false);
 }
 
 } // namespace klient::db

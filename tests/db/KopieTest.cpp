@@ -313,4 +313,105 @@ TEST_F(KopieTest, CompactionsWorkFileSwappedIsNeverPutInTheDatabasesPlace) {
     EXPECT_EQ(liczba(QStringLiteral("SELECT count(*) FROM Dziennik")), 50);
 }
 
+// Another user of a shared folder of copies may put something at the journal of a copy's
+// work file (`<copy>.nowa-journal`), which the engine would take for the copy's journal.
+// Left there before the copy, a link or a file is removed (what a link names is not
+// touched) and the copy is made; a folder is named. Put there while the copy is written, it
+// makes the engine's check of the copy fail: it is named and stays. A refused copy leaves
+// the slot and its number as they were.
+TEST_F(KopieTest, SomethingAtTheCopysJournalIsRemovedOrNamed) {
+    ustawZmiane(QDate(2026, 3, 14));
+    test::PodrzuconyPlik cudzy(QDir(katalog()).filePath(QStringLiteral("prywatny")));
+    using test::Podrzucony;
+    struct Przypadek {
+        const char* punkt;
+        Podrzucony rodzaj;
+        bool kopia;
+    } przypadki[] = {
+        {"kopia-robocza-usunieta", Podrzucony::Dowiazanie, true},
+        {"kopia-robocza-usunieta", Podrzucony::DowiazanieDoPustego, true},
+        {"kopia-robocza-usunieta", Podrzucony::ObcyPlik, true},
+        {"kopia-robocza-usunieta", Podrzucony::Katalog, false},
+        {"kopia-w-polowie", Podrzucony::Dowiazanie, false},
+        {"kopia-w-polowie", Podrzucony::Katalog, false},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(std::string(p.punkt) + " " + std::to_string(static_cast<int>(p.rodzaj)));
+        G().NumerKopii = 3;
+        QFile::remove(kopia(3));
+        zapisane.clear();
+        const QString dziennikKopii = kopia(3) + QStringLiteral(".nowa-journal");
+        ustawAkcjePunktu(p.punkt, [&] { cudzy.podrzuc(p.rodzaj, dziennikKopii); });
+        okna->pokazane.clear();
+        Env().zamknij();
+        KopiaBazy(parametry());
+        ustawAkcjePunktu(p.punkt, nullptr);
+        EXPECT_EQ(QFile::exists(kopia(3)), p.kopia);
+        EXPECT_EQ(G().NumerKopii, p.kopia ? 4 : 3);
+        EXPECT_FALSE(QFile::exists(kopia(3) + QStringLiteral(".nowa")));
+        if (p.kopia) {
+            EXPECT_TRUE(teksty().isEmpty()) << teksty().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(wierszeKopii(kopia(3)), 50 * 100 + 1);
+            struct stat s {};
+            EXPECT_NE(::lstat(QFile::encodeName(dziennikKopii).constData(), &s), 0);
+            cudzy.podrzuc(p.rodzaj, dziennikKopii);   // what a link named is as it was
+            cudzy.sprawdz();
+        } else {
+            ASSERT_EQ(teksty().size(), 1);
+            EXPECT_TRUE(teksty().first().contains(dziennikKopii + QStringLiteral(" nie jest zwykłym plikiem")))
+                << teksty().first().toStdString();
+            EXPECT_TRUE(teksty().first().contains(QStringLiteral("Usuń go"))) << teksty().first().toStdString();
+            EXPECT_TRUE(zapisane.isEmpty());
+            cudzy.sprawdz();
+        }
+        cudzy.usun();
+    }
+}
+
+// The database as it was keeps a second name, tqklien0.mdb in the program folder. A link
+// found there (one naming nothing too) is removed as any work file is, and what it names
+// is not touched; anything put there after that refuses the compaction, naming the file and
+// what to do, and the database stays the file it was with every row.
+TEST_F(KopieTest, SomethingAtThePreviousDatabasesNameIsRemovedOrNamed) {
+    const QString poprzednia = QDir(G().KatalogProgramu).filePath(QStringLiteral("tqklien0.mdb"));
+    test::PodrzuconyPlik cudzy(QDir(katalog()).filePath(QStringLiteral("prywatny")));
+    using test::Podrzucony;
+    for (const Podrzucony r : {Podrzucony::Dowiazanie, Podrzucony::DowiazanieDoBrakujacego}) {
+        SCOPED_TRACE(static_cast<int>(r));
+        cudzy.podrzuc(r, poprzednia);
+        okna->pokazane.clear();
+        kompaktowanie(false, zapisz());
+        EXPECT_EQ(teksty(), QStringList{QStringLiteral("Kompaktowanie zakończono poprawnie")});
+        EXPECT_EQ(wierszeKopii(poprzednia), 50 * 100 + 1);
+        ASSERT_TRUE(QFile::remove(poprzednia));
+        cudzy.podrzuc(r, poprzednia);
+        cudzy.sprawdz();
+        cudzy.usun();
+    }
+    const QByteArray baza = QFile::encodeName(SciezkaBazy());
+    struct stat przed {};
+    ASSERT_EQ(::stat(baza.constData(), &przed), 0);
+    for (const Podrzucony r : {Podrzucony::DowiazanieDoBrakujacego, Podrzucony::Dowiazanie, Podrzucony::Katalog,
+                               Podrzucony::ObcyPlik}) {
+        SCOPED_TRACE(static_cast<int>(r) + 10);
+        ustawAkcjePunktu("kompaktowanie-tryb", [&] { cudzy.podrzuc(r, poprzednia); });
+        okna->pokazane.clear();
+        dziennik.clear();
+        kompaktowanie(false, zapisz());
+        ustawAkcjePunktu("kompaktowanie-tryb", nullptr);
+        ASSERT_EQ(teksty().size(), 1);
+        EXPECT_TRUE(teksty().first().startsWith(QStringLiteral("Modyfikacje kompaktowanie  klient\r\n")));
+        EXPECT_TRUE(teksty().first().contains(poprzednia + QStringLiteral(" "))) << teksty().first().toStdString();
+        EXPECT_TRUE(teksty().first().contains(QStringLiteral("Usuń go"))) << teksty().first().toStdString();
+        EXPECT_TRUE(dziennik.isEmpty());
+        struct stat po {};
+        ASSERT_EQ(::stat(baza.constData(), &po), 0);
+        EXPECT_EQ(po.st_ino, przed.st_ino);
+        EXPECT_TRUE(Env().polaczona());
+        EXPECT_EQ(liczba(QStringLiteral("SELECT count(*) FROM Dziennik")), 50);
+        cudzy.sprawdz();
+        cudzy.usun();
+    }
+}
+
 } // namespace

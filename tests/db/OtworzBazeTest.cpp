@@ -253,6 +253,42 @@ TEST_F(OtworzBazeTest, NewDatabasesWorkFileSwappedIsRefusedNamingIt) {
     EXPECT_EQ(wersja(), QStringLiteral("121"));
 }
 
+// The journal of the first start's work file (`tqklient.mdb.nowa-journal`), which the
+// engine would take for the new file's: a link or a file left there is removed (what a link
+// names is not touched) and the database is made; a folder there refuses the start naming
+// it, and stays.
+TEST_F(OtworzBazeTest, SomethingAtTheNewDatabasesJournalIsRemovedOrNamed) {
+    const QString dziennikNowej = SciezkaBazy() + QStringLiteral(".nowa-journal");
+    test::PodrzuconyPlik cudzy(QDir(katalog()).filePath(QStringLiteral("prywatny")));
+    using test::Podrzucony;
+    for (const Podrzucony r : {Podrzucony::Dowiazanie, Podrzucony::DowiazanieDoPustego, Podrzucony::ObcyPlik,
+                               Podrzucony::Katalog}) {
+        SCOPED_TRACE(static_cast<int>(r));
+        QFile::remove(SciezkaBazy());
+        cudzy.podrzuc(r, dziennikNowej);
+        okna->pokazane.clear();
+        const WynikOtwarcia w = otworz();
+        QStringList t = teksty();
+        t.removeAll(QStringLiteral("Modyfikacja wersji bazy danych zakończona poprawnie"));
+        if (r == Podrzucony::Katalog) {
+            EXPECT_EQ(w, WynikOtwarcia::Koniec);
+            ASSERT_EQ(t.size(), 1);
+            EXPECT_TRUE(t.first().startsWith(QStringLiteral("Nie można utworzyć pliku bazy danych  klient\r\n")))
+                << t.first().toStdString();
+            EXPECT_TRUE(t.first().contains(dziennikNowej + QStringLiteral(" nie jest zwykłym plikiem")))
+                << t.first().toStdString();
+            EXPECT_FALSE(QFile::exists(SciezkaBazy()));
+        } else {
+            EXPECT_EQ(w, WynikOtwarcia::Gotowa);
+            EXPECT_TRUE(t.isEmpty()) << t.join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(wersja(), QStringLiteral("121"));
+            cudzy.podrzuc(r, dziennikNowej);   // what a link named is as it was
+        }
+        cudzy.sprawdz();
+        cudzy.usun();
+    }
+}
+
 // The engine writes its journal beside the database by name, and every terminal reads it
 // when it finds it: a link there would be written through, a folder fails every write and
 // a pipe holds every terminal's next write. The start is refused naming it, the database

@@ -397,6 +397,60 @@ TEST_F(TerminaleTest, AnotherUserWhoCanOnlyReadTheLockFileWorksButDoesNotCompact
     ::chmod(QFile::encodeName(katalog()).constData(), 0700);
 }
 
+// A journal another user's terminal left that this user may not write (the folder gave it
+// its maker's group): empty, or holding a write to roll back. The start names the journal
+// and the rights it needs, not the database's folder, tells not to remove it, and leaves
+// it as it is; given the rights, the start goes on.
+TEST_F(TerminaleTest, JournalThisUserCannotWriteIsNamedWithTheRightsItNeeds) {
+    const QString program = QDir(katalog()).filePath(QStringLiteral("obcy"));
+    ASSERT_TRUE(QDir().mkpath(program));
+    ASSERT_TRUE(QFile::copy(QDir(G().KatalogProgramu).filePath(QStringLiteral("instalacja.ini")),
+                            QDir(program).filePath(QStringLiteral("instalacja.ini"))));
+    for (const QString& p : {program, QDir(program).filePath(QStringLiteral("instalacja.ini"))})
+        ASSERT_EQ(::chown(QFile::encodeName(p).constData(), InnyUzytkownik, GrupaBazy), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(katalog()).constData(), 0711), 0);
+    for (const QString& p : {G().KatalogBazy, SciezkaBazy(), PlikObecnosci(SciezkaBazy())})
+        ASSERT_EQ(::chown(QFile::encodeName(p).constData(), 0, GrupaBazy), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(G().KatalogBazy).constData(), 02770), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(SciezkaBazy()).constData(), 0660), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(PlikObecnosci(SciezkaBazy())).constData(), 0660), 0);
+    const QString dziennikBazy = SciezkaBazy() + QStringLiteral("-journal");
+    const QByteArray nazwa = QFile::encodeName(dziennikBazy);
+    for (const QByteArray tresc : {QByteArray(), QByteArray(512, '\x7f')}) {
+        SCOPED_TRACE(tresc.size());
+        Env().zamknij();
+        {
+            QFile f(dziennikBazy);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(tresc);
+        }
+        ASSERT_EQ(::chown(nazwa.constData(), 0, 0), 0);
+        ASSERT_EQ(::chmod(nazwa.constData(), 0644), 0);
+        {
+            InnyTerminal obcy(katalog(), "obcy", program);
+            const std::string raport = obcy.raport();
+            EXPECT_TRUE(raport.starts_with("KONIEC Nie można użyć pliku dziennika bazy danych  klient\r\n13 - Brak prawa "
+                                           "dostępu do pliku " + dziennikBazy.toStdString() + "."))
+                << raport;
+            EXPECT_NE(raport.find("chmod 660 " + dziennikBazy.toStdString()), std::string::npos) << raport;
+            EXPECT_NE(raport.find("Nie usuwaj go"), std::string::npos) << raport;
+            EXPECT_EQ(raport.find("parametr programu"), std::string::npos) << raport;
+        }
+        QFile f(dziennikBazy);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), tresc);
+        // Given the rights as told, the other user's terminal starts.
+        ASSERT_EQ(::chown(nazwa.constData(), 0, GrupaBazy), 0);
+        ASSERT_EQ(::chmod(nazwa.constData(), 0660), 0);
+        {
+            InnyTerminal obcy(katalog(), "obcy", program);
+            EXPECT_TRUE(obcy.raport().starts_with("GOTOWA"));
+        }
+        ::unlink(nazwa.constData());
+    }
+    ::chmod(QFile::encodeName(katalog()).constData(), 0700);
+}
+
 // Two terminals start at once on a folder without a database, each with its own program
 // folder; the other one stops at the moment a test names.
 class PierwszyStartTest : public test::BazaOtwarta {

@@ -79,7 +79,7 @@ int OtworzPlikWspolny(const QByteArray& sciezka, int dostep, TworzeniePliku twor
     return plik;
 }
 
-QString OpisBleduPlikuWspolnego(const QString& sciezka, int blad, const QString& wzorGrupy) {
+QString OpisBleduPlikuWspolnego(const QString& sciezka, int blad, const QString& wzorGrupy, bool wolnoUsunac) {
     const QString katalog = QFileInfo(sciezka).absolutePath();
     struct stat s {};
     const bool jest = ::lstat(QFile::encodeName(sciezka).constData(), &s) == 0;
@@ -93,9 +93,11 @@ QString OpisBleduPlikuWspolnego(const QString& sciezka, int blad, const QString&
     if (blad == EACCES || blad == EPERM) {
         if (jest)
             return QStringLiteral("Brak prawa dostępu do pliku %1.\r\nNadaj prawo odczytu i zapisu użytkownikom bazy danych: %2"
-                                  "chmod 660 %1\r\nalbo usuń ten plik, gdy program nie działa na żadnym terminalu "
-                                  "(powstanie na nowo).")
-                .arg(sciezka, grupa.isEmpty() ? QString() : QStringLiteral("chgrp %1 %2 && ").arg(grupa, sciezka));
+                                  "chmod 660 %1\r\n%3")
+                .arg(sciezka, grupa.isEmpty() ? QString() : QStringLiteral("chgrp %1 %2 && ").arg(grupa, sciezka),
+                     wolnoUsunac ? QStringLiteral("albo usuń ten plik, gdy program nie działa na żadnym terminalu "
+                                                  "(powstanie na nowo).")
+                                 : QStringLiteral("Nie usuwaj go: program wycofa z niego niedokończony zapis."));
         return QStringLiteral("Nie można utworzyć pliku %1: brak prawa zapisu w katalogu %2.\r\nNadaj je użytkownikom "
                               "bazy danych: %3chmod g+rwx,g+s %2")
             .arg(sciezka, katalog, grupa.isEmpty() ? QString() : QStringLiteral("chgrp %1 %2 && ").arg(grupa, katalog));

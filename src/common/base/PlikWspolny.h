@@ -36,7 +36,10 @@ int OtworzPlikWspolny(const QByteArray& sciezka, int dostep, TworzeniePliku twor
 // What the user is told when the file `sciezka` could not be opened with errno `blad`,
 // and what to change: a name that holds no regular file is to be removed, a file without
 // the rights is to be given them (the group of `wzorGrupy`, the database, where known),
-// a folder in which the file cannot be made is to be opened to its users.
-QString OpisBleduPlikuWspolnego(const QString& sciezka, int blad, const QString& wzorGrupy = QString());
+// a folder in which the file cannot be made is to be opened to its users. A file that
+// must not be removed (a journal holding a write to roll back) is only to be given the
+// rights (`wolnoUsunac` false).
+QString OpisBleduPlikuWspolnego(const QString& sciezka, int blad, const QString& wzorGrupy = QString(),
+                                bool wolnoUsunac = true);
 
 } // namespace klient
