@@ -9,6 +9,7 @@
 #include "common/base/ObslugaBledu.h"
 #include "common/base/PlikWspolny.h"
 #include "db/EnvTQ.h"
+#include "db/KopiaSystemowa.h"
 #include "db/Obecnosc.h"
 #include "db/OtworzBaze.h"
 #include "db/PlikRoboczy.h"
@@ -93,9 +94,35 @@ void eksportuj(const QString& zrodlo, const QString& cel, PlikRoboczy& roboczy) 
     utrwal(cel);
 }
 
+// The descriptor of the connection's own file, for the system's copy: the engine's unix
+// file begins with its methods, its file system, its inode record and the descriptor. It
+// is used only where the file system is the engine's unix one and the descriptor is the
+// database file's (same device and inode as its name); -1 otherwise, and the copy reads
+// through the engine.
+int deskryptorBazy(Polaczenie& p, sqlite3_file* plik) {
+    struct PlikUnix {
+        const sqlite3_io_methods* metody;
+        sqlite3_vfs* system;
+        void* wezel;
+        int h;
+    };
+    sqlite3_vfs* system = nullptr;
+    if (sqlite3_file_control(p.uchwyt(), "main", SQLITE_FCNTL_VFS_POINTER, &system) != SQLITE_OK || !system
+        || !system->zName || std::strncmp(system->zName, "unix", 4) != 0)
+        return -1;
+    const int fd = reinterpret_cast<const PlikUnix*>(plik)->h;
+    struct stat a {}, b {};
+    if (fd < 0 || ::fstat(fd, &a) != 0 || ::stat(QFile::encodeName(p.sciezka()).constData(), &b) != 0
+        || a.st_dev != b.st_dev || a.st_ino != b.st_ino)
+        return -1;
+    return fd;
+}
+
 // The daily copy: the file as it is, page for page, read through the connection's own
 // file under its read transaction, so that other terminals cannot change it meanwhile
-// and no second descriptor of the file can drop the connection's locks. Its pages stay
+// and no second descriptor of the file can drop the connection's locks: the system copies
+// from the connection's own descriptor (KopiaSystemowa.h), or, where the file system
+// refuses that, the bytes are read through the connection's file. Its pages stay
 // enciphered under the same key (no page goes through the cipher) and the copy has the
 // page size of the database. The copy is checked before it counts: all its bytes
 // written and flushed, and it opens with the key (attached with the connection's own
@@ -130,26 +157,44 @@ void kopiujStrony(Polaczenie& p, const QString& cel, PlikRoboczy& roboczy) {
 
     roboczy.utworz(cel);
     const int wy = roboczy.deskryptor();
+    // The system copies from the connection's own descriptor as long as the file system
+    // lets it; the rest goes through the connection's reads.
+    int zrodlo = deskryptorBazy(p, plik);
     qint64 zapisane = 0;
-    std::vector<char> bufor(1 << 20);
-    bool polowa = false;
-    while (zapisane < bajty) {
-        const int ile = static_cast<int>(std::min<qint64>(static_cast<qint64>(bufor.size()), bajty - zapisane));
-        if (plik->pMethods->xRead(plik, bufor.data(), ile, zapisane) != SQLITE_OK) {
-            errno = EIO;
-            throw bladSystemu(QStringLiteral("Nie można odczytać"), p.sciezka());
+    std::vector<char> bufor;
+    const auto kopiujDo = [&](qint64 doBajtu) {
+        if (zrodlo >= 0) {
+            const qint64 doszlo = KopiujWSystemie(zrodlo, wy, zapisane, doBajtu);
+            if (doszlo < 0) {
+                if (errno == EIO) throw bladSystemu(QStringLiteral("Nie można odczytać"), p.sciezka());
+                throw bladSystemu(QStringLiteral("Nie można zapisać"), cel);
+            }
+            if (doszlo < doBajtu) zrodlo = -1;
+            zapisane = doszlo;
         }
-        for (int z = 0; z < ile;) {
-            const ssize_t m = ::write(wy, bufor.data() + z, static_cast<size_t>(ile - z));
-            if (m < 0) throw bladSystemu(QStringLiteral("Nie można zapisać"), cel);
-            z += static_cast<int>(m);
+        if (zapisane < doBajtu) bufor.resize(1 << 20);
+        while (zapisane < doBajtu) {
+            const int ile = static_cast<int>(std::min<qint64>(static_cast<qint64>(bufor.size()), doBajtu - zapisane));
+            if (plik->pMethods->xRead(plik, bufor.data(), ile, zapisane) != SQLITE_OK) {
+                errno = EIO;
+                throw bladSystemu(QStringLiteral("Nie można odczytać"), p.sciezka());
+            }
+            // Every write checked to its end: a write that takes nothing is a failure.
+            for (int z = 0; z < ile;) {
+                const ssize_t m = ::pwrite(wy, bufor.data() + z, static_cast<size_t>(ile - z), zapisane + z);
+                if (m < 0 && errno == EINTR) continue;
+                if (m <= 0) {
+                    if (m == 0) errno = ENOSPC;
+                    throw bladSystemu(QStringLiteral("Nie można zapisać"), cel);
+                }
+                z += static_cast<int>(m);
+            }
+            zapisane += ile;
         }
-        zapisane += ile;
-        if (!polowa && zapisane * 2 >= bajty) {
-            polowa = true;
-            punktPrzerwania("kopia-w-polowie");
-        }
-    }
+    };
+    kopiujDo(bajty / 2);
+    punktPrzerwania("kopia-w-polowie");
+    kopiujDo(bajty);
     if (::fsync(wy) != 0) throw bladSystemu(QStringLiteral("Nie można zapisać na dysk"), cel);
     odczyt.zakoncz();
 

@@ -1,6 +1,7 @@
 #include "common/base/Bledy.h"
 #include "common/base/Globalne.h"
 #include "db/Kopie.h"
+#include "db/KopiaSystemowa.h"
 #include "db/PunktPrzerwania.h"
 #include "BazaOtwarta.h"
 #include "PodrzuconyPlik.h"
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <string>
+#include <unistd.h>
 #include <sys/stat.h>
 #include <gtest/gtest.h>
 
@@ -30,6 +32,7 @@ protected:
     }
     void TearDown() override {
         ustawZamianePlikow(nullptr);
+        ustawKopiowanieSystemowe(nullptr);
         BazaOtwarta::TearDown();
     }
     void ustawZmiane(const QDate& d) {
@@ -411,6 +414,78 @@ TEST_F(KopieTest, SomethingAtThePreviousDatabasesNameIsRemovedOrNamed) {
         EXPECT_EQ(liczba(QStringLiteral("SELECT count(*) FROM Dziennik")), 50);
         cudzy.sprawdz();
         cudzy.usun();
+    }
+}
+
+// The daily copy is made by the system from the connection's own descriptor; where the
+// file system refuses that (at once, or after a part) the rest is read through the
+// connection, and either way the copy is the database byte for byte. A source that ends
+// early or a failed write is a failure naming the file: no copy takes the slot, and the
+// slot and its number stay.
+TEST_F(KopieTest, DailyCopyIsTheDatabaseByteForByteWhicheverWayItIsCopied) {
+    ustawZmiane(QDate(2026, 3, 14));
+    baza().wykonaj(QStringLiteral("CREATE TABLE Balast (t TEXT)"));
+    baza().wykonaj(QStringLiteral("INSERT INTO Balast VALUES (?)"), {QString(3000, QLatin1Char('x'))});
+    for (int i = 0; i < 9; ++i) baza().wykonaj(QStringLiteral("INSERT INTO Balast SELECT t FROM Balast"));
+    const auto tresc = [](const QString& plik) {
+        QFile f(plik);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    int wywolania = 0;
+    const auto czesc = [](int z, off_t* oz, int c, off_t* oc, size_t n) {
+        return ::copy_file_range(z, oz, c, oc, std::min<size_t>(n, 64 * 1024), 0);
+    };
+    const auto systemowe = [&](int z, off_t* oz, int c, off_t* oc, size_t n) {
+        ++wywolania;
+        return ::copy_file_range(z, oz, c, oc, n, 0);
+    };
+    // The system copies parts, then refuses with `e` from call `od` on.
+    const auto odmawia = [&](int e, int od) {
+        return [&, e, od](int z, off_t* oz, int c, off_t* oc, size_t n) -> ssize_t {
+            if (wywolania++ < od) return czesc(z, oz, c, oc, n);
+            errno = e;
+            return -1;
+        };
+    };
+    struct Przypadek {
+        const char* opis;
+        KopiowanieSystemoweFn kopiowanie;
+        const char* blad;   // nullptr: the copy is made
+    } przypadki[] = {
+        {"system", systemowe, nullptr},
+        {"EXDEV", odmawia(EXDEV, 0), nullptr},
+        {"EINVAL", odmawia(EINVAL, 0), nullptr},
+        {"ENOSYS", odmawia(ENOSYS, 0), nullptr},
+        {"EOPNOTSUPP", odmawia(EOPNOTSUPP, 0), nullptr},
+        {"EXDEV after a part", odmawia(EXDEV, 3), nullptr},
+        {"source ends early", [&](int z, off_t* oz, int c, off_t* oc, size_t n) -> ssize_t {
+             return wywolania++ == 0 ? czesc(z, oz, c, oc, n) : 0;
+         }, "Nie można odczytać "},
+        {"ENOSPC", odmawia(ENOSPC, 2), "Nie można zapisać "},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        wywolania = 0;
+        G().NumerKopii = 5;
+        QFile::remove(kopia(G().NumerKopii));
+        const int slot = G().NumerKopii;
+        ustawKopiowanieSystemowe(p.kopiowanie);
+        okna->pokazane.clear();
+        Env().zamknij();
+        KopiaBazy(parametry());
+        EXPECT_GT(wywolania, 0);
+        if (p.blad) {
+            ASSERT_EQ(teksty().size(), 1);
+            EXPECT_TRUE(teksty().first().contains(QString::fromUtf8(p.blad))) << teksty().first().toStdString();
+            EXPECT_FALSE(QFile::exists(kopia(slot)));
+            EXPECT_FALSE(QFile::exists(kopia(slot) + QStringLiteral(".nowa")));
+            EXPECT_EQ(G().NumerKopii, slot);
+        } else {
+            EXPECT_TRUE(teksty().isEmpty()) << teksty().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(tresc(kopia(slot)), tresc(SciezkaBazy()));
+            EXPECT_GT(QFileInfo(kopia(slot)).size(), 1500000);
+            EXPECT_EQ(G().NumerKopii, slot + 1);
+        }
     }
 }
 
