@@ -4,11 +4,14 @@
 //
 // The first start of the day is that opening and the daily copy; it is measured against
 // `cp` of the same file followed by fsync of the copy, in the same iteration
-// (counter stosunek_do_cp, the median over the iterations; goal <= 2).
+// (counter stosunek_do_cp, the median over the iterations; goal <= 2). The daily copy
+// alone is measured the same way, made by the system (argument 0) and, as where the file
+// system refuses that, read through the engine (argument 1).
 #include "common/base/Formatowanie.h"
 #include "common/base/Globalne.h"
 #include "db/EnvTQ.h"
 #include "db/Kopie.h"
+#include "db/KopiaSystemowa.h"
 #include "db/OtworzBaze.h"
 #include "db/Polaczenie.h"
 #include "NowaBaza.h"
@@ -21,7 +24,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <functional>
 #include <fcntl.h>
 #include <unistd.h>
 #include <vector>
@@ -85,7 +90,7 @@ double sekundy(std::chrono::steady_clock::time_point od) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - od).count();
 }
 
-// `cp` of the database to `cel`, then fsync of the copy.
+// `cp` of the database over `cel`, then fsync of the copy.
 void cpIFsync(const QString& cel) {
     QProcess::execute(QStringLiteral("cp"), {klient::db::SciezkaBazy(), cel});
     const int fd = ::open(QFile::encodeName(cel).constData(), O_RDONLY);
@@ -93,7 +98,11 @@ void cpIFsync(const QString& cel) {
     ::close(fd);
 }
 
-void BM_PierwszyStartDniaWobecCp(benchmark::State& state) {
+// Each iteration: the database last changed yesterday, `praca` timed (the iteration's
+// time), then `cp` of the database with fsync; the median of their ratios is the counter
+// stosunek_do_cp. `cp` replaces the copy of the iteration before, as the daily copy replaces
+// the slot's: freeing the old file's blocks is in both.
+void wobecCp(benchmark::State& state, const std::function<void()>& praca) {
     const auto& katalog = katalogBazy();
     klient::G().KatalogKopii = katalog.path();
     const QString cel = QDir(katalog.path()).filePath(QStringLiteral("cp.mdb"));
@@ -104,26 +113,49 @@ void BM_PierwszyStartDniaWobecCp(benchmark::State& state) {
             f.open(QIODevice::ReadWrite);
             f.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime);
         }
-        klient::db::Env().reset();
         klient::G().NumerKopii = 1;
         const auto t0 = std::chrono::steady_clock::now();
-        klient::db::OtworzBaze({});
-        klient::db::Env().zamknij();
-        klient::db::KopiaBazy([](const QString&, const QString& w, bool) { return w; });
-        const double start = sekundy(t0);
-        QFile::remove(cel);
+        praca();
+        const double czas = sekundy(t0);
         const auto t1 = std::chrono::steady_clock::now();
         cpIFsync(cel);
         const double cp = sekundy(t1);
-        state.SetIterationTime(start);
-        stosunki.push_back(start / cp);
+        state.SetIterationTime(czas);
+        stosunki.push_back(czas / cp);
     }
     klient::db::Env().reset();
     std::sort(stosunki.begin(), stosunki.end());
     state.counters["stosunek_do_cp"] = stosunki[stosunki.size() / 2];
     state.counters["MB"] = static_cast<double>(QFile(klient::db::SciezkaBazy()).size()) / 1e6;
 }
+
+void kopiaDzienna() {
+    klient::db::KopiaBazy([](const QString&, const QString& w, bool) { return w; });
+}
+
+void BM_PierwszyStartDniaWobecCp(benchmark::State& state) {
+    wobecCp(state, [] {
+        klient::db::Env().reset();
+        klient::db::OtworzBaze({});
+        klient::db::Env().zamknij();
+        kopiaDzienna();
+    });
+}
 BENCHMARK(BM_PierwszyStartDniaWobecCp)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+void BM_KopiaDziennaWobecCp(benchmark::State& state) {
+    if (state.range(0) == 1)
+        klient::db::ustawKopiowanieSystemowe([](int, off_t*, int, off_t*, size_t) -> ssize_t {
+            errno = EXDEV;
+            return -1;
+        });
+    katalogBazy();
+    klient::db::Env().reset();
+    klient::db::OtworzBaze({});
+    wobecCp(state, kopiaDzienna);
+    klient::db::ustawKopiowanieSystemowe(nullptr);
+}
+BENCHMARK(BM_KopiaDziennaWobecCp)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 
 } // namespace
 

@@ -158,6 +158,16 @@ protected:
         BazaOtwarta::TearDown();
     }
     QString poprzednia() const { return QDir(G().KatalogProgramu).filePath(QStringLiteral("tqklien0.mdb")); }
+    // The program folder of another user's terminal, with the installation (the database's
+    // key); the test's folder lets that user through to the database's.
+    void programObcego(const QString& program) {
+        ASSERT_TRUE(QDir().mkpath(program));
+        ASSERT_TRUE(QFile::copy(QDir(G().KatalogProgramu).filePath(QStringLiteral("instalacja.ini")),
+                                QDir(program).filePath(QStringLiteral("instalacja.ini"))));
+        for (const QString& p : {program, QDir(program).filePath(QStringLiteral("instalacja.ini"))})
+            ASSERT_EQ(::chown(QFile::encodeName(p).constData(), InnyUzytkownik, GrupaBazy), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(katalog()).constData(), 0711), 0);
+    }
 };
 
 // While another terminal has the database open, neither the menu command nor the
@@ -328,12 +338,7 @@ TEST_F(TerminaleTest, AnotherUserWhoCanOnlyReadTheLockFileWorksButDoesNotCompact
     const QByteArray sciezka = QFile::encodeName(plik);
     const QByteArray folder = QFile::encodeName(G().KatalogBazy);
     const QString program = QDir(katalog()).filePath(QStringLiteral("obcy"));
-    ASSERT_TRUE(QDir().mkpath(program));
-    ASSERT_TRUE(QFile::copy(QDir(G().KatalogProgramu).filePath(QStringLiteral("instalacja.ini")),
-                            QDir(program).filePath(QStringLiteral("instalacja.ini"))));
-    for (const QString& p : {program, QDir(program).filePath(QStringLiteral("instalacja.ini"))})
-        ASSERT_EQ(::chown(QFile::encodeName(p).constData(), InnyUzytkownik, GrupaBazy), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(katalog()).constData(), 0711), 0);
+    ASSERT_NO_FATAL_FAILURE(programObcego(program));
     // The database and its folder are the group's, the lock file is not.
     ASSERT_EQ(::chown(folder.constData(), 0, GrupaBazy), 0);
     ASSERT_EQ(::chmod(folder.constData(), 02770), 0);
@@ -403,12 +408,7 @@ TEST_F(TerminaleTest, AnotherUserWhoCanOnlyReadTheLockFileWorksButDoesNotCompact
 // it as it is; given the rights, the start goes on.
 TEST_F(TerminaleTest, JournalThisUserCannotWriteIsNamedWithTheRightsItNeeds) {
     const QString program = QDir(katalog()).filePath(QStringLiteral("obcy"));
-    ASSERT_TRUE(QDir().mkpath(program));
-    ASSERT_TRUE(QFile::copy(QDir(G().KatalogProgramu).filePath(QStringLiteral("instalacja.ini")),
-                            QDir(program).filePath(QStringLiteral("instalacja.ini"))));
-    for (const QString& p : {program, QDir(program).filePath(QStringLiteral("instalacja.ini"))})
-        ASSERT_EQ(::chown(QFile::encodeName(p).constData(), InnyUzytkownik, GrupaBazy), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(katalog()).constData(), 0711), 0);
+    ASSERT_NO_FATAL_FAILURE(programObcego(program));
     for (const QString& p : {G().KatalogBazy, SciezkaBazy(), PlikObecnosci(SciezkaBazy())})
         ASSERT_EQ(::chown(QFile::encodeName(p).constData(), 0, GrupaBazy), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(G().KatalogBazy).constData(), 02770), 0);
