@@ -5,6 +5,7 @@
 #include "../answers/BazaOdpowiedzi.h"
 #include "BankTestowy.h"
 #include "BazaPakietu.h"
+#include "PelnyDysk.h"
 #include "ScriptedDialogs.h"
 
 #include "common/ArchiwumPakietow.h"
@@ -14,6 +15,7 @@
 #include "common/base/Bledy.h"
 #include "common/base/Lorq32.h"
 #include "common/base/StronyKodowe.h"
+#include "common/base/ZapisPliku.h"
 #include "common/formy/Kontrolki.h"
 #include "common/formy/Modalne.h"
 #include "db/PunktPrzerwania.h"
@@ -983,6 +985,92 @@ TEST_F(PrzerwanaObrobka, AKeptAnswerThatCannotBeWrittenOutStaysOffered) {
         transmisjaZ(prostaOdpowiedz);
         QStringList s = stanOd(tekstow);
         EXPECT_EQ(s, czysta);
+    }
+}
+
+// The disk of the archive folder or of `we` is full while the bank's answer is kept and
+// taken out: the received package's copy archiwum/o<n>.lrq, the deciphered answer's copy
+// archiwum/b<n>.zip, the answer's files unpacked into `we`, and the work copy
+// archiwum/b<n>.tmp when a kept answer is run again. Each time the box names the file (or
+// the folder) and the reason, nothing is called damaged, nothing is settled without the
+// answer, and the transmission stays offered; the program closed or killed at the box,
+// the disk freed and the start's Tak, all ends as one clean run, the archive folder
+// included, and nothing of the answer is left beside it.
+TEST_F(PrzerwanaObrobka, AFullDiskNeverLosesTheAnswer) {
+    czystyPrzebieg();
+    const QStringList czysta = stan() << archiwum();
+    const qint64 n = numerPrzelewu(101);
+    const QString archiwumFolder = plik(QStringLiteral("archiwum")), weFolder = plik(QStringLiteral("we"));
+    struct Przypadek {
+        const char* nazwa;
+        QByteArray awaria;     // what is full
+        QString wPudelku;      // the file or folder the box names
+        bool wStarcie;         // the disk is full at the start that runs a kept answer again
+    };
+    const Przypadek przypadki[] = {
+        {"odebrana", QStringLiteral("o%1.lrq:zapis").arg(n).toUtf8(), QStringLiteral("archiwum/o%1.lrq").arg(n), false},
+        {"odszyfrowana", QStringLiteral("b%1.zip:zatwierdzenie").arg(n).toUtf8(), QStringLiteral("archiwum/b%1.zip").arg(n), false},
+        {"archiwum", test::awariaFolderu(archiwumFolder), QStringLiteral("archiwum/o%1.lrq").arg(n), false},
+        {"we", test::awariaFolderu(weFolder), QStringLiteral("we"), false},
+        {"robocza", QStringLiteral("b%1.tmp:oproznienie").arg(n).toUtf8(), QStringLiteral("archiwum/b%1.tmp").arg(n), true},
+    };
+    for (const Przypadek& p : przypadki) {
+        for (const bool zabity : {false, true}) {
+            SCOPED_TRACE(testing::Message() << p.nazwa << (zabity ? " killed" : " closed"));
+            poczatek.przywroc(katalog());
+            bankTcp.paczki.clear();
+            const qsizetype tekstow = dialogi->teksty().size();
+            if (p.wStarcie) {
+                // The first run is killed once its answer is kept; the start meets the full disk.
+                krokStopu = 3;
+                zabij = true;
+                transmisjaZ(pelnaOdpowiedz);
+                zabij = false;
+                zabicie.przywroc(katalog());
+                awariaZapisuW(p.awaria);
+                if (zabity) dialogi->przyPokazaniu = [&](const Komunikat& k) {
+                    if (k.tekst.contains(QStringLiteral("pozostaje do obróbki"))) zabicie.zrob(katalog());
+                };
+                start(Odpowiedz::Tak);
+            } else {
+                // The disk fills up once the package has gone (its copy k<n>.zip is written).
+                db::ustawAkcjePunktu("paczka-wychodzi", [&] {
+                    db::ustawAkcjePunktu("paczka-wychodzi", {});
+                    awariaZapisuW(p.awaria);
+                });
+                dialogi->przyPokazaniu = [&](const Komunikat& k) {
+                    if (!k.tekst.contains(QStringLiteral("pozostaje do obróbki"))) return;
+                    if (zabity) zabicie.zrob(katalog());
+                    for (QWidget* w : QApplication::topLevelWidgets())
+                        if (w->objectName() == QLatin1String("frmTransmisja"))
+                            QMetaObject::invokeMethod(w->findChild<QPushButton*>(QStringLiteral("cmdCancel")), "click",
+                                                      Qt::QueuedConnection);
+                };
+                transmisjaZ(pelnaOdpowiedz);
+            }
+            dialogi->przyPokazaniu = nullptr;
+            awariaZapisuW({});   // the disk freed
+            if (zabity) zabicie.przywroc(katalog());
+            const QStringList powiedziane = dialogi->teksty().mid(tekstow);
+            const QStringList pudelko = powiedziane.filter(QStringLiteral("pozostaje do obróbki"));
+            ASSERT_EQ(pudelko.size(), 1) << powiedziane.join(u'|').toStdString();
+            EXPECT_TRUE(pudelko.first().contains(plik(p.wPudelku))) << pudelko.first().toStdString();
+            if (QByteArray(p.nazwa) != "we")
+                EXPECT_TRUE(pudelko.first().contains(QStringLiteral("brak miejsca na dysku"))) << pudelko.first().toStdString();
+            for (const QString& zle : {QStringLiteral("uszkodzona"), QStringLiteral("błąd w czasie"), QStringLiteral("bez jego odpowiedzi"),
+                                       QStringLiteral("rozliczyć")})
+                EXPECT_TRUE(powiedziane.filter(zle).isEmpty()) << powiedziane.join(u'|').toStdString();
+            EXPECT_TRUE(JestWToku(baza(), n));
+            EXPECT_TRUE(MoznaDokonczyc(baza(), n));
+            for (const QString& d : QDir(archiwumFolder).entryList(QDir::Files | QDir::Hidden))
+                EXPECT_GT(QFileInfo(QDir(archiwumFolder).filePath(d)).size(), 0) << d.toStdString();
+
+            start(Odpowiedz::Tak);
+            przelewDoWyslania(103);
+            transmisjaZ(prostaOdpowiedz);
+            EXPECT_EQ(stanOd(tekstow) << archiwum(), czysta);
+            EXPECT_EQ(QDir(katalog()).entryList({QStringLiteral("*.lrq")}, QDir::Files), QStringList());
+        }
     }
 }
 

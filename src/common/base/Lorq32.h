@@ -51,5 +51,8 @@ int ab_unzip(const char* archiwum, const char* katalog);
 // folder could not be opened, read or written (the disk full, the folder's rights), as
 // opposed to an archive that is none, is inconsistent or fails its checksums.
 bool RozpakowanieBezWinyArchiwum(int kod);
+// ab_unzip's result for an archive with an entry whose name no file may bear here (too
+// long): the archive is sound but cannot be extracted on this system.
+inline constexpr int NazwaNieDoZapisania = -101;
 
 } // namespace klient::lorq32
