@@ -50,6 +50,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <zip.h>
 
 #include <cstdio>
 #include <string_view>
@@ -819,12 +820,16 @@ TEST_F(PrzerwanaObrobka, AMailThatMayHaveReachedTheBankStaysInTheArchive) {
 }
 
 // A kept answer that cannot be read (its copy damaged, or an answer without the
-// balances) is said so in plain words after the start's Tak, and the transmission may be
-// settled as one that got no answer: its transfers stay in realization, nothing is
-// offered at the next start, and the next package carries neither them nor the mail.
+// balances) or cannot be applied here (a sound copy holding a file whose name of 300
+// characters no file may bear) is said so in plain words after the start's Tak, a sound
+// copy not called damaged, and the transmission may be settled as one that got no
+// answer: its transfers stay in realization, nothing is offered at the next start, and
+// the next package carries neither them nor the mail.
 TEST_F(PrzerwanaObrobka, AKeptAnswerThatCannotBeReadMayBeSettledWithoutIt) {
-    for (const bool uszkodzona : {true, false}) {
-        SCOPED_TRACE(uszkodzona);
+    enum class Kopia { Uszkodzona, BezSald, DlugaNazwa };
+    for (const Kopia rodzaj : {Kopia::Uszkodzona, Kopia::BezSald, Kopia::DlugaNazwa}) {
+        SCOPED_TRACE(static_cast<int>(rodzaj));
+        const bool uszkodzona = rodzaj == Kopia::Uszkodzona;
         poczatek.przywroc(katalog());
         bankTcp.paczki.clear();
         krokStopu = 3;
@@ -839,6 +844,23 @@ TEST_F(PrzerwanaObrobka, AKeptAnswerThatCannotBeReadMayBeSettledWithoutIt) {
             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
             f.seek(f.size() / 2);
             f.write("\xff\xff\xff\xff", 4);
+        } else if (rodzaj == Kopia::DlugaNazwa) {
+            // The whole answer and one more file of a name too long for any file system here.
+            const QString zip = plik(QStringLiteral("dluga.zip"));
+            {
+                QFile f(zip);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(pelnaOdpowiedz);
+            }
+            int blad = 0;
+            zip_t* za = zip_open(QFile::encodeName(zip).constData(), 0, &blad);
+            ASSERT_NE(za, nullptr);
+            static const char tresc[] = "tresc";
+            ASSERT_GE(zip_file_add(za, (std::string(300, 'a') + ".txt").c_str(),
+                                   zip_source_buffer(za, tresc, sizeof tresc - 1, 0), ZIP_FL_ENC_RAW),
+                      0);
+            ASSERT_EQ(zip_close(za), 0);
+            ZapiszWArchiwum(zip, kopia);
         } else {
             // The bank's script without the balances file.
             QTemporaryDir d;
@@ -861,9 +883,13 @@ TEST_F(PrzerwanaObrobka, AKeptAnswerThatCannotBeReadMayBeSettledWithoutIt) {
         const QStringList powiedziane = dialogi->teksty().mid(tekstow);
         ASSERT_EQ(powiedziane.size(), 3) << powiedziane.join(u'|').toStdString();
         EXPECT_TRUE(powiedziane.at(0).contains(QStringLiteral("nie została dokończona")));
-        EXPECT_EQ(powiedziane.at(1), QStringLiteral("Nie można odczytać odpowiedzi banku na transmisję nr %1: zapisana kopia "
-                                                    "odpowiedzi jest uszkodzona albo niepełna.\rCzy rozliczyć tę transmisję "
-                                                    "bez odpowiedzi banku ?").arg(pierwsza));
+        EXPECT_EQ(powiedziane.at(1), QStringLiteral("Nie można odczytać odpowiedzi banku na transmisję nr %1: %2.\rCzy rozliczyć tę "
+                                                    "transmisję bez odpowiedzi banku ?")
+                                         .arg(pierwsza)
+                                         .arg(rodzaj == Kopia::DlugaNazwa
+                                                  ? QStringLiteral("odpowiedź zawiera plik o nazwie, której nie można nadać "
+                                                                   "plikowi na tym komputerze")
+                                                  : QStringLiteral("zapisana kopia odpowiedzi jest uszkodzona albo niepełna")));
         EXPECT_TRUE(powiedziane.at(2).startsWith(QStringLiteral("Paczka transmisji nr %1 mogła dotrzeć do banku bez jego odpowiedzi.").arg(pierwsza)));
         EXPECT_TRUE(powiedziane.at(2).contains(QStringLiteral("poczta do banku także mogła do niego dotrzeć")));
         EXPECT_EQ(tekst(QStringLiteral("SELECT Poczta_do_banku FROM Transmisje WHERE Numer_transmisji = ?"), {pierwsza}),
