@@ -1134,6 +1134,44 @@ TEST_F(DrogaDoBanku, ThePackageIsNeverLeftPlain) {
     EXPECT_FALSE(QFile::exists(przelewy::PlikBlokady()));
 }
 
+// The disk is full while the package is made: its files in `wy` (the transfers' file),
+// or the archive's copy k<n>.zip. The box names the file and the reason, no file is left
+// short, no transfer goes to the bank (without its copy nothing goes; without its
+// transfers' file the package goes without them), and the transfers stay in the queue;
+// with the disk freed the next transmission sends each of them once.
+TEST_F(DrogaDoBanku, AFullDiskWhileThePackageIsMadeSendsEachTransferOnce) {
+    przelewDoWyslania(101);
+    przelewDoWyslania(102);
+    struct Przypadek {
+        QByteArray awaria;
+        QString plik;
+    };
+    for (const Przypadek& p : {Przypadek{"PRZELEWY.DBF:zapis", QStringLiteral("wy/PRZELEWY.DBF")},
+                               Przypadek{test::awariaFolderu(plik(QStringLiteral("archiwum"))), QStringLiteral("archiwum/k")}}) {
+        SCOPED_TRACE(p.awaria.constData());
+        awariaZapisuW(p.awaria);
+        const qsizetype tekstow = dialogi->teksty().size();
+        piny = QStringList{DobryPin};
+        transmisja();
+        awariaZapisuW({});
+        const QStringList powiedziane = dialogi->teksty().mid(tekstow);
+        EXPECT_EQ(powiedziane.filter(QStringLiteral("Nie można zapisać pliku %1").arg(plik(p.plik))).size(), 1)
+            << powiedziane.join(u'|').toStdString();
+        EXPECT_EQ(powiedziane.filter(QStringLiteral("brak miejsca na dysku")).size(), 1);
+        for (const QByteArray& paczka : bankTcp.paczki) EXPECT_TRUE(tytulyWPaczce(paczka).isEmpty());
+        bankTcp.paczki.clear();
+        EXPECT_EQ(numerPrzelewu(101), 0);
+        for (const QString& folder : {QStringLiteral("wy"), QStringLiteral("archiwum")})
+            for (const QFileInfo& f : QDir(plik(folder)).entryInfoList(QDir::Files | QDir::Hidden))
+                EXPECT_GT(f.size(), 0) << f.filePath().toStdString();
+    }
+    piny = QStringList{DobryPin};
+    transmisja();
+    ASSERT_EQ(bankTcp.paczki.size(), 1);
+    EXPECT_EQ(tytulyWPaczce(bankTcp.paczki.at(0)), (QStringList{QStringLiteral("TYTUL-101"), QStringLiteral("TYTUL-102")}));
+    EXPECT_GT(numerPrzelewu(101), 0);
+}
+
 // The bank's answer cannot be stored ($bank.lrq is a folder): the call ends at once with
 // the file and the reason named, the window closes, the package went once and its
 // transfers stay in realization under the transmission, as after a line dropped at the
