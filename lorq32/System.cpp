@@ -54,19 +54,26 @@ bool awariaZapisu(const std::string& sciezka, const char* etap) {
     return false;
 }
 
+namespace {
+// Makes a rename or a new name in the file's folder durable.
+void synchronizujFolder(const std::string& plik) {
+    const auto kreska = plik.find_last_of('/');
+    const std::string folder = kreska == std::string::npos ? "." : (kreska == 0 ? "/" : plik.substr(0, kreska));
+    const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+}
+} // namespace
+
 bool synchronizuj(const std::string& sciezka) {
     if (awariaZapisu(sciezka, "zatwierdzenie")) return false;
     const int fd = ::open(sciezka.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     const bool ok = ::fsync(fd) == 0;
     if (::close(fd) != 0 || !ok) return false;
-    const auto kreska = sciezka.find_last_of('/');
-    const std::string folder = kreska == std::string::npos ? "." : (kreska == 0 ? "/" : sciezka.substr(0, kreska));
-    const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    synchronizujFolder(sciezka);
     return true;
 }
 
@@ -171,14 +178,7 @@ bool PlikZastepczy::zatwierdz() {
         return false;
     }
     fd_ = -1;
-    // Make the rename itself durable.
-    const auto kreska = cel_.find_last_of('/');
-    const std::string folder = kreska == std::string::npos ? "." : (kreska == 0 ? "/" : cel_.substr(0, kreska));
-    const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    synchronizujFolder(cel_);
     return true;
 }
 

@@ -69,6 +69,9 @@ public:
     // said so, it stays offered as it came.
     WynikObrobki niezapisana(const QString& przyczyna);
     QString przyczynaRozpakowania(const QString& zip, const QString& we, int kod) const;
+    // The box of both: what failed (`co`), why, and that the answer stays offered (`kiedy`:
+    // what must come first, with its trailing blank; may be empty).
+    WynikObrobki pozostaje(const QString& procedura, const QString& co, const QString& przyczyna, const QString& kiedy);
 
 private:
     WynikObrobki wynik(KoniecObrobki k) {
@@ -286,25 +289,24 @@ QString Obrobka::przyczynaRozpakowania(const QString& zip, const QString& we, in
 }
 
 WynikObrobki Obrobka::niezapisana(const QString& przyczyna) {
-    ZapiszAwarie(etykieta(QStringLiteral(" ObrobDaneZwrotne ")) + przyczyna);
-    moznaZamknac_ = true;
-    MsgBox(QStringLiteral("Nie można zapisać odpowiedzi banku na transmisję nr %1.\r%2.\r"
-                          "Odpowiedź pozostaje do obróbki: po zwolnieniu miejsca na dysku program zaproponuje ją przy "
-                          "następnym uruchomieniu, można ją też powtórzyć w archiwum transmisji (\"Obróbka ponowna\").")
-               .arg(s_.numerTransmisji)
-               .arg(przyczyna),
-           Przyciski::OK, Ikona::Stop, QStringLiteral("Uwaga"));
-    return wynik(KoniecObrobki::Przerwana);
+    return pozostaje(QStringLiteral(" ObrobDaneZwrotne "), QStringLiteral("Nie można zapisać odpowiedzi banku"), przyczyna,
+                     QStringLiteral("po zwolnieniu miejsca na dysku "));
 }
 
 WynikObrobki Obrobka::nieodczytana(const QString& przyczyna) {
-    ZapiszAwarie(etykieta(QStringLiteral(" ObrobPonownie ")) + przyczyna);
+    return pozostaje(QStringLiteral(" ObrobPonownie "), QStringLiteral("Nie można odczytać zapisanej odpowiedzi banku"),
+                     przyczyna, QString());
+}
+
+WynikObrobki Obrobka::pozostaje(const QString& procedura, const QString& co, const QString& przyczyna, const QString& kiedy) {
+    ZapiszAwarie(etykieta(procedura) + przyczyna);
     moznaZamknac_ = true;
-    MsgBox(QStringLiteral("Nie można odczytać zapisanej odpowiedzi banku na transmisję nr %1.\r%2.\r"
-                          "Odpowiedź pozostaje do obróbki: program zaproponuje ją przy następnym uruchomieniu, "
+    MsgBox(QStringLiteral("%1 na transmisję nr %2.\r%3.\r"
+                          "Odpowiedź pozostaje do obróbki: %4program zaproponuje ją przy następnym uruchomieniu, "
                           "można ją też powtórzyć w archiwum transmisji (\"Obróbka ponowna\").")
+               .arg(co)
                .arg(s_.numerTransmisji)
-               .arg(przyczyna),
+               .arg(przyczyna, kiedy),
            Przyciski::OK, Ikona::Stop, QStringLiteral("Uwaga"));
     return wynik(KoniecObrobki::Przerwana);
 }
