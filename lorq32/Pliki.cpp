@@ -62,7 +62,9 @@ int32_t ZapiszPlik(const char* plik, const void* bufor, int32_t dlugosc) {
     if (!plik) return -1;
     const int fd = ::open(plik, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) return -1;
-    const bool ok = dlugosc >= 0 && (dlugosc == 0 || bufor) && zapiszDokladnie(fd, bufor, std::size_t(dlugosc));
+    const bool ok = dlugosc >= 0 && (dlugosc == 0 || bufor) && !awariaZapisu(plik, "zapis") &&
+                    zapiszDokladnie(fd, bufor, std::size_t(dlugosc)) && !awariaZapisu(plik, "zatwierdzenie") &&
+                    ::fsync(fd) == 0;
     if (::close(fd) != 0 || !ok) return -2;
     return dlugosc;
 }
@@ -80,8 +82,9 @@ int32_t ab_copy(const char* zrodlo, const char* cel) {
     if (!zrodlo || !cel) return EINVAL;
     const int we = ::open(zrodlo, O_RDONLY | O_CLOEXEC);
     if (we < 0) return errno;
-    const int wy = ::open(cel, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (wy < 0) {
+    // The copy replaces the target only whole: a failed copy leaves the target as it was.
+    PlikZastepczy wy(cel, 0666);
+    if (!wy.otwarty()) {
         ::close(we);
         return 0;
     }
@@ -90,14 +93,14 @@ int32_t ab_copy(const char* zrodlo, const char* cel) {
     int32_t wynik = 1;
     for (;;) {
         const long long n = czytajDokladnie(we, bufor.data(), bufor.size());
-        if (n < 0 || (n > 0 && !zapiszDokladnie(wy, bufor.data(), std::size_t(n)))) {
+        if (n < 0 || (n > 0 && !wy.zapisz(bufor.data(), std::size_t(n)))) {
             wynik = 0;
             break;
         }
         if (n < static_cast<long long>(bufor.size())) break;
     }
     ::close(we);
-    if (::close(wy) != 0) wynik = 0;
+    if (wynik == 1 && !wy.zatwierdz()) wynik = 0;
     return wynik;
 }
 

@@ -14,13 +14,68 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 namespace lorq32 {
 
 namespace {
 std::atomic<bool> bezPauz{false};
+
+struct Awaria {
+    std::string nazwa;   // a file name, or an absolute folder
+    std::string etap;
+};
+std::mutex blokadaAwarii;
+std::vector<Awaria> awarie;
+std::atomic<bool> saAwarie{false};
+
+std::string sciezkaBezwzgledna(const std::string& s) {
+    if (!s.empty() && s[0] == '/') return s;
+    char cwd[4096];
+    return ::getcwd(cwd, sizeof cwd) ? std::string(cwd) + "/" + s : s;
+}
 } // namespace
+
+bool awariaZapisu(const std::string& sciezka, const char* etap) {
+    if (!saAwarie.load(std::memory_order_relaxed)) return false;
+    const std::string pelna = sciezkaBezwzgledna(sciezka);
+    const auto kreska = pelna.find_last_of('/');
+    const std::string nazwa = kreska == std::string::npos ? pelna : pelna.substr(kreska + 1);
+    std::lock_guard<std::mutex> l(blokadaAwarii);
+    for (const Awaria& a : awarie) {
+        if (a.etap != etap) continue;
+        const bool trafia = a.nazwa[0] == '/' ? pelna.compare(0, a.nazwa.size() + 1, a.nazwa + "/") == 0 : nazwa == a.nazwa;
+        if (trafia) {
+            errno = ENOSPC;
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+// Makes a rename or a new name in the file's folder durable.
+void synchronizujFolder(const std::string& plik) {
+    const auto kreska = plik.find_last_of('/');
+    const std::string folder = kreska == std::string::npos ? "." : (kreska == 0 ? "/" : plik.substr(0, kreska));
+    const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+}
+} // namespace
+
+bool synchronizuj(const std::string& sciezka) {
+    if (awariaZapisu(sciezka, "zatwierdzenie")) return false;
+    const int fd = ::open(sciezka.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    if (::close(fd) != 0 || !ok) return false;
+    synchronizujFolder(sciezka);
+    return true;
+}
 
 void pauza(std::chrono::milliseconds czas) {
     if (!bezPauz.load(std::memory_order_relaxed)) std::this_thread::sleep_for(czas);
@@ -79,16 +134,21 @@ long long dlugoscPliku(int fd) {
     return static_cast<long long>(st.st_size);
 }
 
+std::string nazwaObok(const std::string& cel) {
+    unsigned char los[6];
+    if (!losoweBajty(los, sizeof los)) return {};
+    char przyrostek[16];
+    std::snprintf(przyrostek, sizeof przyrostek, ".~%02x%02x%02x%02x%02x%02x", los[0], los[1], los[2], los[3], los[4],
+                  los[5]);
+    return cel + przyrostek;
+}
+
 PlikZastepczy::PlikZastepczy(std::string cel, mode_t trybNowego) : cel_(std::move(cel)) {
     struct stat st;
     const mode_t tryb = ::stat(cel_.c_str(), &st) == 0 ? (st.st_mode & 07777) : trybNowego;
     for (int proba = 0; proba < 16 && fd_ < 0; ++proba) {
-        unsigned char los[6];
-        if (!losoweBajty(los, sizeof los)) return;
-        char przyrostek[16];
-        std::snprintf(przyrostek, sizeof przyrostek, ".~%02x%02x%02x%02x%02x%02x", los[0], los[1], los[2], los[3],
-                      los[4], los[5]);
-        tymczasowy_ = cel_ + przyrostek;
+        tymczasowy_ = nazwaObok(cel_);
+        if (tymczasowy_.empty()) return;
         fd_ = ::open(tymczasowy_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, tryb);
         if (fd_ < 0 && errno != EEXIST) break;
     }
@@ -105,27 +165,20 @@ PlikZastepczy::~PlikZastepczy() {
 
 bool PlikZastepczy::zapisz(const void* dane, std::size_t n) {
     if (fd_ < 0 || blad_) return false;
-    if (!zapiszDokladnie(fd_, dane, n)) blad_ = true;
+    if (awariaZapisu(cel_, "zapis") || !zapiszDokladnie(fd_, dane, n)) blad_ = true;
     return !blad_;
 }
 
 bool PlikZastepczy::zatwierdz() {
     if (fd_ < 0 || blad_) return false;
-    const bool ok = ::fsync(fd_) == 0;
+    const bool ok = !awariaZapisu(cel_, "oproznienie") && !awariaZapisu(cel_, "zatwierdzenie") && ::fsync(fd_) == 0;
     if (::close(fd_) != 0 || !ok || ::rename(tymczasowy_.c_str(), cel_.c_str()) != 0) {
         fd_ = -1;
         ::unlink(tymczasowy_.c_str());
         return false;
     }
     fd_ = -1;
-    // Make the rename itself durable.
-    const auto kreska = cel_.find_last_of('/');
-    const std::string folder = kreska == std::string::npos ? "." : (kreska == 0 ? "/" : cel_.substr(0, kreska));
-    const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    synchronizujFolder(cel_);
     return true;
 }
 
@@ -171,3 +224,19 @@ void pokazKomunikat(const std::string& tekst, const std::string& tytul) {
 } // namespace lorq32
 
 extern "C" void lorq32_bez_pauz(int32_t tak) { lorq32::bezPauz.store(tak != 0, std::memory_order_relaxed); }
+
+extern "C" void lorq32_awaria_zapisu(const char* opis) {
+    std::lock_guard<std::mutex> l(lorq32::blokadaAwarii);
+    lorq32::awarie.clear();
+    const std::string s = opis ? opis : "";
+    std::size_t od = 0;
+    while (od <= s.size()) {
+        const auto koniec = std::min(s.find(';', od), s.size());
+        const std::string wpis = s.substr(od, koniec - od);
+        const auto dwukropek = wpis.rfind(':');
+        if (dwukropek != std::string::npos && dwukropek > 0)
+            lorq32::awarie.push_back({wpis.substr(0, dwukropek), wpis.substr(dwukropek + 1)});
+        od = koniec + 1;
+    }
+    lorq32::saAwarie.store(!lorq32::awarie.empty(), std::memory_order_relaxed);
+}

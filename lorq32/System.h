@@ -16,6 +16,11 @@ namespace lorq32 {
 // the pauses out through the export lorq32_bez_pauz.
 void pauza(std::chrono::milliseconds czas);
 
+// Whether a test program asked this step ("zapis", "oproznienie", "zatwierdzenie") of
+// writing the file to fail as on a full disk (export lorq32_awaria_zapisu); errno is then
+// ENOSPC. Always false in the program, which never asks.
+bool awariaZapisu(const std::string& sciezka, const char* etap);
+
 // Fills buf from the OS generator; false when it fails.
 bool losoweBajty(void* buf, std::size_t n);
 
@@ -59,6 +64,13 @@ private:
     int fd_ = -1;
     bool blad_ = false;
 };
+
+// A fresh name beside `cel` for a file that will be renamed over it ("" when no random
+// bytes can be had).
+std::string nazwaObok(const std::string& cel);
+
+// Syncs a file that is complete in place, and its folder; false when the file's sync fails.
+bool synchronizuj(const std::string& sciezka);
 
 // Writes a whole new file through PlikZastepczy.
 bool zastapPlik(const std::string& cel, const void* dane, std::size_t n, mode_t trybNowego);

@@ -1,11 +1,13 @@
 // ZIP archives through libzip. Results: the number of files packed, extracted or
 // listed (1 or more is success), 0 when there was none, otherwise a negated libzip
-// error code (ZIP_ER_*), or kNiebezpiecznaNazwa for an archive whose entries would
-// leave the target folder.
+// error code (ZIP_ER_*), kNiebezpiecznaNazwa for an archive whose entries would
+// leave the target folder, or kNazwaZaDluga for one with an entry whose name no file
+// may bear (longer than the system allows); both are refused before anything is written.
 #include "Stale.h"
 #include "System.h"
 #include "lorq32.h"
 
+#include <climits>
 #include <sys/stat.h>
 
 #include <zip.h>
@@ -21,6 +23,7 @@ namespace lorq32::archiwa {
 namespace {
 
 constexpr std::int32_t kNiebezpiecznaNazwa = -100;
+constexpr std::int32_t kNazwaZaDluga = -101;
 constexpr std::size_t kNajwiekszyWynik = 32767;   // the terminal reads these results as 16-bit
 
 std::int32_t wynik(std::size_t liczba) { return static_cast<std::int32_t>(std::min(liczba, kNajwiekszyWynik)); }
@@ -96,8 +99,12 @@ std::int32_t spakuj(const char* archiwum, const char* specyfikacja, const char* 
     // An old archive caught by the mask is not packed into the new one.
     struct stat stArchiwum;
     const bool archiwumIstnieje = ::stat(archiwum, &stArchiwum) == 0;
+    // The archive is made beside its target and replaces an older one only when it is
+    // whole and on the disk.
+    const std::string tymczasowy = nazwaObok(archiwum);
+    if (tymczasowy.empty()) return -ZIP_ER_TMPOPEN;
     int blad = 0;
-    zip_t* za = zip_open(archiwum, ZIP_CREATE | ZIP_TRUNCATE, &blad);
+    zip_t* za = zip_open(tymczasowy.c_str(), ZIP_CREATE | ZIP_EXCL, &blad);
     if (!za) return -blad;
     std::size_t liczba = 0;
     for (const auto& p : pliki) {
@@ -123,11 +130,23 @@ std::int32_t spakuj(const char* archiwum, const char* specyfikacja, const char* 
         zip_discard(za);
         return 0;
     }
+    if (awariaZapisu(archiwum, "zapis") || awariaZapisu(archiwum, "oproznienie")) {
+        zip_discard(za);
+        return -ZIP_ER_WRITE;
+    }
     if (zip_close(za) != 0) {
         const std::int32_t k = kodBledu(za);
         zip_discard(za);
+        ::unlink(tymczasowy.c_str());
         return k;
     }
+    if (archiwumIstnieje) ::chmod(tymczasowy.c_str(), stArchiwum.st_mode & 07777);
+    if (awariaZapisu(archiwum, "zatwierdzenie") || !synchronizuj(tymczasowy) ||
+        ::rename(tymczasowy.c_str(), archiwum) != 0) {
+        ::unlink(tymczasowy.c_str());
+        return -ZIP_ER_WRITE;
+    }
+    synchronizuj(archiwum);
     return wynik(liczba);
 }
 
@@ -175,8 +194,11 @@ std::int32_t rozpakuj(const char* archiwum, const char* katalog) {
     Archiwum a{zip_open(archiwum, ZIP_RDONLY, &blad)};
     if (!a.za) return -(blad ? blad : ZIP_ER_OPEN);
     const zip_int64_t wpisy = zip_get_num_entries(a.za, 0);
-    for (zip_int64_t i = 0; i < wpisy; ++i)
-        if (niebezpieczna(zip_get_name(a.za, zip_uint64_t(i), ZIP_FL_ENC_RAW))) return kNiebezpiecznaNazwa;
+    for (zip_int64_t i = 0; i < wpisy; ++i) {
+        const char* n = zip_get_name(a.za, zip_uint64_t(i), ZIP_FL_ENC_RAW);
+        if (niebezpieczna(n)) return kNiebezpiecznaNazwa;
+        if (nazwaPliku(n).size() > NAME_MAX) return kNazwaZaDluga;
+    }
 
     std::string cel = katalog;
     while (cel.size() > 1 && cel.back() == '/') cel.pop_back();

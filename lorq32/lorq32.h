@@ -91,6 +91,12 @@ LORQ32_API int32_t DeleteOneFile(const char* plik);
  * deciphering keep; zero keeps them again. The pauses are kept unless it is called. */
 LORQ32_API void lorq32_bez_pauz(int32_t tak);
 
+/* Test programs only: the library's writes of the named files fail as on a full disk.
+ * `opis` lists "<name>:<step>" joined by ';': <name> a file name or an absolute folder
+ * (every file below it), <step> "zapis", "oproznienie" or "zatwierdzenie". NULL or ""
+ * makes none fail again. */
+LORQ32_API void lorq32_awaria_zapisu(const char* opis);
+
 /* The record reader is exported under the decorated name "_daj_mut@16", which no C
  * identifier can spell: bind it with dlsym(uchwyt, LORQ32_DAJ_MUT). */
 #define LORQ32_DAJ_MUT "_daj_mut@16"

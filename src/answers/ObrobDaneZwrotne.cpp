@@ -21,8 +21,11 @@
 #include "db/Transakcja.h"
 
 #include <QDir>
-#include <cstdlib>
 #include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
+
+#include <cstdlib>
 
 namespace klient::zwrotne {
 
@@ -62,6 +65,13 @@ public:
     // The kept answer could not be taken out for a reason other than the copy itself
     // (`przyczyna` names the file): said so, it stays offered.
     WynikObrobki nieodczytana(const QString& przyczyna);
+    // The received answer could not be kept (`przyczyna` names the file and the reason):
+    // said so, it stays offered as it came.
+    WynikObrobki niezapisana(const QString& przyczyna);
+    QString przyczynaRozpakowania(const QString& zip, const QString& we, int kod) const;
+    // The box of both: what failed (`co`), why, and that the answer stays offered (`kiedy`:
+    // what must come first, with its trailing blank; may be empty).
+    WynikObrobki pozostaje(const QString& procedura, const QString& co, const QString& przyczyna, const QString& kiedy);
 
 private:
     WynikObrobki wynik(KoniecObrobki k) {
@@ -158,14 +168,35 @@ WynikObrobki Obrobka::deszyfrujIRozpakuj() {
     // deciphered copy exists, so that a program killed before then finishes it at its
     // next start; a processing of that kept package takes it back from there.
     const QString odebrana = s_.sciezka(OdebranaOdpowiedz(s_.numerTransmisji));
-    if (!p_.trybTestowy && (ponownie_ || JestPlik(s_.sciezka(QStringLiteral("$bank.lrq")), false))) {
+    const QString zapasowa = s_.sciezka(OdebranaOdpowiedzZapasowa(s_.numerTransmisji));
+    const QString paczka = s_.sciezka(QStringLiteral("$bank.lrq"));
+    if (!p_.trybTestowy && (ponownie_ || JestPlik(paczka, false))) {
         UtworzKatalogPrywatny(s_.sciezka(QStringLiteral("archiwum")));
-        if (ponownie_) OdczytajZArchiwum(odebrana, s_.sciezka(QStringLiteral("$bank.lrq")));
-        else ZapiszWArchiwum(s_.sciezka(QStringLiteral("$bank.lrq")), odebrana);
+        if (ponownie_) {
+            OdczytajZArchiwum(QFile::exists(odebrana) ? odebrana : zapasowa, paczka);
+        } else {
+            try {
+                ZapiszWArchiwum(paczka, odebrana);
+            } catch (const BladPliku& e) {
+                // No copy in the archive (a full disk): the received package itself is kept
+                // under the transmission's number beside it, and the processing stops here.
+                if (!QFile::rename(paczka, zapasowa)) throw;
+                return niezapisana(opisBledu(e).opis);
+            }
+        }
     }
     postep_.status(QStringLiteral("Deszyfrowanie danych"));
     if (!p_.trybTestowy) {
-        const bool ok = p_.deszyfruj ? p_.deszyfruj(p_.pinKlucza) : DeszyfrujDaneBanku(p_.pinKlucza);
+        int kod = 0;
+        const bool ok = p_.deszyfruj ? p_.deszyfruj(p_.pinKlucza) : DeszyfrujDaneBanku(p_.pinKlucza, &kod);
+        if (!ok && kod == BladPlikuPaczki) {
+            // The package could not be read or its plain data written: nothing against the
+            // answer, which stays kept as it came.
+            if (!ponownie_ && !QFile::exists(odebrana)) QFile::rename(paczka, zapasowa);
+            return niezapisana(QStringLiteral("Nie można odszyfrować pliku %1: nie można go odczytać albo zapisać jego "
+                                              "odszyfrowanej treści (brak miejsca na dysku albo brak uprawnień)")
+                                   .arg(QDir::toNativeSeparators(paczka)));
+        }
         if (!ok) {
             // The session's PIN opened the key: the answer itself does not decipher and is
             // no answer to keep. A kept one waits for the right PIN.
@@ -174,18 +205,27 @@ WynikObrobki Obrobka::deszyfrujIRozpakuj() {
             return wynik(KoniecObrobki::BladDeszyfrowania);
         }
         czekaj(2);
-        // The deciphered answer is kept (enciphered, written beside and renamed) before
-        // it is unpacked or anything of it applied, so that a processing that stops, or a
-        // program killed while unpacking, can run it again from there; a copy that cannot
-        // be written stops the processing here.
-        const QString paczka = s_.sciezka(QStringLiteral("$bank.lrq"));
+        // The deciphered answer is kept (enciphered, written beside, renamed and read back)
+        // before it is unpacked or anything of it applied, so that a processing that stops,
+        // or a program killed while unpacking, can run it again from there; from then on it
+        // stands for the received package. A copy that cannot be written stops the
+        // processing here, the received package kept.
         const QString kopia = s_.sciezka(QStringLiteral("archiwum/b%1.zip").arg(s_.numerTransmisji));
         UtworzKatalogPrywatny(s_.sciezka(QStringLiteral("archiwum")));
-        ZapiszWArchiwum(paczka, kopia);
-        postep_.status(QStringLiteral("Rozpakowanie danych"));
-        int r = rozpakuj(paczka, s_.sciezka(QStringLiteral("we")));
-        if (r < 1) r = rozpakuj(paczka, s_.sciezka(QStringLiteral("we")));
+        try {
+            ZapiszWArchiwum(paczka, kopia);
+        } catch (const BladPliku& e) {
+            // The received package stays kept; its plain data does not wait beside it.
+            if (QFile::exists(odebrana) || QFile::exists(zapasowa)) QFile::remove(paczka);
+            return niezapisana(opisBledu(e).opis);
+        }
         QFile::remove(odebrana);
+        QFile::remove(zapasowa);
+        postep_.status(QStringLiteral("Rozpakowanie danych"));
+        const QString we = s_.sciezka(QStringLiteral("we"));
+        int r = rozpakuj(paczka, we);
+        if (r < 1) r = rozpakuj(paczka, we);
+        if (r < 1 && lorq32::RozpakowanieBezWinyArchiwum(r)) return nieodczytana(przyczynaRozpakowania(paczka, we, r));
         if (r < 1) {
             // An answer that does not unpack is no answer to run again.
             QFile::remove(kopia);
@@ -200,8 +240,6 @@ WynikObrobki Obrobka::deszyfrujIRozpakuj() {
 WynikObrobki Obrobka::rozpakujZapisana() {
     const QString archiwum = s_.sciezka(QStringLiteral("archiwum/b%1.zip").arg(s_.numerTransmisji));
     if (!JestPlik(archiwum, true)) return wynik(KoniecObrobki::BladRozpakowania);
-    // The deciphered copy stands for the received package from now on.
-    QFile::remove(s_.sciezka(OdebranaOdpowiedz(s_.numerTransmisji)));
     postep_.status(QStringLiteral("Rozpakowanie danych"));
     const QString we = s_.sciezka(QStringLiteral("we"));
     UtworzKatalogPrywatny(we);
@@ -222,25 +260,53 @@ WynikObrobki Obrobka::rozpakujZapisana() {
         QFile::remove(zip);
         return nieodczytana(opisBledu(e).opis);
     }
+    // The deciphered copy opened: it stands for the received package from now on.
+    QFile::remove(s_.sciezka(OdebranaOdpowiedz(s_.numerTransmisji)));
+    QFile::remove(s_.sciezka(OdebranaOdpowiedzZapasowa(s_.numerTransmisji)));
     const int rozpakowano = rozpakuj(zip, we);
     QFile::remove(zip);
     prywatneWe();
     if (rozpakowano < 1 && lorq32::RozpakowanieBezWinyArchiwum(rozpakowano))
-        return nieodczytana(QStringLiteral("Nie można rozpakować pliku %1 do folderu %2 (błąd zapisu lub odczytu, kod %3)")
-                                .arg(zip, we)
-                                .arg(rozpakowano));
-    if (rozpakowano < 1) return wynik(KoniecObrobki::Nieczytelna);
+        return nieodczytana(przyczynaRozpakowania(zip, we, rozpakowano));
+    if (rozpakowano < 1) {
+        WynikObrobki w = wynik(KoniecObrobki::Nieczytelna);
+        if (rozpakowano == lorq32::NazwaNieDoZapisania)
+            w.przyczyna = QStringLiteral("odpowiedź zawiera plik o nazwie, której nie można nadać plikowi na tym komputerze");
+        return w;
+    }
     return przetworz();
 }
 
+QString Obrobka::przyczynaRozpakowania(const QString& zip, const QString& we, int kod) const {
+    // The bridge library says only that a file could not be written; a full disk is
+    // told by the room left in the folder.
+    const QStorageInfo dysk(we);
+    const bool pelny = dysk.isValid() && dysk.bytesAvailable() < qMax<qint64>(QFileInfo(zip).size(), 1);
+    return QStringLiteral("Nie można rozpakować pliku %1 do folderu %2: %3 (kod %4)")
+        .arg(QDir::toNativeSeparators(zip), QDir::toNativeSeparators(we),
+             pelny ? QStringLiteral("brak miejsca na dysku") : QStringLiteral("błąd zapisu lub odczytu"))
+        .arg(kod);
+}
+
+WynikObrobki Obrobka::niezapisana(const QString& przyczyna) {
+    return pozostaje(QStringLiteral(" ObrobDaneZwrotne "), QStringLiteral("Nie można zapisać odpowiedzi banku"), przyczyna,
+                     QStringLiteral("po zwolnieniu miejsca na dysku "));
+}
+
 WynikObrobki Obrobka::nieodczytana(const QString& przyczyna) {
-    ZapiszAwarie(etykieta(QStringLiteral(" ObrobPonownie ")) + przyczyna);
+    return pozostaje(QStringLiteral(" ObrobPonownie "), QStringLiteral("Nie można odczytać zapisanej odpowiedzi banku"),
+                     przyczyna, QString());
+}
+
+WynikObrobki Obrobka::pozostaje(const QString& procedura, const QString& co, const QString& przyczyna, const QString& kiedy) {
+    ZapiszAwarie(etykieta(procedura) + przyczyna);
     moznaZamknac_ = true;
-    MsgBox(QStringLiteral("Nie można odczytać zapisanej odpowiedzi banku na transmisję nr %1.\r%2.\r"
-                          "Odpowiedź pozostaje do obróbki: program zaproponuje ją przy następnym uruchomieniu, "
+    MsgBox(QStringLiteral("%1 na transmisję nr %2.\r%3.\r"
+                          "Odpowiedź pozostaje do obróbki: %4program zaproponuje ją przy następnym uruchomieniu, "
                           "można ją też powtórzyć w archiwum transmisji (\"Obróbka ponowna\").")
+               .arg(co)
                .arg(s_.numerTransmisji)
-               .arg(przyczyna),
+               .arg(przyczyna, kiedy),
            Przyciski::OK, Ikona::Stop, QStringLiteral("Uwaga"));
     return wynik(KoniecObrobki::Przerwana);
 }

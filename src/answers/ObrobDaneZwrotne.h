@@ -95,6 +95,8 @@ struct WynikObrobki {
     WynikiObrobki wyniki;
     QDate dataTransmisji;
     QString czasTransmisji;
+    // Nieczytelna: why the kept answer cannot be applied, in the operator's words.
+    QString przyczyna;
 };
 
 WynikObrobki ObrobDaneZwrotne(db::Polaczenie& baza, const ParametryObrobki& p, Postep& postep);

@@ -6,6 +6,7 @@
 #include "common/base/Dialogs.h"
 #include "common/base/Funkcje.h"
 #include "common/base/StronyKodowe.h"
+#include "common/base/ZapisPliku.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,11 +21,13 @@ QString tekstPliku(const QString& sciezka) {
     return MazoviaNaWindows(TrescPliku(sciezka));
 }
 
-// Copies over an existing file of that name, then deletes the source (read-only too).
+// Copies over an existing file of that name, which stays as it was until the copy is
+// whole and read back; then deletes the source (read-only too).
 void skopiujIUsun(const QString& z, const QString& doPliku) {
     UtworzKatalogPrywatny(QFileInfo(doPliku).absolutePath());
-    QFile::remove(doPliku);
-    if (!QFile::copy(z, doPliku)) throw BladPliku(75, QStringLiteral("Nie można skopiować pliku ") + z + QStringLiteral(" do ") + doPliku);
+    const QByteArray tresc = TrescPliku(z);
+    ZapiszCalyPlik(doPliku, tresc, true);
+    SprawdzZapisany(doPliku, tresc);
     QFile::setPermissions(z, QFile::permissions(z) | QFile::WriteOwner);
     QFile::remove(z);
 }

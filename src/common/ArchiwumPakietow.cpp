@@ -1,12 +1,13 @@
 #include "common/ArchiwumPakietow.h"
 
 #include "common/base/Bledy.h"
+#include "common/base/Funkcje.h"
 #include "common/base/Instalacja.h"
 #include "common/base/Random.h"
+#include "common/base/ZapisPliku.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <openssl/evp.h>
 
@@ -46,15 +47,18 @@ using KontekstArchiwum = std::unique_ptr<EVP_CIPHER_CTX, UsunKontekstArchiwum>;
 QByteArray czytajArchiwum(const QString& sciezka) {
     QFile f(sciezka);
     if (!f.open(QIODevice::ReadOnly)) bladArchiwum(QStringLiteral("Nie można odczytać pliku %1: %2").arg(sciezka, f.errorString()));
-    return f.readAll();
+    const QByteArray dane = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        bladArchiwum(QStringLiteral("Nie można odczytać pliku %1: %2").arg(sciezka, f.errorString()));
+    return dane;
 }
 
-// Written beside and renamed over the old file, readable by the owner alone.
+// Written beside and renamed over the old file, readable by the owner alone, and read
+// back from the disk.
 void zapiszArchiwum(const QString& sciezka, const QByteArray& dane) {
-    QSaveFile f(sciezka);
-    if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
-        f.write(dane) != dane.size() || !f.commit())
-        bladArchiwum(QStringLiteral("Nie można zapisać pliku %1: %2").arg(sciezka, f.errorString()));
+    ZapiszCalyPlik(sciezka, dane, true);
+    UstawPlikPrywatny(sciezka);
+    SprawdzZapisany(sciezka, dane);
 }
 
 QByteArray nazwaKopiiArchiwum(const QString& sciezka) { return QFileInfo(sciezka).fileName().toLower().toUtf8(); }
@@ -127,6 +131,7 @@ void ZapiszDaneWArchiwum(const QByteArray& zip, const QString& cel) {
 }
 
 QString OdebranaOdpowiedz(qint64 numer) { return QStringLiteral("archiwum/o%1.lrq").arg(numer); }
+QString OdebranaOdpowiedzZapasowa(qint64 numer) { return QStringLiteral("o%1.lrq").arg(numer); }
 
 void ZapiszWArchiwum(const QString& zrodlo, const QString& cel) { ZapiszDaneWArchiwum(czytajArchiwum(zrodlo), cel); }
 

@@ -27,8 +27,13 @@ public:
 // The whole received answer of transmission `numer` kept, relative to the program
 // directory ("archiwum/o<n>.lrq"), until its deciphered copy archiwum/b<n>.zip exists.
 QString OdebranaOdpowiedz(qint64 numer);
+// The same answer kept in the program directory itself ("o<n>.lrq": the received package
+// as the bank enciphered it, renamed, which takes no room) when its copy in the archive
+// cannot be written (a full disk): it stands for that copy until the deciphered one exists.
+QString OdebranaOdpowiedzZapasowa(qint64 numer);
 
-// Enciphers the zip `zrodlo` into `cel`, written whole beside it and renamed over it.
+// Enciphers the zip `zrodlo` into `cel`, written whole beside it and renamed over it,
+// and reads it back from the disk before returning: the copy can stand for its source.
 // Throws BladPliku when either file cannot be read or written.
 void ZapiszWArchiwum(const QString& zrodlo, const QString& cel);
 // The same for a zip held in memory.

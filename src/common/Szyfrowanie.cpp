@@ -98,10 +98,11 @@ bool SzyfrujDaneKlienta(const QString& pin, const QString& plik) {
     }
 }
 
-bool DeszyfrujDaneBanku(const QString& pin) {
+bool DeszyfrujDaneBanku(const QString& pin, int* kod) {
     Klepsydra_ k;
     const qint16 wynik = static_cast<qint16>(
         bibliotekaPaczek().VBDeSzyfruj(wKatalogu(QStringLiteral("$bank.lrq")), G().PlikRSA, WielkieLitery(pin)));
+    if (kod) *kod = wynik;
     return wynik >= 0;
 }
 

@@ -33,8 +33,11 @@ bool SzyfrujDaneKlienta(const QString& pin, const QString& plik = QString());
 
 // Deciphers `$bank.lrq` in the program directory with PlikRSA and the PIN (in capitals,
 // as it was given for enciphering) and verifies the bank's signature. True when the
-// library's result is 0 or more; nothing is shown.
-bool DeszyfrujDaneBanku(const QString& pin);
+// library's result is 0 or more; nothing is shown. `kod`, when given, takes the result.
+bool DeszyfrujDaneBanku(const QString& pin, int* kod = nullptr);
+// The library's result of a package file that could not be opened, read or written (a
+// full disk, the folder's rights): nothing is said against the package itself.
+inline constexpr int BladPlikuPaczki = -2;
 
 // The message for a result code of the library; "" for a code without one.
 QString OpisBleduSzyfrowania(qint16 kod);

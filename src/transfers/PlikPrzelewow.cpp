@@ -6,6 +6,7 @@
 #include "common/base/Globalne.h"
 #include "common/base/ObslugaBledu.h"
 #include "common/base/StronyKodowe.h"
+#include "common/base/ZapisPliku.h"
 #include "db/EnvTQ.h"
 #include "db/Polaczenie.h"
 #include "db/Recordset.h"
@@ -23,6 +24,8 @@
 #include <QFile>
 #include <QHash>
 #include <QSet>
+
+#include <memory>
 
 #include <optional>
 
@@ -76,61 +79,43 @@ struct Slowniki {
     }
 };
 
-// The two files of the run, made at the first written transfer. Until the run has ended
-// well they are the run's own: an error removes them.
+// The two files of the run, made at the first written transfer and in place only once
+// the run has ended well and both are whole on the disk. An error leaves neither.
 class Pliki {
 public:
-    explicit Pliki(bool trybPliku) : przelewy_(PlikPrzelewowDlaBanku(trybPliku)), elixir_(PlikElixirWysylki()) {}
-    ~Pliki() { porzuc(); }
+    explicit Pliki(bool trybPliku) : sciezkaPrzelewow_(PlikPrzelewowDlaBanku(trybPliku)), sciezkaElixir_(PlikElixirWysylki()) {}
 
-    bool utworzone() const { return utworzone_; }
+    bool utworzone() const { return przelewy_ != nullptr; }
 
     void dopisz(const QByteArray& linia, const QByteArray& liniaElixir) {
-        if (!utworzone_) {
-            otworz(przelewy_);
-            otworz(elixir_);
-            utworzone_ = true;
+        if (!przelewy_) {
+            przelewy_ = std::make_unique<ZapisPliku>(sciezkaPrzelewow_);
+            elixir_ = std::make_unique<ZapisPliku>(sciezkaElixir_);
         }
-        pisz(przelewy_, linia);
-        pisz(elixir_, liniaElixir);
+        przelewy_->zapisz(linia + "\r\n");
+        elixir_->zapisz(liniaElixir + "\r\n");
     }
 
     void zamknij() {
-        for (QFile* f : {&przelewy_, &elixir_}) {
-            if (!f->isOpen()) continue;
-            const bool ok = f->flush();
-            f->close();
-            if (!ok) blad(*f);
+        if (!przelewy_) return;
+        przelewy_->zatwierdz();
+        try {
+            elixir_->zatwierdz();
+        } catch (...) {
+            QFile::remove(sciezkaPrzelewow_);
+            throw;
         }
-        gotowe_ = true;
     }
 
-    // Removes what this run wrote, unless it ended well.
+    // Drops what this run wrote, unless it ended well.
     void porzuc() {
-        if (gotowe_ || !utworzone_) return;
-        for (QFile* f : {&przelewy_, &elixir_}) {
-            f->close();
-            f->remove();
-        }
-        utworzone_ = false;
+        przelewy_.reset();
+        elixir_.reset();
     }
 
 private:
-    static void otworz(QFile& f) {
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) blad(f);
-    }
-    static void pisz(QFile& f, const QByteArray& linia) {
-        if (f.write(linia + "\r\n") != linia.size() + 2) blad(f);
-    }
-    [[noreturn]] static void blad(const QFile& f) {
-        throw BladPliku(75, QStringLiteral("Błąd zapisu pliku ") + f.fileName() + QStringLiteral(": ") + f.errorString(),
-                        QStringLiteral("Przelewy"));
-    }
-
-    QFile przelewy_;
-    QFile elixir_;
-    bool utworzone_ = false;
-    bool gotowe_ = false;
+    QString sciezkaPrzelewow_, sciezkaElixir_;
+    std::unique_ptr<ZapisPliku> przelewy_, elixir_;
 };
 
 enum class Wynik { Pomin, Stop, Zapisz };

@@ -6,6 +6,7 @@
 #include "common/Szyfrowanie.h"
 #include "common/WierszTransmisji.h"
 #include "common/base/Bledy.h"
+#include "common/base/ZapisPliku.h"
 #include "common/base/Clock.h"
 #include "common/base/Dialogs.h"
 #include "common/base/Funkcje.h"
@@ -60,9 +61,7 @@ QString obokPaczki(const QString& wybrana, const QString& sugerowanaNazwa) {
 void DajNumerTransmisji() { NowyNumerTransmisji(db::Env().dbBaza()); }
 
 void ZapiszWersje() {
-    QFile f(wProgramie(QStringLiteral("wy/wersja.txt")));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(doWin1250(WersjaProgramu()) + "\r\n") < 0)
-        throw BladPliku(75, QStringLiteral("Nie można zapisać pliku ") + f.fileName(), QStringLiteral("Przelewy"));
+    ZapiszCalyPlik(wProgramie(QStringLiteral("wy/wersja.txt")), doWin1250(WersjaProgramu()) + "\r\n");
 }
 
 void ZapiszPrzelewyDoPliku(const UslugiWysylkiPlikiem& uslugi) {

@@ -10,6 +10,7 @@
 #include "common/base/Lorq32.h"
 #include "common/base/ObslugaBledu.h"
 #include "common/base/StronyKodowe.h"
+#include "common/base/ZapisPliku.h"
 #include "db/Polaczenie.h"
 #include "db/Transakcja.h"
 #include "common/ArchiwumPakietow.h"
@@ -18,7 +19,6 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -60,10 +60,7 @@ void ZapiszPlikPomocniczy(int nrProby) {
         QStringLiteral("0: Plik pomocniczy Telvano: jeśli nie trwa transmisja to możesz go usunąć\r\n");
     const QByteArray tresc = doWin1250(linia + linia + linia + linia);
     const QString sciezka = WWy(QStringLiteral("pom%1.dbf").arg(nrProby));
-    QSaveFile f(sciezka);
-    if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
-        f.write(tresc) != tresc.size() || !f.commit())
-        throw BladPliku(75, QStringLiteral("Nie można zapisać pliku ") + sciezka, QStringLiteral("Transmisja"));
+    ZapiszCalyPlik(sciezka, tresc, true);
 }
 
 bool PakujAndSzyfruj(int nrProby, const UslugiPakowania& u) {
@@ -127,6 +124,9 @@ bool PakujAndSzyfruj(int nrProby, const UslugiPakowania& u) {
             if (!f.open(QIODevice::ReadOnly))
                 throw BladPliku(75, QStringLiteral("Nie można odczytać pliku ") + robocza, QStringLiteral("Transmisja"));
             zip = f.readAll();
+            if (f.error() != QFileDevice::NoError)
+                throw BladPliku(75, QStringLiteral("Nie można odczytać pliku %1: %2").arg(robocza, f.errorString()),
+                                QStringLiteral("Transmisja"));
         }
 
         pokaz(u, QStringLiteral("Szyfrowanie danych"));

@@ -9,6 +9,7 @@
 #include "common/base/Kursor.h"
 #include "common/base/ObslugaBledu.h"
 #include "common/base/StronyKodowe.h"
+#include "common/base/ZapisPliku.h"
 #include "orders/ZlecenieDewizowePlik.h"
 #include "db/Polaczenie.h"
 #include "db/Recordset.h"
@@ -20,7 +21,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -30,12 +30,8 @@ namespace {
 
 const QByteArray CRLF = QByteArrayLiteral("\r\n");
 
-// Writes the whole file anew, or throws.
-void zapiszPlik(const QString& sciezka, const QByteArray& tresc) {
-    QSaveFile f(sciezka);
-    if (!f.open(QIODevice::WriteOnly) || f.write(tresc) != tresc.size() || !f.commit())
-        throw BladPliku(75, QStringLiteral("Nie można zapisać pliku ") + sciezka, QStringLiteral("Transmisja"));
-}
+// Writes the whole file anew, the user's alone, or throws naming the file and the reason.
+void zapiszPlik(const QString& sciezka, const QByteArray& tresc) { ZapiszCalyPlik(sciezka, tresc, true); }
 
 QString cudzyslow(const QString& t) { return QLatin1Char('"') + t + QLatin1Char('"'); }
 

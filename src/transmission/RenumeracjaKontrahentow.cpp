@@ -1,6 +1,7 @@
 #include "transmission/RenumeracjaKontrahentow.h"
 
 #include "common/base/Bledy.h"
+#include "common/base/ZapisPliku.h"
 #include "common/base/Globalne.h"
 #include "common/base/StronyKodowe.h"
 #include "db/Polaczenie.h"
@@ -8,7 +9,6 @@
 #include "db/Transakcja.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace klient::transmisja {
 
@@ -25,9 +25,7 @@ void ZapiszKontrahentow(db::Polaczenie& p, const QString& sciezka) {
             tresc += doWin1250(rachunek) + "\r\n";
     }
     if (tresc.isEmpty()) return;
-    QSaveFile f(sciezka);
-    if (!f.open(QIODevice::WriteOnly) || f.write(tresc) != tresc.size() || !f.commit())
-        throw BladPliku(75, QStringLiteral("Nie można zapisać pliku ") + sciezka, QStringLiteral("FunkcjeTransmisja"));
+    ZapiszCalyPlik(sciezka, tresc, true);
 }
 
 int AktualizujKontrahentow(db::Polaczenie& p, const QString& sciezka) {

@@ -107,7 +107,10 @@ void PaczkaWychodzi(db::Polaczenie& p, qint64 numer, bool zPoczta, const QDateTi
 
 bool MojaTransmisja(qint64 numer) { return QFile::exists(PlikArchiwum(QLatin1Char('k'), static_cast<double>(numer))); }
 
-bool JestOdpowiedz(qint64 numer) { return JestOdszyfrowana(numer) || QFile::exists(WKatalogu(OdebranaOdpowiedz(numer))); }
+bool JestOdpowiedz(qint64 numer) {
+    return JestOdszyfrowana(numer) || QFile::exists(WKatalogu(OdebranaOdpowiedz(numer))) ||
+           QFile::exists(WKatalogu(OdebranaOdpowiedzZapasowa(numer)));
+}
 
 bool JestOdszyfrowana(qint64 numer) { return QFile::exists(PlikArchiwum(QLatin1Char('b'), static_cast<double>(numer))); }
 

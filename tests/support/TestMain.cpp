@@ -4,6 +4,7 @@
 #include "TestEnv.h"
 
 #include "common/base/Lorq32.h"
+#include "common/base/ZapisPliku.h"
 #include "db/PunktPrzerwania.h"
 
 #include <QApplication>
@@ -28,10 +29,12 @@ int main(int argc, char** argv) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
         }
     }
-    // Switches only test programs have: the bridge library's pauses left out, and the
-    // point at which a helper process ends as if killed.
+    // Switches only test programs have: the bridge library's pauses left out, the
+    // point at which a helper process ends as if killed, and the files whose writes fail
+    // as on a full disk.
     klient::lorq32::pominPauzy();
     klient::db::przerwijW(qgetenv("KLIENT_PRZERWIJ_W"));
+    klient::awariaZapisuW(qgetenv("KLIENT_AWARIA_ZAPISU"));
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new klient::test::TestEnv);
     QCoreApplication* app = klient::test::utworzAplikacje(argc, argv);

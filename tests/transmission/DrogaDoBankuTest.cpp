@@ -5,6 +5,7 @@
 #include "../answers/BazaOdpowiedzi.h"
 #include "BankTestowy.h"
 #include "BazaPakietu.h"
+#include "PelnyDysk.h"
 #include "ScriptedDialogs.h"
 
 #include "common/ArchiwumPakietow.h"
@@ -14,6 +15,7 @@
 #include "common/base/Bledy.h"
 #include "common/base/Lorq32.h"
 #include "common/base/StronyKodowe.h"
+#include "common/base/ZapisPliku.h"
 #include "common/formy/Kontrolki.h"
 #include "common/formy/Modalne.h"
 #include "db/PunktPrzerwania.h"
@@ -48,6 +50,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <zip.h>
 
 #include <cstdio>
 #include <string_view>
@@ -817,12 +820,16 @@ TEST_F(PrzerwanaObrobka, AMailThatMayHaveReachedTheBankStaysInTheArchive) {
 }
 
 // A kept answer that cannot be read (its copy damaged, or an answer without the
-// balances) is said so in plain words after the start's Tak, and the transmission may be
-// settled as one that got no answer: its transfers stay in realization, nothing is
-// offered at the next start, and the next package carries neither them nor the mail.
+// balances) or cannot be applied here (a sound copy holding a file whose name of 300
+// characters no file may bear) is said so in plain words after the start's Tak, a sound
+// copy not called damaged, and the transmission may be settled as one that got no
+// answer: its transfers stay in realization, nothing is offered at the next start, and
+// the next package carries neither them nor the mail.
 TEST_F(PrzerwanaObrobka, AKeptAnswerThatCannotBeReadMayBeSettledWithoutIt) {
-    for (const bool uszkodzona : {true, false}) {
-        SCOPED_TRACE(uszkodzona);
+    enum class Kopia { Uszkodzona, BezSald, DlugaNazwa };
+    for (const Kopia rodzaj : {Kopia::Uszkodzona, Kopia::BezSald, Kopia::DlugaNazwa}) {
+        SCOPED_TRACE(static_cast<int>(rodzaj));
+        const bool uszkodzona = rodzaj == Kopia::Uszkodzona;
         poczatek.przywroc(katalog());
         bankTcp.paczki.clear();
         krokStopu = 3;
@@ -837,6 +844,23 @@ TEST_F(PrzerwanaObrobka, AKeptAnswerThatCannotBeReadMayBeSettledWithoutIt) {
             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
             f.seek(f.size() / 2);
             f.write("\xff\xff\xff\xff", 4);
+        } else if (rodzaj == Kopia::DlugaNazwa) {
+            // The whole answer and one more file of a name too long for any file system here.
+            const QString zip = plik(QStringLiteral("dluga.zip"));
+            {
+                QFile f(zip);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(pelnaOdpowiedz);
+            }
+            int blad = 0;
+            zip_t* za = zip_open(QFile::encodeName(zip).constData(), 0, &blad);
+            ASSERT_NE(za, nullptr);
+            static const char tresc[] = "tresc";
+            ASSERT_GE(zip_file_add(za, (std::string(300, 'a') + ".txt").c_str(),
+                                   zip_source_buffer(za, tresc, sizeof tresc - 1, 0), ZIP_FL_ENC_RAW),
+                      0);
+            ASSERT_EQ(zip_close(za), 0);
+            ZapiszWArchiwum(zip, kopia);
         } else {
             // The bank's script without the balances file.
             QTemporaryDir d;
@@ -859,9 +883,13 @@ TEST_F(PrzerwanaObrobka, AKeptAnswerThatCannotBeReadMayBeSettledWithoutIt) {
         const QStringList powiedziane = dialogi->teksty().mid(tekstow);
         ASSERT_EQ(powiedziane.size(), 3) << powiedziane.join(u'|').toStdString();
         EXPECT_TRUE(powiedziane.at(0).contains(QStringLiteral("nie została dokończona")));
-        EXPECT_EQ(powiedziane.at(1), QStringLiteral("Nie można odczytać odpowiedzi banku na transmisję nr %1: zapisana kopia "
-                                                    "odpowiedzi jest uszkodzona albo niepełna.\rCzy rozliczyć tę transmisję "
-                                                    "bez odpowiedzi banku ?").arg(pierwsza));
+        EXPECT_EQ(powiedziane.at(1), QStringLiteral("Nie można odczytać odpowiedzi banku na transmisję nr %1: %2.\rCzy rozliczyć tę "
+                                                    "transmisję bez odpowiedzi banku ?")
+                                         .arg(pierwsza)
+                                         .arg(rodzaj == Kopia::DlugaNazwa
+                                                  ? QStringLiteral("odpowiedź zawiera plik o nazwie, której nie można nadać "
+                                                                   "plikowi na tym komputerze")
+                                                  : QStringLiteral("zapisana kopia odpowiedzi jest uszkodzona albo niepełna")));
         EXPECT_TRUE(powiedziane.at(2).startsWith(QStringLiteral("Paczka transmisji nr %1 mogła dotrzeć do banku bez jego odpowiedzi.").arg(pierwsza)));
         EXPECT_TRUE(powiedziane.at(2).contains(QStringLiteral("poczta do banku także mogła do niego dotrzeć")));
         EXPECT_EQ(tekst(QStringLiteral("SELECT Poczta_do_banku FROM Transmisje WHERE Numer_transmisji = ?"), {pierwsza}),
@@ -986,6 +1014,92 @@ TEST_F(PrzerwanaObrobka, AKeptAnswerThatCannotBeWrittenOutStaysOffered) {
     }
 }
 
+// The disk of the archive folder or of `we` is full while the bank's answer is kept and
+// taken out: the received package's copy archiwum/o<n>.lrq, the deciphered answer's copy
+// archiwum/b<n>.zip, the answer's files unpacked into `we`, and the work copy
+// archiwum/b<n>.tmp when a kept answer is run again. Each time the box names the file (or
+// the folder) and the reason, nothing is called damaged, nothing is settled without the
+// answer, and the transmission stays offered; the program closed or killed at the box,
+// the disk freed and the start's Tak, all ends as one clean run, the archive folder
+// included, and nothing of the answer is left beside it.
+TEST_F(PrzerwanaObrobka, AFullDiskNeverLosesTheAnswer) {
+    czystyPrzebieg();
+    const QStringList czysta = stan() << archiwum();
+    const qint64 n = numerPrzelewu(101);
+    const QString archiwumFolder = plik(QStringLiteral("archiwum")), weFolder = plik(QStringLiteral("we"));
+    struct Przypadek {
+        const char* nazwa;
+        QByteArray awaria;     // what is full
+        QString wPudelku;      // the file or folder the box names
+        bool wStarcie;         // the disk is full at the start that runs a kept answer again
+    };
+    const Przypadek przypadki[] = {
+        {"odebrana", QStringLiteral("o%1.lrq:zapis").arg(n).toUtf8(), QStringLiteral("archiwum/o%1.lrq").arg(n), false},
+        {"odszyfrowana", QStringLiteral("b%1.zip:zatwierdzenie").arg(n).toUtf8(), QStringLiteral("archiwum/b%1.zip").arg(n), false},
+        {"archiwum", test::awariaFolderu(archiwumFolder), QStringLiteral("archiwum/o%1.lrq").arg(n), false},
+        {"we", test::awariaFolderu(weFolder), QStringLiteral("we"), false},
+        {"robocza", QStringLiteral("b%1.tmp:oproznienie").arg(n).toUtf8(), QStringLiteral("archiwum/b%1.tmp").arg(n), true},
+    };
+    for (const Przypadek& p : przypadki) {
+        for (const bool zabity : {false, true}) {
+            SCOPED_TRACE(testing::Message() << p.nazwa << (zabity ? " killed" : " closed"));
+            poczatek.przywroc(katalog());
+            bankTcp.paczki.clear();
+            const qsizetype tekstow = dialogi->teksty().size();
+            if (p.wStarcie) {
+                // The first run is killed once its answer is kept; the start meets the full disk.
+                krokStopu = 3;
+                zabij = true;
+                transmisjaZ(pelnaOdpowiedz);
+                zabij = false;
+                zabicie.przywroc(katalog());
+                awariaZapisuW(p.awaria);
+                if (zabity) dialogi->przyPokazaniu = [&](const Komunikat& k) {
+                    if (k.tekst.contains(QStringLiteral("pozostaje do obróbki"))) zabicie.zrob(katalog());
+                };
+                start(Odpowiedz::Tak);
+            } else {
+                // The disk fills up once the package has gone (its copy k<n>.zip is written).
+                db::ustawAkcjePunktu("paczka-wychodzi", [&] {
+                    db::ustawAkcjePunktu("paczka-wychodzi", {});
+                    awariaZapisuW(p.awaria);
+                });
+                dialogi->przyPokazaniu = [&](const Komunikat& k) {
+                    if (!k.tekst.contains(QStringLiteral("pozostaje do obróbki"))) return;
+                    if (zabity) zabicie.zrob(katalog());
+                    for (QWidget* w : QApplication::topLevelWidgets())
+                        if (w->objectName() == QLatin1String("frmTransmisja"))
+                            QMetaObject::invokeMethod(w->findChild<QPushButton*>(QStringLiteral("cmdCancel")), "click",
+                                                      Qt::QueuedConnection);
+                };
+                transmisjaZ(pelnaOdpowiedz);
+            }
+            dialogi->przyPokazaniu = nullptr;
+            awariaZapisuW({});   // the disk freed
+            if (zabity) zabicie.przywroc(katalog());
+            const QStringList powiedziane = dialogi->teksty().mid(tekstow);
+            const QStringList pudelko = powiedziane.filter(QStringLiteral("pozostaje do obróbki"));
+            ASSERT_EQ(pudelko.size(), 1) << powiedziane.join(u'|').toStdString();
+            EXPECT_TRUE(pudelko.first().contains(plik(p.wPudelku))) << pudelko.first().toStdString();
+            if (QByteArray(p.nazwa) != "we")
+                EXPECT_TRUE(pudelko.first().contains(QStringLiteral("brak miejsca na dysku"))) << pudelko.first().toStdString();
+            for (const QString& zle : {QStringLiteral("uszkodzona"), QStringLiteral("błąd w czasie"), QStringLiteral("bez jego odpowiedzi"),
+                                       QStringLiteral("rozliczyć")})
+                EXPECT_TRUE(powiedziane.filter(zle).isEmpty()) << powiedziane.join(u'|').toStdString();
+            EXPECT_TRUE(JestWToku(baza(), n));
+            EXPECT_TRUE(MoznaDokonczyc(baza(), n));
+            for (const QString& d : QDir(archiwumFolder).entryList(QDir::Files | QDir::Hidden))
+                EXPECT_GT(QFileInfo(QDir(archiwumFolder).filePath(d)).size(), 0) << d.toStdString();
+
+            start(Odpowiedz::Tak);
+            przelewDoWyslania(103);
+            transmisjaZ(prostaOdpowiedz);
+            EXPECT_EQ(stanOd(tekstow) << archiwum(), czysta);
+            EXPECT_EQ(QDir(katalog()).entryList({QStringLiteral("*.lrq")}, QDir::Files), QStringList());
+        }
+    }
+}
+
 // Boundaries in the order they come: the deciphering, the unpacking, the stamping (3), the orders'
 // statuses after the transfers' (8), the transmission's row (0) and the bank's tables
 // after it (17). One suite each, so that they run side by side.
@@ -1018,6 +1132,44 @@ TEST_F(DrogaDoBanku, ThePackageIsNeverLeftPlain) {
     DokonczPrzerwanaPrzyStarcie(nullptr);
     for (const QString& p : pliki) EXPECT_FALSE(QFile::exists(p)) << p.toStdString();
     EXPECT_FALSE(QFile::exists(przelewy::PlikBlokady()));
+}
+
+// The disk is full while the package is made: its files in `wy` (the transfers' file),
+// or the archive's copy k<n>.zip. The box names the file and the reason, no file is left
+// short, no transfer goes to the bank (without its copy nothing goes; without its
+// transfers' file the package goes without them), and the transfers stay in the queue;
+// with the disk freed the next transmission sends each of them once.
+TEST_F(DrogaDoBanku, AFullDiskWhileThePackageIsMadeSendsEachTransferOnce) {
+    przelewDoWyslania(101);
+    przelewDoWyslania(102);
+    struct Przypadek {
+        QByteArray awaria;
+        QString plik;
+    };
+    for (const Przypadek& p : {Przypadek{"PRZELEWY.DBF:zapis", QStringLiteral("wy/PRZELEWY.DBF")},
+                               Przypadek{test::awariaFolderu(plik(QStringLiteral("archiwum"))), QStringLiteral("archiwum/k")}}) {
+        SCOPED_TRACE(p.awaria.constData());
+        awariaZapisuW(p.awaria);
+        const qsizetype tekstow = dialogi->teksty().size();
+        piny = QStringList{DobryPin};
+        transmisja();
+        awariaZapisuW({});
+        const QStringList powiedziane = dialogi->teksty().mid(tekstow);
+        EXPECT_EQ(powiedziane.filter(QStringLiteral("Nie można zapisać pliku %1").arg(plik(p.plik))).size(), 1)
+            << powiedziane.join(u'|').toStdString();
+        EXPECT_EQ(powiedziane.filter(QStringLiteral("brak miejsca na dysku")).size(), 1);
+        for (const QByteArray& paczka : bankTcp.paczki) EXPECT_TRUE(tytulyWPaczce(paczka).isEmpty());
+        bankTcp.paczki.clear();
+        EXPECT_EQ(numerPrzelewu(101), 0);
+        for (const QString& folder : {QStringLiteral("wy"), QStringLiteral("archiwum")})
+            for (const QFileInfo& f : QDir(plik(folder)).entryInfoList(QDir::Files | QDir::Hidden))
+                EXPECT_GT(f.size(), 0) << f.filePath().toStdString();
+    }
+    piny = QStringList{DobryPin};
+    transmisja();
+    ASSERT_EQ(bankTcp.paczki.size(), 1);
+    EXPECT_EQ(tytulyWPaczce(bankTcp.paczki.at(0)), (QStringList{QStringLiteral("TYTUL-101"), QStringLiteral("TYTUL-102")}));
+    EXPECT_GT(numerPrzelewu(101), 0);
 }
 
 // The bank's answer cannot be stored ($bank.lrq is a folder): the call ends at once with

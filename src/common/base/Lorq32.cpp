@@ -21,11 +21,18 @@ std::mutex blokada;
 void* uchwyt = nullptr;
 QString sciezkaWybrana;
 bool bezPauz = false;
+QByteArray awarieZapisu;
 
 // A library that knows the switch leaves its pauses out; an older one keeps them.
 void przekazBezPauz(void* h) {
     using Przelacznik = void (*)(std::int32_t);
     if (auto* f = reinterpret_cast<Przelacznik>(::dlsym(h, "lorq32_bez_pauz"))) f(1);
+}
+
+// A library without the switch knows no failures to make.
+void przekazAwarieZapisu(void* h) {
+    using Przelacznik = void (*)(const char*);
+    if (auto* f = reinterpret_cast<Przelacznik>(::dlsym(h, "lorq32_awaria_zapisu"))) f(awarieZapisu.constData());
 }
 
 QStringList kandydaci() {
@@ -54,6 +61,7 @@ void* biblioteka() {
         if (k.contains(QLatin1Char('/')) && !QFileInfo::exists(k)) continue;
         if ((uchwyt = ::dlopen(QFile::encodeName(k).constData(), RTLD_NOW | RTLD_LOCAL))) {
             if (bezPauz) przekazBezPauz(uchwyt);
+            if (!awarieZapisu.isEmpty()) przekazAwarieZapisu(uchwyt);
             return uchwyt;
         }
         bledy += QLatin1Char(' ') + QString::fromLocal8Bit(::dlerror());
@@ -84,6 +92,12 @@ void pominPauzy() {
     std::lock_guard<std::mutex> l(blokada);
     bezPauz = true;
     if (uchwyt) przekazBezPauz(uchwyt);
+}
+
+void awariaZapisu(const QByteArray& opis) {
+    std::lock_guard<std::mutex> l(blokada);
+    awarieZapisu = opis;
+    if (uchwyt) przekazAwarieZapisu(uchwyt);
 }
 
 void* adres(const char* nazwa) {

@@ -6,6 +6,7 @@
 // Arguments are the library's own: paths in the file system's encoding
 // (QFile::encodeName), texts in the code page of the files (Windows-1250), and
 // buffers that the caller owns. RSA numbers are arrays of 129 cells.
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -24,6 +25,10 @@ void* adres(const char* nazwa);
 // Test programs: the library, loaded now or later, leaves out the pauses it keeps
 // around packing and deciphering (its export lorq32_bez_pauz). The program never calls it.
 void pominPauzy();
+// Test programs: the library, loaded now or later, fails its writes of the files named as
+// awariaZapisuW (common/base/ZapisPliku.h) says (its export lorq32_awaria_zapisu). The
+// program never calls it.
+void awariaZapisu(const QByteArray& opis);
 
 // Password blocks: the first 8 bytes of blok, in place.
 int VB_SZYFRUJ(const char* klucz, char* blok);
@@ -46,5 +51,8 @@ int ab_unzip(const char* archiwum, const char* katalog);
 // folder could not be opened, read or written (the disk full, the folder's rights), as
 // opposed to an archive that is none, is inconsistent or fails its checksums.
 bool RozpakowanieBezWinyArchiwum(int kod);
+// ab_unzip's result for an archive with an entry whose name no file may bear here (too
+// long): the archive is sound but cannot be extracted on this system.
+inline constexpr int NazwaNieDoZapisania = -101;
 
 } // namespace klient::lorq32

@@ -76,12 +76,15 @@ zwrotne::ParametryObrobki parametryObrobki(db::Polaczenie& baza, qint64 numer, Q
     return p;
 }
 
-// The kept answer of `numer` cannot be read: the operator may settle the transmission
-// as one that got no answer, or leave it offered.
-void OdpowiedzNieczytelna(db::Polaczenie& baza, qint64 numer) {
-    if (MsgBox(QStringLiteral("Nie można odczytać odpowiedzi banku na transmisję nr %1: zapisana kopia odpowiedzi "
-                              "jest uszkodzona albo niepełna.\r"
-                              "Czy rozliczyć tę transmisję bez odpowiedzi banku ?").arg(numer),
+// The kept answer of `numer` cannot be read or applied (`przyczyna`; empty: its copy is
+// damaged or incomplete): the operator may settle the transmission as one that got no
+// answer, or leave it offered.
+void OdpowiedzNieczytelna(db::Polaczenie& baza, qint64 numer, const QString& przyczyna) {
+    if (MsgBox(QStringLiteral("Nie można odczytać odpowiedzi banku na transmisję nr %1: %2.\r"
+                              "Czy rozliczyć tę transmisję bez odpowiedzi banku ?")
+                   .arg(numer)
+                   .arg(przyczyna.isEmpty() ? QStringLiteral("zapisana kopia odpowiedzi jest uszkodzona albo niepełna")
+                                            : przyczyna),
                Przyciski::TakNie, Ikona::Pytanie, QStringLiteral("Uwaga")) != Odpowiedz::Tak)
         return;
     PaczkaBezOdpowiedzi(numer, ZakonczBezOdpowiedzi(baza, numer));
@@ -127,7 +130,7 @@ bool ObrobPonownieTransmisje(QWidget* okno, qint64 numer) {
     // The PIN is not kept past its use.
     if (!odszyfrowana) G().PinKlucza.clear();
     zakonczonaObrobka(baza, numer, w);
-    if (w.koniec == zwrotne::KoniecObrobki::Nieczytelna && JestWToku(baza, numer)) OdpowiedzNieczytelna(baza, numer);
+    if (w.koniec == zwrotne::KoniecObrobki::Nieczytelna && JestWToku(baza, numer)) OdpowiedzNieczytelna(baza, numer, w.przyczyna);
     return w.bazaZgodna;
 }
 

@@ -1,0 +1,222 @@
+#include "common/base/ZapisPliku.h"
+
+#include "common/base/Bledy.h"
+#include "common/base/Lorq32.h"
+#include "common/base/Random.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace klient {
+
+namespace {
+
+constexpr qint64 kBufor = 1 << 16;
+
+struct Awaria {
+    QString nazwa;
+    QByteArray etap;
+};
+
+QMutex& blokadaAwarii() {
+    static QMutex m;
+    return m;
+}
+QList<Awaria>& awarie() {
+    static QList<Awaria> a;
+    return a;
+}
+
+// Whether the test program asked this step of this file to fail.
+bool awariaW(const QString& sciezka, const char* etap) {
+    QMutexLocker l(&blokadaAwarii());
+    if (awarie().isEmpty()) return false;
+    const QFileInfo fi(sciezka);
+    const QString pelna = fi.absoluteFilePath();
+    for (const Awaria& a : awarie()) {
+        if (a.etap != etap) continue;
+        if (a.nazwa.startsWith(QLatin1Char('/')) ? pelna.startsWith(a.nazwa + QLatin1Char('/')) : fi.fileName() == a.nazwa)
+            return true;
+    }
+    return false;
+}
+
+QString tekstBledu(const QString& sciezka, int kod) {
+    return QStringLiteral("Nie można zapisać pliku %1: %2").arg(QDir::toNativeSeparators(sciezka), PrzyczynaBleduZapisu(kod));
+}
+
+void synchronizujFolder(const QString& plik) {
+    const int d = ::open(QFile::encodeName(QFileInfo(plik).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (d < 0) return;
+    ::fsync(d);
+    ::close(d);
+}
+
+} // namespace
+
+QString PrzyczynaBleduZapisu(int kod) {
+    QString p;
+    switch (kod) {
+    case ENOSPC: p = QStringLiteral("brak miejsca na dysku"); break;
+    case EDQUOT: p = QStringLiteral("wyczerpany przydział miejsca na dysku"); break;
+    case EACCES:
+    case EPERM: p = QStringLiteral("brak uprawnień do zapisu w tym miejscu"); break;
+    case EROFS: p = QStringLiteral("dysk jest tylko do odczytu"); break;
+    case EISDIR: p = QStringLiteral("w jego miejscu jest folder"); break;
+    case ENOENT:
+    case ENOTDIR: p = QStringLiteral("nie ma folderu, w którym ma powstać"); break;
+    case ENAMETOOLONG: p = QStringLiteral("nazwa pliku jest za długa"); break;
+    case EIO: p = QStringLiteral("błąd urządzenia przy zapisie"); break;
+    default: p = QStringLiteral("zapis pliku nie powiódł się"); break;
+    }
+    return p + QStringLiteral(" (opis systemu: ") + QString::fromLocal8Bit(std::strerror(kod)) + QLatin1Char(')');
+}
+
+ZapisPliku::ZapisPliku(const QString& sciezka, bool prywatny) : cel_(sciezka) {
+    struct stat st;
+    const QByteArray cel = QFile::encodeName(cel_);
+    const bool jest = ::stat(cel.constData(), &st) == 0 && S_ISREG(st.st_mode);
+    const mode_t tryb = jest ? (st.st_mode & 07777) : (prywatny ? 0600 : 0666);
+    int kod = 0;
+    for (int proba = 0; proba < 16 && fd_ < 0; ++proba) {
+        tymczasowy_ = cel_ + QStringLiteral(".~") + QString::fromLatin1(random().bajty(6).toHex());
+        fd_ = ::open(QFile::encodeName(tymczasowy_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, tryb);
+        kod = errno;
+        if (fd_ < 0 && kod != EEXIST) break;
+    }
+    if (fd_ < 0) throw BladPliku(75, tekstBledu(cel_, kod), QStringLiteral("ZapisPliku"));
+    // An existing target's mode passes on as it is, not through the umask.
+    if (jest) ::fchmod(fd_, tryb);
+    QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+}
+
+ZapisPliku::~ZapisPliku() { porzuc(); }
+
+void ZapisPliku::porzuc() {
+    if (fd_ < 0) return;
+    ::close(fd_);
+    fd_ = -1;
+    ::unlink(QFile::encodeName(tymczasowy_).constData());
+}
+
+bool ZapisPliku::niepowodzenie(int kod) {
+    if (blad_.isEmpty()) blad_ = tekstBledu(cel_, kod);
+    setErrorString(blad_);
+    return false;
+}
+
+bool ZapisPliku::wypisz(const char* dane, qint64 n) {
+    while (n > 0) {
+        const ssize_t r = ::write(fd_, dane, static_cast<size_t>(n));
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            return niepowodzenie(errno);
+        }
+        dane += r;
+        n -= r;
+    }
+    return true;
+}
+
+qint64 ZapisPliku::writeData(const char* dane, qint64 n) {
+    if (fd_ < 0 || !blad_.isEmpty()) return -1;
+    if (awariaW(cel_, "zapis")) {
+        niepowodzenie(ENOSPC);
+        return -1;
+    }
+    bufor_.append(dane, n);
+    if (bufor_.size() >= kBufor) {
+        if (!wypisz(bufor_.constData(), bufor_.size())) return -1;
+        bufor_.clear();
+    }
+    return n;
+}
+
+void ZapisPliku::zglos() {
+    porzuc();
+    QIODevice::close();
+    throw BladPliku(75, blad_, QStringLiteral("ZapisPliku"));
+}
+
+void ZapisPliku::zapisz(const QByteArray& dane) {
+    if (write(dane) != dane.size()) {
+        if (blad_.isEmpty()) niepowodzenie(EIO);
+        zglos();
+    }
+}
+
+void ZapisPliku::zatwierdz() {
+    if (fd_ < 0 && blad_.isEmpty()) niepowodzenie(EBADF);
+    if (!blad_.isEmpty()) zglos();
+    // What is held goes to the file.
+    if (awariaW(cel_, "oproznienie")) niepowodzenie(ENOSPC);
+    else wypisz(bufor_.constData(), bufor_.size());
+    if (!blad_.isEmpty()) zglos();
+    bufor_.clear();
+    if (awariaW(cel_, "zatwierdzenie")) niepowodzenie(ENOSPC);
+    else if (::fsync(fd_) != 0) niepowodzenie(errno);
+    if (!blad_.isEmpty()) zglos();
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) {
+        niepowodzenie(errno);
+        ::unlink(QFile::encodeName(tymczasowy_).constData());
+        zglos();
+    }
+    if (::rename(QFile::encodeName(tymczasowy_).constData(), QFile::encodeName(cel_).constData()) != 0) {
+        niepowodzenie(errno);
+        ::unlink(QFile::encodeName(tymczasowy_).constData());
+        zglos();
+    }
+    synchronizujFolder(cel_);
+    QIODevice::close();
+}
+
+void ZapiszCalyPlik(const QString& sciezka, const QByteArray& dane, bool prywatny) {
+    ZapisPliku z(sciezka, prywatny);
+    z.zapisz(dane);
+    z.zatwierdz();
+}
+
+void SprawdzZapisany(const QString& sciezka, const QByteArray& dane) {
+    QFile f(sciezka);
+    if (!f.open(QIODevice::ReadOnly))
+        throw BladPliku(75, QStringLiteral("Nie można odczytać pliku %1: %2").arg(QDir::toNativeSeparators(sciezka), f.errorString()),
+                        QStringLiteral("ZapisPliku"));
+    // Read from the disk, not from what the system still holds of the write.
+    ::posix_fadvise(f.handle(), 0, 0, POSIX_FADV_DONTNEED);
+    const QByteArray odczytany = f.readAll();
+    if (f.error() != QFileDevice::NoError || odczytany != dane)
+        throw BladPliku(75,
+                        QStringLiteral("Plik %1 odczytany po zapisie różni się od zapisanych danych (%2 z %3 bajtów)")
+                            .arg(QDir::toNativeSeparators(sciezka))
+                            .arg(odczytany.size())
+                            .arg(dane.size()),
+                        QStringLiteral("ZapisPliku"));
+}
+
+void awariaZapisuW(const QByteArray& opis) {
+    {
+        QMutexLocker l(&blokadaAwarii());
+        awarie().clear();
+        for (const QByteArray& wpis : opis.split(';')) {
+            const qsizetype dwukropek = wpis.lastIndexOf(':');
+            if (dwukropek <= 0) continue;
+            awarie().append({QFile::decodeName(wpis.left(dwukropek)), wpis.mid(dwukropek + 1)});
+        }
+    }
+    lorq32::awariaZapisu(opis);
+}
+
+} // namespace klient

@@ -1,0 +1,68 @@
+#pragma once
+// The one way the program writes a file. ZapisPliku writes beside its target under a fresh
+// name, checks every write, the flush of what it holds, the sync to disk, the close and
+// the rename over the target, and syncs the folder; until zatwierdz() has done all of
+// that, the target stays as it was (a file that was not there stays absent). A failure
+// throws BladPliku whose text names the file and the reason in the operator's words, the
+// system's own words last; nothing short or empty is left in the target's place.
+//
+// It is a QIODevice, so QTextStream and QXmlStreamWriter can write through it; what they
+// cannot report, zatwierdz() reports.
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+
+namespace klient {
+
+class ZapisPliku : public QIODevice {
+public:
+    // `prywatny`: a new file is its user's alone (0600); an existing target passes its
+    // own mode on. Throws BladPliku when the new file cannot be made.
+    explicit ZapisPliku(const QString& sciezka, bool prywatny = false);
+    ~ZapisPliku() override;
+    ZapisPliku(const ZapisPliku&) = delete;
+    ZapisPliku& operator=(const ZapisPliku&) = delete;
+
+    const QString& sciezka() const { return cel_; }
+    void zapisz(const QByteArray& dane);
+    // Flush, sync, close, rename over the target, sync the folder.
+    void zatwierdz();
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* dane, qint64 n) override;
+
+private:
+    bool wypisz(const char* dane, qint64 n);
+    bool niepowodzenie(int kod);
+    [[noreturn]] void zglos();
+    void porzuc();
+
+    QString cel_;
+    QString tymczasowy_;
+    int fd_ = -1;
+    QByteArray bufor_;
+    QString blad_;
+};
+
+// A whole file written through ZapisPliku.
+void ZapiszCalyPlik(const QString& sciezka, const QByteArray& dane, bool prywatny = false);
+
+// Reads the file back from the disk and compares it with what was written: throws
+// BladPliku naming the file when it cannot be read or differs. A copy the program will
+// rely on is checked so before the file it replaces or comes from is removed.
+void SprawdzZapisany(const QString& sciezka, const QByteArray& dane);
+
+// Why a file cannot be written, in the operator's words ("brak miejsca na dysku"), with
+// the system's own description of `kod` (an errno value) last.
+QString PrzyczynaBleduZapisu(int kod);
+
+// Test programs only: a write of the named file fails as on a full disk. `opis` is a list
+// of "<name>:<step>" joined by ';', where <name> is a file name (every file of that
+// name) or an absolute folder (every file below it) and <step> is "zapis" (each write),
+// "oproznienie" (the flush of what is held) or "zatwierdzenie" (the sync and rename).
+// Passed on to the bridge library, loaded now or later, for the files it writes. The
+// tests' main takes it from its environment; the program never calls it. Empty: none.
+void awariaZapisuW(const QByteArray& opis);
+
+} // namespace klient
