@@ -143,6 +143,21 @@ qint64 ZapisPliku::writeData(const char* dane, qint64 n) {
     return n;
 }
 
+// What is held goes to the file before the place moves.
+bool ZapisPliku::seek(qint64 miejsce) {
+    if (fd_ < 0 || !blad_.isEmpty()) return false;
+    if (!wypisz(bufor_.constData(), bufor_.size())) return false;
+    bufor_.clear();
+    if (::lseek(fd_, static_cast<off_t>(miejsce), SEEK_SET) < 0) return niepowodzenie(errno);
+    return QIODevice::seek(miejsce);
+}
+
+bool ZapisPliku::przytnij(qint64 rozmiar) {
+    if (!seek(qMin(pos(), rozmiar))) return false;
+    if (::ftruncate(fd_, static_cast<off_t>(rozmiar)) != 0) return niepowodzenie(errno);
+    return true;
+}
+
 void ZapisPliku::zglos() {
     porzuc();
     QIODevice::close();

@@ -25,6 +25,12 @@ public:
 
     const QString& sciezka() const { return cel_; }
     void zapisz(const QByteArray& dane);
+    // A writer that goes back over what it wrote (a count known only at the end) moves
+    // within the new file; przytnij() cuts it. False, with errorString() naming the file,
+    // when the file refuses; zatwierdz() then throws.
+    bool isSequential() const override { return false; }
+    bool seek(qint64 miejsce) override;
+    bool przytnij(qint64 rozmiar);
     // Flush, sync, close, rename over the target, sync the folder.
     void zatwierdz();
 
