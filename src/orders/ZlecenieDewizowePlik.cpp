@@ -4,6 +4,7 @@
 #include "common/base/Globalne.h"
 #include "common/base/ObslugaBledu.h"
 #include "common/base/StronyKodowe.h"
+#include "common/base/ZapisPliku.h"
 #include "db/EnvTQ.h"
 #include "db/Polaczenie.h"
 #include "db/Recordset.h"
@@ -14,7 +15,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace klient::zlecenia {
 
@@ -107,13 +107,12 @@ int PrzygotujZlecenia(db::Polaczenie& p, const QString& sciezka) {
     if (ile == 0) return 0;
 
     const QString plik = sciezka.isEmpty() ? g.KatalogProgramu + QStringLiteral("/wy/zlecenia.DBF") : sciezka;
-    QSaveFile f(plik);
-    if (!f.open(QIODevice::WriteOnly) || f.write(tresc) != tresc.size())
-        throw BladPliku(76, QStringLiteral("Nie można zapisać pliku ") + QDir::toNativeSeparators(plik), QStringLiteral("Zlecenia"));
+    ZapisPliku f(plik);
+    f.zapisz(tresc);
+    f.utrwal();
     db::Transakcja t(p);
     rs.UpdateBatch();
-    if (!f.commit())
-        throw BladPliku(76, QStringLiteral("Nie można zapisać pliku ") + QDir::toNativeSeparators(plik), QStringLiteral("Zlecenia"));
+    f.zatwierdz();
     try {
         t.zatwierdz();
     } catch (...) {

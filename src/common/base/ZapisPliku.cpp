@@ -135,6 +135,7 @@ qint64 ZapisPliku::writeData(const char* dane, qint64 n) {
         niepowodzenie(ENOSPC);
         return -1;
     }
+    utrwalony_ = false;
     bufor_.append(dane, n);
     if (bufor_.size() >= kBufor) {
         if (!wypisz(bufor_.constData(), bufor_.size())) return -1;
@@ -155,6 +156,7 @@ bool ZapisPliku::seek(qint64 miejsce) {
 bool ZapisPliku::przytnij(qint64 rozmiar) {
     if (!seek(qMin(pos(), rozmiar))) return false;
     if (::ftruncate(fd_, static_cast<off_t>(rozmiar)) != 0) return niepowodzenie(errno);
+    utrwalony_ = false;
     return true;
 }
 
@@ -171,7 +173,7 @@ void ZapisPliku::zapisz(const QByteArray& dane) {
     }
 }
 
-void ZapisPliku::zatwierdz() {
+void ZapisPliku::utrwal() {
     if (fd_ < 0 && blad_.isEmpty()) niepowodzenie(EBADF);
     if (!blad_.isEmpty()) zglos();
     // What is held goes to the file.
@@ -182,6 +184,11 @@ void ZapisPliku::zatwierdz() {
     if (awariaW(cel_, "zatwierdzenie")) niepowodzenie(ENOSPC);
     else if (::fsync(fd_) != 0) niepowodzenie(errno);
     if (!blad_.isEmpty()) zglos();
+    utrwalony_ = true;
+}
+
+void ZapisPliku::zatwierdz() {
+    if (!utrwalony_ || fd_ < 0 || !blad_.isEmpty()) utrwal();
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) {

@@ -31,6 +31,9 @@ public:
     bool isSequential() const override { return false; }
     bool seek(qint64 miejsce) override;
     bool przytnij(qint64 rozmiar);
+    // Flush and sync without putting the file in place: files that belong together are
+    // all on the disk before the first replaces its predecessor. Throws as zatwierdz().
+    void utrwal();
     // Flush, sync, close, rename over the target, sync the folder.
     void zatwierdz();
 
@@ -49,6 +52,7 @@ private:
     int fd_ = -1;
     QByteArray bufor_;
     QString blad_;
+    bool utrwalony_ = false;
 };
 
 // A whole file written through ZapisPliku.
