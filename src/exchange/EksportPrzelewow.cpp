@@ -116,11 +116,19 @@ QByteArray LiniaEksportu(const db::Recordset& rs, const QString& rodzaj) {
 WynikEksportu ZapiszPrzelewy(db::Recordset& rs, const QString& rodzaj, const QString& sciezka) {
     ZapisPliku f(sciezka);
     WynikEksportu w;
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-        f.zapisz(LiniaEksportu(rs, rodzaj) + "\r\n");
-        ++w.zapisane;
-        if (!rs.jestNull(QStringLiteral("Kwota"))) w.suma = w.suma + rs.kwota(QStringLiteral("Kwota"));
-        PrzetworzZdarzenia();
+    try {
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+            f.zapisz(LiniaEksportu(rs, rodzaj) + "\r\n");
+            ++w.zapisane;
+            if (!rs.jestNull(QStringLiteral("Kwota"))) w.suma = w.suma + rs.kwota(QStringLiteral("Kwota"));
+            PrzetworzZdarzenia();
+        }
+    } catch (const BladPliku&) {
+        throw;   // a file the disk refused never replaces the one that was there
+    } catch (...) {
+        // A row whose line cannot be built ends the export with the whole lines before it.
+        f.zatwierdz();
+        throw;
     }
     f.zatwierdz();
     rs.MoveFirst();
