@@ -111,3 +111,57 @@ TEST_F(ZapisPlikuTest, ACopyReadBackThatDiffersIsSaidSo) {
     EXPECT_THROW(SprawdzZapisany(plik(QStringLiteral("brak.zip")), "x"), BladPliku);
     EXPECT_NO_THROW(SprawdzZapisany(cel, "krotka"));
 }
+
+// A writer that goes back over what it wrote: a place rewritten behind the held bytes,
+// the file cut and written on, all land in the new file; the target changes only at
+// the commit.
+TEST_F(ZapisPlikuTest, PowrotICiecieWNowymPliku) {
+    const QString cel = plik(QStringLiteral("wyciag.sta"));
+    zapiszWprost(cel, "stary");
+    ZapisPliku z(cel);
+    const QByteArray a(100000, 'a');   // more than the writer holds
+    z.zapisz(a);
+    z.zapisz("bbbb");
+    ASSERT_TRUE(z.seek(10));
+    z.zapisz("XY");
+    ASSERT_TRUE(z.seek(a.size() + 4));
+    z.zapisz("cc");
+    ASSERT_TRUE(z.przytnij(a.size() + 2));
+    z.zapisz("dd");
+    EXPECT_EQ(tresc(cel), QByteArray("stary"));
+    z.zatwierdz();
+    QByteArray oczekiwane = a;
+    oczekiwane.replace(10, 2, "XY");
+    EXPECT_EQ(tresc(cel), oczekiwane + "bbdd");
+}
+
+// Files that belong together: each is synced (utrwal) before the first is put in place,
+// so the one the disk refuses leaves the other unreplaced too.
+TEST_F(ZapisPlikuTest, PlikiRazemZastepujaPoprzednieDopieroGdyObaSaNaDysku) {
+    const QString a = plik(QStringLiteral("headers.txt")), b = plik(QStringLiteral("lines.txt"));
+    zapiszWprost(a, "stare A");
+    zapiszWprost(b, "stare B");
+    for (const char* etap : {"oproznienie", "zatwierdzenie"}) {
+        SCOPED_TRACE(etap);
+        awariaZapisuW(QByteArray("lines.txt:") + etap);
+        ZapisPliku za(a), zb(b);
+        za.zapisz("nowe A");
+        zb.zapisz("nowe B");
+        za.utrwal();
+        EXPECT_THROW(zb.utrwal(), BladPliku);
+    }
+    EXPECT_EQ(tresc(a), QByteArray("stare A"));
+    EXPECT_EQ(tresc(b), QByteArray("stare B"));
+    awariaZapisuW({});
+    ZapisPliku za(a), zb(b);
+    za.zapisz("nowe A");
+    zb.zapisz("nowe B");
+    za.utrwal();
+    zb.utrwal();
+    za.zapisz(" i dalej");   // written after the sync: the commit syncs it too
+    za.zatwierdz();
+    zb.zatwierdz();
+    EXPECT_EQ(tresc(a), QByteArray("nowe A i dalej"));
+    EXPECT_EQ(tresc(b), QByteArray("nowe B"));
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}

@@ -10,6 +10,7 @@
 #include "common/base/Instalacja.h"
 #include "common/base/ObslugaBledu.h"
 #include "common/base/ZapisPliku.h"
+#include "common/formy/DrukarkaQt.h"
 #include "counterparties/PlikiKontrahentow.h"
 #include "mail/PlikiPoczty.h"
 #include "pdf/clsPDFCreator.h"
@@ -66,6 +67,12 @@ const QList<Pisarz>& pisarze() {
              pdf.PDFFileName(s);
              pdf.PDFBeginDoc();
              pdf.PDFEndDoc();
+         }},
+        {"wydruk do pliku", QStringLiteral("wydruk-drukarki.pdf"),
+         [](const QString& s) {
+             formy::DrukarkaQt d(s);
+             d.drukuj(QStringLiteral("Wiersz wydruku"));
+             d.zakonczDokument();
          }},
         {"plik PIN", QStringLiteral("pin.dat"),
          [](const QString& s) {

@@ -1,7 +1,9 @@
 #include "common/formy/DrukarkaQt.h"
 
 #include "common/base/Bledy.h"
+#include "common/base/ZapisPliku.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -56,7 +58,7 @@ QPainter& DrukarkaQt::rozpocznij() {
     } else {
         drukarka_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
         drukarka_->setOutputFormat(QPrinter::PdfFormat);
-        drukarka_->setOutputFileName(plikDokumentu_);
+        drukarka_->setOutputFileName(roboczy());
     }
     if (wybor) {
         drukarka_->setCopyCount(qMax(1, wybor->kopie));
@@ -140,9 +142,21 @@ void DrukarkaQt::nowaStrona() {
 
 void DrukarkaQt::zakonczDokument() {
     if (!malarz_) return;
-    malarz_->end();
+    const bool zakonczony = malarz_->end();
     malarz_.reset();
     drukarka_.reset();
+    if (plikDokumentu_.isEmpty()) return;
+    // The engine says little of a failed write: a document is whole when it ends as
+    // every PDF file does.
+    QFile f(roboczy());
+    const QByteArray dokument = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    f.close();
+    f.remove();
+    if (!zakonczony || !dokument.trimmed().endsWith("%%EOF"))
+        throw BladPliku(75, QStringLiteral("Nie można zapisać pliku %1: wydruk nie został zapisany w całości")
+                                .arg(QDir::toNativeSeparators(plikDokumentu_)),
+                        QStringLiteral("Drukarka"));
+    ZapiszCalyPlik(plikDokumentu_, dokument);
 }
 
 void DrukarkaQt::przerwij() {
@@ -152,8 +166,8 @@ void DrukarkaQt::przerwij() {
     malarz_->end();
     malarz_.reset();
     drukarka_.reset();
-    // A PDF file cannot be aborted half-written: what was written goes away.
-    if (!plikDokumentu_.isEmpty()) QFile::remove(plikDokumentu_);
+    // What was written goes away; the file that was there stays.
+    if (!plikDokumentu_.isEmpty()) QFile::remove(roboczy());
 }
 
 } // namespace klient::formy

@@ -45,6 +45,9 @@ private:
     QString plikPdf_;
     std::optional<WyborDrukarki> wybor_;   // for the next document
     QString plikDokumentu_;        // the PDF file the open document goes to, if any
+    // The print engine writes beside it; the finished document is put in its place
+    // through the checked writer, so a failed printout leaves the earlier file whole.
+    QString roboczy() const { return plikDokumentu_ + QStringLiteral(".~wydruk"); }
     std::unique_ptr<QPrinter> drukarka_;
     std::unique_ptr<QPainter> malarz_;
     QFont czcionka_;
