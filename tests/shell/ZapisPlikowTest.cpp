@@ -120,7 +120,7 @@ TEST_F(ZapisPlikow, PelnyDyskMowiONazwanymPlikuIZostawiaDobryPlik) {
                 }
                 awariaZapisuW(w.nazwa.toUtf8() + ':' + etap);
                 const QStringList t = powiedziane(w, sciezka);
-                ASSERT_FALSE(t.isEmpty());
+                EXPECT_FALSE(t.isEmpty());
                 EXPECT_TRUE(t.join(QLatin1Char('\n')).contains(QDir::toNativeSeparators(sciezka))) << t.join(QLatin1Char('\n')).toStdString();
                 EXPECT_TRUE(t.join(QLatin1Char('\n')).contains(QStringLiteral("brak miejsca na dysku")));
                 EXPECT_EQ(QFile::exists(sciezka), byl);
