@@ -7,10 +7,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace klient;
 
@@ -45,6 +49,11 @@ bool prywatny(const QString& p) {
     const QFileDevice::Permissions inni = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
                                           QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
     return !(QFile::permissions(p) & inni) && (QFile::permissions(p) & QFileDevice::WriteOwner);
+}
+
+unsigned tryb(const QString& p) {
+    struct stat st;
+    return ::stat(QFile::encodeName(p).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
 class ZapisPlikuTest : public ::testing::Test {
@@ -164,4 +173,45 @@ TEST_F(ZapisPlikuTest, PlikiRazemZastepujaPoprzednieDopieroGdyObaSaNaDysku) {
     EXPECT_EQ(tresc(a), QByteArray("nowe A i dalej"));
     EXPECT_EQ(tresc(b), QByteArray("nowe B"));
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+// What the target is stays as it was: a link chosen as the file's name is written
+// through (the link stays, the file it names takes the data, a dangling one's file is
+// made), and a file shared with a group keeps its group and its mode.
+TEST_F(ZapisPlikuTest, CelZostajeTymCzymByl) {
+    const QString inny = plik(QStringLiteral("wspolny"));
+    ASSERT_TRUE(QDir().mkpath(inny));
+    struct Przypadek {
+        const char* nazwa;
+        bool plikZa;   // the file the link names exists
+    };
+    for (const Przypadek& p : {Przypadek{"eksport.txt", true}, Przypadek{"nowy.txt", false}}) {
+        SCOPED_TRACE(p.nazwa);
+        const QString link = plik(QString::fromLatin1(p.nazwa));
+        const QString za = QDir(inny).filePath(QString::fromLatin1(p.nazwa));
+        if (p.plikZa) {
+            zapiszWprost(za, "stary");
+            ASSERT_EQ(::chmod(QFile::encodeName(za).constData(), 0640), 0);
+        }
+        ASSERT_TRUE(QFile::link(za, link));
+        ZapiszCalyPlik(link, "nowy");
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_EQ(tresc(za), QByteArray("nowy"));
+        if (p.plikZa)
+            EXPECT_EQ(tryb(za), 0640u);
+        EXPECT_EQ(QDir(inny).entryList({QString::fromLatin1(p.nazwa) + QLatin1Char('*')}, QDir::Files | QDir::Hidden),
+                  QStringList{QString::fromLatin1(p.nazwa)});
+    }
+
+    const QString grupowy = plik(QStringLiteral("grupowy.txt"));
+    zapiszWprost(grupowy, "stary");
+    struct stat st;
+    // A group other than the user's own: any for the system's administrator.
+    if (::chown(QFile::encodeName(grupowy).constData(), ::getuid(), 4242) != 0) GTEST_SKIP() << "no other group to give the file";
+    ASSERT_EQ(::chmod(QFile::encodeName(grupowy).constData(), 0660), 0);
+    ZapiszCalyPlik(grupowy, "nowy");
+    ASSERT_EQ(::stat(QFile::encodeName(grupowy).constData(), &st), 0);
+    EXPECT_EQ(st.st_gid, 4242u);
+    EXPECT_EQ(tryb(grupowy), 0660u);
+    EXPECT_EQ(tresc(grupowy), QByteArray("nowy"));
 }

@@ -17,7 +17,7 @@ namespace klient {
 class ZapisPliku : public QIODevice {
 public:
     // `prywatny`: a new file is its user's alone (0600); an existing target passes its
-    // own mode on. Throws BladPliku when the new file cannot be made.
+    // own mode and group on. A target that is a link is written through. Throws BladPliku when the new file cannot be made.
     explicit ZapisPliku(const QString& sciezka, bool prywatny = false);
     ~ZapisPliku() override;
     ZapisPliku(const ZapisPliku&) = delete;
@@ -47,7 +47,8 @@ private:
     [[noreturn]] void zglos();
     void porzuc();
 
-    QString cel_;
+    QString cel_;       // the name given, the one messages name
+    QString miejsce_;   // the file it stands for, a link followed
     QString tymczasowy_;
     int fd_ = -1;
     QByteArray bufor_;

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTemporaryFile>
 
 #include <utility>
 
@@ -58,7 +59,17 @@ QPainter& DrukarkaQt::rozpocznij() {
     } else {
         drukarka_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
         drukarka_->setOutputFormat(QPrinter::PdfFormat);
-        drukarka_->setOutputFileName(roboczy());
+        // The engine's work file is made anew beside the document, a name nobody else has
+        // (nothing already standing there is written through or removed), the user's alone.
+        roboczy_ = std::make_unique<QTemporaryFile>(plikDokumentu_ + QStringLiteral(".~wydrukXXXXXX"));
+        if (!roboczy_->open()) {
+            const QString przyczyna = roboczy_->errorString();
+            roboczy_.reset();
+            drukarka_.reset();
+            throw BladPliku(75, QStringLiteral("Nie można zapisać pliku %1: %2").arg(QDir::toNativeSeparators(plikDokumentu_), przyczyna),
+                            QStringLiteral("Drukarka"));
+        }
+        drukarka_->setOutputFileName(roboczy_->fileName());
     }
     if (wybor) {
         drukarka_->setCopyCount(qMax(1, wybor->kopie));
@@ -69,6 +80,7 @@ QPainter& DrukarkaQt::rozpocznij() {
     auto m = std::make_unique<QPainter>();
     if (!m->begin(drukarka_.get())) {
         drukarka_.reset();
+        roboczy_.reset();
         throw Blad(BladBrakDrukarki, QStringLiteral("Nie można rozpocząć wydruku"), QStringLiteral("Drukarka"));
     }
     malarz_ = std::move(m);
@@ -148,10 +160,8 @@ void DrukarkaQt::zakonczDokument() {
     if (plikDokumentu_.isEmpty()) return;
     // The engine says little of a failed write: a document is whole when it ends as
     // every PDF file does.
-    QFile f(roboczy());
-    const QByteArray dokument = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    f.close();
-    f.remove();
+    const std::unique_ptr<QTemporaryFile> roboczy = std::move(roboczy_);   // removed on leaving
+    const QByteArray dokument = roboczy->seek(0) ? roboczy->readAll() : QByteArray();
     if (!zakonczony || !dokument.trimmed().endsWith("%%EOF"))
         throw BladPliku(75, QStringLiteral("Nie można zapisać pliku %1: wydruk nie został zapisany w całości")
                                 .arg(QDir::toNativeSeparators(plikDokumentu_)),
@@ -167,7 +177,7 @@ void DrukarkaQt::przerwij() {
     malarz_.reset();
     drukarka_.reset();
     // What was written goes away; the file that was there stays.
-    if (!plikDokumentu_.isEmpty()) QFile::remove(roboczy());
+    roboczy_.reset();
 }
 
 } // namespace klient::formy
