@@ -5,12 +5,12 @@
 #include "common/base/Formatowanie.h"
 #include "common/base/Globalne.h"
 #include "common/base/StronyKodowe.h"
+#include "common/base/ZapisPliku.h"
 #include "db/EnvTQ.h"
 #include "db/OtworzBaze.h"
 #include "db/Recordset.h"
 
 #include <QDir>
-#include <QFile>
 
 namespace klient::rachunki {
 
@@ -134,12 +134,8 @@ WynikEksportu ZapiszHistorie(const db::Recordset& rachunki, qint64 nrRach, const
             }
         if (!jest) return WynikEksportu::BladIdentyfikacji;
     }
-    QFile naglowki(QDir(katalog).filePath(QStringLiteral("headers.txt")));
-    QFile linie(QDir(katalog).filePath(QStringLiteral("lines.txt")));
-    if (!naglowki.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw BladPliku(75, naglowki.errorString(), naglowki.fileName());
-    if (!linie.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw BladPliku(75, linie.errorString(), linie.fileName());
+    ZapisPliku naglowki(QDir(katalog).filePath(QStringLiteral("headers.txt")));
+    ZapisPliku linie(QDir(katalog).filePath(QStringLiteral("lines.txt")));
 
     auto& env = db::Env();
     db::Recordset& historia = env.rsdatHistoriaRachunku();
@@ -152,11 +148,15 @@ WynikEksportu ZapiszHistorie(const db::Recordset& rachunki, qint64 nrRach, const
         QString n, l;
         DopiszHistorie(historia, konto, bank, n, l);
         historia.Close();
-        if (naglowki.write(doWin1250(n)) < 0 || linie.write(doWin1250(l)) < 0)
-            throw BladPliku(61, naglowki.errorString(), katalog);
+        naglowki.zapisz(doWin1250(n));
+        linie.zapisz(doWin1250(l));
         if (jedno) break;
     }
-    if (!naglowki.flush() || !linie.flush()) throw BladPliku(61, naglowki.errorString(), katalog);
+    // The two files go together: both are on the disk before either replaces the old one.
+    naglowki.utrwal();
+    linie.utrwal();
+    naglowki.zatwierdz();
+    linie.zatwierdz();
     return WynikEksportu::Zapisano;
 }
 

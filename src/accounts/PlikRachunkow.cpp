@@ -3,10 +3,10 @@
 #include "common/base/Bledy.h"
 #include "common/base/Formatowanie.h"
 #include "common/base/StronyKodowe.h"
+#include "common/base/ZapisPliku.h"
 #include "db/PowrotDoWiersza.h"
 #include "db/Recordset.h"
 
-#include <QFile>
 
 namespace klient::rachunki {
 
@@ -26,12 +26,11 @@ QString LiniaRachunku(const db::Recordset& r, int lp, const QString& bank) {
 }
 
 void ZapiszListeRachunkow(db::Recordset& r, const QString& plik, const QString& bank) {
-    QFile f(plik);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw BladPliku(75, f.errorString(), plik);
+    ZapisPliku f(plik);
     int lp = 0;
     const db::PowrotDoWiersza powrot(r);
-    for (r.MoveFirst(); !r.Eof(); r.MoveNext())
-        if (f.write(doWin1250(LiniaRachunku(r, ++lp, bank))) < 0) throw BladPliku(61, f.errorString(), plik);
+    for (r.MoveFirst(); !r.Eof(); r.MoveNext()) f.zapisz(doWin1250(LiniaRachunku(r, ++lp, bank)));
+    f.zatwierdz();
 }
 
 } // namespace klient::rachunki

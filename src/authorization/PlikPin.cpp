@@ -6,10 +6,11 @@
 #include "common/base/Globalne.h"
 #include "common/base/ObslugaBledu.h"
 #include "common/base/Random.h"
+#include "common/base/ZapisPliku.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 
 namespace klient::autoryzacja {
 
@@ -45,13 +46,10 @@ QString sprawdzenie(const QString& pin, const QByteArray& plik, int numer, int w
 bool stanZnany(const QByteArray& s) { return s == TrzyProby || s == DwieProby || s == JednaProba; }
 
 void zapisz(const QString& sciezka, const QByteArray& tekst) {
-    QSaveFile f(sciezka);
-    const bool ok = f.open(QIODevice::WriteOnly);
     // The file is its owner's alone, also where an older one was open to others (the new
-    // file would take its mode); a medium without modes keeps its own.
-    if (ok) f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (!ok || f.write(tekst) != tekst.size() || !f.commit())
-        throw BladPliku(75, QStringLiteral("Błąd dostępu do ścieżki/pliku ") + sciezka, QStringLiteral("pin.dat"));
+    // file takes the old one's mode); a medium without modes keeps its own.
+    if (QFileInfo::exists(sciezka)) QFile::setPermissions(sciezka, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ZapiszCalyPlik(sciezka, tekst, true);
 }
 
 } // namespace

@@ -6,11 +6,11 @@
 #include "common/base/Bledy.h"
 #include "common/base/Globalne.h"
 #include "common/base/StronyKodowe.h"
+#include "common/base/ZapisPliku.h"
 #include "db/Polaczenie.h"
 #include "db/Transakcja.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 
 namespace klient::autoryzacja {
@@ -41,11 +41,7 @@ QByteArray poleKlienta() {
                       QStringLiteral("Wzorce"));
 }
 
-void zapisz(const QString& sciezka, const QByteArray& tresc) {
-    QSaveFile f(sciezka);
-    if (!f.open(QIODevice::WriteOnly) || f.write(tresc) != tresc.size() || !f.commit())
-        throw BladPliku(75, QStringLiteral("Błąd dostępu do ścieżki/pliku ") + sciezka, QStringLiteral("Wzorce"));
-}
+void zapisz(const QString& sciezka, const QByteArray& tresc) { ZapiszCalyPlik(sciezka, tresc); }
 
 } // namespace
 

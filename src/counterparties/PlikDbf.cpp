@@ -5,6 +5,7 @@
 #include "common/base/Formatowanie.h"
 #include "common/base/Globalne.h"
 #include "common/base/StronyKodowe.h"
+#include "common/base/ZapisPliku.h"
 #include "counterparties/Kontrahent.h"
 #include "counterparties/PlikiKontrahentow.h"
 #include "db/Polaczenie.h"
@@ -17,6 +18,7 @@
 
 #include <shapefil.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 
@@ -212,6 +214,27 @@ WynikImportu ImportujDbf(db::Polaczenie& p, const QString& sciezka, const std::f
     return w;
 }
 
+namespace {
+
+// The bytes of a dBASE file just written, when it is whole: its header and every record
+// the header counts. BladPliku naming `cel` otherwise.
+QByteArray caloscDbf(const QString& roboczy, const QString& cel) {
+    QFile f(roboczy);
+    QByteArray b;
+    if (f.open(QIODevice::ReadOnly)) b = f.readAll();
+    auto liczba = [&b](int od, int bajtow) {
+        qint64 v = 0;
+        for (int i = bajtow - 1; i >= 0; --i) v = v * 256 + static_cast<unsigned char>(b[od + i]);
+        return v;
+    };
+    if (f.error() != QFileDevice::NoError || b.size() < 32 || b.size() < liczba(8, 2) + liczba(4, 4) * liczba(10, 2))
+        throw BladPliku(75, QStringLiteral("Nie można zapisać pliku %1: %2").arg(QDir::toNativeSeparators(cel), PrzyczynaBleduZapisu(EIO)),
+                        QStringLiteral("klient"));
+    return b;
+}
+
+} // namespace
+
 int EksportujDbf(db::Polaczenie& p, const QString& sciezka) {
     struct Kolumna {
         const char* nazwa;
@@ -250,9 +273,9 @@ int EksportujDbf(db::Polaczenie& p, const QString& sciezka) {
             ++zapisanych;
         }
     }
-    // rename() replaces the target in one step: readers see the old file or the new one.
-    if (std::rename(QFile::encodeName(roboczy).constData(), QFile::encodeName(sciezka).constData()) != 0)
-        throw BladPliku(75, QStringLiteral("Nie można zastąpić pliku ") + sciezka, QStringLiteral("klient"));
+    // The library does not say every failed write: the work file is taken only when it
+    // holds every record its header counts, and goes in place through the checked writer.
+    ZapiszCalyPlik(sciezka, caloscDbf(roboczy, sciezka));
     return zapisanych;
 }
 

@@ -2,11 +2,11 @@
 
 #include "common/base/Bledy.h"
 #include "common/base/StronyKodowe.h"
+#include "common/base/ZapisPliku.h"
 #include "counterparties/StronaKodowa.h"
 #include "db/Polaczenie.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace klient::kontrahenci {
 
@@ -15,12 +15,7 @@ KatalogBankow::KatalogBankow(db::Polaczenie& p) {
     while (z.krok()) nazwy_.insert(z.tekst(0).trimmed(), z.tekst(1));
 }
 
-void ZapiszPlik(const QString& sciezka, const QByteArray& tresc) {
-    QSaveFile f(sciezka);
-    if (!f.open(QIODevice::WriteOnly) || f.write(tresc) != tresc.size() || !f.commit())
-        throw BladPliku(75, QStringLiteral("Nie można zapisać pliku ") + sciezka + QStringLiteral(": ") + f.errorString(),
-                        QStringLiteral("klient"));
-}
+void ZapiszPlik(const QString& sciezka, const QByteArray& tresc) { ZapiszCalyPlik(sciezka, tresc); }
 
 QByteArrayList CzytajLinie(const QString& sciezka) {
     QFile f(sciezka);

@@ -10,12 +10,12 @@
 #include "common/base/Globalne.h"
 #include "common/base/ObslugaBledu.h"
 #include "common/base/StronyKodowe.h"
+#include "common/base/ZapisPliku.h"
 #include "db/EnvTQ.h"
 #include "db/Recordset.h"
 #include "transfers/RekordElixir.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace klient::wymiana {
@@ -114,17 +114,23 @@ QByteArray LiniaEksportu(const db::Recordset& rs, const QString& rodzaj) {
 }
 
 WynikEksportu ZapiszPrzelewy(db::Recordset& rs, const QString& rodzaj, const QString& sciezka) {
-    QFile f(sciezka);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw BladPliku(0, QStringLiteral("Nie można utworzyć pliku ") + sciezka);
+    ZapisPliku f(sciezka);
     WynikEksportu w;
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-        const QByteArray l = LiniaEksportu(rs, rodzaj) + "\r\n";
-        if (f.write(l) != l.size()) throw BladPliku(0, QStringLiteral("Nie można zapisać pliku ") + sciezka);
-        ++w.zapisane;
-        if (!rs.jestNull(QStringLiteral("Kwota"))) w.suma = w.suma + rs.kwota(QStringLiteral("Kwota"));
-        PrzetworzZdarzenia();
+    try {
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+            f.zapisz(LiniaEksportu(rs, rodzaj) + "\r\n");
+            ++w.zapisane;
+            if (!rs.jestNull(QStringLiteral("Kwota"))) w.suma = w.suma + rs.kwota(QStringLiteral("Kwota"));
+            PrzetworzZdarzenia();
+        }
+    } catch (const BladPliku&) {
+        throw;   // a file the disk refused never replaces the one that was there
+    } catch (...) {
+        // A row whose line cannot be built ends the export with the whole lines before it.
+        f.zatwierdz();
+        throw;
     }
-    f.close();
+    f.zatwierdz();
     rs.MoveFirst();
     return w;
 }

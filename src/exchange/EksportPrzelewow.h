@@ -34,7 +34,8 @@ struct WynikEksportu {
 };
 
 // Writes every row of `rs` to `sciezka` (replacing the file); `rs` ends on its first row.
-// The lines written before a failure stay in the file.
+// A row whose line cannot be built ends the file with the lines before it; a write the
+// disk refuses (BladPliku naming the file) leaves the file that was there as it was.
 WynikEksportu ZapiszPrzelewy(db::Recordset& rs, const QString& rodzaj, const QString& sciezka);
 
 // "Za&pisz przelewy do pliku": the save dialog, then ZapiszPrzelewy over the list's

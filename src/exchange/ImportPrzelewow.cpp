@@ -12,6 +12,7 @@
 #include "common/base/Globalne.h"
 #include "common/base/ObslugaBledu.h"
 #include "common/base/StronyKodowe.h"
+#include "common/base/ZapisPliku.h"
 #include "db/EnvTQ.h"
 #include "db/Polaczenie.h"
 #include "db/Recordset.h"
@@ -189,11 +190,7 @@ void PotrzebaWydruku(StanImportu& stan) {
     }
     try {
         const QString raport = QDir(G().KatalogProgramu).filePath(QStringLiteral("raport.txt"));
-        QFile f(raport);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(doWin1250(stan.ListaNiepoprawnych)) < 0 ||
-            !f.flush())
-            throw BladPliku(0, QStringLiteral("Nie można zapisać pliku ") + raport);
-        f.close();
+        ZapiszCalyPlik(raport, doWin1250(stan.ListaNiepoprawnych));
         MsgBox(QStringLiteral("Przelewy niepoprawne zapisano do pliku: ") + QDir::toNativeSeparators(raport), Przyciski::OK,
                Ikona::Informacja);
     } catch (const std::exception& e) {

@@ -2,6 +2,7 @@
 
 #include "authorization/KodyPoczty.h"
 #include "common/base/Bledy.h"
+#include "common/base/ZapisPliku.h"
 #include "common/base/StronyKodowe.h"
 #include "mail/Poczta.h"
 
@@ -42,12 +43,7 @@ bool DolaczPlik(QString& tekst, const QString& sciezka) {
     return true;
 }
 
-bool ZapiszTekst(const QString& tekst, const QString& sciezka) {
-    QSaveFile f(sciezka);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    f.write(doWin1250(tekst));
-    return f.commit();
-}
+void ZapiszTekst(const QString& tekst, const QString& sciezka) { ZapiszCalyPlik(sciezka, doWin1250(tekst)); }
 
 QByteArray PocztaWMazovii(const QString& poczta) { return WindowsNaMazovia(poczta); }
 

@@ -21,8 +21,9 @@ QString SeparatorWczytanego();
 bool DolaczPlik(QString& tekst, const QString& sciezka);
 
 // Writes the text unchanged into a new file (an existing one is replaced) in
-// Windows-1250. False when the file cannot be written.
-bool ZapiszTekst(const QString& tekst, const QString& sciezka);
+// Windows-1250. BladPliku naming the file and the reason when it cannot be written;
+// the file that was there then stays as it was.
+void ZapiszTekst(const QString& tekst, const QString& sciezka);
 
 // The outgoing mail file: the whole mail, header included, one Mazovia byte a character,
 // no line end added.

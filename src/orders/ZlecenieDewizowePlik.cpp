@@ -1,10 +1,10 @@
 #include "orders/ZlecenieDewizowePlik.h"
 
 #include "common/base/Bledy.h"
-#include "common/base/ZapisPliku.h"
 #include "common/base/Globalne.h"
 #include "common/base/ObslugaBledu.h"
 #include "common/base/StronyKodowe.h"
+#include "common/base/ZapisPliku.h"
 #include "db/EnvTQ.h"
 #include "db/Polaczenie.h"
 #include "db/Recordset.h"
@@ -109,6 +109,7 @@ int PrzygotujZlecenia(db::Polaczenie& p, const QString& sciezka) {
     const QString plik = sciezka.isEmpty() ? g.KatalogProgramu + QStringLiteral("/wy/zlecenia.DBF") : sciezka;
     ZapisPliku f(plik);
     f.zapisz(tresc);
+    f.utrwal();
     db::Transakcja t(p);
     rs.UpdateBatch();
     f.zatwierdz();

@@ -13,9 +13,7 @@
 #include "pdf/clsPDFCreator.h"
 
 #include <QDir>
-#include <QFile>
 
-#include <filesystem>
 #include <optional>
 
 namespace klient::pdf {
@@ -246,25 +244,14 @@ void zakoncz(clsPDFCreator& pdf) {
 // Writes the document with `strony` and opens it. A failure removes the unfinished
 // file and goes to the error handler under `etykieta`.
 QString zapiszIOtworz(const QList<Strona>& strony, Rodzaj r, const QString& etykieta) {
-    const QString plik = plikPotwierdzenia();
-    // Written beside the file and put in its place when whole: a failure leaves the
+    QString plik = plikPotwierdzenia();
+    // The writer puts the file in its place only when whole: a failure leaves the
     // earlier file as it was.
-    QString nowy = plik + QStringLiteral(".nowy");
     const bool zapisany = zObsluga(etykieta, [&] {
-        try {
-            {
-                clsPDFCreator pdf;
-                przygotuj(pdf, nowy);
-                for (const Strona& s : strony) rysujStrone(pdf, s, r);
-                zakoncz(pdf);
-            }
-            std::error_code blad;
-            std::filesystem::rename(QFile::encodeName(nowy).toStdString(), QFile::encodeName(plik).toStdString(), blad);
-            if (blad) throw BladPliku(75, QStringLiteral("Nie można zapisać pliku ") + plik);
-        } catch (...) {
-            QFile::remove(nowy);
-            throw;
-        }
+        clsPDFCreator pdf;
+        przygotuj(pdf, plik);
+        for (const Strona& s : strony) rysujStrone(pdf, s, r);
+        zakoncz(pdf);
     });
     if (!zapisany) return QString();
     OtworzPlikLubPowiedz(plik);   // a viewer that does not start: the operator is told where the file is

@@ -18,10 +18,8 @@ clsPDFCreator::clsPDFCreator() {
     setPaperSize(0);
 }
 
-clsPDFCreator::~clsPDFCreator() {
-    // A document never closed stays unfinished; the handle is released all the same.
-    if (plik_) plik_->close();
-}
+// A document never closed leaves the file that was there as it was.
+clsPDFCreator::~clsPDFCreator() = default;
 
 void clsPDFCreator::setPaperSize(int v) {
     PaperSize_ = v;
@@ -55,9 +53,8 @@ double clsPDFCreator::FromPoints(double v) const {
 }
 
 void clsPDFCreator::WriteBytes(const QByteArray& bajty) {
-    if (!plik_ || plik_->write(bajty) != bajty.size())
-        throw BladPliku(75, QStringLiteral("Nie można zapisać pliku PDF %1").arg(plik_ ? plik_->fileName() : QString()),
-                        QStringLiteral("clsPDFCreator"));
+    if (!plik_) throw BladPliku(75, QStringLiteral("Nie można zapisać pliku PDF"), QStringLiteral("clsPDFCreator"));
+    plik_->zapisz(bajty);
     pozycja_ += bajty.size();
 }
 
@@ -74,18 +71,13 @@ int clsPDFCreator::BeginObj(int n) {
 }
 
 void clsPDFCreator::InitPDFFile(QString& nazwaPliku) {
-    if (plik_) plik_->close();
+    plik_.reset();
     if (nazwaPliku.isEmpty()) {
         const QDateTime t = Teraz();
         const qulonglong liczba = (t.toString(QStringLiteral("dHHmmss")) + QString::number(random().ponizej(10))).toULongLong();
         nazwaPliku = QDir(G().KatalogProgramu).filePath(QStringLiteral("~") + QString::number(liczba, 16).toUpper() + QStringLiteral(".pdf"));
     }
-    plik_ = std::make_unique<QFile>(nazwaPliku);
-    if (!plik_->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        const QString blad = plik_->errorString();
-        plik_.reset();
-        throw BladPliku(75, QStringLiteral("Nie można utworzyć pliku %1: %2").arg(nazwaPliku, blad), QStringLiteral("clsPDFCreator"));
-    }
+    plik_ = std::make_unique<ZapisPliku>(nazwaPliku);
     pozycja_ = 0;
     WritePdfLine("%PDF-1.3");
     LastObject_ = 0;
@@ -185,8 +177,7 @@ void clsPDFCreator::ClosePDFFile() {
                  + CR + "/Root 2 0 R" + CR + ">>");
     WritePdfLine(QByteArray("startxref") + CR + QByteArray::number(xref));
     WritePdfLine(QByteArray("%%EOF") + CR);
-    if (!plik_->flush()) throw BladPliku(75, QStringLiteral("Nie można zapisać pliku %1").arg(plik_->fileName()), QStringLiteral("clsPDFCreator"));
-    plik_->close();
+    plik_->zatwierdz();
     plik_.reset();
 }
 

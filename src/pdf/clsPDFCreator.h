@@ -13,8 +13,9 @@
 #include "pdf/ObrazBmp.h"
 #include "pdf/PdfTekst.h"
 
+#include "common/base/ZapisPliku.h"
+
 #include <QByteArray>
-#include <QFile>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -129,7 +130,7 @@ private:
     int Orientation_ = 0;
     QString Title_;
 
-    std::unique_ptr<QFile> plik_;
+    std::unique_ptr<ZapisPliku> plik_;   // put in place by ClosePDFFile only
     qint64 pozycja_ = 0;
     int LastObject_ = 0;
     QList<QByteArray> ObjectOffsets_;   // index n-1: entry of object n

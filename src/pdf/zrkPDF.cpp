@@ -22,9 +22,8 @@ const QString CRLF = QStringLiteral("\r\n");
 
 zrkPDF::zrkPDF() { PDFInit(); }
 
-zrkPDF::~zrkPDF() {
-    if (oOutput) oOutput->close();
-}
+// A document never finished leaves the file that was there as it was.
+zrkPDF::~zrkPDF() = default;
 
 qint16 zrkPDF::naCalkowita(double v) {
     const double r = std::nearbyint(v);
@@ -182,12 +181,16 @@ void zrkPDF::PDFSetDrawMode(qint32 tryb) {
 
 void zrkPDF::PDFFileName(const QString& nazwa) {
     sFileName = nazwa;
-    if (oOutput) { oOutput->close(); oOutput.reset(); }
+    oOutput.reset();
+    sOutputError.clear();
     if (nazwa.isEmpty()) return;
     sOutputPath = QFileInfo(nazwa).absoluteFilePath();
-    auto plik = std::make_unique<QFile>(sOutputPath);
     // A file that cannot be created leaves no output: PDFBeginDoc then reports it.
-    if (plik->open(QIODevice::WriteOnly | QIODevice::Truncate)) oOutput = std::move(plik);
+    try {
+        oOutput = std::make_unique<ZapisPliku>(sOutputPath);
+    } catch (const BladPliku& e) {
+        sOutputError = e.opis();
+    }
 }
 
 // Writing.
@@ -195,9 +198,10 @@ void zrkPDF::PDFFileName(const QString& nazwa) {
 void zrkPDF::zapisz(const QByteArray& bufor, int dlugoscZnacznika) {
     (void)dlugoscZnacznika;
     const QByteArray linia = bufor + "\r\n";
-    if (!oOutput || oOutput->write(linia) != linia.size())
+    if (!oOutput)
         throw BladPliku(75, QStringLiteral("Nie można zapisać pliku PDF %1").arg(sOutputPath.isEmpty() ? sFileName : sOutputPath),
                         QStringLiteral("zrkPDF"));
+    oOutput->zapisz(linia);
     lByteCount += linia.size();
 }
 
@@ -250,7 +254,8 @@ void zrkPDF::PDFBeginDoc() {
     aBookmarks.clear();
     sObjectBuffer.clear();
     if (!oOutput)
-        throw BladPliku(75, QStringLiteral("Nie można utworzyć pliku PDF %1").arg(sFileName), QStringLiteral("zrkPDF"));
+        throw BladPliku(75, sOutputError.isEmpty() ? QStringLiteral("Nie można utworzyć pliku PDF %1").arg(sFileName) : sOutputError,
+                        QStringLiteral("zrkPDF"));
     zapisz("%PDF-1.3");
     const QByteArray data = DataPdf(Teraz());
     QByteArray info;
@@ -464,9 +469,7 @@ void zrkPDF::PDFEndDoc() {
     o += QByteArray::number(xref);
     zapisz(o);
     zapisz("%%EOF");
-    if (!oOutput->flush())
-        throw BladPliku(75, QStringLiteral("Nie można zapisać pliku PDF %1").arg(sOutputPath), QStringLiteral("zrkPDF"));
-    oOutput->close();
+    oOutput->zatwierdz();
     oOutput.reset();
     nbPage = n;
 

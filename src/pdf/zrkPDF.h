@@ -13,8 +13,9 @@
 // falls back to a default; file failures are thrown as BladPliku.
 #include "pdf/ObrazJpeg.h"
 
+#include "common/base/ZapisPliku.h"
+
 #include <QByteArray>
-#include <QFile>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -190,7 +191,8 @@ private:
     QList<BookmarkRecord> aBookmarks;
     int iOutlineRoot = 0;
     QList<int> aPageObjects;
-    std::unique_ptr<QFile> oOutput;
+    std::unique_ptr<ZapisPliku> oOutput;   // the document is put in place only when finished
+    QString sOutputError;                  // why the file could not be made
     QString sOutputPath;
     double dScale = 72 / 2.54;
     int iFormatSlot = 1;

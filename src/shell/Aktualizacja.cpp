@@ -4,7 +4,9 @@
 #include "common/base/Instalacja.h"
 #include "common/base/Kursor.h"
 #include "common/base/Lorq32.h"
+#include "common/base/ObslugaBledu.h"
 #include "common/base/Processes.h"
+#include "common/base/ZapisPliku.h"
 #include "shell/UstawieniaInstalacji.h"
 
 #include <QDir>
@@ -56,8 +58,18 @@ bool UruchomAktualizacje(const QString& katalog) {
     const QString rozpakowany = QDir(doRozpakowania).filePath(nazwa);
     const QString aktualizator = d.filePath(nazwa);
     if (QFileInfo(rozpakowany).isFile()) {
-        QFile::remove(aktualizator);
-        QFile::copy(rozpakowany, aktualizator);
+        // The new updater replaces the old one whole and is read back before the extracted
+        // copy goes; a failure (a full disk) is said and starts no updater, the old one and
+        // the archive wait for the next exit.
+        const bool zastapiony = zObsluga(QStringLiteral("UruchomAktualizacje"), [&] {
+            QFile z(rozpakowany);
+            const QByteArray program = z.open(QIODevice::ReadOnly) ? z.readAll() : QByteArray();
+            if (!z.isOpen() || z.error() != QFileDevice::NoError)
+                throw BladPliku(75, QStringLiteral("Nie można odczytać pliku %1: %2").arg(QDir::toNativeSeparators(rozpakowany), z.errorString()));
+            ZapiszCalyPlik(aktualizator, program);
+            SprawdzZapisany(aktualizator, program);
+        });
+        if (!zastapiony) return false;
         PrzetworzZdarzenia();
         QFile::remove(rozpakowany);
     }

@@ -19,7 +19,8 @@ void ZainstalujNowyAktualizator(const QString& katalog);
 // At exit: when `katalog`/aktual/aktual.lrq exists, extracts it into aktual/zip; an
 // updater found there (the installation setting "ProgramAktualizacji", "tqakt.exe")
 // replaces the one in `katalog`; when the extraction succeeded and the updater exists,
-// it is started with `katalog` as its one argument. True when it was started.
+// it is started with `katalog` as its one argument. True when it was started. An updater
+// that cannot be put in place (a full disk) is said, and none is started.
 bool UruchomAktualizacje(const QString& katalog);
 
 } // namespace klient::shell

@@ -7,7 +7,6 @@
 #include "statements/KodyOperacjiSwift.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 #include <memory>
 

@@ -3,8 +3,8 @@
 #include "common/base/Bledy.h"
 #include "common/base/Funkcje.h"
 #include "common/base/StronyKodowe.h"
+#include "common/base/ZapisPliku.h"
 
-#include <QFileDevice>
 #include <QIODevice>
 
 #include <cstring>
@@ -37,10 +37,14 @@ void WyjscieWyciagu::koniecLinii() {
 
 void WyjscieWyciagu::zakoncz() {
     if (bajty_.isEmpty()) return;
-    if (plik_.write(bajty_.constData(), bajty_.size()) != bajty_.size())
-        throw BladPliku(75, QStringLiteral("Nie można zapisać pliku: %1").arg(plik_.errorString()));
+    if (plik_.write(bajty_.constData(), bajty_.size()) != bajty_.size()) odmowa();
     wydane_ += bajty_.size();
     bajty_.resize(0);   // the allocation kept for the next lines
+}
+
+// The file's own text names it and the reason (ZapisPliku's does).
+void WyjscieWyciagu::odmowa() const {
+    throw BladPliku(75, plik_.errorString().isEmpty() ? QStringLiteral("Nie można zapisać pliku") : plik_.errorString());
 }
 
 void WyjscieWyciagu::cofnijDo(qint64 m) {
@@ -49,9 +53,8 @@ void WyjscieWyciagu::cofnijDo(qint64 m) {
         return;
     }
     bajty_.resize(0);
-    auto* f = qobject_cast<QFileDevice*>(&plik_);
-    if (!f || !f->resize(m) || !f->seek(m))
-        throw BladPliku(75, QStringLiteral("Nie można zapisać pliku: %1").arg(plik_.errorString()));
+    auto* f = dynamic_cast<ZapisPliku*>(&plik_);
+    if (!f || !f->przytnij(m) || !f->seek(m)) odmowa();
     wydane_ = m;
 }
 
@@ -62,8 +65,7 @@ void WyjscieWyciagu::popraw(qsizetype miejsce, QByteArrayView v) {
     }
     zakoncz();
     const qint64 koniec = plik_.pos();
-    if (!plik_.seek(miejsce) || plik_.write(v.data(), v.size()) != v.size() || !plik_.seek(koniec))
-        throw BladPliku(75, QStringLiteral("Nie można zapisać pliku: %1").arg(plik_.errorString()));
+    if (!plik_.seek(miejsce) || plik_.write(v.data(), v.size()) != v.size() || !plik_.seek(koniec)) odmowa();
 }
 
 QString PlikWyciagu::proponowanaNazwa(int rok, int numer, qint64 nrRach) const {
@@ -155,24 +157,15 @@ bool naPoczatekWyciagu(PrzebiegWyciagu& p, bool zapamietuj) {
 
 } // namespace klient::wyciagi
 
-#include <QSaveFile>
-
 namespace klient::wyciagi {
 
-void OtworzDoZapisu(QSaveFile& plik) {
-    if (!plik.open(QIODevice::WriteOnly))
-        throw BladPliku(75, QStringLiteral("Nie można utworzyć pliku %1: %2").arg(plik.fileName(), plik.errorString()));
-}
-
-void ZatwierdzZapis(QSaveFile& plik, WyjscieWyciagu& out) {
+void ZatwierdzZapis(ZapisPliku& plik, WyjscieWyciagu& out) {
     out.zakoncz();
-    if (!plik.commit())
-        throw BladPliku(75, QStringLiteral("Plik %1 nie został zapisany: %2").arg(plik.fileName(), plik.errorString()));
+    plik.zatwierdz();
 }
 
 void ZapiszPlik(const QString& sciezka, const std::function<void(WyjscieWyciagu&)>& pisz) {
-    QSaveFile plik(sciezka);
-    OtworzDoZapisu(plik);
+    ZapisPliku plik(sciezka);
     WyjscieWyciagu out(plik);
     pisz(out);
     ZatwierdzZapis(plik, out);

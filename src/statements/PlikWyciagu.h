@@ -18,7 +18,7 @@
 #include <functional>
 #include <optional>
 
-class QSaveFile;
+namespace klient { class ZapisPliku; }
 class QIODevice;
 
 namespace klient::wyciagi {
@@ -57,6 +57,7 @@ public:
     // cannot be cut there.
     void cofnijDo(qint64 m);
 private:
+    [[noreturn]] void odmowa() const;
     QIODevice& plik_;
     BajtyWyjscia bajty_;   // the lines not yet handed over, the buffer kept between them
     qsizetype wydane_ = 0;   // bytes handed over
@@ -151,13 +152,11 @@ namespace klient::wyciagi {
 // partial file behind. Returns the count of operations written.
 int ZapiszPlikWyciagu(const PlikWyciagu& f, const QString& sciezka, PrzebiegWyciagu& p);
 
-// Statement files are written beside their name and put in place whole: OtworzDoZapisu
-// opens the work file (BladPliku when it cannot), ZatwierdzZapis renames it over the
-// name (BladPliku when it cannot). A QSaveFile dropped before ZatwierdzZapis removes
-// its work file, so a failed run leaves neither a truncated file nor a changed old one.
-void OtworzDoZapisu(QSaveFile& plik);
-// The lines `out` still holds are handed to the file first.
-void ZatwierdzZapis(QSaveFile& plik, WyjscieWyciagu& out);
+// Statement files are written beside their name and put in place whole: a ZapisPliku
+// dropped before ZatwierdzZapis removes its work file, so a failed run leaves neither a
+// truncated file nor a changed old one. ZatwierdzZapis hands over the lines `out` still
+// holds and renames the file over its name (BladPliku naming the file when it cannot).
+void ZatwierdzZapis(ZapisPliku& plik, WyjscieWyciagu& out);
 
 // The file at `sciezka` written whole by `pisz`, or (on a failure) not at all.
 void ZapiszPlik(const QString& sciezka, const std::function<void(WyjscieWyciagu&)>& pisz);

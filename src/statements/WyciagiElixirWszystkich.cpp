@@ -2,6 +2,7 @@
 #include "common/Parametry.h"
 #include "common/base/Bledy.h"
 #include "common/base/Formatowanie.h"
+#include "common/base/ZapisPliku.h"
 #include "common/base/Funkcje.h"
 #include "db/EnvTQ.h"
 #include "db/PowrotDoWiersza.h"
@@ -10,7 +11,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <iterator>
 #include <memory>
@@ -29,12 +29,11 @@ constexpr K kKolumnyElixiru[] = {
 
 // The file being written (one for the run, or the current account's), opened on demand.
 struct PlikElixiruWsadu {
-    std::unique_ptr<QSaveFile> plik;
+    std::unique_ptr<ZapisPliku> plik;
     std::unique_ptr<WyjscieWyciagu> out;
     void otworz(const QString& sciezka, const std::function<void(const QString&)>& pokaz) {
         if (pokaz) pokaz(sciezka);
-        auto p = std::make_unique<QSaveFile>(sciezka);
-        OtworzDoZapisu(*p);
+        auto p = std::make_unique<ZapisPliku>(sciezka);
         plik = std::move(p);
         out = std::make_unique<WyjscieWyciagu>(*plik);
     }

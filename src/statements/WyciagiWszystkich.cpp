@@ -3,6 +3,7 @@
 #include "common/Parametry.h"
 #include "common/base/Bledy.h"
 #include "common/base/Formatowanie.h"
+#include "common/base/ZapisPliku.h"
 #include "db/EnvTQ.h"
 #include "db/PowrotDoWiersza.h"
 #include "db/Kursor.h"
@@ -10,7 +11,6 @@
 #include "statements/PlikMT940.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 #include <memory>
 
@@ -92,13 +92,12 @@ bool ZapiszCzescRachunku(const std::function<bool(bool)>& czesc, const std::func
 }
 
 bool ZapiszPlikRachunku(const QString& nazwa, const std::function<bool(WyjscieWyciagu&, bool, qint64&)>& pisz) {
-    std::unique_ptr<QSaveFile> plik;
+    std::unique_ptr<ZapisPliku> plik;
     std::unique_ptr<WyjscieWyciagu> out;
     qint64 granica = 0;   // the first walk's, kept by those after it
     const bool zapisany = ZapiszCzescRachunku(
         [&](bool zOdciskiem) {
-            plik = std::make_unique<QSaveFile>(nazwa);
-            OtworzDoZapisu(*plik);
+            plik = std::make_unique<ZapisPliku>(nazwa);
             out = std::make_unique<WyjscieWyciagu>(*plik);
             return pisz(*out, zOdciskiem, granica);
         },
@@ -189,9 +188,8 @@ void ZapiszMT940Pi(db::Recordset& rachunki, const ZakresWsadu& z, const std::fun
                    const std::function<void(const QString&)>& pokaz) {
     if (rachunki.RecordCount() > 0) {
         const db::PowrotDoWiersza powrot(rachunki);
-        QSaveFile plik(sciezka(z, QStringLiteral("PI_%1_%2.sta").arg(dzien(z.od), dzien(z.do_))));
-        if (pokaz) pokaz(plik.fileName());
-        OtworzDoZapisu(plik);
+        ZapisPliku plik(sciezka(z, QStringLiteral("PI_%1_%2.sta").arg(dzien(z.od), dzien(z.do_))));
+        if (pokaz) pokaz(plik.sciezka());
         WyjscieWyciagu out(plik);
         for (rachunki.MoveFirst(); !rachunki.Eof(); rachunki.MoveNext()) {
             const RachunekPliku r = RachunekPliku::z(rachunki);

@@ -2,7 +2,9 @@
 #include "accounts/EksportHistorii.h"
 
 #include "BazaRachunkow.h"
+#include "common/base/Bledy.h"
 #include "common/base/Globalne.h"
+#include "common/base/ZapisPliku.h"
 #include "db/Recordset.h"
 
 #include <QDir>
@@ -100,5 +102,30 @@ TEST_F(EksportHistoriiTest, DuzyNumerWewnetrznyRachunku) {
               WynikEksportu::Zapisano);
     EXPECT_TRUE(plik("headers.txt").startsWith("\"1\","));
     EXPECT_TRUE(plik("lines.txt").startsWith("\"12102010260000042270201212\","));
+    EXPECT_EQ(plik("lines.txt").count("\r\n"), 1);
+}
+
+// The two files go together: whichever of them the disk refuses, at whatever step, both
+// stay as the last export left them, and the failure names the refused one.
+TEST_F(EksportHistoriiTest, PelnyDyskZostawiaObaPlikiPoprzedniegoEksportu) {
+    ZapiszHistorie(db::Env().rsdatRachunki(), 1, QDate(2026, 3, 1), QDate(2026, 3, 15), katalog());
+    const QByteArray naglowki = plik("headers.txt"), linie = plik("lines.txt");
+    for (const char* nazwa : {"headers.txt", "lines.txt"}) {
+        for (const char* etap : {"zapis", "oproznienie", "zatwierdzenie"}) {
+            SCOPED_TRACE(std::string(nazwa) + ":" + etap);
+            awariaZapisuW(QByteArray(nazwa) + ':' + etap);
+            try {
+                ZapiszHistorie(db::Env().rsdatRachunki(), 1, QDate(2026, 3, 1), QDate(2026, 3, 2), katalog());
+                ADD_FAILURE();
+            } catch (const BladPliku& e) {
+                EXPECT_TRUE(e.opis().contains(QDir::toNativeSeparators(QDir(katalog()).filePath(QLatin1String(nazwa)))))
+                    << e.opis().toStdString();
+            }
+            awariaZapisuW({});
+            EXPECT_EQ(plik("headers.txt"), naglowki);
+            EXPECT_EQ(plik("lines.txt"), linie);
+        }
+    }
+    ZapiszHistorie(db::Env().rsdatRachunki(), 1, QDate(2026, 3, 1), QDate(2026, 3, 2), katalog());
     EXPECT_EQ(plik("lines.txt").count("\r\n"), 1);
 }

@@ -2,7 +2,9 @@
 #include "common/base/Bledy.h"
 #include "TestEnv.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -69,6 +71,46 @@ TEST_F(DrukarkaQtTest, AnAbortedDocumentPrintsNothingAndTheSeamRefusesWithoutAPr
         FAIL() << "no printer must refuse";
     } catch (const Blad& b) {
         EXPECT_EQ(b.numer(), BladBrakDrukarki);
+    }
+}
+
+// The engine's work file is the printout's own: what stands beside the document under a
+// name a work file could have (a link another user left in a shared folder, another
+// terminal's printout of the same name under way) is neither written through nor removed,
+// by a finished printout or an aborted one.
+TEST_F(DrukarkaQtTest, PlikRoboczyWydrukuJestJegoWlasny) {
+    const QString pdf = katalog() + QStringLiteral("/wspolny.pdf");
+    const QString obcy = katalog() + QStringLiteral("/obcy.txt");
+    for (const bool link : {true, false}) {
+        for (const bool przerwany : {false, true}) {
+            SCOPED_TRACE(std::string(link ? "link" : "cudzy wydruk") + (przerwany ? ", przerwany" : ""));
+            QFile::remove(pdf);
+            QFile::remove(pdf + QStringLiteral(".~wydruk"));
+            {
+                QFile f(obcy);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write("cudze dane");
+            }
+            if (link) ASSERT_TRUE(QFile::link(obcy, pdf + QStringLiteral(".~wydruk")));
+            else ASSERT_TRUE(QFile::copy(obcy, pdf + QStringLiteral(".~wydruk")));
+            {
+                formy::DrukarkaQt d(pdf);
+                d.drukuj(QStringLiteral("Wiersz"));
+                if (przerwany) d.przerwij();
+                else d.zakonczDokument();
+            }
+            QFile f(pdf + QStringLiteral(".~wydruk"));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), QByteArray("cudze dane"));
+            EXPECT_EQ(QFileInfo(f.fileName()).isSymLink(), link);
+            QFile o(obcy);
+            ASSERT_TRUE(o.open(QIODevice::ReadOnly));
+            EXPECT_EQ(o.readAll(), QByteArray("cudze dane"));
+            EXPECT_EQ(QFile::exists(pdf), !przerwany);
+            if (!przerwany) uruchom(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf});
+            EXPECT_EQ(QDir(katalog()).entryList({QStringLiteral("wspolny.pdf*")}, QDir::Files | QDir::Hidden | QDir::System).size(),
+                      przerwany ? 1 : 2);
+        }
     }
 }
 

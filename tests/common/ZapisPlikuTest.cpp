@@ -7,10 +7,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace klient;
 
@@ -45,6 +49,11 @@ bool prywatny(const QString& p) {
     const QFileDevice::Permissions inni = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
                                           QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
     return !(QFile::permissions(p) & inni) && (QFile::permissions(p) & QFileDevice::WriteOwner);
+}
+
+unsigned tryb(const QString& p) {
+    struct stat st;
+    return ::stat(QFile::encodeName(p).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
 class ZapisPlikuTest : public ::testing::Test {
@@ -110,4 +119,99 @@ TEST_F(ZapisPlikuTest, ACopyReadBackThatDiffersIsSaidSo) {
     }
     EXPECT_THROW(SprawdzZapisany(plik(QStringLiteral("brak.zip")), "x"), BladPliku);
     EXPECT_NO_THROW(SprawdzZapisany(cel, "krotka"));
+}
+
+// A writer that goes back over what it wrote: a place rewritten behind the held bytes,
+// the file cut and written on, all land in the new file; the target changes only at
+// the commit.
+TEST_F(ZapisPlikuTest, PowrotICiecieWNowymPliku) {
+    const QString cel = plik(QStringLiteral("wyciag.sta"));
+    zapiszWprost(cel, "stary");
+    ZapisPliku z(cel);
+    const QByteArray a(100000, 'a');   // more than the writer holds
+    z.zapisz(a);
+    z.zapisz("bbbb");
+    ASSERT_TRUE(z.seek(10));
+    z.zapisz("XY");
+    ASSERT_TRUE(z.seek(a.size() + 4));
+    z.zapisz("cc");
+    ASSERT_TRUE(z.przytnij(a.size() + 2));
+    z.zapisz("dd");
+    EXPECT_EQ(tresc(cel), QByteArray("stary"));
+    z.zatwierdz();
+    QByteArray oczekiwane = a;
+    oczekiwane.replace(10, 2, "XY");
+    EXPECT_EQ(tresc(cel), oczekiwane + "bbdd");
+}
+
+// Files that belong together: each is synced (utrwal) before the first is put in place,
+// so the one the disk refuses leaves the other unreplaced too.
+TEST_F(ZapisPlikuTest, PlikiRazemZastepujaPoprzednieDopieroGdyObaSaNaDysku) {
+    const QString a = plik(QStringLiteral("headers.txt")), b = plik(QStringLiteral("lines.txt"));
+    zapiszWprost(a, "stare A");
+    zapiszWprost(b, "stare B");
+    for (const char* etap : {"oproznienie", "zatwierdzenie"}) {
+        SCOPED_TRACE(etap);
+        awariaZapisuW(QByteArray("lines.txt:") + etap);
+        ZapisPliku za(a), zb(b);
+        za.zapisz("nowe A");
+        zb.zapisz("nowe B");
+        za.utrwal();
+        EXPECT_THROW(zb.utrwal(), BladPliku);
+    }
+    EXPECT_EQ(tresc(a), QByteArray("stare A"));
+    EXPECT_EQ(tresc(b), QByteArray("stare B"));
+    awariaZapisuW({});
+    ZapisPliku za(a), zb(b);
+    za.zapisz("nowe A");
+    zb.zapisz("nowe B");
+    za.utrwal();
+    zb.utrwal();
+    za.zapisz(" i dalej");   // written after the sync: the commit syncs it too
+    za.zatwierdz();
+    zb.zatwierdz();
+    EXPECT_EQ(tresc(a), QByteArray("nowe A i dalej"));
+    EXPECT_EQ(tresc(b), QByteArray("nowe B"));
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+// What the target is stays as it was: a link chosen as the file's name is written
+// through (the link stays, the file it names takes the data, a dangling one's file is
+// made), and a file shared with a group keeps its group and its mode.
+TEST_F(ZapisPlikuTest, CelZostajeTymCzymByl) {
+    const QString inny = plik(QStringLiteral("wspolny"));
+    ASSERT_TRUE(QDir().mkpath(inny));
+    struct Przypadek {
+        const char* nazwa;
+        bool plikZa;   // the file the link names exists
+    };
+    for (const Przypadek& p : {Przypadek{"eksport.txt", true}, Przypadek{"nowy.txt", false}}) {
+        SCOPED_TRACE(p.nazwa);
+        const QString link = plik(QString::fromLatin1(p.nazwa));
+        const QString za = QDir(inny).filePath(QString::fromLatin1(p.nazwa));
+        if (p.plikZa) {
+            zapiszWprost(za, "stary");
+            ASSERT_EQ(::chmod(QFile::encodeName(za).constData(), 0640), 0);
+        }
+        ASSERT_TRUE(QFile::link(za, link));
+        ZapiszCalyPlik(link, "nowy");
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_EQ(tresc(za), QByteArray("nowy"));
+        if (p.plikZa)
+            EXPECT_EQ(tryb(za), 0640u);
+        EXPECT_EQ(QDir(inny).entryList({QString::fromLatin1(p.nazwa) + QLatin1Char('*')}, QDir::Files | QDir::Hidden),
+                  QStringList{QString::fromLatin1(p.nazwa)});
+    }
+
+    const QString grupowy = plik(QStringLiteral("grupowy.txt"));
+    zapiszWprost(grupowy, "stary");
+    struct stat st;
+    // A group other than the user's own: any for the system's administrator.
+    if (::chown(QFile::encodeName(grupowy).constData(), ::getuid(), 4242) != 0) GTEST_SKIP() << "no other group to give the file";
+    ASSERT_EQ(::chmod(QFile::encodeName(grupowy).constData(), 0660), 0);
+    ZapiszCalyPlik(grupowy, "nowy");
+    ASSERT_EQ(::stat(QFile::encodeName(grupowy).constData(), &st), 0);
+    EXPECT_EQ(st.st_gid, 4242u);
+    EXPECT_EQ(tryb(grupowy), 0660u);
+    EXPECT_EQ(tresc(grupowy), QByteArray("nowy"));
 }

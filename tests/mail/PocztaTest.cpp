@@ -169,7 +169,7 @@ TEST_F(PocztaTest, WczytanieIZapisPliku) {
     EXPECT_FALSE(DolaczPlik(brak, katalog() + QStringLiteral("/brak.txt")));
     EXPECT_EQ(brak, separator);
 
-    ASSERT_TRUE(ZapiszTekst(QStringLiteral("Łódź\r\n"), katalog() + QStringLiteral("/zapis.txt")));
+    ASSERT_NO_THROW(ZapiszTekst(QStringLiteral("Łódź\r\n"), katalog() + QStringLiteral("/zapis.txt")));
     QFile f(katalog() + QStringLiteral("/zapis.txt"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), doWin1250(QStringLiteral("Łódź\r\n")));

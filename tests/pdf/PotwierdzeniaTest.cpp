@@ -6,6 +6,7 @@
 #include "TestEnv.h"
 #include "WstawWiersz.h"
 #include "common/base/Globalne.h"
+#include "common/base/ZapisPliku.h"
 #include "db/Recordset.h"
 #include "pdf/Potwierdzenia.h"
 
@@ -279,13 +280,21 @@ TEST_F(Potwierdzenia, AFailedWriteKeepsTheEarlierFile) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray przed = f.readAll();
     f.close();
-    // The file beside cannot be made: the write fails and says so; the earlier file stays.
-    ASSERT_TRUE(QDir(katalog()).mkdir(QFileInfo(p).fileName() + QStringLiteral(".nowy")));
-    EXPECT_TRUE(UtworzPotwierdzeniaPDF(rs, 5, 2026).isEmpty());
-    ASSERT_EQ(okna->pokazane.size(), 1u);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), przed);
-    EXPECT_EQ(procesy->otwarte.size(), 1);
+    // The disk refuses the new file at any step: the write fails and says so, naming the
+    // file; the earlier file stays.
+    for (const char* etap : {"zapis", "oproznienie", "zatwierdzenie"}) {
+        SCOPED_TRACE(etap);
+        okna->pokazane.clear();
+        awariaZapisuW(QFileInfo(p).fileName().toUtf8() + ':' + etap);
+        EXPECT_TRUE(UtworzPotwierdzeniaPDF(rs, 5, 2026).isEmpty());
+        awariaZapisuW({});
+        ASSERT_EQ(okna->pokazane.size(), 1u);
+        EXPECT_TRUE(okna->teksty().first().contains(QDir::toNativeSeparators(p))) << okna->teksty().first().toStdString();
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), przed);
+        f.close();
+        EXPECT_EQ(procesy->otwarte.size(), 1);
+    }
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // Program updates: the newly received updater file at start, and the update archive
 // extracted and its updater started at exit.
 #include "TestEnv.h"
+#include "ScriptedDialogs.h"
 #include "common/base/Processes.h"
+#include "common/base/ZapisPliku.h"
 #include "shell/Aktualizacja.h"
 
 #include <QDir>
@@ -30,6 +32,7 @@ protected:
         installProcesses(std::move(z));
     }
     void TearDown() override {
+        awariaZapisuW({});
         shell::ustawRozpakowywanie({});
         installProcesses(nullptr);
         KlientTest::TearDown();
@@ -104,6 +107,30 @@ TEST_F(AktualizacjaTest, NieudaneRozpakowanieNieUruchamiaAktualizatora) {
     archiwum({}, 0);
     EXPECT_FALSE(shell::UruchomAktualizacje(katalog()));
     EXPECT_TRUE(procesy->uruchomione.isEmpty());
+}
+
+// An updater that cannot be put in place (a full disk) is said, naming it; the old one
+// stays whole, none is started, and the extracted one waits for the next exit.
+TEST_F(AktualizacjaTest, PelnyDyskZostawiaStaryAktualizatorIMowiOTym) {
+    plik(QStringLiteral("tqakt.exe"), "stary");
+    archiwum({QStringLiteral("tqakt.exe")}, 1);
+    for (const char* etap : {"zapis", "oproznienie", "zatwierdzenie"}) {
+        SCOPED_TRACE(etap);
+        auto& okna = test::zainstalujDialogi();
+        awariaZapisuW(QByteArray("tqakt.exe:") + etap);
+        EXPECT_FALSE(shell::UruchomAktualizacje(katalog()));
+        EXPECT_TRUE(procesy->uruchomione.isEmpty());
+        EXPECT_EQ(tresc(QStringLiteral("tqakt.exe")), "stary");
+        EXPECT_TRUE(QFile::exists(sciezka(QStringLiteral("aktual/zip/tqakt.exe"))));
+        ASSERT_EQ(okna.teksty().size(), 1);
+        EXPECT_TRUE(okna.teksty().first().contains(QDir::toNativeSeparators(sciezka(QStringLiteral("tqakt.exe")))))
+            << okna.teksty().first().toStdString();
+        EXPECT_TRUE(okna.teksty().first().contains(QStringLiteral("brak miejsca na dysku")));
+    }
+    awariaZapisuW({});
+    EXPECT_TRUE(shell::UruchomAktualizacje(katalog()));
+    EXPECT_EQ(tresc(QStringLiteral("tqakt.exe")), "nowy");
+    EXPECT_EQ(procesy->uruchomione.size(), 1);
 }
 
 } // namespace

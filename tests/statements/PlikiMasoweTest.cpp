@@ -5,13 +5,13 @@
 #include "common/Parametry.h"
 #include "common/base/Bledy.h"
 #include "common/base/StronyKodowe.h"
+#include "common/base/ZapisPliku.h"
 #include "statements/PlikDefiniowany.h"
 #include "statements/PlikOtago.h"
 #include "statements/PlikPrzecinkowy2.h"
 #include "statements/PlikSimp.h"
 
 #include <QDir>
-#include <QSaveFile>
 #include <gtest/gtest.h>
 
 using namespace klient;
@@ -242,8 +242,7 @@ TEST_F(PlikiMasoweTest, NieudanyZapisNieZostawiaPlikuAniNieZmieniaStarego) {
 // the file holds what was before the place and what came after the drop.
 TEST_F(PlikiMasoweTest, CofniecieDoMiejscaWPlikuIWBuforze) {
     const QString sciezka = katalog() + QStringLiteral("/cofniety.txt");
-    QSaveFile f(sciezka);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ZapisPliku f(sciezka);
     WyjscieWyciagu out(f);
     const QString dluga(1000, QLatin1Char('x'));
     QByteArray oczekiwane;
@@ -259,8 +258,7 @@ TEST_F(PlikiMasoweTest, CofniecieDoMiejscaWPlikuIWBuforze) {
     out.cofnijDo(miejsce);
     EXPECT_EQ(out.zapisane(), miejsce);
     out.linia(QStringLiteral("KONIEC"));
-    out.zakoncz();
-    ASSERT_TRUE(f.commit());
+    ZatwierdzZapis(f, out);
     EXPECT_EQ(czytaj(sciezka), oczekiwane + "KONIEC\r\n");
 }
 

@@ -2,18 +2,15 @@
 
 #include "common/base/Bledy.h"
 #include "common/base/Globalne.h"
+#include "common/base/Funkcje.h"
 #include "common/base/Random.h"
+#include "common/base/ZapisPliku.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace klient {
 namespace {
@@ -62,30 +59,16 @@ QHash<QString, QString> czytaj(const QString& sciezka, bool& jest) {
     return w;
 }
 
-// Writes the whole file through a temporary file made 0600 from the start, then
-// renames it over the old one; a failure leaves the old file as it was.
-bool zapisz(const QString& sciezka, const QHash<QString, QString>& wartosci) {
+// The whole file, its owner's alone whatever mode an older one had; a failure (BladPliku
+// naming the file) leaves the old file as it was.
+void zapisz(const QString& sciezka, const QHash<QString, QString>& wartosci) {
     QByteArray tresc("# klient: ustawienia instalacji\n");
     for (const auto& u : Ustawienia) {
         const QString k = QLatin1String(u.klucz);
         tresc += k.toUtf8() + '=' + wartosci.value(k, QString::fromUtf8(u.domyslna)).toUtf8() + '\n';
     }
-    const QByteArray plik = QFile::encodeName(sciezka);
-    const QByteArray tymczasowy = plik + ".tmp";
-    const int fd = ::open(tymczasowy.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    bool ok = ::fchmod(fd, 0600) == 0;
-    for (qsizetype zapisane = 0; ok && zapisane < tresc.size();) {
-        const ssize_t n = ::write(fd, tresc.constData() + zapisane, static_cast<size_t>(tresc.size() - zapisane));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else zapisane += n;
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && std::rename(tymczasowy.constData(), plik.constData()) == 0;
-    if (!ok) ::unlink(tymczasowy.constData());
-    return ok;
+    if (QFileInfo::exists(sciezka)) UstawPlikPrywatny(sciezka);
+    ZapiszCalyPlik(sciezka, tresc, true);
 }
 
 } // namespace
@@ -126,8 +109,14 @@ QString Instalacja::wartosc(const QString& klucz) {
     bool niepelny = false;
     for (const auto& x : Ustawienia)
         if (!wartosci.contains(QLatin1String(x.klucz))) niepelny = true;
-    // A file that exists but cannot be read is left alone: the defaults stand.
-    if (jest ? niepelny : !QFileInfo::exists(plik)) zapisz(plik, wartosci);
+    // A file that exists but cannot be read is left alone: the defaults stand. So they do
+    // when the missing ones cannot be added now: the next reading adds them.
+    if (jest ? niepelny : !QFileInfo::exists(plik)) {
+        try {
+            zapisz(plik, wartosci);
+        } catch (const BladPliku&) {
+        }
+    }
     return wartosci.value(klucz, domyslna);
 }
 

@@ -20,7 +20,8 @@ public:
     // installation's own unless it names one already. A file prepared before the first
     // start (with the bank's values) keeps what it holds and gains the key; a file copied
     // from the first terminal names the key and is left as it is, since every terminal of
-    // one database needs the same key.
+    // one database needs the same key. BladPliku naming the file when the key cannot be
+    // kept: no database may be made with a key nobody keeps.
     static void nowaInstalacja();
 
     // The path of the file: KatalogProgramu/instalacja.ini.

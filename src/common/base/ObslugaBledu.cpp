@@ -7,11 +7,11 @@
 #include "common/base/Globalne.h"
 #include "common/base/Kursor.h"
 #include "common/base/StronyKodowe.h"
+#include "common/base/ZapisPliku.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #ifndef KLIENT_WERSJA
 #define KLIENT_WERSJA "0.0.0"
@@ -31,10 +31,12 @@ QString wierszeCRLF(QString t) {
 }
 
 // Writes one entry at the top of awaria.log and keeps the first `limit` lines of the
-// old file after it. Any failure to read or write the log is passed over.
-void zapiszWpis(const QString& tresc, int limit) noexcept {
+// old file after it. Returns why the entry could not be written ("" when it was); the
+// old log then stays as it was. Never goes to the error handler: a log that cannot be
+// written is said by the caller's own message.
+QString zapiszWpis(const QString& tresc, int limit) noexcept {
     try {
-        if (G().KatalogProgramu.isEmpty()) return;
+        if (G().KatalogProgramu.isEmpty()) return {};
         const QString sciezka = QDir(G().KatalogProgramu).filePath(QStringLiteral("awaria.log"));
 
         QByteArray stare;
@@ -45,7 +47,11 @@ void zapiszWpis(const QString& tresc, int limit) noexcept {
                 while (linia.endsWith('\n') || linia.endsWith('\r')) linia.chop(1);
                 stare += linia + CRLF;
             }
+            if (f.error() != QFileDevice::NoError) return QStringLiteral("Nie można odczytać pliku %1: %2").arg(QDir::toNativeSeparators(sciezka), f.errorString());
             f.close();
+        } else if (f.exists()) {
+            // A log that cannot be read is not replaced by one entry.
+            return QStringLiteral("Nie można odczytać pliku %1: %2").arg(QDir::toNativeSeparators(sciezka), f.errorString());
         }
 
         const QString naglowek = DataCzasISO(Teraz()) + QStringLiteral("  klient  ")
@@ -55,17 +61,13 @@ void zapiszWpis(const QString& tresc, int limit) noexcept {
         wpis += QByteArray(56, '-') + CRLF;
         wpis += stare;
 
-        const bool byl = QFileInfo::exists(sciezka);
-        QSaveFile nowy(sciezka);
-        if (!nowy.open(QIODevice::WriteOnly)) return;
-        if (nowy.write(wpis) != wpis.size()) {
-            nowy.cancelWriting();
-            return;
-        }
-        nowy.commit();
         // A log the program makes is for its owner only; one that exists keeps its mode.
-        if (!byl) UstawPlikPrywatny(sciezka);
+        ZapiszCalyPlik(sciezka, wpis, true);
+        return {};
+    } catch (const Blad& b) {
+        return b.opis();
     } catch (...) {
+        return QStringLiteral("Nie można zapisać pliku awaria.log");
     }
 }
 
@@ -111,22 +113,25 @@ bool ObslugaBledu(const QString& etykieta, const BiezacyBlad& blad) {
         KursorNormalny();
         const QString tekst = etykieta + QStringLiteral("  ") + blad.zrodlo + QStringLiteral("\r\n")
             + QString::number(blad.numer) + QStringLiteral(" - ") + blad.opis;
-        zapiszWpis(tekst, 500);
+        // The entry the log could not take is said with the message.
+        const QString dziennik = zapiszWpis(tekst, 500);
+        const QString dopisek = dziennik.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + dziennik;
         switch (blad.numer) {
         case BladOgolnyDostawcy:
             // A busy database is not the transfer counter's fault.
             MsgBox(tekst + (blad.zajeta ? QStringLiteral("\r\n\r\n Baza danych jest zajęta przez inne stanowisko. Spróbuj ponownie za chwilę.")
-                                        : QStringLiteral("\r\n\r\n Jeżeli wprowadasz nowy przelew to sprawdz parametr ostatni numer przelewu")));
+                                        : QStringLiteral("\r\n\r\n Jeżeli wprowadasz nowy przelew to sprawdz parametr ostatni numer przelewu"))
+                   + dopisek);
             return false;
         case BladZmienionyPrzezInnego:
-            MsgBox(QStringLiteral("Niektóre dane zostały zmienione przez innego użytkownika\nOdśwież zawartość okna i powtórz operację"),
+            MsgBox(QStringLiteral("Niektóre dane zostały zmienione przez innego użytkownika\nOdśwież zawartość okna i powtórz operację") + dopisek,
                    Przyciski::OK, Ikona::Wykrzyknik);
             return false;
         case BladDrukarki:
-            MsgBox(QStringLiteral("Brak zainstalowanej drukarki"), Przyciski::OK, Ikona::Wykrzyknik);
+            MsgBox(QStringLiteral("Brak zainstalowanej drukarki") + dopisek, Przyciski::OK, Ikona::Wykrzyknik);
             return false;
         default:
-            MsgBox(tekst);
+            MsgBox(tekst + dopisek);
             return true;
         }
     } catch (...) {
@@ -140,12 +145,12 @@ bool ObslugaBledu(const QString& etykieta, const std::exception_ptr& e) { return
 
 bool ObslugaBledu(const QString& etykieta) { return ObslugaBledu(etykieta, BiezacyBlad{}); }
 
-void ZapiszAwarie(const QString& tekst) {
+QString ZapiszAwarie(const QString& tekst) {
     try {
         KursorNormalny();
     } catch (...) {
     }
-    zapiszWpis(tekst, 1000);
+    return zapiszWpis(tekst, 1000);
 }
 
 } // namespace klient

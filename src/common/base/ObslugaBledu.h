@@ -50,7 +50,8 @@ bool ObslugaBledu(const QString& etykieta);
 QString WersjaProgramu();
 
 // Logs an entry of the caller's own text (keeping the first 1000 old lines); shows nothing.
-void ZapiszAwarie(const QString& tekst);
+// Returns why the log could not take it (naming the file), "" when it did.
+QString ZapiszAwarie(const QString& tekst);
 
 // Runs f at an entry point (an event handler, a menu command, a processing step) and
 // hands any failure to ObslugaBledu with the label. True when f ran to its end.

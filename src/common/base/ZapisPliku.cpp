@@ -83,21 +83,32 @@ QString PrzyczynaBleduZapisu(int kod) {
     return p + QStringLiteral(" (opis systemu: ") + QString::fromLocal8Bit(std::strerror(kod)) + QLatin1Char(')');
 }
 
-ZapisPliku::ZapisPliku(const QString& sciezka, bool prywatny) : cel_(sciezka) {
+ZapisPliku::ZapisPliku(const QString& sciezka, bool prywatny) : cel_(sciezka), miejsce_(sciezka) {
+    // A link chosen as the name is written through, not replaced: the new file goes where
+    // the link leads.
+    for (int glebokosc = 0; glebokosc < 40; ++glebokosc) {
+        const QFileInfo fi(miejsce_);
+        if (!fi.isSymLink()) break;
+        miejsce_ = fi.symLinkTarget();
+    }
     struct stat st;
-    const QByteArray cel = QFile::encodeName(cel_);
+    const QByteArray cel = QFile::encodeName(miejsce_);
     const bool jest = ::stat(cel.constData(), &st) == 0 && S_ISREG(st.st_mode);
     const mode_t tryb = jest ? (st.st_mode & 07777) : (prywatny ? 0600 : 0666);
     int kod = 0;
     for (int proba = 0; proba < 16 && fd_ < 0; ++proba) {
-        tymczasowy_ = cel_ + QStringLiteral(".~") + QString::fromLatin1(random().bajty(6).toHex());
+        tymczasowy_ = miejsce_ + QStringLiteral(".~") + QString::fromLatin1(random().bajty(6).toHex());
         fd_ = ::open(QFile::encodeName(tymczasowy_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, tryb);
         kod = errno;
         if (fd_ < 0 && kod != EEXIST) break;
     }
     if (fd_ < 0) throw BladPliku(75, tekstBledu(cel_, kod), QStringLiteral("ZapisPliku"));
-    // An existing target's mode passes on as it is, not through the umask.
-    if (jest) ::fchmod(fd_, tryb);
+    // An existing target's group (a folder shared by a group) and mode pass on as they
+    // are, not through the umask; the group first, as a change of group clears set-id bits.
+    if (jest) {
+        (void)::fchown(fd_, static_cast<uid_t>(-1), st.st_gid);
+        ::fchmod(fd_, tryb);
+    }
     QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
 
@@ -135,12 +146,29 @@ qint64 ZapisPliku::writeData(const char* dane, qint64 n) {
         niepowodzenie(ENOSPC);
         return -1;
     }
+    utrwalony_ = false;
     bufor_.append(dane, n);
     if (bufor_.size() >= kBufor) {
         if (!wypisz(bufor_.constData(), bufor_.size())) return -1;
         bufor_.clear();
     }
     return n;
+}
+
+// What is held goes to the file before the place moves.
+bool ZapisPliku::seek(qint64 miejsce) {
+    if (fd_ < 0 || !blad_.isEmpty()) return false;
+    if (!wypisz(bufor_.constData(), bufor_.size())) return false;
+    bufor_.clear();
+    if (::lseek(fd_, static_cast<off_t>(miejsce), SEEK_SET) < 0) return niepowodzenie(errno);
+    return QIODevice::seek(miejsce);
+}
+
+bool ZapisPliku::przytnij(qint64 rozmiar) {
+    if (!seek(qMin(pos(), rozmiar))) return false;
+    if (::ftruncate(fd_, static_cast<off_t>(rozmiar)) != 0) return niepowodzenie(errno);
+    utrwalony_ = false;
+    return true;
 }
 
 void ZapisPliku::zglos() {
@@ -156,7 +184,7 @@ void ZapisPliku::zapisz(const QByteArray& dane) {
     }
 }
 
-void ZapisPliku::zatwierdz() {
+void ZapisPliku::utrwal() {
     if (fd_ < 0 && blad_.isEmpty()) niepowodzenie(EBADF);
     if (!blad_.isEmpty()) zglos();
     // What is held goes to the file.
@@ -167,6 +195,11 @@ void ZapisPliku::zatwierdz() {
     if (awariaW(cel_, "zatwierdzenie")) niepowodzenie(ENOSPC);
     else if (::fsync(fd_) != 0) niepowodzenie(errno);
     if (!blad_.isEmpty()) zglos();
+    utrwalony_ = true;
+}
+
+void ZapisPliku::zatwierdz() {
+    if (!utrwalony_ || fd_ < 0 || !blad_.isEmpty()) utrwal();
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) {
@@ -174,12 +207,12 @@ void ZapisPliku::zatwierdz() {
         ::unlink(QFile::encodeName(tymczasowy_).constData());
         zglos();
     }
-    if (::rename(QFile::encodeName(tymczasowy_).constData(), QFile::encodeName(cel_).constData()) != 0) {
+    if (::rename(QFile::encodeName(tymczasowy_).constData(), QFile::encodeName(miejsce_).constData()) != 0) {
         niepowodzenie(errno);
         ::unlink(QFile::encodeName(tymczasowy_).constData());
         zglos();
     }
-    synchronizujFolder(cel_);
+    synchronizujFolder(miejsce_);
     QIODevice::close();
 }
 

@@ -17,7 +17,7 @@ namespace klient {
 class ZapisPliku : public QIODevice {
 public:
     // `prywatny`: a new file is its user's alone (0600); an existing target passes its
-    // own mode on. Throws BladPliku when the new file cannot be made.
+    // own mode and group on. A target that is a link is written through. Throws BladPliku when the new file cannot be made.
     explicit ZapisPliku(const QString& sciezka, bool prywatny = false);
     ~ZapisPliku() override;
     ZapisPliku(const ZapisPliku&) = delete;
@@ -25,6 +25,15 @@ public:
 
     const QString& sciezka() const { return cel_; }
     void zapisz(const QByteArray& dane);
+    // A writer that goes back over what it wrote (a count known only at the end) moves
+    // within the new file; przytnij() cuts it. False, with errorString() naming the file,
+    // when the file refuses; zatwierdz() then throws.
+    bool isSequential() const override { return false; }
+    bool seek(qint64 miejsce) override;
+    bool przytnij(qint64 rozmiar);
+    // Flush and sync without putting the file in place: files that belong together are
+    // all on the disk before the first replaces its predecessor. Throws as zatwierdz().
+    void utrwal();
     // Flush, sync, close, rename over the target, sync the folder.
     void zatwierdz();
 
@@ -38,11 +47,13 @@ private:
     [[noreturn]] void zglos();
     void porzuc();
 
-    QString cel_;
+    QString cel_;       // the name given, the one messages name
+    QString miejsce_;   // the file it stands for, a link followed
     QString tymczasowy_;
     int fd_ = -1;
     QByteArray bufor_;
     QString blad_;
+    bool utrwalony_ = false;
 };
 
 // A whole file written through ZapisPliku.

@@ -1,13 +1,16 @@
 #include "common/formy/DrukarkaQt.h"
 
 #include "common/base/Bledy.h"
+#include "common/base/ZapisPliku.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTemporaryFile>
 
 #include <utility>
 
@@ -56,7 +59,17 @@ QPainter& DrukarkaQt::rozpocznij() {
     } else {
         drukarka_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
         drukarka_->setOutputFormat(QPrinter::PdfFormat);
-        drukarka_->setOutputFileName(plikDokumentu_);
+        // The engine's work file is made anew beside the document, a name nobody else has
+        // (nothing already standing there is written through or removed), the user's alone.
+        roboczy_ = std::make_unique<QTemporaryFile>(plikDokumentu_ + QStringLiteral(".~wydrukXXXXXX"));
+        if (!roboczy_->open()) {
+            const QString przyczyna = roboczy_->errorString();
+            roboczy_.reset();
+            drukarka_.reset();
+            throw BladPliku(75, QStringLiteral("Nie można zapisać pliku %1: %2").arg(QDir::toNativeSeparators(plikDokumentu_), przyczyna),
+                            QStringLiteral("Drukarka"));
+        }
+        drukarka_->setOutputFileName(roboczy_->fileName());
     }
     if (wybor) {
         drukarka_->setCopyCount(qMax(1, wybor->kopie));
@@ -67,6 +80,7 @@ QPainter& DrukarkaQt::rozpocznij() {
     auto m = std::make_unique<QPainter>();
     if (!m->begin(drukarka_.get())) {
         drukarka_.reset();
+        roboczy_.reset();
         throw Blad(BladBrakDrukarki, QStringLiteral("Nie można rozpocząć wydruku"), QStringLiteral("Drukarka"));
     }
     malarz_ = std::move(m);
@@ -140,9 +154,19 @@ void DrukarkaQt::nowaStrona() {
 
 void DrukarkaQt::zakonczDokument() {
     if (!malarz_) return;
-    malarz_->end();
+    const bool zakonczony = malarz_->end();
     malarz_.reset();
     drukarka_.reset();
+    if (plikDokumentu_.isEmpty()) return;
+    // The engine says little of a failed write: a document is whole when it ends as
+    // every PDF file does.
+    const std::unique_ptr<QTemporaryFile> roboczy = std::move(roboczy_);   // removed on leaving
+    const QByteArray dokument = roboczy->seek(0) ? roboczy->readAll() : QByteArray();
+    if (!zakonczony || !dokument.trimmed().endsWith("%%EOF"))
+        throw BladPliku(75, QStringLiteral("Nie można zapisać pliku %1: wydruk nie został zapisany w całości")
+                                .arg(QDir::toNativeSeparators(plikDokumentu_)),
+                        QStringLiteral("Drukarka"));
+    ZapiszCalyPlik(plikDokumentu_, dokument);
 }
 
 void DrukarkaQt::przerwij() {
@@ -152,8 +176,8 @@ void DrukarkaQt::przerwij() {
     malarz_->end();
     malarz_.reset();
     drukarka_.reset();
-    // A PDF file cannot be aborted half-written: what was written goes away.
-    if (!plikDokumentu_.isEmpty()) QFile::remove(plikDokumentu_);
+    // What was written goes away; the file that was there stays.
+    roboczy_.reset();
 }
 
 } // namespace klient::formy

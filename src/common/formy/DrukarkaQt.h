@@ -10,6 +10,7 @@
 
 class QPainter;
 class QPrinter;
+class QTemporaryFile;
 
 namespace klient::formy {
 
@@ -45,6 +46,10 @@ private:
     QString plikPdf_;
     std::optional<WyborDrukarki> wybor_;   // for the next document
     QString plikDokumentu_;        // the PDF file the open document goes to, if any
+    // The print engine writes to a work file beside it; the finished document is put in
+    // its place through the checked writer, so a failed printout leaves the earlier file
+    // whole. The work file goes with the document, finished or aborted.
+    std::unique_ptr<QTemporaryFile> roboczy_;
     std::unique_ptr<QPrinter> drukarka_;
     std::unique_ptr<QPainter> malarz_;
     QFont czcionka_;

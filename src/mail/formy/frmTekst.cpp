@@ -187,9 +187,7 @@ void frmTekst::Zapisz() {
                                               QDir(G().KatalogProgramu).filePath(QStringLiteral("tq-dane.txt")), FiltrTekstow);
     if (plik.isEmpty()) return;
     const QString t = tekst();
-    zObsluga(windowTitle() + QStringLiteral(" Zapisz"), [&] {
-        if (!ZapiszTekst(t, plik)) throw BladPliku(75, QStringLiteral("Nie można zapisać pliku ") + plik);
-    });
+    zObsluga(windowTitle() + QStringLiteral(" Zapisz"), [&] { ZapiszTekst(t, plik); });
 }
 
 void frmTekst::Wczytaj() {
