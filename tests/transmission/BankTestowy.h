@@ -35,6 +35,8 @@ enum class Zachowanie {
     ZrywaPoKoncu,       // TCP: answers whole with its end word and resets the line at once
     NaZadanie,          // TCP: takes the package and sends what the test gives (`wyslij`)
     ZrywaPrzedZnacznikiem, // modem: drops the line (NO CARRIER) after the whole answer, before its end marker
+    ZrywaPoZapowiedzi,     // TCP: drops the line right after its announcement; modem: after its header
+    ZrywaWPolowieOdpowiedzi, // drops the line in the middle of its answer
 };
 
 class BankTcp : public QObject {
@@ -102,6 +104,12 @@ private:
             break;
         case Zachowanie::KrotkaOdpowiedz:
             k->write(zapowiedz + odpowiedz_.left(odpowiedz_.size() / 2) + "KONIEC");
+            break;
+        case Zachowanie::ZrywaPoZapowiedzi:
+        case Zachowanie::ZrywaWPolowieOdpowiedzi:
+            k->write(zapowiedz + odpowiedz_.left(z_ == Zachowanie::ZrywaPoZapowiedzi ? 0 : odpowiedz_.size() / 2));
+            k->flush();
+            k->abort();
             break;
         case Zachowanie::ZlyNaglowek:
             k->write("ACCEPT??????????????");
@@ -268,6 +276,11 @@ private:
             }
             if (bufor.contains(ZnakStart)) {
                 bufor.clear();
+                if (z_ == Zachowanie::ZrywaPoZapowiedzi) {
+                    pisz("\r\nNO CARRIER\r\n");
+                    faza_ = Faza::Polecenia;
+                    return;
+                }
                 nrWysylany_ = 1;
                 if (odpowiedz_.isEmpty()) {
                     poOdpowiedzi();
@@ -283,6 +296,11 @@ private:
             bufor.clear();
             if (nrWysylany_ * DaneBloku >= odpowiedz_.size()) {
                 poOdpowiedzi();
+                return;
+            }
+            if (z_ == Zachowanie::ZrywaWPolowieOdpowiedzi && nrWysylany_ * DaneBloku * 2 >= odpowiedz_.size()) {
+                pisz("\r\nNO CARRIER\r\n");
+                faza_ = Faza::Polecenia;
                 return;
             }
             ++nrWysylany_;

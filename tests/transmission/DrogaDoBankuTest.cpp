@@ -28,6 +28,7 @@
 #include "transmission/formy/Polecenia.h"
 #include "transmission/formy/UslugiSesji.h"
 #include "transmission/formy/frmTransmisjeArchiwalne.h"
+#include "mail/formy/Polecenia.h"
 #include "orders/ZlecenieDewizowePlik.h"
 
 #include <QAction>
@@ -41,6 +42,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -50,6 +52,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <iostream>
 #include <string_view>
 
 using namespace klient;
@@ -1164,6 +1167,7 @@ const char* const ProgramTerminala = "KLIENT_TERMINAL_PROGRAM";
 const char* const BazaTerminala = "KLIENT_TERMINAL_BAZA";
 const QString KoniecTerminala = QStringLiteral("KONIEC");
 const QString TekstTerminala = QStringLiteral("TEKST: ");
+const QByteArray EdytorOtwarty = QByteArrayLiteral("EDYTOR");
 
 } // namespace
 
@@ -1172,8 +1176,9 @@ const QString TekstTerminala = QStringLiteral("TEKST: ");
 // "transmisja": the transmission command; "plik": "Dyskietka dla banku" cancelled at the
 // save dialog; "bez-zapisu": the transmission command while the package's leaving cannot
 // be recorded; "bez-przelewow": the transmission command, the marked transfers left
-// out). It writes the texts of the messages it showed, one a line after TEKST, then
-// KONIEC.
+// out; "poczta": "P&oczta", its editor open until the text typed in it comes as a line
+// on its input, then closed and saved). It writes the texts of the messages it showed,
+// one a line after TEKST, then KONIEC.
 TEST(InnyTerminalTransmisji, Pomocnik) {
     const QByteArray rola = qgetenv(RolaTerminala);
     if (rola.isEmpty()) GTEST_SKIP() << "only as the other terminal";
@@ -1204,6 +1209,21 @@ TEST(InnyTerminalTransmisji, Pomocnik) {
                              [] { throw BladBazy(5, QStringLiteral("database is locked"), QStringLiteral("Baza")); });
     if (rola == "start") {
         DokonczPrzerwanaPrzyStarcie(nullptr);
+    } else if (rola == "poczta") {
+        g.NumerOperatora = 1;
+        formy::ustawObslugeModalna([&dialogi](QDialog& d) {
+            if (d.objectName() != QLatin1String("frmTekst")) return d.exec();
+            std::printf("%s\n", EdytorOtwarty.constData());
+            std::fflush(stdout);
+            std::string linia;
+            std::getline(std::cin, linia);
+            formy::kontrolka<QPlainTextEdit>(d, QStringLiteral("txtPoczta")).setPlainText(QString::fromStdString(linia));
+            dialogi.odpowiedzi.push_back(Odpowiedz::Tak);   // "Zapisać dane ?"
+            d.reject();
+            return d.result();
+        });
+        QWidget okno;
+        poczta::mnuPoczta(okno);
     } else if (rola == "plik") {
         dialogi.odpowiedzi.push_back(Odpowiedz::Tak);
         przelewy::UslugiWysylkiPlikiem u;
@@ -1247,6 +1267,45 @@ protected:
         QObject::connect(&p, &QProcess::finished, &petla, &QEventLoop::quit);
         p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=InnyTerminalTransmisji.*")});
         if (p.waitForStarted(30000) && p.state() != QProcess::NotRunning) {
+            QTimer::singleShot(120000, &petla, &QEventLoop::quit);   // a hung terminal fails the test
+            petla.exec();
+        }
+        if (p.state() != QProcess::NotRunning) {
+            p.kill();
+            p.waitForFinished();
+            ADD_FAILURE() << "the other terminal did not end";
+        }
+        QStringList widziane;
+        for (const QString& linia : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+            if (linia.startsWith(TekstTerminala)) widziane << linia.mid(TekstTerminala.size());
+            else if (linia == KoniecTerminala) widziane << linia;
+        return widziane;
+    }
+    // The other terminal's operator opens "P&oczta" on the program folder `program`; the
+    // returned process waits with its editor open until `zapiszPoczte` gives it the text.
+    std::unique_ptr<QProcess> otworzPoczteInnego(const QString& program) {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(RolaTerminala), QStringLiteral("poczta"));
+        env.insert(QString::fromLatin1(ProgramTerminala), program);
+        env.insert(QString::fromLatin1(BazaTerminala), plik(QStringLiteral("tqklient.mdb")));
+        p->setProcessEnvironment(env);
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->setWorkingDirectory(program);
+        p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=InnyTerminalTransmisji.*")});
+        QByteArray wyjscie;
+        while (!wyjscie.contains(EdytorOtwarty) && p->waitForReadyRead(30000)) wyjscie += p->readAllStandardOutput();
+        EXPECT_TRUE(wyjscie.contains(EdytorOtwarty)) << "the other terminal's editor did not open";
+        return p;
+    }
+    // The other terminal's operator types `tekst` and closes the editor, saving it; the texts
+    // it showed afterwards.
+    QStringList zapiszPoczte(QProcess& p, const QString& tekst) {
+        p.write(tekst.toUtf8() + '\n');
+        p.closeWriteChannel();
+        QEventLoop petla;
+        QObject::connect(&p, &QProcess::finished, &petla, &QEventLoop::quit);
+        if (p.state() != QProcess::NotRunning) {
             QTimer::singleShot(120000, &petla, &QEventLoop::quit);   // a hung terminal fails the test
             petla.exec();
         }
@@ -1445,4 +1504,59 @@ TEST_F(DwaTerminale, AnotherTerminalsRequestInProgressHoldsNoneOfThisOnesBack) {
     QStringList s = wynik(tekstow);
     EXPECT_EQ(s.removeAll(QStringLiteral("Transmisja w toku %1|").arg(innego)), 1);
     EXPECT_EQ(s, czysta);
+}
+
+// The other terminal's operator opened "P&oczta" before this terminal's transmission took
+// the lock, and saves the mail once this terminal's package is prepared, before its first
+// byte leaves: a new text, or the mail withdrawn. The package goes with the mail it was
+// prepared with, its transmission's row shows that mail, and the text saved meanwhile
+// stays in the request row and goes with the next package: as a clean run where the text
+// was saved after the first transmission. Over TCP and the modem.
+TEST_F(DwaTerminale, AMailSavedOnAnotherTerminalWhileThePackageIsPreparedIsNeverLost) {
+    const QString nowa = QStringLiteral("Prośba o wyciąg za marzec");
+    BankModem modem(Zachowanie::Wzorowe, prostaOdpowiedz);
+    ASSERT_FALSE(modem.sciezka.isEmpty());
+    for (const bool przezModem : {false, true}) {
+        SCOPED_TRACE(przezModem ? "modem" : "TCP");
+        // A run from the fixture's start on the link, with what the modem's bank received.
+        const auto run = [&](const std::function<void()>& pierwsza, const std::function<void()>& miedzy) {
+            const qsizetype tekstow = odPoczatku();
+            if (przezModem) modemWUstawieniach(modem.sciezka);
+            const qsizetype przed = modem.paczki().size();
+            pierwsza();
+            miedzy();
+            przelewDoWyslania(103);
+            transmisjaZ(prostaOdpowiedz);
+            QStringList w = wynik(tekstow);
+            for (const QByteArray& p : modem.paczki().mid(przed)) w << opisPaczki(p);
+            return w;
+        };
+        for (const QString& tekst : {nowa, QString()}) {
+            SCOPED_TRACE(tekst.toStdString());
+            const QStringList czysta = run([&] { transmisjaZ(pelnaOdpowiedz); }, [&] {
+                sql(QStringLiteral("UPDATE Skrypt SET Poczta = ?"),
+                    {tekst.isEmpty() ? QStringLiteral("") : tekst + QStringLiteral("\r\n")});
+            });
+            QStringList widziane;
+            const QStringList dwaTerminale = run(
+                [&] {
+                    std::unique_ptr<QProcess> inny = otworzPoczteInnego(programDrugiego.path());
+                    db::ustawAkcjePunktu("paczka-wychodzi", [&] {
+                        db::ustawAkcjePunktu("paczka-wychodzi", {});
+                        widziane = zapiszPoczte(*inny, tekst);
+                    });
+                    transmisjaZ(pelnaOdpowiedz);
+                    db::ustawAkcjePunktu("paczka-wychodzi", {});
+                },
+                [] {});
+            EXPECT_EQ(widziane, (QStringList{QStringLiteral("Zapisać dane ?"), KoniecTerminala}));
+            EXPECT_EQ(dwaTerminale, czysta);
+            // The first package carried the mail prepared with it, once; the saved text went next.
+            const QStringList wyslane = czysta.filter(QStringLiteral("TYTUL-10"));
+            ASSERT_EQ(wyslane.size(), 2) << czysta.join(u'|').toStdString();
+            EXPECT_TRUE(wyslane.at(0).contains(QStringLiteral("za luty")));
+            EXPECT_EQ(wyslane.at(1).contains(QStringLiteral("za marzec")), !tekst.isEmpty());
+            EXPECT_FALSE(wyslane.at(1).contains(QStringLiteral("za luty")));
+        }
+    }
 }
