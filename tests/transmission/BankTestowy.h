@@ -107,9 +107,9 @@ private:
             break;
         case Zachowanie::ZrywaPoZapowiedzi:
         case Zachowanie::ZrywaWPolowieOdpowiedzi:
+            // Closed, not reset: a reset could throw away what the client has not read yet.
             k->write(zapowiedz + odpowiedz_.left(z_ == Zachowanie::ZrywaPoZapowiedzi ? 0 : odpowiedz_.size() / 2));
-            k->flush();
-            k->abort();
+            k->disconnectFromHost();
             break;
         case Zachowanie::ZlyNaglowek:
             k->write("ACCEPT??????????????");

@@ -851,6 +851,16 @@ TEST_F(PrzerwanaObrobka, AKeptAnswerThatCannotBeReadMayBeSettledWithoutIt) {
             ASSERT_GE(lorq32::ab_zip(QFile::encodeName(zip).constData(), QFile::encodeName(d.filePath(QStringLiteral("*.*"))).constData()), 1);
             ZapiszWArchiwum(zip, kopia);
         }
+        // The archive window offers the run again, which the processing's row invites.
+        frmTransmisjeArchiwalne archiwum(OknaArchiwum{});
+        auto& siatka = formy::kontrolka<QTableView>(archiwum, QStringLiteral("DataGrid1"));
+        siatka.setCurrentIndex(siatka.model()->index(0, 0));
+        QAction* ponownie = archiwum.findChild<QAction*>(QStringLiteral("mnuObrobkaPonowna"));
+        ASSERT_NE(ponownie, nullptr);
+        EXPECT_EQ(tekst(QStringLiteral("SELECT Opis FROM Transmisje WHERE Numer_transmisji = ?"), {pierwsza}),
+                  QStringLiteral("Błąd obróbki danych"));
+        EXPECT_TRUE(ponownie->isEnabled());
+
         const qsizetype tekstow = dialogi->teksty().size();
         dialogi->odpowiedzi.push_back(Odpowiedz::Tak);   // finish it now
         dialogi->odpowiedzi.push_back(Odpowiedz::Tak);   // settle it without the answer
@@ -873,6 +883,19 @@ TEST_F(PrzerwanaObrobka, AKeptAnswerThatCannotBeReadMayBeSettledWithoutIt) {
         EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Przelewy WHERE Numer_transmisji = ? AND Statut = 1 "
                                         "AND Numer_transmisji_2 = 0"), {pierwsza}),
                   2);
+        // The row made by the stopped processing says the transmission got no answer. The
+        // run again, still offered by the window opened before, says why it cannot run and
+        // is offered no more.
+        EXPECT_EQ(tekst(QStringLiteral("SELECT Opis FROM Transmisje WHERE Numer_transmisji = ?"), {pierwsza}),
+                  OpisBezOdpowiedzi());
+        const QString dlaczego = QStringLiteral("Transmisja nr %1 nie czeka na obróbkę: odpowiedź banku jest już zapisana "
+                                                "w bazie albo transmisja została rozliczona bez niej.").arg(pierwsza);
+        ponownie->trigger();
+        EXPECT_EQ(dialogi->teksty().last(), dlaczego);
+        EXPECT_FALSE(ponownie->isEnabled());
+        EXPECT_EQ(ponownie->toolTip(), dlaczego);
+        EXPECT_EQ(tekst(QStringLiteral("SELECT Opis FROM Transmisje WHERE Numer_transmisji = ?"), {pierwsza}),
+                  OpisBezOdpowiedzi());
 
         // Nothing is offered any more; the next package carries only what was marked since.
         const qsizetype dalej = dialogi->teksty().size();
