@@ -276,7 +276,12 @@ private:
             }
             if (bufor.contains(ZnakStart)) {
                 bufor.clear();
-                if (z_ == Zachowanie::ZrywaPoZapowiedzi) {
+                if (z_ == Zachowanie::ZrywaPoZapowiedzi || z_ == Zachowanie::ZrywaWPolowieOdpowiedzi) {
+                    // Half of the first answer block, whatever the answer's size, then the line goes.
+                    if (z_ == Zachowanie::ZrywaWPolowieOdpowiedzi) {
+                        const QByteArray blok = XmoBlock(odpowiedz_.left(DaneBloku), 1);
+                        pisz(blok.left(blok.size() / 2));
+                    }
                     pisz("\r\nNO CARRIER\r\n");
                     faza_ = Faza::Polecenia;
                     return;
@@ -298,11 +303,7 @@ private:
                 poOdpowiedzi();
                 return;
             }
-            if (z_ == Zachowanie::ZrywaWPolowieOdpowiedzi && nrWysylany_ * DaneBloku * 2 >= odpowiedz_.size()) {
-                pisz("\r\nNO CARRIER\r\n");
-                faza_ = Faza::Polecenia;
-                return;
-            }
+
             ++nrWysylany_;
             blokOdpowiedzi();
             return;

@@ -913,6 +913,54 @@ TEST_F(PrzerwanaObrobka, AKeptAnswerThatCannotBeReadMayBeSettledWithoutIt) {
     }
 }
 
+// The bank begins to answer and the line drops, right after its announcement (its header
+// on the modem) or in the middle of its answer. Nothing sends the package again: the
+// transmission ends as one that may have reached the bank, as one whose whole answer came
+// but could not be stored (the clean run compared with): the bank received the package
+// once, its transfers and order stay in realization, its mail stays in its row of the
+// archive, the box says so, and the next package carries only the transfer marked since,
+// with the reminders of the others. Over TCP and the modem.
+TEST_F(PrzerwanaObrobka, AnAnswerCutShortSendsNothingAgain) {
+    for (const bool przezModem : {false, true}) {
+        SCOPED_TRACE(przezModem ? "modem" : "TCP");
+        BankModem drugi(Zachowanie::Wzorowe, prostaOdpowiedz);
+        const auto przebieg = [&](Zachowanie pierwszy) {
+            poczatek.przywroc(katalog());
+            bankTcp.paczki.clear();
+            const qsizetype tekstow = dialogi->teksty().size();
+            const QString plikBanku = plik(QStringLiteral("$bank.lrq"));
+            if (pierwszy == Zachowanie::Wzorowe)
+                db::ustawAkcjePunktu("paczka-wychodzi", [&] { QDir().mkdir(plikBanku); });
+            BankModem modem(pierwszy, prostaOdpowiedz);
+            if (przezModem) modemWUstawieniach(modem.sciezka);
+            else bankTcp.ustawZachowanie(pierwszy);
+            transmisjaZ(przezModem ? prostaOdpowiedz : pelnaOdpowiedz);
+            db::ustawAkcjePunktu("paczka-wychodzi", {});
+            QDir().rmdir(plikBanku);
+            bankTcp.ustawZachowanie(Zachowanie::Wzorowe);
+            if (przezModem) modemWUstawieniach(drugi.sciezka);
+            const qsizetype drugiePrzed = drugi.paczki().size();
+            przelewDoWyslania(103);
+            transmisjaZ(prostaOdpowiedz);
+            QStringList w = stanOd(tekstow) << archiwum();
+            // An order's sending time is the moment its package left, which the runs' pauses move.
+            for (QString& r : w)
+                if (r.startsWith(QLatin1String("801|"))) r = r.section(QLatin1Char('|'), 0, 3);
+            QList<QByteArray> paczki = przezModem ? modem.paczki() + drugi.paczki().mid(drugiePrzed) : bankTcp.paczki;
+            for (const QByteArray& p : std::as_const(paczki)) w << opisPaczki(p) << zWin1250(plikWPaczce(p, QStringLiteral("ponaglen.txt")));
+            EXPECT_EQ(paczki.size(), 2) << w.join(u'|').toStdString();
+            EXPECT_FALSE(dialogi->teksty().mid(tekstow).contains(QStringLiteral("Połączenie nieudane !")));
+            return w;
+        };
+        const QStringList czysta = przebieg(Zachowanie::Wzorowe);
+        EXPECT_EQ(czysta.filter(QStringLiteral("Brak odpowiedzi banku")).size(), 1) << czysta.join(u'|').toStdString();
+        for (const Zachowanie z : {Zachowanie::ZrywaPoZapowiedzi, Zachowanie::ZrywaWPolowieOdpowiedzi}) {
+            SCOPED_TRACE(static_cast<int>(z));
+            EXPECT_EQ(przebieg(z), czysta);
+        }
+    }
+}
+
 // A step whose write fails: another terminal holds the database for writing while the
 // orders' statuses are stored (step 8), or while the package's rows are stamped (step 3),
 // past the wait. The step is undone, the operator is told which part is not recorded,
