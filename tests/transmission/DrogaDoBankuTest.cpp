@@ -14,6 +14,7 @@
 #include "common/base/Bledy.h"
 #include "common/base/Lorq32.h"
 #include "common/base/StronyKodowe.h"
+#include "common/base/ObslugaBledu.h"
 #include "common/formy/Kontrolki.h"
 #include "common/formy/Modalne.h"
 #include "db/PunktPrzerwania.h"
@@ -1294,7 +1295,8 @@ TEST(InnyTerminalTransmisji, Pomocnik) {
             return d.result();
         });
         QWidget okno;
-        poczta::mnuPoczta(okno);
+        // As the main window runs its commands.
+        zObsluga(QStringLiteral("klient"), [&] { poczta::mnuPoczta(okno); });
     } else if (rola == "plik") {
         dialogi.odpowiedzi.push_back(Odpowiedz::Tak);
         przelewy::UslugiWysylkiPlikiem u;
@@ -1629,5 +1631,20 @@ TEST_F(DwaTerminale, AMailSavedOnAnotherTerminalWhileThePackageIsPreparedIsNever
             EXPECT_EQ(wyslane.at(1).contains(QStringLiteral("za marzec")), !tekst.isEmpty());
             EXPECT_FALSE(wyslane.at(1).contains(QStringLiteral("za luty")));
         }
+        // Saved once the package has taken the mail the editor showed: the save is refused
+        // as the other terminal's change, and nothing of it goes; as a run where nothing was saved.
+        const QStringList czysta = run([&] { transmisjaZ(pelnaOdpowiedz); }, [] {});
+        QStringList widziane;
+        const QStringList poWyjsciu = run(
+            [&] {
+                std::unique_ptr<QProcess> inny = otworzPoczteInnego(programDrugiego.path());
+                transmisjaZ(pelnaOdpowiedz);
+                widziane = zapiszPoczte(*inny, nowa);
+            },
+            [] {});
+        EXPECT_EQ(poWyjsciu, czysta);
+        ASSERT_EQ(widziane.size(), 3) << widziane.join(u'|').toStdString();
+        EXPECT_TRUE(widziane.at(1).startsWith(QStringLiteral("Niektóre dane zostały zmienione przez innego użytkownika")))
+            << widziane.join(u'|').toStdString();
     }
 }
