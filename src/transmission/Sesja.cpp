@@ -41,14 +41,14 @@ bool Sesja::paczkaWychodzi() {
         // The mail as the package carries it, read from the package's own file.
         QByteArray poczta;
         QFile mail(QDir(u_.katalog).filePath(QStringLiteral("wy/do_banku.mem")));
+        const auto nieczytelna = [&] {
+            return BladPliku(75, QStringLiteral("Nie można odczytać pliku ") + mail.fileName() + QStringLiteral(": ") +
+                                     mail.errorString(), QStringLiteral("Transmisja"));
+        };
         if (mail.exists()) {
-            if (!mail.open(QIODevice::ReadOnly))
-                throw BladPliku(75, QStringLiteral("Nie można odczytać pliku ") + mail.fileName() + QStringLiteral(": ") +
-                                        mail.errorString(), QStringLiteral("Transmisja"));
+            if (!mail.open(QIODevice::ReadOnly)) throw nieczytelna();
             poczta = mail.readAll();
-            if (mail.error() != QFileDevice::NoError)
-                throw BladPliku(75, QStringLiteral("Nie można odczytać pliku ") + mail.fileName() + QStringLiteral(": ") +
-                                        mail.errorString(), QStringLiteral("Transmisja"));
+            if (mail.error() != QFileDevice::NoError) throw nieczytelna();
         }
         PaczkaWychodzi(db::Env().dbBaza(), przebieg_.numer, poczta, Teraz());
         wToku_ = true;
@@ -266,9 +266,7 @@ void Sesja::odpowiedzNadchodzi() {
     if (widok.ponowienie) widok.ponowienie(false);
 }
 
-void Sesja::odpowiedzNieZapisana() {
-    const QString plik = plik_.fileName();
-    const QString przyczyna = przyczynaZapisu(plik_);
+void Sesja::bezOdpowiedzi() {
     for (QTimer* t : {&timer4_, &timer1_, &timer2_, &timer3_, &timer6_, &timerCiszy_, &timerWysylki_}) t->stop();
     if (plik_.isOpen()) plik_.close();
     stanPliku_ = 0;
@@ -280,10 +278,14 @@ void Sesja::odpowiedzNieZapisana() {
         gniazdo_->disconnect(this);
         gniazdo_->abort();
     }
-    if (port_) {
-        port_->disconnect(this);
-        rozlacz();
-    }
+    if (port_) port_->disconnect(this);
+}
+
+void Sesja::odpowiedzNieZapisana() {
+    const QString plik = plik_.fileName();
+    const QString przyczyna = przyczynaZapisu(plik_);
+    bezOdpowiedzi();
+    if (port_) rozlacz();
     pokaz(widok.status, QStringLiteral("Status: Nie można zapisać pliku ") + plik);
     Beep();
     MsgBox(QStringLiteral("Nie można zapisać odpowiedzi banku w pliku %1: %2.\r\n"
@@ -297,19 +299,9 @@ void Sesja::odpowiedzNieZapisana() {
 
 void Sesja::odpowiedzPrzerwana() {
     if (zakonczona_ || anulowano_) return;
-    for (QTimer* t : {&timer4_, &timer1_, &timer2_, &timer3_, &timer6_, &timerCiszy_, &timerWysylki_}) t->stop();
-    if (plik_.isOpen()) plik_.close();
-    stanPliku_ = 0;
-    stan_ = 100;
-    if (widok.oczekiwanie) widok.oczekiwanie(false);
-    if (widok.zegar) widok.zegar(-1);
-    if (widok.ponowienie) widok.ponowienie(false);
-    if (gniazdo_) {
-        gniazdo_->disconnect(this);
-        gniazdo_->abort();
-    }
     // The modem has hung up already: the attempt that would follow begins with that.
-    if (port_) port_->disconnect(this);
+    bezOdpowiedzi();
+    if (widok.ponowienie) widok.ponowienie(false);
     Beep();
     MsgBox(QStringLiteral("Połączenie z bankiem zostało przerwane w czasie odbioru jego odpowiedzi.\r\n"
                           "Bank otrzymał już paczkę tej transmisji, więc nie zostanie ona wysłana ponownie; "

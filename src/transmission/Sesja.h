@@ -106,6 +106,9 @@ private:
     void odpowiedzPrzerwana();
     // The whole answer is in $bank.lrq: "&Kolejna próba" goes off for good.
     void odpowiedzKompletna();
+    // The call ends without the answer: the timers stop, the answer's file is closed, and
+    // the link's events reach the session no more (the socket is dropped).
+    void bezOdpowiedzi();
     // $bank.lrq cannot be written: the line is dropped and the session ends, the package
     // sent no more (the bank holds it; it stays in realization).
     void odpowiedzNieZapisana();

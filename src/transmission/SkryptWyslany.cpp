@@ -42,7 +42,8 @@ bool SkryptWychodzi(db::Polaczenie& p, qint64 numer, const QByteArray& pocztaPac
         const QString wWierszu = p.wartosc(QStringLiteral("SELECT COALESCE(Poczta, '') FROM Skrypt LIMIT 1")).toString();
         if (!wWierszu.isEmpty() && WindowsNaMazovia(wWierszu) == pocztaPaczki) {
             poczta = wWierszu;
-            wyjeta = p.wykonaj(QStringLiteral("UPDATE Skrypt SET Poczta = '' WHERE Poczta = ?"), {wWierszu}) > 0;
+            // Compared to the letter, not by the column's case-blind order.
+            wyjeta = p.wykonaj(QStringLiteral("UPDATE Skrypt SET Poczta = '' WHERE Poczta = ? COLLATE BINARY"), {wWierszu}) > 0;
         } else {
             poczta = MazoviaNaWindows(pocztaPaczki);
         }

@@ -1323,11 +1323,8 @@ TEST(InnyTerminalTransmisji, Pomocnik) {
 // bank received, the rows, the transmissions and the request row (stan), the archive.
 class DwaTerminale : public PrzerwanaObrobka {
 protected:
-    // Runs the other terminal in `rola` on the program folder `program` (the events of
-    // this process run meanwhile, so that the bank answers it) and returns the texts it
-    // showed; without KONIEC last it was killed at `zabijW`.
-    QStringList innyTerminal(const char* rola, const QString& program, const char* zabijW = nullptr) {
-        QProcess p;
+    // Starts the other terminal in `rola` on the program folder `program`.
+    void uruchomInny(QProcess& p, const char* rola, const QString& program, const char* zabijW = nullptr) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(RolaTerminala), QString::fromLatin1(rola));
         env.insert(QString::fromLatin1(ProgramTerminala), program);
@@ -1336,10 +1333,14 @@ protected:
         p.setProcessEnvironment(env);
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p.setWorkingDirectory(program);
+        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=InnyTerminalTransmisji.*")});
+    }
+    // Lets the events of this process run until the other terminal ends (so that the bank
+    // answers it), and returns the texts it showed; without KONIEC last it was killed.
+    static QStringList doczekajKonca(QProcess& p) {
         QEventLoop petla;
         QObject::connect(&p, &QProcess::finished, &petla, &QEventLoop::quit);
-        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=InnyTerminalTransmisji.*")});
-        if (p.waitForStarted(30000) && p.state() != QProcess::NotRunning) {
+        if (p.state() != QProcess::NotRunning) {
             QTimer::singleShot(120000, &petla, &QEventLoop::quit);   // a hung terminal fails the test
             petla.exec();
         }
@@ -1354,18 +1355,19 @@ protected:
             else if (linia == KoniecTerminala) widziane << linia;
         return widziane;
     }
+    // Runs the other terminal in `rola` on the program folder `program` and returns the
+    // texts it showed; without KONIEC last it was killed at `zabijW`.
+    QStringList innyTerminal(const char* rola, const QString& program, const char* zabijW = nullptr) {
+        QProcess p;
+        uruchomInny(p, rola, program, zabijW);
+        if (!p.waitForStarted(30000)) return {};
+        return doczekajKonca(p);
+    }
     // The other terminal's operator opens "P&oczta" on the program folder `program`; the
     // returned process waits with its editor open until `zapiszPoczte` gives it the text.
     std::unique_ptr<QProcess> otworzPoczteInnego(const QString& program) {
         auto p = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(RolaTerminala), QStringLiteral("poczta"));
-        env.insert(QString::fromLatin1(ProgramTerminala), program);
-        env.insert(QString::fromLatin1(BazaTerminala), plik(QStringLiteral("tqklient.mdb")));
-        p->setProcessEnvironment(env);
-        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->setWorkingDirectory(program);
-        p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=InnyTerminalTransmisji.*")});
+        uruchomInny(*p, "poczta", program);
         QByteArray wyjscie;
         while (!wyjscie.contains(EdytorOtwarty) && p->waitForReadyRead(30000)) wyjscie += p->readAllStandardOutput();
         EXPECT_TRUE(wyjscie.contains(EdytorOtwarty)) << "the other terminal's editor did not open";
@@ -1373,25 +1375,10 @@ protected:
     }
     // The other terminal's operator types `tekst` and closes the editor, saving it; the texts
     // it showed afterwards.
-    QStringList zapiszPoczte(QProcess& p, const QString& tekst) {
+    static QStringList zapiszPoczte(QProcess& p, const QString& tekst) {
         p.write(tekst.toUtf8() + '\n');
         p.closeWriteChannel();
-        QEventLoop petla;
-        QObject::connect(&p, &QProcess::finished, &petla, &QEventLoop::quit);
-        if (p.state() != QProcess::NotRunning) {
-            QTimer::singleShot(120000, &petla, &QEventLoop::quit);   // a hung terminal fails the test
-            petla.exec();
-        }
-        if (p.state() != QProcess::NotRunning) {
-            p.kill();
-            p.waitForFinished();
-            ADD_FAILURE() << "the other terminal did not end";
-        }
-        QStringList widziane;
-        for (const QString& linia : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
-            if (linia.startsWith(TekstTerminala)) widziane << linia.mid(TekstTerminala.size());
-            else if (linia == KoniecTerminala) widziane << linia;
-        return widziane;
+        return doczekajKonca(p);
     }
     // stan() and the archive, with the notices of a package without its answer counted
     // from `tekstow` on.
