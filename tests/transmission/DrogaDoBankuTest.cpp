@@ -1240,6 +1240,7 @@ const char* const BazaTerminala = "KLIENT_TERMINAL_BAZA";
 const QString KoniecTerminala = QStringLiteral("KONIEC");
 const QString TekstTerminala = QStringLiteral("TEKST: ");
 const QByteArray EdytorOtwarty = QByteArrayLiteral("EDYTOR");
+const QString WEdytorze = QStringLiteral("W EDYTORZE: ");
 
 } // namespace
 
@@ -1249,8 +1250,9 @@ const QByteArray EdytorOtwarty = QByteArrayLiteral("EDYTOR");
 // save dialog; "bez-zapisu": the transmission command while the package's leaving cannot
 // be recorded; "bez-przelewow": the transmission command, the marked transfers left
 // out; "poczta": "P&oczta", its editor open until the text typed in it comes as a line
-// on its input, then closed and saved). It writes the texts of the messages it showed,
-// one a line after TEKST, then KONIEC.
+// on its input, then closed and saved; a refused save leaves the editor open: its text
+// is written after W EDYTORZE and it is closed without saving). It writes the texts of
+// the messages it showed, one a line after TEKST, then KONIEC.
 TEST(InnyTerminalTransmisji, Pomocnik) {
     const QByteArray rola = qgetenv(RolaTerminala);
     if (rola.isEmpty()) GTEST_SKIP() << "only as the other terminal";
@@ -1289,9 +1291,19 @@ TEST(InnyTerminalTransmisji, Pomocnik) {
             std::fflush(stdout);
             std::string linia;
             std::getline(std::cin, linia);
-            formy::kontrolka<QPlainTextEdit>(d, QStringLiteral("txtPoczta")).setPlainText(QString::fromStdString(linia));
+            auto& pole = formy::kontrolka<QPlainTextEdit>(d, QStringLiteral("txtPoczta"));
+            pole.setPlainText(QString::fromStdString(linia));
+            bool zamkniety = false;
+            QObject::connect(&d, &QDialog::finished, [&zamkniety] { zamkniety = true; });
             dialogi.odpowiedzi.push_back(Odpowiedz::Tak);   // "Zapisać dane ?"
             d.reject();
+            if (!zamkniety) {
+                // The save was refused: the editor stays open with the text; the operator
+                // closes it without saving.
+                std::printf("%s\n", (WEdytorze + pole.toPlainText().trimmed()).toUtf8().constData());
+                dialogi.odpowiedzi.push_back(Odpowiedz::Nie);
+                d.reject();
+            }
             return d.result();
         });
         QWidget okno;
@@ -1352,7 +1364,7 @@ protected:
         QStringList widziane;
         for (const QString& linia : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
             if (linia.startsWith(TekstTerminala)) widziane << linia.mid(TekstTerminala.size());
-            else if (linia == KoniecTerminala) widziane << linia;
+            else if (linia == KoniecTerminala || linia.startsWith(WEdytorze)) widziane << linia;
         return widziane;
     }
     // Runs the other terminal in `rola` on the program folder `program` and returns the
@@ -1568,67 +1580,61 @@ TEST_F(DwaTerminale, AnotherTerminalsRequestInProgressHoldsNoneOfThisOnesBack) {
 
 // The other terminal's operator opened "P&oczta" before this terminal's transmission took
 // the lock, and saves the mail once this terminal's package is prepared, before its first
-// byte leaves: a new text, or the mail withdrawn. The package goes with the mail it was
-// prepared with, its transmission's row shows that mail, and the text saved meanwhile
-// stays in the request row and goes with the next package: as a clean run where the text
-// was saved after the first transmission. Over TCP and the modem.
+// byte leaves: a new text, or the mail withdrawn. The save is refused while the
+// transmission runs, with the text kept in the editor: the package goes with the mail it
+// was prepared with, its transmission's row shows that mail, and nothing else goes; as a
+// clean run where nothing was saved. Over TCP and the modem.
 TEST_F(DwaTerminale, AMailSavedOnAnotherTerminalWhileThePackageIsPreparedIsNeverLost) {
     const QString nowa = QStringLiteral("Prośba o wyciąg za marzec");
+    const QString odmowa = QStringLiteral("Uwaga w tej chwili trwa transmisja.\rPoczta do banku nie została zapisana: "
+                                          "transmisja może wysłać pocztę, którą pokazało to okno. Zachowaj tekst i "
+                                          "otwórz \"Poczta\" ponownie po zakończeniu transmisji.");
     BankModem modem(Zachowanie::Wzorowe, prostaOdpowiedz);
     ASSERT_FALSE(modem.sciezka.isEmpty());
     for (const bool przezModem : {false, true}) {
         SCOPED_TRACE(przezModem ? "modem" : "TCP");
         // A run from the fixture's start on the link, with what the modem's bank received.
-        const auto run = [&](const std::function<void()>& pierwsza, const std::function<void()>& miedzy) {
+        const auto run = [&](const std::function<void()>& pierwsza) {
             const qsizetype tekstow = odPoczatku();
             if (przezModem) modemWUstawieniach(modem.sciezka);
             const qsizetype przed = modem.paczki().size();
             pierwsza();
-            miedzy();
             przelewDoWyslania(103);
             transmisjaZ(prostaOdpowiedz);
             QStringList w = wynik(tekstow);
             for (const QByteArray& p : modem.paczki().mid(przed)) w << opisPaczki(p);
             return w;
         };
+        const QStringList czysta = run([&] { transmisjaZ(pelnaOdpowiedz); });
+        // The first package carried the mail prepared with it, once; nothing was saved since.
+        const QStringList wyslane = czysta.filter(QStringLiteral("TYTUL-10"));
+        ASSERT_EQ(wyslane.size(), 2) << czysta.join(u'|').toStdString();
+        EXPECT_TRUE(wyslane.at(0).contains(QStringLiteral("za luty")));
+        EXPECT_FALSE(wyslane.at(1).contains(QStringLiteral("za luty")));
         for (const QString& tekst : {nowa, QString()}) {
             SCOPED_TRACE(tekst.toStdString());
-            const QStringList czysta = run([&] { transmisjaZ(pelnaOdpowiedz); }, [&] {
-                sql(QStringLiteral("UPDATE Skrypt SET Poczta = ?"),
-                    {tekst.isEmpty() ? QStringLiteral("") : tekst + QStringLiteral("\r\n")});
-            });
             QStringList widziane;
-            const QStringList dwaTerminale = run(
-                [&] {
-                    std::unique_ptr<QProcess> inny = otworzPoczteInnego(programDrugiego.path());
-                    db::ustawAkcjePunktu("paczka-wychodzi", [&] {
-                        db::ustawAkcjePunktu("paczka-wychodzi", {});
-                        widziane = zapiszPoczte(*inny, tekst);
-                    });
-                    transmisjaZ(pelnaOdpowiedz);
+            const QStringList dwaTerminale = run([&] {
+                std::unique_ptr<QProcess> inny = otworzPoczteInnego(programDrugiego.path());
+                db::ustawAkcjePunktu("paczka-wychodzi", [&] {
                     db::ustawAkcjePunktu("paczka-wychodzi", {});
-                },
-                [] {});
-            EXPECT_EQ(widziane, (QStringList{QStringLiteral("Zapisać dane ?"), KoniecTerminala}));
+                    widziane = zapiszPoczte(*inny, tekst);
+                });
+                transmisjaZ(pelnaOdpowiedz);
+                db::ustawAkcjePunktu("paczka-wychodzi", {});
+            });
+            EXPECT_EQ(widziane, (QStringList{WEdytorze + tekst, QStringLiteral("Zapisać dane ?"), odmowa,
+                                             QStringLiteral("Zapisać dane ?"), KoniecTerminala}));
             EXPECT_EQ(dwaTerminale, czysta);
-            // The first package carried the mail prepared with it, once; the saved text went next.
-            const QStringList wyslane = czysta.filter(QStringLiteral("TYTUL-10"));
-            ASSERT_EQ(wyslane.size(), 2) << czysta.join(u'|').toStdString();
-            EXPECT_TRUE(wyslane.at(0).contains(QStringLiteral("za luty")));
-            EXPECT_EQ(wyslane.at(1).contains(QStringLiteral("za marzec")), !tekst.isEmpty());
-            EXPECT_FALSE(wyslane.at(1).contains(QStringLiteral("za luty")));
         }
         // Saved once the package has taken the mail the editor showed: the save is refused
         // as the other terminal's change, and nothing of it goes; as a run where nothing was saved.
-        const QStringList czysta = run([&] { transmisjaZ(pelnaOdpowiedz); }, [] {});
         QStringList widziane;
-        const QStringList poWyjsciu = run(
-            [&] {
-                std::unique_ptr<QProcess> inny = otworzPoczteInnego(programDrugiego.path());
-                transmisjaZ(pelnaOdpowiedz);
-                widziane = zapiszPoczte(*inny, nowa);
-            },
-            [] {});
+        const QStringList poWyjsciu = run([&] {
+            std::unique_ptr<QProcess> inny = otworzPoczteInnego(programDrugiego.path());
+            transmisjaZ(pelnaOdpowiedz);
+            widziane = zapiszPoczte(*inny, nowa);
+        });
         EXPECT_EQ(poWyjsciu, czysta);
         ASSERT_EQ(widziane.size(), 3) << widziane.join(u'|').toStdString();
         EXPECT_TRUE(widziane.at(1).startsWith(QStringLiteral("Niektóre dane zostały zmienione przez innego użytkownika")))
