@@ -38,8 +38,19 @@ bool Sesja::paczkaWychodzi() {
     if (wToku_ || przebieg_.numer <= 0) return true;
     db::punktPrzerwania("paczka-wychodzi");
     try {
-        PaczkaWychodzi(db::Env().dbBaza(), przebieg_.numer, QFile::exists(QDir(u_.katalog).filePath(QStringLiteral("wy/do_banku.mem"))),
-                     Teraz());
+        // The mail as the package carries it, read from the package's own file.
+        QByteArray poczta;
+        QFile mail(QDir(u_.katalog).filePath(QStringLiteral("wy/do_banku.mem")));
+        const auto nieczytelna = [&] {
+            return BladPliku(75, QStringLiteral("Nie można odczytać pliku ") + mail.fileName() + QStringLiteral(": ") +
+                                     mail.errorString(), QStringLiteral("Transmisja"));
+        };
+        if (mail.exists()) {
+            if (!mail.open(QIODevice::ReadOnly)) throw nieczytelna();
+            poczta = mail.readAll();
+            if (mail.error() != QFileDevice::NoError) throw nieczytelna();
+        }
+        PaczkaWychodzi(db::Env().dbBaza(), przebieg_.numer, poczta, Teraz());
         wToku_ = true;
         return true;
     } catch (const std::exception& e) {
@@ -192,9 +203,10 @@ void Sesja::takt() {
         return;
     }
     if (u_.medium.tcp) {
-        // A tick asked for before the whole answer came ("&Kolejna próba" while the bank
-        // was awaited) is void: the answer is processed, the package is not sent again.
-        if (odpowiedzOdebrana_) return;
+        // A tick asked for before the bank began to answer ("&Kolejna próba" while the bank
+        // was awaited) is void once it has: the answer being received is not cut, and the
+        // package is not sent again.
+        if (odpowiedzNadchodzi_ || odpowiedzOdebrana_) return;
         taktTcp();
         return;
     }
@@ -214,6 +226,11 @@ void Sesja::zwloka() {
 }
 
 bool Sesja::nowaProba() {
+    // Whatever asks for it, no attempt follows one in which the bank began to answer.
+    if (odpowiedzNadchodzi_) {
+        odpowiedzPrzerwana();
+        return false;
+    }
     ++nrProby_;
     if (nrProby_ > u_.liczbaProb) {
         pokaz(widok.naglowek, QStringLiteral("Połączenie nieudane !"));
@@ -238,7 +255,6 @@ bool Sesja::nowaProba() {
         return false;
     }
     pokaz(widok.naglowek, QStringLiteral("Próba %1/%2").arg(nrProby_).arg(u_.liczbaProb));
-    odpowiedzNadchodzi_ = false;
     if (widok.ponowienie) widok.ponowienie(nrProby_ < u_.liczbaProb);
     bufor_.clear();
     return true;
@@ -250,9 +266,7 @@ void Sesja::odpowiedzNadchodzi() {
     if (widok.ponowienie) widok.ponowienie(false);
 }
 
-void Sesja::odpowiedzNieZapisana() {
-    const QString plik = plik_.fileName();
-    const QString przyczyna = przyczynaZapisu(plik_);
+void Sesja::bezOdpowiedzi() {
     for (QTimer* t : {&timer4_, &timer1_, &timer2_, &timer3_, &timer6_, &timerCiszy_, &timerWysylki_}) t->stop();
     if (plik_.isOpen()) plik_.close();
     stanPliku_ = 0;
@@ -264,10 +278,14 @@ void Sesja::odpowiedzNieZapisana() {
         gniazdo_->disconnect(this);
         gniazdo_->abort();
     }
-    if (port_) {
-        port_->disconnect(this);
-        rozlacz();
-    }
+    if (port_) port_->disconnect(this);
+}
+
+void Sesja::odpowiedzNieZapisana() {
+    const QString plik = plik_.fileName();
+    const QString przyczyna = przyczynaZapisu(plik_);
+    bezOdpowiedzi();
+    if (port_) rozlacz();
     pokaz(widok.status, QStringLiteral("Status: Nie można zapisać pliku ") + plik);
     Beep();
     MsgBox(QStringLiteral("Nie można zapisać odpowiedzi banku w pliku %1: %2.\r\n"
@@ -277,6 +295,19 @@ void Sesja::odpowiedzNieZapisana() {
                .arg(plik, przyczyna, QDir::toNativeSeparators(QFileInfo(plik).absolutePath())),
            Przyciski::OK, Ikona::Stop);
     zakoncz(Koniec::BrakZapisuOdpowiedzi);
+}
+
+void Sesja::odpowiedzPrzerwana() {
+    if (zakonczona_ || anulowano_) return;
+    // The modem has hung up already: the attempt that would follow begins with that.
+    bezOdpowiedzi();
+    if (widok.ponowienie) widok.ponowienie(false);
+    Beep();
+    MsgBox(QStringLiteral("Połączenie z bankiem zostało przerwane w czasie odbioru jego odpowiedzi.\r\n"
+                          "Bank otrzymał już paczkę tej transmisji, więc nie zostanie ona wysłana ponownie; "
+                          "następna transmisja potwierdzi jej przelewy i zlecenia albo zwróci je do kolejki."),
+           Przyciski::OK, Ikona::Informacja);
+    zakoncz(Koniec::OdpowiedzPrzerwana);
 }
 
 void Sesja::odpowiedzKompletna() {

@@ -53,6 +53,8 @@ public:
         BankMilczy,
         BrakPortu,
         BrakZapisuOdpowiedzi,  // the answer could not be stored: the package stays in realization
+        OdpowiedzPrzerwana,    // the bank began to answer and the answer never came whole:
+                               // the package stays in realization, nothing is sent again
     };
     Q_ENUM(Koniec)
 
@@ -70,7 +72,8 @@ public:
     void anuluj();
     // "&Kolejna próba": the current attempt is abandoned, the next one starts. Once the
     // bank has begun to answer it does nothing: the bank holds the package then, and the
-    // next attempt would send it again.
+    // next attempt would send it again. From then on no attempt starts at all (a tick
+    // asked for earlier is void, a line lost ends the session: odpowiedzPrzerwana).
     void ponow();
 
     int stan() const { return stan_; }
@@ -95,10 +98,17 @@ private:
     void zakoncz(Koniec k);
     void obrob();
     // The bank's answer begins (its announcement or header is read): "&Kolejna próba"
-    // goes off for the rest of the attempt.
+    // goes off, and no attempt starts again in this session.
     void odpowiedzNadchodzi();
+    // The bank began to answer and the answer will not come whole (the line lost, a
+    // silence, a broken answer): the line is dropped and the session ends, the package
+    // sent no more (the bank holds it; it stays in realization).
+    void odpowiedzPrzerwana();
     // The whole answer is in $bank.lrq: "&Kolejna próba" goes off for good.
     void odpowiedzKompletna();
+    // The call ends without the answer: the timers stop, the answer's file is closed, and
+    // the link's events reach the session no more (the socket is dropped).
+    void bezOdpowiedzi();
     // $bank.lrq cannot be written: the line is dropped and the session ends, the package
     // sent no more (the bank holds it; it stays in realization).
     void odpowiedzNieZapisana();
@@ -171,7 +181,7 @@ private:
     bool wToku_ = false;
     bool trwa_ = false;
     bool zakonczona_ = false;
-    bool odpowiedzNadchodzi_ = false;   // the bank answers in this attempt
+    bool odpowiedzNadchodzi_ = false;   // the bank has begun to answer: no attempt starts again
     bool odpowiedzOdebrana_ = false;
     bool obrobkaRuszyla_ = false;   // the processing ran or runs: it never starts again
     QByteArray bufor_;

@@ -198,6 +198,11 @@ void Sesja::probaTcpNieudana(const QString& opis) {
         obrobPoLinii();
         return;
     }
+    if (odpowiedzNadchodzi_) {
+        // The bank holds the package: no attempt follows, the session ends without the answer.
+        odpowiedzPrzerwana();
+        return;
+    }
     if (gniazdo_) gniazdo_->abort();
     stan_ = -1;
     if (!zakonczona_ && !anulowano_) nastepnyTakt();

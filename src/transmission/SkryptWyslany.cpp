@@ -3,6 +3,7 @@
 #include "common/WierszTransmisji.h"
 #include "common/base/Clock.h"
 #include "common/base/Funkcje.h"
+#include "common/base/StronyKodowe.h"
 #include "db/Polaczenie.h"
 #include "transmission/PrzygotowanieDanych.h"
 #include "transmission/StanWysylki.h"
@@ -28,17 +29,31 @@ WyslanySkrypt ZadaniaWToku(db::Polaczenie& p, qint64 pomin) {
     return w;
 }
 
-void SkryptWychodzi(db::Polaczenie& p, qint64 numer, bool zPoczta) {
+bool SkryptWychodzi(db::Polaczenie& p, qint64 numer, const QByteArray& pocztaPaczki) {
     p.wykonaj(QStringLiteral("DELETE FROM SkryptWyslany WHERE Numer_transmisji = ?"), {numer});
     // The script line left out the requests another package carries (LiniaSkryptu).
     const WyslanySkrypt czeka = ZadaniaWToku(p, numer);
+    // Another terminal may have saved the mail since the package was prepared: what went
+    // is the text the package carries, and the request row gives up only that text. A
+    // text saved since stays there for the next package.
+    QString poczta;
+    bool wyjeta = false;
+    if (!pocztaPaczki.isEmpty()) {
+        const QString wWierszu = p.wartosc(QStringLiteral("SELECT COALESCE(Poczta, '') FROM Skrypt LIMIT 1")).toString();
+        if (!wWierszu.isEmpty() && WindowsNaMazovia(wWierszu) == pocztaPaczki) {
+            poczta = wWierszu;
+            // Compared to the letter, not by the column's case-blind order.
+            wyjeta = p.wykonaj(QStringLiteral("UPDATE Skrypt SET Poczta = '' WHERE Poczta = ? COLLATE BINARY"), {wWierszu}) > 0;
+        } else {
+            poczta = MazoviaNaWindows(pocztaPaczki);
+        }
+    }
     p.wykonaj(QStringLiteral("INSERT INTO SkryptWyslany (Numer_transmisji, Poczta, %1) "
-                             "SELECT ?, CASE WHEN ? THEN COALESCE(Poczta, '') ELSE '' END, "
-                             "Gielda AND NOT ?, Kursy AND NOT ?, Baza_bankow AND NOT ?, SaZlecenia, SaPrzelewy, SaPliki, "
-                             "SaWyciagi FROM Skrypt LIMIT 1")
+                             "SELECT ?, ?, Gielda AND NOT ?, Kursy AND NOT ?, Baza_bankow AND NOT ?, SaZlecenia, "
+                             "SaPrzelewy, SaPliki, SaWyciagi FROM Skrypt LIMIT 1")
                   .arg(Flagi),
-              {numer, zPoczta, czeka.gielda, czeka.kursy, czeka.bazaBankow});
-    if (zPoczta) p.wykonaj(QStringLiteral("UPDATE Skrypt SET Poczta = ''"));
+              {numer, poczta, czeka.gielda, czeka.kursy, czeka.bazaBankow});
+    return wyjeta;
 }
 
 std::optional<WyslanySkrypt> SkryptTransmisji(db::Polaczenie& p, qint64 numer) {
@@ -86,6 +101,9 @@ bool SkryptBezOdpowiedzi(db::Polaczenie& p, qint64 numer) {
     if (!jest.isValid()) {
         const QDateTime teraz = Teraz();
         WstawWierszTransmisji(p, numer, teraz.date(), teraz.time().toString(QStringLiteral("HH:mm:ss")), OpisBezOdpowiedzi());
+    } else {
+        // A row a stopped processing made says what became of the transmission now.
+        p.wykonaj(QStringLiteral("UPDATE Transmisje SET Opis = ? WHERE Numer_transmisji = ?"), {OpisBezOdpowiedzi(), numer});
     }
     PoliczPaczkeTransmisji(p, numer);
     if (!poczta.isEmpty())
@@ -96,10 +114,10 @@ bool SkryptBezOdpowiedzi(db::Polaczenie& p, qint64 numer) {
     return zPoczta;
 }
 
-void SkryptWraca(db::Polaczenie& p, qint64 numer) {
+void SkryptWraca(db::Polaczenie& p, qint64 numer, bool doWiersza) {
     const std::optional<WyslanySkrypt> w = SkryptTransmisji(p, numer);
     if (!w) return;
-    if (!w->poczta.isEmpty())
+    if (doWiersza && !w->poczta.isEmpty())
         p.wykonaj(QStringLiteral("UPDATE Skrypt SET Poczta = CASE WHEN COALESCE(Poczta, '') = '' THEN ? "
                                  "ELSE ? || Poczta END"),
                   {w->poczta, w->poczta + QStringLiteral("\r\n")});

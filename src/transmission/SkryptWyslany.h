@@ -7,6 +7,7 @@
 // request row until the answer is applied; then only those that went are cleared. The
 // record lasts as long as its transmission is in progress; one settled without its
 // answer keeps its mail in its row of `Transmisje` (SkryptBezOdpowiedzi).
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
@@ -28,10 +29,13 @@ struct WyslanySkrypt {
 };
 
 // The package of `numer` leaves, inside the caller's transaction: the request row is
-// recorded as the package carries it (its mail only when `zPoczta`: the package holds
-// wy/do_banku.mem; its requests but those waiting for another answer of this terminal,
-// ZadaniaWToku) and the mail that went is taken out of the request row.
-void SkryptWychodzi(db::Polaczenie& p, qint64 numer, bool zPoczta);
+// recorded as the package carries it (its mail as `pocztaPaczki`, the package's
+// wy/do_banku.mem, empty when it holds none; its requests but those waiting for another
+// answer of this terminal, ZadaniaWToku). The request row gives up its mail only when it
+// is still the text the package carries (another terminal's operator may have saved
+// another since the package was prepared: that one goes with the next package). True
+// when the mail was taken out of the request row.
+bool SkryptWychodzi(db::Polaczenie& p, qint64 numer, const QByteArray& pocztaPaczki);
 // The requests that went with the packages of this terminal's transmissions still
 // waiting for their answer (other than `pomin`): they are not asked again until that
 // answer is applied, or its transmission is settled without it. Another terminal's
@@ -49,13 +53,14 @@ void SkryptDotarl(db::Polaczenie& p, qint64 numer);
 void SkryptRozliczony(db::Polaczenie& p, qint64 numer);
 // Transmission `numer` is settled without its answer, inside the caller's transaction:
 // what may have reached the bank stays visible in its row of `Transmisje`, made when
-// there is none (the settling's moment, the package's counts from the rows tied to it,
-// "Brak odpowiedzi banku"): the mail that went, when the row holds none yet. The
-// record goes. True when the row got the mail here.
+// there is none (the settling's moment, the package's counts from the rows tied to it):
+// the mail that went, when the row holds none yet. The row says "Brak odpowiedzi banku",
+// also one a stopped processing made. The record goes. True when the row got the mail here.
 bool SkryptBezOdpowiedzi(db::Polaczenie& p, qint64 numer);
 // The package of `numer` never went out whole, inside the caller's transaction: its mail
-// goes back into the request row (before one written since) and the record goes.
-void SkryptWraca(db::Polaczenie& p, qint64 numer);
+// goes back into the request row (before one written since) when its leaving took it out
+// of the row (`doWiersza`; a text saved over it meanwhile replaces it), and the record goes.
+void SkryptWraca(db::Polaczenie& p, qint64 numer, bool doWiersza = true);
 // A transmission in progress whose package carried the request row's mail while the row
 // kept it (it left before the record was kept): its number, 0 when none. The request
 // row's mail does not go again until that answer records it.

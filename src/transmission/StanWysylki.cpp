@@ -28,6 +28,9 @@ qint64 liczba(db::Polaczenie& p, const QString& sql, const QList<QVariant>& para
 
 const QString KluczWToku = QStringLiteral("Transmisja w toku");
 const QString ZPoczta = QStringLiteral("P");
+// With "P": the request row kept a mail saved after the package was prepared, so the
+// package's own mail was never taken out of it.
+const QString PocztaZostala = QStringLiteral("Z");
 
 QString klucz(qint64 numer) { return KluczWToku + QLatin1Char(' ') + QString::number(numer); }
 
@@ -91,16 +94,16 @@ int RozliczWyslane(db::Polaczenie& p, qint64 numer, const QDateTime& chwila) {
     return n;
 }
 
-void PaczkaWychodzi(db::Polaczenie& p, qint64 numer, bool zPoczta, const QDateTime& chwila) {
+void PaczkaWychodzi(db::Polaczenie& p, qint64 numer, const QByteArray& poczta, const QDateTime& chwila) {
     db::Transakcja t(p);
     // A package whose rows this terminal cannot tie to its transmission does not leave.
     if (!przelewy::PaczkaTegoTerminala(p))
         throw BladBazy(-1, QStringLiteral("Paczkę przygotowała transmisja innego komputera"), QStringLiteral("Transmisja"));
     usunRekord(p, numer);
-    p.wykonaj(QStringLiteral("INSERT INTO Parametry (Parametr, Wartosc) VALUES (?, ?)"),
-              {klucz(numer), zPoczta ? ZPoczta : QString()});
     RozliczWyslane(p, numer, chwila);
-    SkryptWychodzi(p, numer, zPoczta);
+    const bool wyjeta = SkryptWychodzi(p, numer, poczta);
+    p.wykonaj(QStringLiteral("INSERT INTO Parametry (Parametr, Wartosc) VALUES (?, ?)"),
+              {klucz(numer), poczta.isEmpty() ? QString() : wyjeta ? ZPoczta : ZPoczta + PocztaZostala});
     db::punktPrzerwania("PaczkaWychodzi zapis");
     t.zatwierdz();
 }
@@ -166,8 +169,11 @@ WynikWysylki ZakonczWysylke(db::Polaczenie& p, const PrzebiegTransmisji& przebie
             w.doKolejki += p.wykonaj(QStringLiteral("UPDATE %1 SET Numer_transmisji = 0 WHERE Numer_transmisji = ? "
                                                     "AND Numer_transmisji_2 = 0").arg(QLatin1String(tabela)),
                                      {przebieg.numer});
+        const auto r = rekordy(p);
+        const auto it = r.find(przebieg.numer);
+        const bool doWiersza = it == r.end() || !it->second.contains(PocztaZostala);
         usunRekord(p, przebieg.numer);
-        SkryptWraca(p, przebieg.numer);
+        SkryptWraca(p, przebieg.numer, doWiersza);
     }
     w.doKolejki += WycofajNiewyslane(p);
     t.zatwierdz();

@@ -12,6 +12,7 @@
 // them back to the queue at its end. Rows at -1 are one attempt's package
 // (transfers/WlascicielPaczki.h): what gives them back, ties or settles them here leaves
 // them alone when they are another terminal's.
+#include <QByteArray>
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -46,13 +47,14 @@ bool JestWToku(db::Polaczenie& p, qint64 numer);
 bool PocztaTransmisji(db::Polaczenie& p, qint64 numer);
 bool PocztaWToku(db::Polaczenie& p);
 
-// The package of `numer` starts to go out (`zPoczta`: with the request row's mail), at
-// `chwila`: in one transaction the transmission is recorded in progress and the rows
+// The package of `numer` starts to go out (`poczta`: the mail it carries, its
+// wy/do_banku.mem; empty: none), at `chwila`: in one transaction the transmission is
+// recorded in progress, the mail recorded as the package carries it (SkryptWychodzi), and the rows
 // of the package (-1, marked for sending) take its number and realization; orders take
 // the sending date and time, so that a later answer finds them by number and year
 // even when this one never comes. Thrown (nothing written) when the rows at -1 are
 // another terminal's package: the package must not leave then.
-void PaczkaWychodzi(db::Polaczenie& p, qint64 numer, bool zPoczta, const QDateTime& chwila);
+void PaczkaWychodzi(db::Polaczenie& p, qint64 numer, const QByteArray& poczta, const QDateTime& chwila);
 
 // Whose transmission it is: the terminal that sent a package keeps its archive copy
 // (archiwum/k<n>.zip) and any answer to it in its own program directory, so only that

@@ -35,6 +35,8 @@ enum class Zachowanie {
     ZrywaPoKoncu,       // TCP: answers whole with its end word and resets the line at once
     NaZadanie,          // TCP: takes the package and sends what the test gives (`wyslij`)
     ZrywaPrzedZnacznikiem, // modem: drops the line (NO CARRIER) after the whole answer, before its end marker
+    ZrywaPoZapowiedzi,     // TCP: drops the line right after its announcement; modem: after its header
+    ZrywaWPolowieOdpowiedzi, // drops the line in the middle of its answer
 };
 
 class BankTcp : public QObject {
@@ -102,6 +104,12 @@ private:
             break;
         case Zachowanie::KrotkaOdpowiedz:
             k->write(zapowiedz + odpowiedz_.left(odpowiedz_.size() / 2) + "KONIEC");
+            break;
+        case Zachowanie::ZrywaPoZapowiedzi:
+        case Zachowanie::ZrywaWPolowieOdpowiedzi:
+            // Closed, not reset: a reset could throw away what the client has not read yet.
+            k->write(zapowiedz + odpowiedz_.left(z_ == Zachowanie::ZrywaPoZapowiedzi ? 0 : odpowiedz_.size() / 2));
+            k->disconnectFromHost();
             break;
         case Zachowanie::ZlyNaglowek:
             k->write("ACCEPT??????????????");
@@ -268,6 +276,16 @@ private:
             }
             if (bufor.contains(ZnakStart)) {
                 bufor.clear();
+                if (z_ == Zachowanie::ZrywaPoZapowiedzi || z_ == Zachowanie::ZrywaWPolowieOdpowiedzi) {
+                    // Half of the first answer block, whatever the answer's size, then the line goes.
+                    if (z_ == Zachowanie::ZrywaWPolowieOdpowiedzi) {
+                        const QByteArray blok = XmoBlock(odpowiedz_.left(DaneBloku), 1);
+                        pisz(blok.left(blok.size() / 2));
+                    }
+                    pisz("\r\nNO CARRIER\r\n");
+                    faza_ = Faza::Polecenia;
+                    return;
+                }
                 nrWysylany_ = 1;
                 if (odpowiedz_.isEmpty()) {
                     poOdpowiedzi();
@@ -285,6 +303,7 @@ private:
                 poOdpowiedzi();
                 return;
             }
+
             ++nrWysylany_;
             blokOdpowiedzi();
             return;

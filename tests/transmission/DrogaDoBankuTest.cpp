@@ -15,6 +15,7 @@
 #include "common/base/Bledy.h"
 #include "common/base/Lorq32.h"
 #include "common/base/StronyKodowe.h"
+#include "common/base/ObslugaBledu.h"
 #include "common/base/ZapisPliku.h"
 #include "common/formy/Kontrolki.h"
 #include "common/formy/Modalne.h"
@@ -30,6 +31,7 @@
 #include "transmission/formy/Polecenia.h"
 #include "transmission/formy/UslugiSesji.h"
 #include "transmission/formy/frmTransmisjeArchiwalne.h"
+#include "mail/formy/Polecenia.h"
 #include "orders/ZlecenieDewizowePlik.h"
 
 #include <QAction>
@@ -43,6 +45,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -53,6 +56,7 @@
 #include <zip.h>
 
 #include <cstdio>
+#include <iostream>
 #include <string_view>
 
 using namespace klient;
@@ -872,6 +876,16 @@ TEST_F(PrzerwanaObrobka, AKeptAnswerThatCannotBeReadMayBeSettledWithoutIt) {
             ASSERT_GE(lorq32::ab_zip(QFile::encodeName(zip).constData(), QFile::encodeName(d.filePath(QStringLiteral("*.*"))).constData()), 1);
             ZapiszWArchiwum(zip, kopia);
         }
+        // The archive window offers the run again, which the processing's row invites.
+        frmTransmisjeArchiwalne archiwum(OknaArchiwum{});
+        auto& siatka = formy::kontrolka<QTableView>(archiwum, QStringLiteral("DataGrid1"));
+        siatka.setCurrentIndex(siatka.model()->index(0, 0));
+        QAction* ponownie = archiwum.findChild<QAction*>(QStringLiteral("mnuObrobkaPonowna"));
+        ASSERT_NE(ponownie, nullptr);
+        EXPECT_EQ(tekst(QStringLiteral("SELECT Opis FROM Transmisje WHERE Numer_transmisji = ?"), {pierwsza}),
+                  QStringLiteral("Błąd obróbki danych"));
+        EXPECT_TRUE(ponownie->isEnabled());
+
         const qsizetype tekstow = dialogi->teksty().size();
         dialogi->odpowiedzi.push_back(Odpowiedz::Tak);   // finish it now
         dialogi->odpowiedzi.push_back(Odpowiedz::Tak);   // settle it without the answer
@@ -898,6 +912,19 @@ TEST_F(PrzerwanaObrobka, AKeptAnswerThatCannotBeReadMayBeSettledWithoutIt) {
         EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Przelewy WHERE Numer_transmisji = ? AND Statut = 1 "
                                         "AND Numer_transmisji_2 = 0"), {pierwsza}),
                   2);
+        // The row made by the stopped processing says the transmission got no answer. The
+        // run again, still offered by the window opened before, says why it cannot run and
+        // is offered no more.
+        EXPECT_EQ(tekst(QStringLiteral("SELECT Opis FROM Transmisje WHERE Numer_transmisji = ?"), {pierwsza}),
+                  OpisBezOdpowiedzi());
+        const QString dlaczego = QStringLiteral("Transmisja nr %1 nie czeka na obróbkę: odpowiedź banku jest już zapisana "
+                                                "w bazie albo transmisja została rozliczona bez niej.").arg(pierwsza);
+        ponownie->trigger();
+        EXPECT_EQ(dialogi->teksty().last(), dlaczego);
+        EXPECT_FALSE(ponownie->isEnabled());
+        EXPECT_EQ(ponownie->toolTip(), dlaczego);
+        EXPECT_EQ(tekst(QStringLiteral("SELECT Opis FROM Transmisje WHERE Numer_transmisji = ?"), {pierwsza}),
+                  OpisBezOdpowiedzi());
 
         // Nothing is offered any more; the next package carries only what was marked since.
         const qsizetype dalej = dialogi->teksty().size();
@@ -912,6 +939,54 @@ TEST_F(PrzerwanaObrobka, AKeptAnswerThatCannotBeReadMayBeSettledWithoutIt) {
         EXPECT_EQ(tytulyWPaczce(bankTcp.paczki.at(1)), QStringList{QStringLiteral("TYTUL-103")});
         EXPECT_TRUE(plikWPaczce(bankTcp.paczki.at(1), QStringLiteral("do_banku.mem")).isEmpty());
         zabij = false;
+    }
+}
+
+// The bank begins to answer and the line drops, right after its announcement (its header
+// on the modem) or in the middle of its answer. Nothing sends the package again: the
+// transmission ends as one that may have reached the bank, as one whose whole answer came
+// but could not be stored (the clean run compared with): the bank received the package
+// once, its transfers and order stay in realization, its mail stays in its row of the
+// archive, the box says so, and the next package carries only the transfer marked since,
+// with the reminders of the others. Over TCP and the modem.
+TEST_F(PrzerwanaObrobka, AnAnswerCutShortSendsNothingAgain) {
+    for (const bool przezModem : {false, true}) {
+        SCOPED_TRACE(przezModem ? "modem" : "TCP");
+        BankModem drugi(Zachowanie::Wzorowe, prostaOdpowiedz);
+        const auto przebieg = [&](Zachowanie pierwszy) {
+            poczatek.przywroc(katalog());
+            bankTcp.paczki.clear();
+            const qsizetype tekstow = dialogi->teksty().size();
+            const QString plikBanku = plik(QStringLiteral("$bank.lrq"));
+            if (pierwszy == Zachowanie::Wzorowe)
+                db::ustawAkcjePunktu("paczka-wychodzi", [&] { QDir().mkdir(plikBanku); });
+            BankModem modem(pierwszy, prostaOdpowiedz);
+            if (przezModem) modemWUstawieniach(modem.sciezka);
+            else bankTcp.ustawZachowanie(pierwszy);
+            transmisjaZ(przezModem ? prostaOdpowiedz : pelnaOdpowiedz);
+            db::ustawAkcjePunktu("paczka-wychodzi", {});
+            QDir().rmdir(plikBanku);
+            bankTcp.ustawZachowanie(Zachowanie::Wzorowe);
+            if (przezModem) modemWUstawieniach(drugi.sciezka);
+            const qsizetype drugiePrzed = drugi.paczki().size();
+            przelewDoWyslania(103);
+            transmisjaZ(prostaOdpowiedz);
+            QStringList w = stanOd(tekstow) << archiwum();
+            // An order's sending time is the moment its package left, which the runs' pauses move.
+            for (QString& r : w)
+                if (r.startsWith(QLatin1String("801|"))) r = r.section(QLatin1Char('|'), 0, 3);
+            QList<QByteArray> paczki = przezModem ? modem.paczki() + drugi.paczki().mid(drugiePrzed) : bankTcp.paczki;
+            for (const QByteArray& p : std::as_const(paczki)) w << opisPaczki(p) << zWin1250(plikWPaczce(p, QStringLiteral("ponaglen.txt")));
+            EXPECT_EQ(paczki.size(), 2) << w.join(u'|').toStdString();
+            EXPECT_FALSE(dialogi->teksty().mid(tekstow).contains(QStringLiteral("Połączenie nieudane !")));
+            return w;
+        };
+        const QStringList czysta = przebieg(Zachowanie::Wzorowe);
+        EXPECT_EQ(czysta.filter(QStringLiteral("Brak odpowiedzi banku")).size(), 1) << czysta.join(u'|').toStdString();
+        for (const Zachowanie z : {Zachowanie::ZrywaPoZapowiedzi, Zachowanie::ZrywaWPolowieOdpowiedzi}) {
+            SCOPED_TRACE(static_cast<int>(z));
+            EXPECT_EQ(przebieg(z), czysta);
+        }
     }
 }
 
@@ -1316,6 +1391,8 @@ const char* const ProgramTerminala = "KLIENT_TERMINAL_PROGRAM";
 const char* const BazaTerminala = "KLIENT_TERMINAL_BAZA";
 const QString KoniecTerminala = QStringLiteral("KONIEC");
 const QString TekstTerminala = QStringLiteral("TEKST: ");
+const QByteArray EdytorOtwarty = QByteArrayLiteral("EDYTOR");
+const QString WEdytorze = QStringLiteral("W EDYTORZE: ");
 
 } // namespace
 
@@ -1324,8 +1401,10 @@ const QString TekstTerminala = QStringLiteral("TEKST: ");
 // "transmisja": the transmission command; "plik": "Dyskietka dla banku" cancelled at the
 // save dialog; "bez-zapisu": the transmission command while the package's leaving cannot
 // be recorded; "bez-przelewow": the transmission command, the marked transfers left
-// out). It writes the texts of the messages it showed, one a line after TEKST, then
-// KONIEC.
+// out; "poczta": "P&oczta", its editor open until the text typed in it comes as a line
+// on its input, then closed and saved; a refused save leaves the editor open: its text
+// is written after W EDYTORZE and it is closed without saving). It writes the texts of
+// the messages it showed, one a line after TEKST, then KONIEC.
 TEST(InnyTerminalTransmisji, Pomocnik) {
     const QByteArray rola = qgetenv(RolaTerminala);
     if (rola.isEmpty()) GTEST_SKIP() << "only as the other terminal";
@@ -1356,6 +1435,32 @@ TEST(InnyTerminalTransmisji, Pomocnik) {
                              [] { throw BladBazy(5, QStringLiteral("database is locked"), QStringLiteral("Baza")); });
     if (rola == "start") {
         DokonczPrzerwanaPrzyStarcie(nullptr);
+    } else if (rola == "poczta") {
+        g.NumerOperatora = 1;
+        formy::ustawObslugeModalna([&dialogi](QDialog& d) {
+            if (d.objectName() != QLatin1String("frmTekst")) return d.exec();
+            std::printf("%s\n", EdytorOtwarty.constData());
+            std::fflush(stdout);
+            std::string linia;
+            std::getline(std::cin, linia);
+            auto& pole = formy::kontrolka<QPlainTextEdit>(d, QStringLiteral("txtPoczta"));
+            pole.setPlainText(QString::fromStdString(linia));
+            bool zamkniety = false;
+            QObject::connect(&d, &QDialog::finished, [&zamkniety] { zamkniety = true; });
+            dialogi.odpowiedzi.push_back(Odpowiedz::Tak);   // "Zapisać dane ?"
+            d.reject();
+            if (!zamkniety) {
+                // The save was refused: the editor stays open with the text; the operator
+                // closes it without saving.
+                std::printf("%s\n", (WEdytorze + pole.toPlainText().trimmed()).toUtf8().constData());
+                dialogi.odpowiedzi.push_back(Odpowiedz::Nie);
+                d.reject();
+            }
+            return d.result();
+        });
+        QWidget okno;
+        // As the main window runs its commands.
+        zObsluga(QStringLiteral("klient"), [&] { poczta::mnuPoczta(okno); });
     } else if (rola == "plik") {
         dialogi.odpowiedzi.push_back(Odpowiedz::Tak);
         przelewy::UslugiWysylkiPlikiem u;
@@ -1382,11 +1487,8 @@ TEST(InnyTerminalTransmisji, Pomocnik) {
 // bank received, the rows, the transmissions and the request row (stan), the archive.
 class DwaTerminale : public PrzerwanaObrobka {
 protected:
-    // Runs the other terminal in `rola` on the program folder `program` (the events of
-    // this process run meanwhile, so that the bank answers it) and returns the texts it
-    // showed; without KONIEC last it was killed at `zabijW`.
-    QStringList innyTerminal(const char* rola, const QString& program, const char* zabijW = nullptr) {
-        QProcess p;
+    // Starts the other terminal in `rola` on the program folder `program`.
+    void uruchomInny(QProcess& p, const char* rola, const QString& program, const char* zabijW = nullptr) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(RolaTerminala), QString::fromLatin1(rola));
         env.insert(QString::fromLatin1(ProgramTerminala), program);
@@ -1395,10 +1497,14 @@ protected:
         p.setProcessEnvironment(env);
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p.setWorkingDirectory(program);
+        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=InnyTerminalTransmisji.*")});
+    }
+    // Lets the events of this process run until the other terminal ends (so that the bank
+    // answers it), and returns the texts it showed; without KONIEC last it was killed.
+    static QStringList doczekajKonca(QProcess& p) {
         QEventLoop petla;
         QObject::connect(&p, &QProcess::finished, &petla, &QEventLoop::quit);
-        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=InnyTerminalTransmisji.*")});
-        if (p.waitForStarted(30000) && p.state() != QProcess::NotRunning) {
+        if (p.state() != QProcess::NotRunning) {
             QTimer::singleShot(120000, &petla, &QEventLoop::quit);   // a hung terminal fails the test
             petla.exec();
         }
@@ -1410,8 +1516,33 @@ protected:
         QStringList widziane;
         for (const QString& linia : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
             if (linia.startsWith(TekstTerminala)) widziane << linia.mid(TekstTerminala.size());
-            else if (linia == KoniecTerminala) widziane << linia;
+            else if (linia == KoniecTerminala || linia.startsWith(WEdytorze)) widziane << linia;
         return widziane;
+    }
+    // Runs the other terminal in `rola` on the program folder `program` and returns the
+    // texts it showed; without KONIEC last it was killed at `zabijW`.
+    QStringList innyTerminal(const char* rola, const QString& program, const char* zabijW = nullptr) {
+        QProcess p;
+        uruchomInny(p, rola, program, zabijW);
+        if (!p.waitForStarted(30000)) return {};
+        return doczekajKonca(p);
+    }
+    // The other terminal's operator opens "P&oczta" on the program folder `program`; the
+    // returned process waits with its editor open until `zapiszPoczte` gives it the text.
+    std::unique_ptr<QProcess> otworzPoczteInnego(const QString& program) {
+        auto p = std::make_unique<QProcess>();
+        uruchomInny(*p, "poczta", program);
+        QByteArray wyjscie;
+        while (!wyjscie.contains(EdytorOtwarty) && p->waitForReadyRead(30000)) wyjscie += p->readAllStandardOutput();
+        EXPECT_TRUE(wyjscie.contains(EdytorOtwarty)) << "the other terminal's editor did not open";
+        return p;
+    }
+    // The other terminal's operator types `tekst` and closes the editor, saving it; the texts
+    // it showed afterwards.
+    static QStringList zapiszPoczte(QProcess& p, const QString& tekst) {
+        p.write(tekst.toUtf8() + '\n');
+        p.closeWriteChannel();
+        return doczekajKonca(p);
     }
     // stan() and the archive, with the notices of a package without its answer counted
     // from `tekstow` on.
@@ -1597,4 +1728,68 @@ TEST_F(DwaTerminale, AnotherTerminalsRequestInProgressHoldsNoneOfThisOnesBack) {
     QStringList s = wynik(tekstow);
     EXPECT_EQ(s.removeAll(QStringLiteral("Transmisja w toku %1|").arg(innego)), 1);
     EXPECT_EQ(s, czysta);
+}
+
+// The other terminal's operator opened "P&oczta" before this terminal's transmission took
+// the lock, and saves the mail once this terminal's package is prepared, before its first
+// byte leaves: a new text, or the mail withdrawn. The save is refused while the
+// transmission runs, with the text kept in the editor: the package goes with the mail it
+// was prepared with, its transmission's row shows that mail, and nothing else goes; as a
+// clean run where nothing was saved. Over TCP and the modem.
+TEST_F(DwaTerminale, AMailSavedOnAnotherTerminalWhileThePackageIsPreparedIsNeverLost) {
+    const QString nowa = QStringLiteral("Prośba o wyciąg za marzec");
+    const QString odmowa = QStringLiteral("Uwaga w tej chwili trwa transmisja.\rPoczta do banku nie została zapisana: "
+                                          "transmisja może wysłać pocztę, którą pokazało to okno. Zachowaj tekst i "
+                                          "otwórz \"Poczta\" ponownie po zakończeniu transmisji.");
+    BankModem modem(Zachowanie::Wzorowe, prostaOdpowiedz);
+    ASSERT_FALSE(modem.sciezka.isEmpty());
+    for (const bool przezModem : {false, true}) {
+        SCOPED_TRACE(przezModem ? "modem" : "TCP");
+        // A run from the fixture's start on the link, with what the modem's bank received.
+        const auto run = [&](const std::function<void()>& pierwsza) {
+            const qsizetype tekstow = odPoczatku();
+            if (przezModem) modemWUstawieniach(modem.sciezka);
+            const qsizetype przed = modem.paczki().size();
+            pierwsza();
+            przelewDoWyslania(103);
+            transmisjaZ(prostaOdpowiedz);
+            QStringList w = wynik(tekstow);
+            for (const QByteArray& p : modem.paczki().mid(przed)) w << opisPaczki(p);
+            return w;
+        };
+        const QStringList czysta = run([&] { transmisjaZ(pelnaOdpowiedz); });
+        // The first package carried the mail prepared with it, once; nothing was saved since.
+        const QStringList wyslane = czysta.filter(QStringLiteral("TYTUL-10"));
+        ASSERT_EQ(wyslane.size(), 2) << czysta.join(u'|').toStdString();
+        EXPECT_TRUE(wyslane.at(0).contains(QStringLiteral("za luty")));
+        EXPECT_FALSE(wyslane.at(1).contains(QStringLiteral("za luty")));
+        for (const QString& tekst : {nowa, QString()}) {
+            SCOPED_TRACE(tekst.toStdString());
+            QStringList widziane;
+            const QStringList dwaTerminale = run([&] {
+                std::unique_ptr<QProcess> inny = otworzPoczteInnego(programDrugiego.path());
+                db::ustawAkcjePunktu("paczka-wychodzi", [&] {
+                    db::ustawAkcjePunktu("paczka-wychodzi", {});
+                    widziane = zapiszPoczte(*inny, tekst);
+                });
+                transmisjaZ(pelnaOdpowiedz);
+                db::ustawAkcjePunktu("paczka-wychodzi", {});
+            });
+            EXPECT_EQ(widziane, (QStringList{WEdytorze + tekst, QStringLiteral("Zapisać dane ?"), odmowa,
+                                             QStringLiteral("Zapisać dane ?"), KoniecTerminala}));
+            EXPECT_EQ(dwaTerminale, czysta);
+        }
+        // Saved once the package has taken the mail the editor showed: the save is refused
+        // as the other terminal's change, and nothing of it goes; as a run where nothing was saved.
+        QStringList widziane;
+        const QStringList poWyjsciu = run([&] {
+            std::unique_ptr<QProcess> inny = otworzPoczteInnego(programDrugiego.path());
+            transmisjaZ(pelnaOdpowiedz);
+            widziane = zapiszPoczte(*inny, nowa);
+        });
+        EXPECT_EQ(poWyjsciu, czysta);
+        ASSERT_EQ(widziane.size(), 3) << widziane.join(u'|').toStdString();
+        EXPECT_TRUE(widziane.at(1).startsWith(QStringLiteral("Niektóre dane zostały zmienione przez innego użytkownika")))
+            << widziane.join(u'|').toStdString();
+    }
 }

@@ -366,16 +366,21 @@ TEST_F(ArchiwumOknaTest, RefusedWithoutRight3) {
     EXPECT_EQ(d.teksty(), QStringList{QStringLiteral("Brak uprawnienia  (3)")});
 }
 
-// "&Obróbka ponowna" is offered for a transmission whose processing stopped (its row
-// keeps "Błąd obróbki danych") while the stored answer is there, and for no other.
+// "&Obróbka ponowna" is offered for a transmission of this terminal whose processing
+// stopped (its row keeps "Błąd obróbki danych", it is still in progress) while the stored
+// answer is there, and for no other: not without its answer, nor once the transmission is
+// no longer in progress (settled), where its tip says why.
 TEST_F(ArchiwumOknaTest, ObrobkaPonownaDlaPrzerwanejObrobki) {
     operatorZPrawami(1);
     G().NumerOperatora = 1;
     sql(QStringLiteral("UPDATE Transmisje SET Opis = 'Błąd obróbki danych' WHERE Numer_transmisji = 11"));
+    sql(QStringLiteral("INSERT INTO Parametry (Parametr, Wartosc) VALUES ('Transmisja w toku 11', '')"));
     QDir().mkpath(plik(QStringLiteral("archiwum")));
+    zapisz(QStringLiteral("archiwum/k11.zip"), "paczka");
     zapisz(QStringLiteral("archiwum/b11.zip"), "odpowiedz");
     zapisz(QStringLiteral("archiwum/b12.zip"), "odpowiedz");
     QList<bool> dostepna;
+    QString dlaczego;
     archiwum([&](QDialog& o) {
         auto* a = o.findChild<QAction*>(QStringLiteral("mnuObrobkaPonowna"));
         ASSERT_NE(a, nullptr);
@@ -386,9 +391,17 @@ TEST_F(ArchiwumOknaTest, ObrobkaPonownaDlaPrzerwanejObrobki) {
         nacisnij(o, Qt::Key_Down);
         nacisnij(o, Qt::Key_Up);
         dostepna << a->isEnabled();   // 11 without its answer
+        zapisz(QStringLiteral("archiwum/b11.zip"), "odpowiedz");
+        sql(QStringLiteral("DELETE FROM Parametry WHERE Parametr = 'Transmisja w toku 11'"));
+        nacisnij(o, Qt::Key_Down);
+        nacisnij(o, Qt::Key_Up);
+        dostepna << a->isEnabled();   // 11 settled, its answer stored
+        dlaczego = a->toolTip();
         nacisnij(o, Qt::Key_Escape);
     });
-    EXPECT_EQ(dostepna, (QList<bool>{false, true, false}));
+    EXPECT_EQ(dostepna, (QList<bool>{false, true, false, false}));
+    EXPECT_EQ(dlaczego, QStringLiteral("Transmisja nr 11 nie czeka na obróbkę: odpowiedź banku jest już zapisana w bazie "
+                                       "albo transmisja została rozliczona bez niej."));
 }
 
 } // namespace

@@ -95,6 +95,8 @@ TEST_F(SesjaTest, CalaOdpowiedzBezSlowaKoncaJestObrabiana) {
 struct KlikPonowienia {
     bool wTrakcieOdpowiedzi;   // the click comes after the first part of the answer
     bool taktPrzedReszta;      // what the click left pending is due before the rest comes
+    bool czescPrzedTaktem = false;   // a click while the bank is awaited: the first part of
+                                     // the answer comes before the tick it asked for is due
 };
 
 class KolejnaProba : public SesjaTest, public ::testing::WithParamInterface<KlikPonowienia> {
@@ -136,19 +138,26 @@ TEST_P(KolejnaProba, NieWysylaPaczkiPonownie) {
         zegar->wstrzymaj();   // from here on the test says what comes first
         s.ponow();
     };
-    if (GetParam().wTrakcieOdpowiedzi)
-        s.widok.postep2 = [&](int v, int m) {
-            if (!klik && v > 0 && v < m) kliknij();
-        };
-    else
+    int odebrano = 0;
+    s.widok.postep2 = [&](int v, int m) {
+        odebrano = v;
+        if (GetParam().wTrakcieOdpowiedzi && !klik && v > 0 && v < m) kliknij();
+    };
+    if (!GetParam().wTrakcieOdpowiedzi)
         s.widok.status = [&](const QString& t) {
             if (!klik && t == QStringLiteral("Czekam na dane z banku")) kliknij();
         };
     QSignalSpy spy(&s, &Sesja::zakonczona);
     ASSERT_TRUE(s.start());
     ASSERT_TRUE(doczekaj([&] { return klik; }));
+    qsizetype wyslano = GetParam().wTrakcieOdpowiedzi ? czesc : 0;
+    if (GetParam().czescPrzedTaktem) {
+        bank.wyslij(calosc.left(czesc));
+        wyslano = czesc;
+        ASSERT_TRUE(doczekaj([&] { return odebrano > 0; }));
+    }
     if (GetParam().taktPrzedReszta) zegar->odpal(s);
-    bank.wyslij(calosc.mid(GetParam().wTrakcieOdpowiedzi ? czesc : 0));
+    bank.wyslij(calosc.mid(wyslano));
     ASSERT_TRUE(doczekaj([&] { return bank.poKoncu == QByteArray(transmisja::PotwierdzenieKonca).repeated(2); }))
         << "no end acknowledgement; packed " << pakowan << " times";
     while (spy.isEmpty() && zegar->odpal(s)) {}
@@ -165,7 +174,7 @@ TEST_P(KolejnaProba, NieWysylaPaczkiPonownie) {
 
 INSTANTIATE_TEST_SUITE_P(Tcp, KolejnaProba,
                          ::testing::Values(KlikPonowienia{false, false}, KlikPonowienia{true, false},
-                                           KlikPonowienia{true, true}));
+                                           KlikPonowienia{true, true}, KlikPonowienia{false, true, true}));
 
 // The same on the modem: a click while the answer blocks come dials nothing again.
 TEST_F(SesjaTest, KolejnaProbaWTrakcieOdpowiedziModemuNieDzwoniPonownie) {
@@ -267,6 +276,52 @@ TEST_P(OdpowiedzBezZapisu, KonczySieBezPonownejWysylki) {
 
 INSTANTIATE_TEST_SUITE_P(TcpIModem, OdpowiedzBezZapisu, ::testing::Bool());
 
+// The bank has begun to answer (its announcement, its header) and the answer never comes
+// whole: the line drops right after the announcement or in the middle of the answer, or
+// the bank falls silent before the announced end. The bank holds the package, so no
+// attempt follows: the session ends at once, the package packed and sent once, its rows
+// in realization under the transmission, and the box says the package is not sent again.
+struct PrzerwanaOdpowiedz {
+    bool tcp;
+    Zachowanie zachowanie;
+};
+
+class OdpowiedzPrzerwana : public SesjaTest, public ::testing::WithParamInterface<PrzerwanaOdpowiedz> {};
+
+TEST_P(OdpowiedzPrzerwana, NicNieJestWysylanePonownie) {
+    const bool tcp = GetParam().tcp;
+    BankTcp bankTcp(tcp ? GetParam().zachowanie : Zachowanie::Wzorowe, odpowiedz);
+    BankModem bankModem(tcp ? Zachowanie::Wzorowe : GetParam().zachowanie, odpowiedz);
+    auto u = ustawienia(tcp);
+    u.medium.portTcp = bankTcp.port();
+    u.portModemu = bankModem.sciezka;
+    auto p = przebieg();
+    Sesja s(u, uslugi, p);
+    bool ponowienie = true;
+    s.widok.ponowienie = [&](bool b) { ponowienie = b; };
+    Sesja::Koniec k{};
+    ASSERT_TRUE(przeprowadz(s, k));
+    EXPECT_EQ(k, Sesja::Koniec::OdpowiedzPrzerwana);
+    EXPECT_FALSE(ponowienie);
+    EXPECT_EQ(pakowan, 1);
+    EXPECT_EQ(tcp ? bankTcp.polaczen : bankModem.polaczen.load(), 1);
+    EXPECT_EQ(tcp ? bankTcp.paczki : bankModem.paczki(), QList<QByteArray>{paczka});
+    EXPECT_TRUE(odebrana.isEmpty());
+    EXPECT_FALSE(s.bazaZgodna());
+    EXPECT_FALSE(dialogi->teksty().filter(QStringLiteral("Bank otrzymał już paczkę tej transmisji, więc nie zostanie ona "
+                                                         "wysłana ponownie")).isEmpty())
+        << dialogi->teksty().join(u'|').toStdString();
+    EXPECT_FALSE(dialogi->teksty().contains(QStringLiteral("Połączenie nieudane !")));
+    EXPECT_EQ(rozliczenie(p), (QList<qint64>{p.numer, p.numer}));
+}
+
+INSTANTIATE_TEST_SUITE_P(TcpIModem, OdpowiedzPrzerwana,
+                         ::testing::Values(PrzerwanaOdpowiedz{true, Zachowanie::ZrywaPoZapowiedzi},
+                                           PrzerwanaOdpowiedz{true, Zachowanie::ZrywaWPolowieOdpowiedzi},
+                                           PrzerwanaOdpowiedz{true, Zachowanie::KrotkaOdpowiedz},
+                                           PrzerwanaOdpowiedz{false, Zachowanie::ZrywaPoZapowiedzi},
+                                           PrzerwanaOdpowiedz{false, Zachowanie::ZrywaWPolowieOdpowiedzi}));
+
 struct BladTcp {
     Zachowanie zachowanie;
     bool mogloDotrzec;
@@ -300,7 +355,6 @@ TEST_P(BledyTcp, KoncziSieWTerminieIZnaczyCoMogloDotrzec) {
 
 INSTANTIATE_TEST_SUITE_P(Tcp, BledyTcp,
                          ::testing::Values(BladTcp{Zachowanie::ZrywaWPolowie, false, 20},
-                                           BladTcp{Zachowanie::KrotkaOdpowiedz, true, 0},
                                            BladTcp{Zachowanie::ZlyNaglowek, true, 0},
                                            BladTcp{Zachowanie::Milczy, true, 0}));
 

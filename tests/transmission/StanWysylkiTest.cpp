@@ -2,6 +2,7 @@
 #include "BazaTransmisji.h"
 
 #include "common/base/Globalne.h"
+#include "common/base/StronyKodowe.h"
 #include "common/NumerTransmisji.h"
 #include "common/Parametry.h"
 #include "transfers/Blokada.h"
@@ -19,7 +20,15 @@ namespace {
 
 using namespace transmisja;
 
-class StanWysylkiTest : public BazaTransmisji {};
+class StanWysylkiTest : public BazaTransmisji {
+protected:
+    // The request row, nothing asked.
+    void wierszZadan() {
+        if (!baza().wartosc(QStringLiteral("SELECT 1 FROM Skrypt")).isValid())
+            baza().wykonaj(QStringLiteral("INSERT INTO Skrypt (Gielda, Kursy, Baza_bankow, SaZlecenia, SaPrzelewy, SaPliki, "
+                                          "SaWyciagi, Poczta) VALUES (0, 0, 0, 0, 0, 0, 0, '')"));
+    }
+};
 
 TEST_F(StanWysylkiTest, NumerNieWracaPoNieudanejSesji) {
     const qint64 pierwszy = NowyNumerTransmisji(baza());
@@ -76,7 +85,7 @@ TEST_F(StanWysylkiTest, APackageLeavingTiesItsRows) {
         WstawWiersz(baza(), QStringLiteral("Zlecenia"),
                     {{QStringLiteral("Numer_przelewu"), 801}, {QStringLiteral("Wyslij"), 1}, {QStringLiteral("Numer_transmisji"), -1},
                      {QStringLiteral("Statut"), 1}, {QStringLiteral("Numer_transmisji_2"), 0}});
-        PaczkaWychodzi(baza(), 7, true, QDateTime(QDate(2026, 3, 15), QTime(10, 20, 30)));
+        PaczkaWychodzi(baza(), 7, WindowsNaMazovia(QStringLiteral("Prośba")), QDateTime(QDate(2026, 3, 15), QTime(10, 20, 30)));
         EXPECT_TRUE(JestWToku(baza(), 7));
         EXPECT_TRUE(PocztaWToku(baza()));
         EXPECT_EQ(baza().wartosc(QStringLiteral("SELECT Numer_transmisji || '|' || Data_wyslania || '|' || Czas FROM Zlecenia"))
@@ -96,6 +105,56 @@ TEST_F(StanWysylkiTest, APackageLeavingTiesItsRows) {
         if (calyWyszedl) EXPECT_EQ(ZakonczBezOdpowiedzi(baza(), 7).wRealizacji, 2);
         EXPECT_FALSE(JestWToku(baza(), 7));
         EXPECT_FALSE(PocztaWToku(baza()));
+    }
+}
+
+// The package carries the mail its preparation wrote; another terminal's operator may
+// save the request row's mail after that and before the package leaves. What is recorded
+// as sent is the package's text, and the request row gives up only that text: a text
+// saved since stays for the next package. A package that then never goes out whole puts
+// its mail back only where its leaving took it out.
+TEST_F(StanWysylkiTest, TheRequestRowGivesUpOnlyTheMailThePackageCarries) {
+    const QString wPaczce = QStringLiteral("Prośba o wyciąg → luty");   // the arrow is not in the package's code page
+    const QString poprawiona = QStringLiteral("Prośba o wyciąg za luty i marzec");
+    struct Przypadek {
+        const char* co;
+        QString wWierszu;       // the request row's mail when the package leaves
+        QString poWyjsciu;      // the request row after it left
+        QString poPowrocie;     // the request row after a package that never went out whole
+    } przypadki[] = {
+        {"unchanged", wPaczce, QString(), wPaczce},
+        {"another text saved", poprawiona, poprawiona, poprawiona},
+        {"withdrawn", QString(), QString(), QString()},
+    };
+    wierszZadan();
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.co);
+        for (const bool calyWyszedl : {true, false}) {
+            SCOPED_TRACE(calyWyszedl);
+            baza().wykonaj(QStringLiteral("UPDATE Skrypt SET Poczta = ?"), {p.wWierszu});
+            PaczkaWychodzi(baza(), 9, WindowsNaMazovia(wPaczce), QDateTime(QDate(2026, 3, 15), QTime(10, 20, 30)));
+            EXPECT_EQ(baza().wartosc(QStringLiteral("SELECT Poczta FROM Skrypt")).toString(), p.poWyjsciu);
+            const std::optional<WyslanySkrypt> s = SkryptTransmisji(baza(), 9);
+            ASSERT_TRUE(s.has_value());
+            // The text as the operator saved it when it still stood in the row; else as the
+            // package carries it.
+            EXPECT_EQ(s->poczta, p.wWierszu == wPaczce ? wPaczce : MazoviaNaWindows(WindowsNaMazovia(wPaczce)));
+            PrzebiegTransmisji przebieg;
+            przebieg.numer = 9;
+            przebieg.pakietMogDotrzec = calyWyszedl;
+            ZakonczWysylke(baza(), przebieg);
+            if (calyWyszedl) {
+                EXPECT_TRUE(ZakonczBezOdpowiedzi(baza(), 9).poczta);
+                EXPECT_EQ(baza().wartosc(QStringLiteral("SELECT Poczta_do_banku FROM Transmisje WHERE Numer_transmisji = 9"))
+                              .toString(),
+                          s->poczta);
+                EXPECT_EQ(baza().wartosc(QStringLiteral("SELECT Poczta FROM Skrypt")).toString(), p.poWyjsciu);
+                baza().wykonaj(QStringLiteral("DELETE FROM Transmisje"), {});
+            } else {
+                EXPECT_EQ(baza().wartosc(QStringLiteral("SELECT Poczta FROM Skrypt")).toString(), p.poPowrocie);
+            }
+            EXPECT_FALSE(JestWToku(baza(), 9));
+        }
     }
 }
 
@@ -149,9 +208,9 @@ TEST_F(StanWysylkiTest, RowsAtMinusOneAreTheirOwnersAlone) {
 
         oznacz();
         if (p.moja) {
-            PaczkaWychodzi(baza(), 8, false, QDateTime(QDate(2026, 3, 15), QTime(10, 20, 30)));
+            PaczkaWychodzi(baza(), 8, {}, QDateTime(QDate(2026, 3, 15), QTime(10, 20, 30)));
         } else {
-            EXPECT_THROW(PaczkaWychodzi(baza(), 8, false, QDateTime(QDate(2026, 3, 15), QTime(10, 20, 30))), std::exception);
+            EXPECT_THROW(PaczkaWychodzi(baza(), 8, {}, QDateTime(QDate(2026, 3, 15), QTime(10, 20, 30))), std::exception);
         }
         EXPECT_EQ(JestWToku(baza(), 8), p.moja);
         EXPECT_EQ(minusJeden(), p.moja ? 0 : 2);
@@ -175,9 +234,7 @@ TEST_F(StanWysylkiTest, RowsAtMinusOneAreTheirOwnersAlone) {
 TEST_F(StanWysylkiTest, ARequestAskedAfterBothPackagesLeftSurvivesTheLaterAnswer) {
     G().KatalogProgramu = katalog();
     QDir(katalog()).mkpath(QStringLiteral("archiwum"));
-    if (!baza().wartosc(QStringLiteral("SELECT 1 FROM Skrypt")).isValid())
-        baza().wykonaj(QStringLiteral("INSERT INTO Skrypt (Gielda, Kursy, Baza_bankow, SaZlecenia, SaPrzelewy, SaPliki, SaWyciagi, Poczta) "
-                                      "VALUES (0, 0, 0, 0, 0, 0, 0, '')"));
+    wierszZadan();
     baza().wykonaj(QStringLiteral("UPDATE Skrypt SET Kursy = 1"));
     // 1: the other terminal's (no copy of its package here); 2: this terminal's.
     QFile k2(PlikArchiwum(QLatin1Char('k'), 2));
@@ -186,7 +243,7 @@ TEST_F(StanWysylkiTest, ARequestAskedAfterBothPackagesLeftSurvivesTheLaterAnswer
     for (const qint64 n : {1, 2}) {
         baza().wykonaj(QStringLiteral("INSERT INTO Parametry (Parametr, Wartosc) VALUES (?, '')"),
                        {QStringLiteral("Transmisja w toku %1").arg(n)});
-        SkryptWychodzi(baza(), n, false);
+        SkryptWychodzi(baza(), n, {});
     }
     ASSERT_TRUE(SkryptTransmisji(baza(), 1)->kursy);
     ASSERT_TRUE(SkryptTransmisji(baza(), 2)->kursy);

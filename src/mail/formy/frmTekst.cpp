@@ -79,6 +79,7 @@ frmTekst::frmTekst(db::Polaczenie& p, QWidget* rodzic) : QDialog(rodzic), p_(p) 
     uklad->addWidget(txtPoczta_, 1);
     uklad->setMenuBar(findChild<QMenuBar*>(QStringLiteral("mnuMenu")));
 
+    wczytana_ = g.TekstOkna;
     const RozlozonaPoczta r = RozlozPoczte(g.TekstOkna);
     ustawTekst(r.tekst);
     kod1_ = r.kod1;
@@ -293,6 +294,19 @@ void frmTekst::done(int wynik) {
                      [&] { autoryzacja::SprawdzAutoryzacjePoczty(p_, z.poczta, bezOsob); });
         }
         if (trybEdycji_ && z.poczta != g.TekstOkna) Zapisz();
+        // A transmission holds the request row from before its package takes the mail
+        // until it is settled: a save now could withdraw or replace a mail already on its
+        // way, unknown to the operator.
+        if (trybEdycji_ && g.TekstOkna != wczytana_ && !przelewy::BlokadaWolna()) {
+            MsgBox(QStringLiteral("Uwaga w tej chwili trwa transmisja.\rPoczta do banku nie została zapisana: "
+                                  "transmisja może wysłać pocztę, którą pokazało to okno. Zachowaj tekst i otwórz "
+                                  "\"Poczta\" ponownie po zakończeniu transmisji."),
+                   Przyciski::OK, Ikona::Stop, QStringLiteral("Uwaga"));
+            // Asked again at the next close; "Nie" then leaves the request row as it is.
+            g.TekstOkna = wczytana_;
+            zamkniete_ = false;
+            return;
+        }
     }
     QDialog::done(wynik);
 }

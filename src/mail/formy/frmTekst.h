@@ -45,7 +45,9 @@ public:
     bool PodpiszPoczte(int numer);
 
     // Closing: composes the mail, checks a signed one, and offers Zapisz when the
-    // editor's mail differs from what it was handed.
+    // editor's mail differs from what it was handed. A changed mail is not handed back
+    // while a transmission runs (it may be taking the mail this editor showed): the
+    // operator is told and the editor stays open with the text.
     void done(int wynik) override;
 
 protected:
@@ -64,6 +66,7 @@ private:
     QString kod1_, kod2_;
     int ktoraOsoba_ = 1;
     bool zamkniete_ = false;
+    QString wczytana_;   // the mail the editor was handed
     QPlainTextEdit* txtPoczta_ = nullptr;
     QLineEdit* Text1_ = nullptr;
 };

@@ -134,8 +134,19 @@ bool ObrobPonownieTransmisje(QWidget* okno, qint64 numer) {
     return w.bazaZgodna;
 }
 
-bool MoznaDokonczyc(db::Polaczenie& baza, qint64 numer) {
-    return JestOdpowiedz(numer) && JestWToku(baza, numer) && MojaTransmisja(numer);
+bool MoznaDokonczyc(db::Polaczenie& baza, qint64 numer) { return DlaczegoNieMoznaDokonczyc(baza, numer).isEmpty(); }
+
+QString DlaczegoNieMoznaDokonczyc(db::Polaczenie& baza, qint64 numer) {
+    if (!JestWToku(baza, numer))
+        return QStringLiteral("Transmisja nr %1 nie czeka na obróbkę: odpowiedź banku jest już zapisana w bazie "
+                              "albo transmisja została rozliczona bez niej.").arg(numer);
+    if (!MojaTransmisja(numer))
+        return QStringLiteral("Transmisja nr %1 została wykonana na innym komputerze: jej obróbkę dokończy tylko "
+                              "ten komputer.").arg(numer);
+    if (!JestOdpowiedz(numer))
+        return QStringLiteral("Brak zapisanej odpowiedzi banku na transmisję nr %1: nie ma czego obrabiać ponownie.")
+            .arg(numer);
+    return QString();
 }
 
 void DokonczPrzerwanaTransmisje(QWidget* okno) {

@@ -2,6 +2,8 @@
 // Puts the program's own services into the hooks of the transmission: the outgoing
 // package, the choice of medium and modem, the dial-up connection and the processing of
 // the bank's answer with the importers of the bank's tables. Called once at start.
+#include <QString>
+
 class QWidget;
 
 namespace klient::db { class Polaczenie; }
@@ -16,6 +18,9 @@ bool ObrobPonownieTransmisje(QWidget* okno, qint64 numer);
 // This terminal can finish the processing of `numer`: its answer is stored here and
 // the transmission is still in progress.
 bool MoznaDokonczyc(db::Polaczenie& baza, qint64 numer);
+// Why the processing of `numer` cannot be run again here, in the operator's words; empty
+// when it can (MoznaDokonczyc).
+QString DlaczegoNieMoznaDokonczyc(db::Polaczenie& baza, qint64 numer);
 
 // At start and before a transmission: a package file a stopped program left
 // (`$klient.lrq`, `$klient.tmp`) is removed first; a package that never left gives its rows

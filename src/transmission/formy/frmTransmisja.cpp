@@ -191,6 +191,7 @@ void frmTransmisja::koniecSesji(Sesja::Koniec k) {
     case Sesja::Koniec::BankMilczy:
     case Sesja::Koniec::BrakPortu:
     case Sesja::Koniec::BrakZapisuOdpowiedzi:
+    case Sesja::Koniec::OdpowiedzPrzerwana:
         zamykane_ = true;
         done(Rejected);
         break;

@@ -1,6 +1,5 @@
 #include "transmission/formy/frmTransmisjeArchiwalne.h"
 
-#include "answers/SkryptWE.h"
 #include "common/Uprawnienia.h"
 #include "common/base/Dialogs.h"
 #include "common/base/Funkcje.h"
@@ -118,11 +117,12 @@ void frmTransmisjeArchiwalne::pokazOpis() {
     txtOpis_->setText(jest ? rs.tekst(QStringLiteral("Opis")) : QString());
     chkBazaBankow_->setChecked(jest && rs.flaga(QStringLiteral("Baza_bankow")));
     // A processing that stopped, before the row was completed or after it (the bank's
-    // tables), can be run again from its stored answer.
+    // tables), can be run again from its stored answer: offered only where it can run.
     const qint64 numer = jest ? static_cast<qint64>(rs.rzeczywista(QStringLiteral("Numer_transmisji"))) : 0;
-    mnuObrobkaPonowna_->setEnabled(
-        jest && ((rs.tekst(QStringLiteral("Opis")) == zwrotne::OpisPrzerwanejObrobki() && JestOdpowiedz(numer)) ||
-                 MoznaDokonczyc(db::Env().dbBaza(), numer)));
+    const QString dlaczegoNie = jest ? DlaczegoNieMoznaDokonczyc(db::Env().dbBaza(), numer) : QString();
+    mnuObrobkaPonowna_->setEnabled(jest && dlaczegoNie.isEmpty());
+    mnuObrobkaPonowna_->setToolTip(dlaczegoNie);
+    mnuObrobkaPonowna_->setStatusTip(dlaczegoNie);
 }
 
 void frmTransmisjeArchiwalne::obrobPonownie() {
@@ -131,7 +131,11 @@ void frmTransmisjeArchiwalne::obrobPonownie() {
         if (!rs.otwarty() || rs.Bof() || rs.Eof() || !Mamprawo(9, true)) return;
         const qint64 numer = static_cast<qint64>(rs.rzeczywista(QStringLiteral("Numer_transmisji")));
         if (!przelewy::ZajmijBlokade()) return;
-        zObsluga(windowTitle() + QStringLiteral(" ObrobPonownie"), [&] { ObrobPonownieTransmisje(this, numer); });
+        // What was offered may have changed meanwhile (the start, a transmission).
+        if (const QString dlaczegoNie = DlaczegoNieMoznaDokonczyc(db::Env().dbBaza(), numer); !dlaczegoNie.isEmpty())
+            MsgBox(dlaczegoNie, Przyciski::OK, Ikona::Informacja);
+        else
+            zObsluga(windowTitle() + QStringLiteral(" ObrobPonownie"), [&] { ObrobPonownieTransmisje(this, numer); });
         przelewy::JestTransmisja(false, true);
         // The run wrote the transmission's row: read it again, staying on it.
         db::Recordset& wiersze = transmisje();
