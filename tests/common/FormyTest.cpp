@@ -2,7 +2,10 @@
 // shown, dialogs centred on their owner, and the toolkit's Polish texts.
 #include "Klawiatura.h"
 #include "TestEnv.h"
+#include "common/base/Globalne.h"
 #include "common/formy/Kontrolki.h"
+#include "common/formy/MaleDialogi.h"
+#include "common/formy/QtDialogs.h"
 #include "common/formy/Tlumaczenia.h"
 #include "common/formy/Uklad.h"
 #include "common/formy/ZachowanieOkien.h"
@@ -11,11 +14,14 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTranslator>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace klient;
 
@@ -104,6 +110,28 @@ TEST_F(FormyTest, AButtonFocusedByTheProgramShowsItsFocus) {
     o.inny->setFocus();   // as an Enter chain moves the focus to a button
     EXPECT_TRUE(o.inny->hasFocus());
     EXPECT_TRUE(o.okno.testAttribute(Qt::WA_KeyboardFocusChange));
+}
+
+// A small dialog, or a message of one short line, opens wide enough for its caption: the
+// title in the bold font of a title bar, beside the bar's icon and buttons.
+TEST_F(FormyTest, ADialogIsAsWideAsItsCaption) {
+    QFont pogrubiona = QApplication::font();
+    pogrubiona.setBold(true);
+    const QFontMetrics m(pogrubiona);
+    const auto dosc = [&](const QWidget& okno) {
+        return okno.width() >= m.horizontalAdvance(okno.windowTitle()) + 3 * m.height();
+    };
+    for (const char* tytul : {"Podaj zakres dat", "Podaj zakres dat za jakie drukować operacje kasowe"}) {
+        G().TytulDialogu = QString::fromUtf8(tytul);
+        formy::frmPodajZakresDat zakres;
+        zakres.show();
+        EXPECT_TRUE(dosc(zakres)) << tytul << " " << zakres.width();
+    }
+    std::unique_ptr<QMessageBox> komunikat(formy::utworzOkno(
+        Komunikat{QStringLiteral("Koniec operacji"), Przyciski::OK, Ikona::Brak, QStringLiteral("Przelew do Urzędu Skarbowego"), 0},
+        nullptr));
+    komunikat->show();
+    EXPECT_TRUE(dosc(*komunikat)) << komunikat->width();
 }
 
 TEST_F(FormyTest, ADialogOpensCentredOnItsOwner) {

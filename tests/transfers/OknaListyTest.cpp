@@ -1,6 +1,7 @@
 // The transfer list window and the package and template windows, driven from the
 // keyboard offscreen over a queue of known transfers.
 #include "transfers/Blokada.h"
+#include "transfers/WidokiList.h"
 #include "transfers/formy/frmListaPaczek.h"
 #include "transfers/formy/frmListaPrzelewow.h"
 #include "transfers/formy/frmWykazWzorcow.h"
@@ -148,6 +149,31 @@ TEST_F(OknaListy_, AccountNumbersAreShownWhole) {
         EXPECT_TRUE(TekstCaly(*pole)) << nazwa << " " << pole->text().toStdString() << " in " << pole->width();
     }
     EXPECT_EQ(UcieteKomorki(*siatka(okno)), QStringList());
+    okno.reject();
+}
+
+// "Przelewy wszystkie" opens on the newest transfer, though its order (by transmission,
+// each transmission's transfers newest first) ends in the last transmission's oldest one.
+TEST_F(OknaListy_, WszystkieOtwierajaSieNaNajnowszym) {
+    prawa({11, 12, 17});
+    for (int n : {1, 2}) dodaj(n, {{"Numer_transmisji", 5}});
+    for (int n : {3, 4}) dodaj(n, {{"Numer_transmisji", 7}});
+    const WidokListy w = WidokArchiwumPrzelewow(1);
+    Globalne& g = G();
+    g.ListaDoWyslania = false;
+    g.ZapytanieListy = w.zapytanie;
+    g.WarunekListy = w.warunek;
+    g.PorzadekListy = w.porzadek;
+    g.ParametryListy.clear();
+    g.TytulDialogu = w.tytul;
+    zapytanie = ZapytanieListy::zGlobalnych();
+    zapytanie.uruchom();
+    ASSERT_EQ(numery(), (std::vector<int>{2, 1, 4, 3}));
+    frmListaPrzelewow okno(OknaListy{});
+    okno.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
+    EXPECT_TRUE(naNumerze(4)) << rs().liczba(QStringLiteral("Numer_przelewu"));
+    EXPECT_EQ(siatka(okno)->currentIndex().row(), 2);
     okno.reject();
 }
 

@@ -440,7 +440,10 @@ void frmListaPrzelewow::showEvent(QShowEvent* e) {
 void frmListaPrzelewow::pierwszaAktywacja() {
     Aktywowano = true;
     if (rs().otwarty() && rs().RecordCount() > 0) {
-        rs().MoveLast();
+        // The queue opens on its last row; the archive, whose order ends in the last
+        // transmission's first transfer, on its newest transfer.
+        if (doWyslania_) rs().MoveLast();
+        else NaNajnowszym(rs());
         mnuRefresh_Click();
     }
     TylkoWlasne = !Mamprawo(17, false);
