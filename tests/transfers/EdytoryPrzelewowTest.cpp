@@ -261,6 +261,28 @@ TEST_F(EdytoryPrzelewow, USListyWybieraneLiteraIStrzalkami) {
     EXPECT_EQ(okres->currentText(), QStringLiteral("Półrocze"));
 }
 
+// A saved transfer keeps the symbol it was written with, though the bank's list no longer
+// takes it: it is shown as stored, and a payer's choice given up changes nothing.
+TEST_F(EdytoryPrzelewow, USZapisanyZachowujeSwojSymbol) {
+    WstawWiersz(baza(), QStringLiteral("FormularzeUS"),
+                {{"Symbol", "CIT8"}, {"Data_od", "2020-01-01"}, {"Data_do", "2030-12-31"}, {"OKR", "1"}});
+    WstawWiersz(baza(), QStringLiteral("FormularzeUS"),
+                {{"Symbol", "PIT4"}, {"Data_od", "2010-01-01"}, {"Data_do", "2019-12-31"}, {"OKR", "1"}});
+    wybory.wybierzPlatnika = [] { return std::optional<QVariantMap>(); };
+    nowyWiersz(rodzajNowego::UrzadSkarbowy);
+    rs.setValue(QStringLiteral("Tytul_1"), QStringLiteral("/TI/N1234563218/OKR/19M07/SFP/PIT4"));
+    rs.setValue(QStringLiteral("Tytul_2"), QStringLiteral("/TXT/"));
+    G().NowyRekord = false;
+    frmPrzelewUS okno(rs, wybory);
+    pokaz(okno);
+    auto* lista = pole<QComboBox>(okno, "cboPITY");
+    EXPECT_EQ(lista->currentText(), QStringLiteral("PIT4"));
+    pole<QPushButton>(okno, "cmdWybor")->click();
+    QApplication::processEvents();
+    EXPECT_EQ(lista->currentText(), QStringLiteral("PIT4"));
+    okno.reject();
+}
+
 TEST_F(EdytoryPrzelewow, PozycjeZKlawiaturyDajaKwoteITytulIZapisujaSieZPrzelewem) {
     G().PrzelewyWielopozycyjne = QStringLiteral("1");
     wybory.wybierzKontrahenta = [&] { return kontrahent(); };

@@ -268,7 +268,9 @@ void frmPrzelewUS::cmdWybor_Click() {
     edycja_->ZapiszPola();
     edycja_->WybierzPlatnika();
     pokaz();
-    tylkoSymbolZListy();
+    // A chosen payer's title proposes the remembered symbol; a choice given up leaves the
+    // symbol the transfer had.
+    if (G().WybranoKontrahenta) tylkoSymbolZListy();
     if (aktywowany_) DajFokus(txtKwota_);
 }
 
