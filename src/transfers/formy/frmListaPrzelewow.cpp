@@ -439,6 +439,9 @@ void frmListaPrzelewow::showEvent(QShowEvent* e) {
 
 void frmListaPrzelewow::pierwszaAktywacja() {
     Aktywowano = true;
+    // The rows the operator may see first, then the row among them.
+    TylkoWlasne = !Mamprawo(17, false);
+    if (TylkoWlasne) przelaczFiltr(filtr::Operator, WarunekOperatora(G().NumerOperatora));
     if (rs().otwarty() && rs().RecordCount() > 0) {
         // The queue opens on its last row; the archive, whose order ends in the last
         // transmission's first transfer, on its newest transfer.
@@ -446,8 +449,6 @@ void frmListaPrzelewow::pierwszaAktywacja() {
         else NaNajnowszym(rs());
         mnuRefresh_Click();
     }
-    TylkoWlasne = !Mamprawo(17, false);
-    if (TylkoWlasne) przelaczFiltr(filtr::Operator, WarunekOperatora(G().NumerOperatora));
     try {
         txtWRealizacji_->setText(LiniaWRealizacji(baza()));
     } catch (...) {
