@@ -13,10 +13,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextDocument>
 #include <QTranslator>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -132,6 +134,22 @@ TEST_F(FormyTest, ADialogIsAsWideAsItsCaption) {
         nullptr));
     komunikat->show();
     EXPECT_TRUE(dosc(*komunikat)) << komunikat->width();
+}
+
+// A message says its text as it is: a file's name with what looks like markup in it (the
+// save messages name the folder the operator chose) is not taken for formatting.
+TEST_F(FormyTest, AMessageShowsItsTextAsWritten) {
+    for (const char* tekst : {"Zapisano plik /home/jan/<b>wyciagi</b>/x.txt", "Zapisano plik /home/jan/a&lt;b.txt",
+                              "<i>Koniec</i> operacji"}) {
+        std::unique_ptr<QMessageBox> komunikat(
+            formy::utworzOkno(Komunikat{QString::fromUtf8(tekst), Przyciski::OK, Ikona::Brak, QString(), 0}, nullptr));
+        const auto* etykieta = komunikat->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_TRUE(etykieta) << tekst;
+        EXPECT_EQ(etykieta->text(), QString::fromUtf8(tekst));
+        const bool formatowany = etykieta->textFormat() == Qt::RichText ||
+                                 (etykieta->textFormat() == Qt::AutoText && Qt::mightBeRichText(etykieta->text()));
+        EXPECT_FALSE(formatowany) << tekst;
+    }
 }
 
 TEST_F(FormyTest, ADialogOpensCentredOnItsOwner) {
