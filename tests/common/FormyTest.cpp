@@ -134,6 +134,12 @@ TEST_F(FormyTest, ADialogIsAsWideAsItsCaption) {
         nullptr));
     komunikat->show();
     EXPECT_TRUE(dosc(*komunikat)) << komunikat->width();
+    // A caption longer than the screen is wide widens the window to the screen, no further.
+    G().TytulDialogu = QStringLiteral("Podaj zakres dat ").repeated(40);
+    formy::frmPodajZakresDat dlugi;
+    dlugi.show();
+    EXPECT_LE(dlugi.frameGeometry().width(), dlugi.screen()->availableGeometry().width());
+    EXPECT_GE(dlugi.width(), dlugi.screen()->availableGeometry().width() * 3 / 4);
 }
 
 // A message says its text as it is: a file's name with what looks like markup in it (the

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSpacerItem>
 #include <QWidget>
 
@@ -18,7 +20,11 @@ int szerokoscTytulu(const QWidget& okno) {
 }
 
 void zmiescTytul(QWidget& okno) {
-    const int potrzebna = szerokoscTytulu(okno);
+    // A caption longer than the screen is wide is shortened all the same: the window widens
+    // to the screen, never past it.
+    const QScreen* ekran = okno.screen() ? okno.screen() : QGuiApplication::primaryScreen();
+    const int ramka = okno.frameGeometry().width() - okno.width();
+    const int potrzebna = ekran ? qMin(szerokoscTytulu(okno), ekran->availableGeometry().width() - ramka) : szerokoscTytulu(okno);
     QLayout* uklad = okno.layout();
     if (okno.windowTitle().isEmpty() || !uklad || uklad->totalMinimumSize().width() >= potrzebna) return;
     if (auto* siatka = qobject_cast<QGridLayout*>(uklad); siatka && qobject_cast<QMessageBox*>(&okno)) {

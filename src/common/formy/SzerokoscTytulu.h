@@ -11,7 +11,8 @@ namespace klient::formy {
 // three buttons of the title bar.
 int szerokoscTytulu(const QWidget& okno);
 
-// Widens `okno` (a dialog, a message box) to szerokoscTytulu where it is narrower, by its
+// Widens `okno` (a dialog, a message box) to szerokoscTytulu where it is narrower (at most
+// to its screen's width), by its
 // layout's least width so that a window of a fixed size keeps it; ZachowanieOkien does it
 // for every dialog as it is shown.
 void zmiescTytul(QWidget& okno);
