@@ -119,6 +119,10 @@ void PowiedzBrakHistorii(const QDate& od, const QDate& do_) {
     MsgBox(QStringLiteral("Brak historii w okresie ") + DataISO(od) + QLatin1Char(' ') + DataISO(do_));
 }
 
+QStringList PlikiHistorii(const QString& katalog) {
+    return {QDir(katalog).filePath(QStringLiteral("headers.txt")), QDir(katalog).filePath(QStringLiteral("lines.txt"))};
+}
+
 WynikEksportu ZapiszHistorie(const db::Recordset& rachunki, qint64 nrRach, const QDate& od, const QDate& do_,
                              const QString& katalog) {
     auto konta = rachunki.Clone();
@@ -134,8 +138,9 @@ WynikEksportu ZapiszHistorie(const db::Recordset& rachunki, qint64 nrRach, const
             }
         if (!jest) return WynikEksportu::BladIdentyfikacji;
     }
-    ZapisPliku naglowki(QDir(katalog).filePath(QStringLiteral("headers.txt")));
-    ZapisPliku linie(QDir(katalog).filePath(QStringLiteral("lines.txt")));
+    const QStringList pliki = PlikiHistorii(katalog);
+    ZapisPliku naglowki(pliki[0]);
+    ZapisPliku linie(pliki[1]);
 
     auto& env = db::Env();
     db::Recordset& historia = env.rsdatHistoriaRachunku();

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 namespace klient::db { class Recordset; }
 
@@ -34,6 +35,9 @@ bool MaHistorie(qint64 nrRach, const QDate& od, const QDate& do_);
 // Says that a range holds no booked operation to save or print: "Brak historii w okresie
 // <od> <do>".
 void PowiedzBrakHistorii(const QDate& od, const QDate& do_);
+
+// The two files of the export in `katalog`: headers.txt and lines.txt.
+QStringList PlikiHistorii(const QString& katalog);
 
 // Writes both files into `katalog` for one account (its internal number) or for every
 // account of `rachunki` (WszystkieRachunki), seen as that list shows them. The list's

@@ -13,6 +13,8 @@
 
 #include <QSettings>
 
+#include <optional>
+
 namespace klient::kontrahenci {
 namespace {
 const QString kKluczPlatnika = QStringLiteral("Settings/Płatność US");
@@ -24,17 +26,57 @@ QStringList TypyDokumentow() {
 
 QString NumerBankuZRachunku(const QString& rachunek) { return rachunek.mid(2, 8); }
 
+namespace {
+
+constexpr int PierwszaLinia = 35, DrugaLinia = 19;
+
+// The text in the two lines broken between words; nullopt when it does not fit so.
+std::optional<std::array<QString, 2>> miedzySlowami(const QString& tekst) {
+    const QStringList slowa = tekst.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QString pierwsza;
+    int i = 0;
+    for (; i < slowa.size(); ++i) {
+        const QString dluzsza = pierwsza.isEmpty() ? slowa[i] : pierwsza + QLatin1Char(' ') + slowa[i];
+        if (dluzsza.size() > PierwszaLinia) break;
+        pierwsza = dluzsza;
+    }
+    const QString druga = slowa.mid(i).join(QLatin1Char(' '));
+    if (druga.size() > DrugaLinia || (pierwsza.isEmpty() && !druga.isEmpty())) return std::nullopt;
+    return std::array<QString, 2>{pierwsza, druga};
+}
+
+std::array<QString, 2> pociete(const QString& tekst) { return {tekst.left(PierwszaLinia), tekst.mid(PierwszaLinia, DrugaLinia)}; }
+
+} // namespace
+
+std::array<QString, 2> NazwaKlientaPlatnika(const QStringList& linie) {
+    QStringList niepuste;
+    for (const QString& l : linie)
+        if (!l.trimmed().isEmpty()) niepuste << l.trimmed();
+    QStringList proby{niepuste.join(QLatin1Char(' '))};
+    // The name and the town alone: the last part of the last line ("ul. Długa 5, 00-950
+    // Warszawa" ends in its post code and town).
+    if (niepuste.size() > 1) {
+        const QString miejscowosc = niepuste.constLast().section(QLatin1Char(','), -1).trimmed();
+        const QString krotsza = niepuste.constFirst() + QLatin1Char(' ') + miejscowosc;
+        if (!miejscowosc.isEmpty() && krotsza != proby.constFirst()) proby << krotsza;
+    }
+    for (const QString& t : std::as_const(proby)) {
+        if (const auto l = miedzySlowami(t)) return *l;
+        if (t.size() <= PierwszaLinia + DrugaLinia) return pociete(t);
+    }
+    return pociete(proby.constFirst());
+}
+
 void DodajPlatnika(db::Recordset& rs, db::Polaczenie& p) {
     const Globalne& g = G();
-    const QString klient = QStringList{g.NazwaKlienta1.trimmed(), g.NazwaKlienta2.trimmed(), g.NazwaKlienta3.trimmed(),
-                                       g.NazwaKlienta4.trimmed()}
-                               .join(QLatin1Char(' '));
+    const auto klient = NazwaKlientaPlatnika({g.NazwaKlienta1, g.NazwaKlienta2, g.NazwaKlienta3, g.NazwaKlienta4});
     struct Pole {
         const char* kolumna;
         QString domyslna;
     };
-    Pole pola[] = {{"Nazwa_1", klient.left(35)},
-                   {"Nazwa_2", klient.mid(35, 19)},
+    Pole pola[] = {{"Nazwa_1", klient[0]},
+                   {"Nazwa_2", klient[1]},
                    {"Nazwa_3", QStringLiteral("Urząd Skarbowy w .....")},
                    {"Nazwa_4", QString()},
                    {"Typ_2_dokumentu", QStringLiteral("P")},

@@ -7,12 +7,21 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+
 namespace klient::db { class Recordset; class Polaczenie; }
 
 namespace klient::kontrahenci {
 
 // The document types of a payer's identifier, in the order of the list.
 QStringList TypyDokumentow();   // "N", "R", "P", "1", "2"
+
+// The client's name for a new payer's two name lines (35 and 19 characters): the
+// header's four lines, trimmed, joined by blanks and broken between words. Where that
+// does not fit, the name (the first line) and the town (the last part of the last line,
+// after its last comma) stand alone, the street left out, before anything is cut; only
+// a name that will not fit even so is cut at 35 and 54 characters.
+std::array<QString, 2> NazwaKlientaPlatnika(const QStringList& linie);
 
 // Appends a new payer to the set with the values of the last payer of the list (the
 // current row does not matter) or the defaults, the bank's name from the directory

@@ -1,5 +1,7 @@
 #include "db/RecordsetModel.h"
 
+#include "common/base/Formatowanie.h"
+
 #include <cmath>
 
 namespace klient::db {
@@ -49,8 +51,8 @@ QString RecordsetModel::tekstWartosci(const QVariant& v, const OpisPola& opis) {
     if (!v.isValid() || v.isNull()) return QString();
     switch (opis.typ) {
     case TypPola::Kwota:
-        if (v.typeId() == QMetaType::LongLong) return Kwota::zJednostek(v.toLongLong()).tekst(2);
-        if (v.typeId() == QMetaType::Double) return Kwota::zJednostek(std::llround(v.toDouble() * Kwota::Skala)).tekst(2);
+        if (v.typeId() == QMetaType::LongLong) return KwotaNaEkranie(Kwota::zJednostek(v.toLongLong()));
+        if (v.typeId() == QMetaType::Double) return KwotaNaEkranie(Kwota::zJednostek(std::llround(v.toDouble() * Kwota::Skala)));
         return v.toString();
     case TypPola::Data:
         return v.toString().left(10);

@@ -71,7 +71,7 @@ std::optional<Kwota> KwotaZTekstu(const QString& tekst) {
     return Kwota::zTekstu(tekst);
 }
 
-QString TekstKwoty(Kwota k) { return FormatujWzorcem(k, QStringLiteral("### ### ### ##0.00")).trimmed(); }
+QString TekstKwoty(Kwota k) { return KwotaNaEkranie(k); }
 
 QString TekstLiczby(Kwota k) {
     QString t = k.tekst(4, QLatin1Char(','));

@@ -114,9 +114,12 @@ QString KodAutoryzacji(const QString& tekst) {
 }
 
 std::optional<NaglowekKlienta> WczytajNaglowekKlienta() {
-    // A cancelled choice leaves the default name, looked up in the current folder.
-    QString plik = dialogs().otworzPlik(QString(), QStringLiteral("naglowek"), QStringLiteral("Wszystkie (*)"));
-    if (plik.isEmpty()) plik = QStringLiteral("naglowek");
+    // The choice opens in the home folder, where a file from the bank is saved; a cancelled
+    // choice leaves the default name there. (The folder the program was started from means
+    // nothing to its user.)
+    const QString domyslny = QDir::home().filePath(QStringLiteral("naglowek"));
+    QString plik = dialogs().otworzPlik(QString(), domyslny, QStringLiteral("Wszystkie (*)"));
+    if (plik.isEmpty()) plik = domyslny;
     if (!QFileInfo(plik).isFile()) {
         odmowa(QStringLiteral("Brak pliku z nagłówkem programu klienta."));
         return std::nullopt;

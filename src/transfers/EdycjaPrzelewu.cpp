@@ -115,7 +115,7 @@ void EdycjaPrzelewu::PokazWiersz() {
     const QString ma = rs.tekst(QStringLiteral("Rachunek_odbiorcy"));
     if (!ma.isEmpty()) pola.rachunekMA = rodzaj_ == RodzajEdytora::US ? bezSpacji(ma) : ma;
     const Kwota k = rs.kwota(QStringLiteral("Kwota"));
-    pola.kwota = rodzaj_ == RodzajEdytora::Split ? k.tekst(2) : KwotaNaEkran(k);
+    pola.kwota = rodzaj_ == RodzajEdytora::Split ? k.tekst(2) : KwotaNaEkranie(k);
     for (int i = 0; i < 2; ++i)
         pola.autoryzacja[static_cast<std::size_t>(i)] = PodpisNaEkran(rs.tekst(kol("Podpis_", i + 1)));
 }
@@ -468,7 +468,7 @@ WynikModyfikacji EdycjaPrzelewu::Modyfikuj() {
     g.EdycjaRekordu = true;
     PokazWiersz();
     if (rodzaj_ == RodzajEdytora::Krajowy)
-        pola.kwota = FormatujWzorcem(rs.kwota(QStringLiteral("Kwota")), QStringLiteral("### ### ### ##0.00")).trimmed();
+        pola.kwota = KwotaNaEkranie(rs.kwota(QStringLiteral("Kwota")));
     fokus = QStringLiteral("txtKwota");
     return WynikModyfikacji::WMiejscu;
 }
@@ -495,7 +495,7 @@ db::Recordset& EdycjaPrzelewu::Pozycje() {
 bool EdycjaPrzelewu::PrzeliczPozycje() {
     if (!przelewy::PrzeliczPozycje(Pozycje(), przelewy_)) return false;
     for (int i = 0; i < 4; ++i) pola.tytul[static_cast<std::size_t>(i)] = przelewy_.tekst(kol("Tytul_", i + 1));
-    pola.kwota = KwotaNaEkran(przelewy_.kwota(QStringLiteral("Kwota")));
+    pola.kwota = KwotaNaEkranie(przelewy_.kwota(QStringLiteral("Kwota")));
     return true;
 }
 

@@ -90,24 +90,43 @@ bool SprawdzSymbolFormularza(const QString& symbol, const QString& numerPrzelewu
     return SprawdzSymbolFormularza(db::Env().dbBaza(), symbol, numerPrzelewu);
 }
 
+namespace {
+
+enum class OcenaSymbolu { BrakListy, BrakNaLiscie, Wygasly, Przyjety };
+
+OcenaSymbolu ocenSymbol(db::Polaczenie& p, const QString& symbol, std::optional<Formularz>& formularz) {
+    if (p.wartosc(QStringLiteral("SELECT 1 FROM FormularzeUS LIMIT 1")).isNull()) return OcenaSymbolu::BrakListy;
+    formularz = znajdzFormularz(p, symbol);
+    if (!formularz) return OcenaSymbolu::BrakNaLiscie;
+    if (formularz->Data_do.isValid() && formularz->Data_do < Dzis()) return OcenaSymbolu::Wygasly;
+    return OcenaSymbolu::Przyjety;
+}
+
+} // namespace
+
 bool SprawdzSymbolFormularza(db::Polaczenie& p, const QString& symbol, const QString& numerPrzelewu) {
     const QString przedrostek = QLatin1Char('(') + numerPrzelewu + QStringLiteral(") ");
-    if (p.wartosc(QStringLiteral("SELECT 1 FROM FormularzeUS LIMIT 1")).isNull()) {
+    std::optional<Formularz> formularz;
+    switch (ocenSymbol(p, symbol, formularz)) {
+    case OcenaSymbolu::BrakListy:
         // The list is not the operator's doing: it arrives with the bank's tables.
         MsgBox(przedrostek + QStringLiteral("Nieprawidłowy symbol formularza US.") + QLatin1Char('\n')
                + BrakListyFormularzy());
         return false;
-    }
-    const auto formularz = znajdzFormularz(p, symbol);
-    if (!formularz) {
+    case OcenaSymbolu::BrakNaLiscie:
         MsgBox(przedrostek + QStringLiteral("Brak symbolu płatności US na liście."));
         return false;
-    }
-    if (formularz->Data_do.isValid() && formularz->Data_do < Dzis()) {
+    case OcenaSymbolu::Wygasly:
         MsgBox(przedrostek + QStringLiteral("Symbol formularza płatności US ważny do ") + iso(formularz->Data_do));
         return false;
+    case OcenaSymbolu::Przyjety: break;
     }
     return true;
+}
+
+bool SymbolFormularzaPrzyjety(db::Polaczenie& p, const QString& symbol) {
+    std::optional<Formularz> formularz;
+    return ocenSymbol(p, symbol, formularz) == OcenaSymbolu::Przyjety;
 }
 
 QString SprawdzFormularzPlatnosci(const QString& symbol, const QString& rachunek, QString& okres) {

@@ -22,6 +22,9 @@ QString BrakListyFormularzy();
 // that names the transfer ("(" + number + ") ...") and answers false.
 bool SprawdzSymbolFormularza(const QString& symbol, const QString& numerPrzelewu);
 bool SprawdzSymbolFormularza(db::Polaczenie& p, const QString& symbol, const QString& numerPrzelewu);
+// The same test without a word: true when the save would take the symbol (the form list
+// holds it, valid today). What an editor proposes must pass it.
+bool SymbolFormularzaPrzyjety(db::Polaczenie& p, const QString& symbol);
 
 // Do the form symbol, the recipient account and the payment period of a tax-office
 // transfer fit together? "" when they do, else the refusal text. The refusal of a

@@ -1,6 +1,5 @@
 #include "transfers/RegulyPol.h"
 
-#include "common/base/Formatowanie.h"
 
 namespace klient::przelewy {
 
@@ -103,10 +102,6 @@ OdczytKwoty CzytajKwote(const QString& tekst) {
     w.kwota = k;
     if (*k <= Kwota()) w.blad = BladKwoty::NieDodatnia;
     return w;
-}
-
-QString KwotaNaEkran(Kwota k) {
-    return FormatujWzorcem(k, QStringLiteral("### ### ### ### ##0.00")).trimmed();
 }
 
 } // namespace klient::przelewy

@@ -53,8 +53,4 @@ struct OdczytKwoty {
 // at most two decimals, greater than 0. A refused text says why; nothing is rounded.
 OdczytKwoty CzytajKwote(const QString& tekst);
 
-// An amount as the editors show it: digit groups of three separated by blanks, two
-// decimals, decimal comma ("1 234,50", "0,00").
-QString KwotaNaEkran(Kwota k);
-
 } // namespace klient::przelewy

@@ -171,4 +171,17 @@ qint64 OdswiezListe(const ZapytanieListy& z) {
     return rs.liczba(QStringLiteral("Numer_przelewu"));
 }
 
+void NaNajnowszym(db::Recordset& rs) {
+    if (!rs.otwarty() || rs.RecordCount() == 0) return;
+    rs.MoveFirst();
+    qint64 najwiekszy = rs.liczba(QStringLiteral("Numer_przelewu"));
+    db::Zakladka najnowszy = rs.Bookmark();
+    for (rs.MoveNext(); !rs.Eof(); rs.MoveNext())
+        if (const qint64 n = rs.liczba(QStringLiteral("Numer_przelewu")); n > najwiekszy) {
+            najwiekszy = n;
+            najnowszy = rs.Bookmark();
+        }
+    rs.setBookmark(najnowszy);
+}
+
 } // namespace klient::przelewy

@@ -130,4 +130,9 @@ private:
 // current transfer afterwards (0 for an empty list).
 qint64 OdswiezListe(const ZapytanieListy& z);
 
+// Makes the newest transfer of the set current: the one with the greatest number, wherever
+// the set's order puts it (the archive's order ends in the last transmission's first
+// transfer). An empty set stays as it is.
+void NaNajnowszym(db::Recordset& rs);
+
 } // namespace klient::przelewy

@@ -19,6 +19,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QApplication>
 #include <QCursor>
@@ -472,6 +473,26 @@ TEST_F(OknaRachunkowTest, OperacjeZOkresuBezOperacjiMowiBrakHistorii) {
     EXPECT_EQ(formatki, 0);
     EXPECT_EQ(d.teksty(), QStringList{QStringLiteral("Brak historii w okresie ") + DataISO(Dzis().addDays(-1)) +
                                       QLatin1Char(' ') + DataISO(Dzis())});
+}
+
+// The history saved to files says which files it wrote.
+TEST_F(OknaRachunkowTest, ZapisHistoriiMowiGdzieZapisal) {
+    operacja(1, QLatin1String(A), DataISO(Dzis()), 100000, 100000);
+    db::Env().datRachunki(QStringLiteral("2"));
+    auto& d = zainstalujDialogi();
+    const QString folder = QDir(katalog()).filePath(QStringLiteral("historia"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    obsluga[QStringLiteral("frmPodajZakresDat")] = [&](QDialog& z) { QTest::keyClick(&z, Qt::Key_Return); };
+    obsluga[QStringLiteral("frmWybierzKatalog")] = [&](QDialog& k) {
+        G().TekstDialogu = folder + QLatin1Char('/');
+        k.done(QDialog::Accepted);
+    };
+    EksportujHistorie(nullptr, 1);
+    EXPECT_EQ(pokazane, QStringList({"frmPodajZakresDat", "frmWybierzKatalog"}));
+    ASSERT_TRUE(QFile::exists(QDir(folder).filePath(QStringLiteral("lines.txt"))));
+    EXPECT_EQ(d.teksty(), QStringList{QStringLiteral("Koniec operacji\nZapisano pliki:\n") +
+                                      QDir(folder).filePath(QStringLiteral("headers.txt")) + QLatin1Char('\n') +
+                                      QDir(folder).filePath(QStringLiteral("lines.txt"))});
 }
 
 // The history window opens with the focus where it shows: on the grid's last operation, or,

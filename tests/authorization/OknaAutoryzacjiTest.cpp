@@ -2,6 +2,7 @@
 // editor, the RSA keys, and the forced password change at login.
 #include "../lorq32/Wspolne.h"
 #include "../shell/OknaShell.h"
+#include "TekstCaly.h"
 #include "authorization/PinAutoryzacji.h"
 #include "authorization/ZestawyWzorcow.h"
 #include "authorization/formy/frmAutoryzujPrzelewy.h"
@@ -19,7 +20,9 @@
 #include "db/Recordset.h"
 #include "shell/formy/Logowanie.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -404,6 +407,28 @@ TEST_F(OknaAutoryzacjiTest, ZestawRachunkuDodanyIUsunietyOgolnegoNieMoznaUsunac)
     ustawWyborRachunku({});
 }
 
+// The choice of the set shows what tells one set from another whole: the account's whole
+// number and the general set's caption, each with its tooltip.
+TEST_F(OknaAutoryzacjiTest, WyborZestawuPokazujeRachunekIOpisCale) {
+    WstawWiersz(baza(), QStringLiteral("Rachunki"),
+                {{"NrRach", 7}, {"Rachunek", "93123456780000013012345678"}, {"Identyfikator", "FIRMA"}, {"Aktywne", true}});
+    osoba(3, QStringLiteral("Anna"), 1);
+    ustawWyborRachunku([](QWidget*) { return std::optional<std::pair<QString, qint64>>({"93123456780000013012345678", 7}); });
+    frmAutoryzacje okno(baza());
+    okno.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
+    dialogi->odpowiedzi = {Odpowiedz::Tak};
+    kontrolka<QPushButton>(okno, "cmdDodajRachunek")->click();
+    QApplication::processEvents();
+    auto* lista = kontrolka<QTableWidget>(okno, "DataGrid1");
+    ASSERT_EQ(lista->rowCount(), 2);
+    EXPECT_EQ(lista->item(1, 0)->text(), QStringLiteral("93 1234 5678 0000 0130 1234 5678"));
+    EXPECT_EQ(UcieteKomorki(*lista), QStringList());
+    lista->setColumnWidth(0, lista->columnWidth(0) / 2);   // a narrower column: shortened, whole in the tooltip
+    EXPECT_EQ(SkroconeBezPodpowiedzi(*lista), QStringList());
+    ustawWyborRachunku({});
+}
+
 TEST_F(OknaAutoryzacjiTest, EdytorZestawuKombinacjeIMiejsceNowejOsoby) {
     osoba(3, QStringLiteral("Anna"), 1);
     osoba(5, QStringLiteral("Bogdan"), 1);
@@ -603,6 +628,27 @@ TEST_F(OknaAutoryzacjiTest, EnterWEdytorzeOperatoraPrzechodziPrzezPrawa) {
 // empty one keeps the box, with its message) and moves on; in the new password it moves on
 // to the confirmation and from there to the key number, where it presses OK: the new key
 // is made under the new password.
+// The new key's password takes hexadecimal digits only: a letter past F typed (or pasted)
+// in the middle of the word is refused where it is typed, with no box; OK says the rule.
+TEST_F(OknaAutoryzacjiTest, HasloKluczaRSAPrzyjmujeTylkoCyfryHeksadecymalne) {
+    frmKluczeRSA d;
+    d.show();
+    auto* nowe = kontrolka<QLineEdit>(d, "txtNew");
+    nowe->setFocus();
+    pisz(nowe, QStringLiteral("0a1G2x3F"));
+    EXPECT_EQ(nowe->text(), QStringLiteral("0a123F"));
+    QApplication::clipboard()->setText(QStringLiteral("9Z"));
+    nowe->end(false);
+    nowe->paste();
+    EXPECT_EQ(nowe->text(), QStringLiteral("0a123F"));
+    EXPECT_EQ(dialogi->teksty(), QStringList());
+    EXPECT_EQ(dialogi->sygnaly, 3);   // each refusal beeps
+    pisz(kontrolka<QLineEdit>(d, "txtOld"), QStringLiteral("stary"));
+    pisz(kontrolka<QLineEdit>(d, "txtNew2"), QStringLiteral("0a123F"));
+    kontrolka<QPushButton>(d, "OKButton")->click();
+    EXPECT_EQ(dialogi->teksty(), QStringList{QStringLiteral("Hasło musi składać się z 8 cyfr heksadecymalnych")});
+}
+
 TEST_F(OknaAutoryzacjiTest, GeneracjaKluczyRSAZKlawiatury) {
     // The key file is looked for first in the home folder: a home of the test's own.
     QTemporaryDir dom;

@@ -42,6 +42,14 @@ TEST(Formatowanie, AmountPatterns) {
                   QString::fromLatin1(p.wynik)) << p.kwota << " " << p.wzorzec;
 }
 
+// The one form of an amount on screen, the grids' cells and the boxes alike.
+TEST(Formatowanie, AnAmountOnScreen) {
+    const std::pair<const char*, const char*> przypadki[] = {
+        {"1000", "1 000,00"}, {"0", "0,00"}, {"-2", "-2,00"}, {"-1234567.5", "-1 234 567,50"}, {"0.005", "0,01"},
+    };
+    for (const auto& [kwota, tekst] : przypadki) EXPECT_EQ(KwotaNaEkranie(k(kwota)), QString::fromUtf8(tekst)) << kwota;
+}
+
 TEST(Formatowanie, WholeNumbersAndRates) {
     EXPECT_EQ(FormatujWzorcem(123, QStringLiteral("0000000000")), QStringLiteral("0000000123"));
     EXPECT_EQ(FormatujWzorcem(0, QStringLiteral("##########0")), QStringLiteral("0"));

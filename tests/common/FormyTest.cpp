@@ -2,7 +2,10 @@
 // shown, dialogs centred on their owner, and the toolkit's Polish texts.
 #include "Klawiatura.h"
 #include "TestEnv.h"
+#include "common/base/Globalne.h"
 #include "common/formy/Kontrolki.h"
+#include "common/formy/MaleDialogi.h"
+#include "common/formy/QtDialogs.h"
 #include "common/formy/Tlumaczenia.h"
 #include "common/formy/Uklad.h"
 #include "common/formy/ZachowanieOkien.h"
@@ -10,12 +13,17 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextDocument>
 #include <QTranslator>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace klient;
 
@@ -104,6 +112,50 @@ TEST_F(FormyTest, AButtonFocusedByTheProgramShowsItsFocus) {
     o.inny->setFocus();   // as an Enter chain moves the focus to a button
     EXPECT_TRUE(o.inny->hasFocus());
     EXPECT_TRUE(o.okno.testAttribute(Qt::WA_KeyboardFocusChange));
+}
+
+// A small dialog, or a message of one short line, opens wide enough for its caption: the
+// title in the bold font of a title bar, beside the bar's icon and buttons.
+TEST_F(FormyTest, ADialogIsAsWideAsItsCaption) {
+    QFont pogrubiona = QApplication::font();
+    pogrubiona.setBold(true);
+    const QFontMetrics m(pogrubiona);
+    const auto dosc = [&](const QWidget& okno) {
+        return okno.width() >= m.horizontalAdvance(okno.windowTitle()) + 3 * m.height();
+    };
+    for (const char* tytul : {"Podaj zakres dat", "Podaj zakres dat za jakie drukować operacje kasowe"}) {
+        G().TytulDialogu = QString::fromUtf8(tytul);
+        formy::frmPodajZakresDat zakres;
+        zakres.show();
+        EXPECT_TRUE(dosc(zakres)) << tytul << " " << zakres.width();
+    }
+    std::unique_ptr<QMessageBox> komunikat(formy::utworzOkno(
+        Komunikat{QStringLiteral("Koniec operacji"), Przyciski::OK, Ikona::Brak, QStringLiteral("Przelew do Urzędu Skarbowego"), 0},
+        nullptr));
+    komunikat->show();
+    EXPECT_TRUE(dosc(*komunikat)) << komunikat->width();
+    // A caption longer than the screen is wide widens the window to the screen, no further.
+    G().TytulDialogu = QStringLiteral("Podaj zakres dat ").repeated(40);
+    formy::frmPodajZakresDat dlugi;
+    dlugi.show();
+    EXPECT_LE(dlugi.frameGeometry().width(), dlugi.screen()->availableGeometry().width());
+    EXPECT_GE(dlugi.width(), dlugi.screen()->availableGeometry().width() * 3 / 4);
+}
+
+// A message says its text as it is: a file's name with what looks like markup in it (the
+// save messages name the folder the operator chose) is not taken for formatting.
+TEST_F(FormyTest, AMessageShowsItsTextAsWritten) {
+    for (const char* tekst : {"Zapisano plik /home/jan/<b>wyciagi</b>/x.txt", "Zapisano plik /home/jan/a&lt;b.txt",
+                              "<i>Koniec</i> operacji"}) {
+        std::unique_ptr<QMessageBox> komunikat(
+            formy::utworzOkno(Komunikat{QString::fromUtf8(tekst), Przyciski::OK, Ikona::Brak, QString(), 0}, nullptr));
+        const auto* etykieta = komunikat->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_TRUE(etykieta) << tekst;
+        EXPECT_EQ(etykieta->text(), QString::fromUtf8(tekst));
+        const bool formatowany = etykieta->textFormat() == Qt::RichText ||
+                                 (etykieta->textFormat() == Qt::AutoText && Qt::mightBeRichText(etykieta->text()));
+        EXPECT_FALSE(formatowany) << tekst;
+    }
 }
 
 TEST_F(FormyTest, ADialogOpensCentredOnItsOwner) {

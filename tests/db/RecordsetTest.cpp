@@ -848,7 +848,7 @@ TEST_F(RecordsetTest, ModelShowsChosenColumnsAndFollowsTheCursor) {
     auto tekst = [&](int w, int k) { return m.data(m.index(w, k)).toString(); };
     EXPECT_EQ(tekst(0, 1), QStringLiteral("150,00"));
     EXPECT_EQ(tekst(2, 1), QStringLiteral("-2,00"));
-    EXPECT_EQ(tekst(4, 1), QStringLiteral("9999,00"));
+    EXPECT_EQ(tekst(4, 1), QStringLiteral("9 999,00"));   // as the boxes show an amount
     EXPECT_EQ(tekst(3, 2), QStringLiteral("2026-03-15"));
     EXPECT_EQ(tekst(0, 3), QStringLiteral("Tak"));
     EXPECT_EQ(tekst(1, 3), QStringLiteral("Nie"));

@@ -17,6 +17,7 @@
 #include "common/formy/Kontrolki.h"
 #include "db/PunktPrzerwania.h"
 #include "transfers/NowyPrzelew.h"
+#include "TekstCaly.h"
 #include "transfers/Paczki.h"
 #include "transfers/Wzorce.h"
 
@@ -119,6 +120,24 @@ TEST_F(OknaZlecen, StandingOrderEditorChainsEnterAndSaves) {
     EXPECT_EQ(z.tekst(5), QStringLiteral("ING"));
     EXPECT_EQ(z.tekst(6).left(10), QStringLiteral("2026-03-16"));
     EXPECT_EQ(z.liczba(7), 1);
+}
+
+// The banks' names of the standing order, boxes the operator cannot scroll, show their
+// whole text from its beginning.
+TEST_F(OknaZlecen, StandingOrderEditorShowsTheBanksNamesWhole) {
+    const QString nazwa = QStringLiteral("PKO BANK POLSKI SA ODDZIAŁ 1 W WWA");   // 35 characters
+    nowy(przelewy::rodzajNowego::ZlecenieOkresowe);
+    G().NowyRekord = false;
+    rs.setValue(QStringLiteral("Bank_1"), nazwa);
+    rs.setValue(QStringLiteral("Bank_2"), nazwa);
+    frmZlecenieOkresowe o(rs, wybory);
+    pokaz(o);
+    for (const char* pole : {"txtNazwaBankuNadawcy", "txtNazwaBankuOdbiorcy"}) {
+        const auto& bank = kontrolka<QLineEdit>(o, QLatin1String(pole));
+        EXPECT_EQ(bank.text(), nazwa) << pole;
+        EXPECT_TRUE(test::TekstCaly(bank)) << pole;
+        EXPECT_EQ(bank.cursorPosition(), 0) << pole;
+    }
 }
 
 TEST_F(OknaZlecen, StandingOrderEditorRefusesBadSchedulesAndAmounts) {
@@ -412,7 +431,7 @@ protected:
 TEST_F(OknoLokaty, EnterGoesFromTheOffersToTheAmountAndOK) {
     frmNowaLokata o(rs);
     pokaz(o);
-    EXPECT_EQ(kontrolka<QLineEdit>(o, "txtKwota").text(), QStringLiteral("0.00"));
+    EXPECT_EQ(kontrolka<QLineEdit>(o, "txtKwota").text(), QStringLiteral("0,00"));   // as every amount box shows it
     EXPECT_EQ(kontrolka<QComboBox>(o, "cboKlient").currentText(), QStringLiteral("12345"));
     kontrolka<QWidget>(o, "grdDataGrid").setFocus();
     nacisnij(o, Qt::Key_Return);

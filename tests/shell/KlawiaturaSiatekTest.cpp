@@ -17,12 +17,14 @@
 #include <QRegularExpression>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSet>
 #include <QSettings>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
 #include <QToolTip>
+#include <QHeaderView>
 #include <QHelpEvent>
 #include <gtest/gtest.h>
 
@@ -424,6 +426,38 @@ TEST_F(KlawiaturaSiatekTest, AColumnTheOperatorWidensKeepsTheWidthAsked) {
     };
     glowne.wykonaj(QStringLiteral("mnuPrzelewy"));
     EXPECT_EQ(zapisana(), dana);
+}
+
+// A column the operator widened until the amount left the transfer list's viewport: Ctrl+0
+// on the grid gives every column its own width again, the amount back in sight, and the
+// width given is forgotten, also for the next opening.
+TEST_F(KlawiaturaSiatekTest, CtrlZeroGivesTheColumnsTheirOwnWidthsBack) {
+    const QString klucz = QStringLiteral("Siatki/frmListaPrzelewow/grdDataGrid/Nazwa_odbiorcy_1");
+    shell::frmMain glowne;
+    glowne.show();
+    QStringList naPoczatku;
+    obsluga[QStringLiteral("frmListaPrzelewow")] = [&](QDialog& d) {
+        auto* s = d.findChild<QTableView*>(QStringLiteral("grdDataGrid"));
+        naPoczatku = KolumnyWidoczne(*s);
+        ASSERT_TRUE(naPoczatku.contains(QStringLiteral("Kwota")));
+        s->horizontalHeader()->resizeSection(3, s->viewport()->width());   // as a drag of the section's edge does
+        QApplication::processEvents();
+        ASSERT_FALSE(KolumnyWidoczne(*s).contains(QStringLiteral("Kwota")));
+        s->setFocus();
+        QTest::keyClick(s, Qt::Key_0, Qt::ControlModifier);
+        QApplication::processEvents();
+        s->horizontalScrollBar()->setValue(0);
+        EXPECT_EQ(KolumnyWidoczne(*s), naPoczatku);
+        EXPECT_FALSE(QSettings(QStringLiteral("klient"), QStringLiteral("klient")).contains(klucz));
+        EXPECT_TRUE(d.isVisible());
+        d.reject();
+    };
+    glowne.wykonaj(QStringLiteral("mnuPrzelewy"));
+    obsluga[QStringLiteral("frmListaPrzelewow")] = [&](QDialog& d) {
+        EXPECT_EQ(KolumnyWidoczne(*d.findChild<QTableView*>(QStringLiteral("grdDataGrid"))), naPoczatku);
+        d.reject();
+    };
+    glowne.wykonaj(QStringLiteral("mnuPrzelewy"));
 }
 
 // Access keys that a window's design gives to two of its controls, or a menu to two of

@@ -411,6 +411,23 @@ TEST_F(OpcjeTest, ZakladkiWEdycjach) {
     }
 }
 
+// The tab bar that has the focus (as the dialog opens, or given by the program) draws its
+// focus frame, as after Tab.
+TEST_F(OpcjeTest, ZakladkaZFokusemPokazujeFokus) {
+    frmOptions okno;
+    okno.show();
+    okno.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&okno));
+    auto* zakladki = okno.findChild<QTabBar*>(QStringLiteral("tbsOptions"));
+    okno.setAttribute(Qt::WA_KeyboardFocusChange, false);
+    zakladki->clearFocus();
+    const QImage bez = zakladki->grab().toImage();
+    zakladki->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(zakladki->hasFocus());
+    EXPECT_TRUE(okno.testAttribute(Qt::WA_KeyboardFocusChange));
+    EXPECT_NE(zakladki->grab().toImage(), bez);
+}
+
 TEST_F(OpcjeTest, NaglowekKlientaWczytanyIZapisany) {
     frmOptions okno;
     okno.show();
@@ -423,6 +440,8 @@ TEST_F(OpcjeTest, NaglowekKlientaWczytanyIZapisany) {
     dialogi->pliki.push_back(plikFixture(QStringLiteral("shell/naglowek")));
     kliknij(okno, "cmdWczytaj");
     EXPECT_TRUE(okno.NaglowekWczytany());
+    // The choice opens in the home folder, wherever the program was started from.
+    EXPECT_EQ(dialogi->proponowane, QStringList(2, QDir::home().filePath(QStringLiteral("naglowek"))));
     EXPECT_EQ(QDir::currentPath(), QDir(G().KatalogProgramu).absolutePath());
     EXPECT_EQ(tekst(okno, "txtNazwa1")->text().trimmed(), QStringLiteral("PRZEDSIĘBIORSTWO HANDLOWE \"ŁAN\""));
     EXPECT_EQ(tekst(okno, "txtNrkli")->text(), QStringLiteral("    13"));

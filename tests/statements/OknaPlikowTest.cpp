@@ -109,9 +109,12 @@ TEST_F(OknaPlikowTest, KazdePolecenieOknaHistoriiZapisujePlik) {
     });
     otworzHistorie();
 
+    // The mass-payment files say which file they wrote, its extension included.
+    QStringList masowe;
+    for (const char* n : {"simp", "simp2", "simpd", "p2", "otago"}) masowe << QStringLiteral("Zapisano plik ") + plikW(n) + ".txt";
     EXPECT_EQ(d->teksty(), QStringList({"Zapisano 1 operacji ", "Zapisano 1 operacji ", "Zapisano 1 operacji ",
-                                        "Zapisano 1 operacji ", "Brak definicji wyciągu", "Zapisano 1 operacji ",
-                                        "Zapisano 2 operacji "}));
+                                        "Zapisano 1 operacji "}) +
+                               masowe + QStringList({"Brak definicji wyciągu", "Zapisano 1 operacji ", "Zapisano 2 operacji "}));
     EXPECT_TRUE(czytaj(plikW("mt.sta")).startsWith(":20:260302\r\n:25:PL11102010260000042270201111\r\n:28C:26007\r\n"));
     EXPECT_TRUE(czytaj(plikW("csv.csv")).startsWith("1 ;"));
     EXPECT_TRUE(czytaj(plikW("el.txt")).startsWith("110,20260302,500,"));

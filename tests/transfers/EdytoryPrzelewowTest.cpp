@@ -206,6 +206,83 @@ TEST_F(EdytoryPrzelewow, USWpisanyKlawiaturaIZapisany) {
     EXPECT_EQ(wartosc("SELECT Nazwa_nadawcy_1 FROM Przelewy").toString(), QStringLiteral("JAN KOWALSKI"));
 }
 
+// The boxes whose value comes from a list: a remembered tax-form symbol the save would
+// refuse is not proposed; a typed letter chooses the next entry that begins with it; Up and
+// Down step from the text shown, a symbol the list lacks included, and Down from nothing
+// chooses the first entry.
+TEST_F(EdytoryPrzelewow, USListyWybieraneLiteraIStrzalkami) {
+    for (const char* symbol : {"CIT8", "PIT4R", "PPL", "VAT7K"})
+        WstawWiersz(baza(), QStringLiteral("FormularzeUS"),
+                    {{"Symbol", symbol}, {"Data_od", "2020-01-01"}, {"Data_do", "2030-12-31"}, {"OKR", "1"}});
+    struct Przypadek {
+        const char* zapamietany;   // the remembered symbol
+        const char* wBazie;        // a row of it the save takes but the list (no end date) lacks
+        const char* proponowany;
+        std::vector<std::pair<int, const char*>> klawisze;   // key, the box's text after it
+    };
+    const Przypadek przypadki[] = {
+        {"VAT7", nullptr, "",
+         {{Qt::Key_Down, "CIT8"}, {Qt::Key_Down, "PIT4R"}, {Qt::Key_V, "VAT7K"}, {Qt::Key_P, "PIT4R"}, {Qt::Key_P, "PPL"},
+          {Qt::Key_P, "PIT4R"}, {Qt::Key_X, "PIT4R"}, {Qt::Key_Up, "CIT8"}, {Qt::Key_Up, "CIT8"}}},
+        {"VAT7", "VAT7", "VAT7", {{Qt::Key_Up, "PPL"}}},
+        {"VAT7", "VAT7", "VAT7", {{Qt::Key_Down, "VAT7K"}}},
+        {"PPL", nullptr, "PPL", {{Qt::Key_Down, "VAT7K"}, {Qt::Key_Down, "VAT7K"}}},
+    };
+    wybory.wybierzPlatnika = [] { return std::optional<QVariantMap>(); };
+    for (const Przypadek& p : przypadki) {
+        sql(QStringLiteral("DELETE FROM FormularzeUS WHERE Data_do IS NULL"));
+        if (p.wBazie) WstawWiersz(baza(), QStringLiteral("FormularzeUS"), {{"Symbol", p.wBazie}, {"Data_od", "2020-01-01"}, {"OKR", "1"}});
+        ZapamietajFormularzUS(QLatin1String(p.zapamietany));
+        nowyWiersz(rodzajNowego::UrzadSkarbowy);
+        frmPrzelewUS okno(rs, wybory);
+        pokaz(okno);
+        auto* lista = pole<QComboBox>(okno, "cboPITY");
+        EXPECT_EQ(lista->currentText(), QLatin1String(p.proponowany)) << p.zapamietany;
+        lista->setFocus();
+        for (const auto& [klawisz, tekst] : p.klawisze) {
+            QTest::keyClick(QApplication::focusWidget(), klawisz);
+            EXPECT_EQ(lista->currentText(), QLatin1String(tekst)) << p.zapamietany << " " << klawisz;
+        }
+        okno.reject();
+        rs.CancelBatch();
+    }
+    // A period type shown from the start steps to its neighbours, not from the first entry.
+    nowyWiersz(rodzajNowego::UrzadSkarbowy);
+    frmPrzelewUS okno(rs, wybory);
+    pokaz(okno);
+    auto* okres = pole<QComboBox>(okno, "cboTypOkresu");
+    ASSERT_EQ(okres->currentText(), QStringLiteral("Miesiąc"));
+    okres->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(okres->currentText(), QStringLiteral("Dekada"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_K);
+    EXPECT_EQ(okres->currentText(), QStringLiteral("Kwartał"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(okres->currentText(), QStringLiteral("Półrocze"));
+}
+
+// A saved transfer keeps the symbol it was written with, though the bank's list no longer
+// takes it: it is shown as stored, and a payer's choice given up changes nothing.
+TEST_F(EdytoryPrzelewow, USZapisanyZachowujeSwojSymbol) {
+    WstawWiersz(baza(), QStringLiteral("FormularzeUS"),
+                {{"Symbol", "CIT8"}, {"Data_od", "2020-01-01"}, {"Data_do", "2030-12-31"}, {"OKR", "1"}});
+    WstawWiersz(baza(), QStringLiteral("FormularzeUS"),
+                {{"Symbol", "PIT4"}, {"Data_od", "2010-01-01"}, {"Data_do", "2019-12-31"}, {"OKR", "1"}});
+    wybory.wybierzPlatnika = [] { return std::optional<QVariantMap>(); };
+    nowyWiersz(rodzajNowego::UrzadSkarbowy);
+    rs.setValue(QStringLiteral("Tytul_1"), QStringLiteral("/TI/N1234563218/OKR/19M07/SFP/PIT4"));
+    rs.setValue(QStringLiteral("Tytul_2"), QStringLiteral("/TXT/"));
+    G().NowyRekord = false;
+    frmPrzelewUS okno(rs, wybory);
+    pokaz(okno);
+    auto* lista = pole<QComboBox>(okno, "cboPITY");
+    EXPECT_EQ(lista->currentText(), QStringLiteral("PIT4"));
+    pole<QPushButton>(okno, "cmdWybor")->click();
+    QApplication::processEvents();
+    EXPECT_EQ(lista->currentText(), QStringLiteral("PIT4"));
+    okno.reject();
+}
+
 TEST_F(EdytoryPrzelewow, PozycjeZKlawiaturyDajaKwoteITytulIZapisujaSieZPrzelewem) {
     G().PrzelewyWielopozycyjne = QStringLiteral("1");
     wybory.wybierzKontrahenta = [&] { return kontrahent(); };

@@ -1,6 +1,7 @@
 // The transfer list window and the package and template windows, driven from the
 // keyboard offscreen over a queue of known transfers.
 #include "transfers/Blokada.h"
+#include "transfers/WidokiList.h"
 #include "transfers/formy/frmListaPaczek.h"
 #include "transfers/formy/frmListaPrzelewow.h"
 #include "transfers/formy/frmWykazWzorcow.h"
@@ -149,6 +150,48 @@ TEST_F(OknaListy_, AccountNumbersAreShownWhole) {
     }
     EXPECT_EQ(UcieteKomorki(*siatka(okno)), QStringList());
     okno.reject();
+}
+
+// "Przelewy wszystkie" opens on the newest transfer, though its order (by transmission,
+// each transmission's transfers newest first) ends in the last transmission's oldest one;
+// an operator who sees only his own transfers opens on his newest, though another
+// operator's is newer.
+TEST_F(OknaListy_, WszystkieOtwierajaSieNaNajnowszym) {
+    struct Przypadek {
+        std::initializer_list<int> prawa;
+        std::vector<int> numery;   // the rows the operator sees, in the list's order
+        int najnowszy;
+    };
+    const Przypadek przypadki[] = {
+        {{11, 12, 17}, {2, 1, 5, 4, 3}, 5},
+        {{11, 12}, {2, 1, 4, 3}, 4},
+    };
+    for (const Przypadek& p : przypadki) {
+        sql(QStringLiteral("DELETE FROM Przelewy"));
+        prawa(p.prawa);
+        for (int n : {1, 2}) dodaj(n, {{"Numer_transmisji", 5}});
+        for (int n : {3, 4}) dodaj(n, {{"Numer_transmisji", 7}});
+        dodaj(5, {{"Numer_transmisji", 7}, {"Operator", 3}});
+        const WidokListy w = WidokArchiwumPrzelewow(1);
+        Globalne& g = G();
+        g.ListaDoWyslania = false;
+        g.ZapytanieListy = w.zapytanie;
+        g.WarunekListy = w.warunek;
+        g.PorzadekListy = w.porzadek;
+        g.ParametryListy.clear();
+        g.TytulDialogu = w.tytul;
+        zapytanie = ZapytanieListy::zGlobalnych();
+        zapytanie.uruchom();
+        ASSERT_EQ(numery(), (std::vector<int>{2, 1, 5, 4, 3}));
+        frmListaPrzelewow okno(OknaListy{});
+        okno.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
+        EXPECT_EQ(numery(), p.numery);
+        EXPECT_TRUE(naNumerze(p.najnowszy)) << rs().liczba(QStringLiteral("Numer_przelewu"));
+        EXPECT_EQ(siatka(okno)->currentIndex().row(),
+                  std::find(p.numery.begin(), p.numery.end(), p.najnowszy) - p.numery.begin());
+        okno.reject();
+    }
 }
 
 TEST_F(OknaListy_, OperatorBezPrawa17WidziTylkoSwoje) {

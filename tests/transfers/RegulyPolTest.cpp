@@ -1,5 +1,6 @@
 // What the editors do with a key typed into a field and with a field's text.
 #include "transfers/RegulyPol.h"
+#include "common/base/Formatowanie.h"
 
 #include <gtest/gtest.h>
 
@@ -63,9 +64,9 @@ TEST(RegulyPol, CzytanieKwoty) {
             EXPECT_FALSE(k.kwota);
         }
     }
-    EXPECT_EQ(KwotaNaEkran(Kwota::zGroszy(123450)), "1 234,50");
-    EXPECT_EQ(KwotaNaEkran(Kwota()), "0,00");
-    EXPECT_EQ(KwotaNaEkran(Kwota::zGroszy(123456789012)), "1 234 567 890,12");
+    EXPECT_EQ(KwotaNaEkranie(Kwota::zGroszy(123450)), "1 234,50");
+    EXPECT_EQ(KwotaNaEkranie(Kwota()), "0,00");
+    EXPECT_EQ(KwotaNaEkranie(Kwota::zGroszy(123456789012)), "1 234 567 890,12");
 }
 
 TEST(RegulyPol, PolaTekstoweIRachunki) {

@@ -77,7 +77,10 @@ void EksportujHistorie(QWidget* rodzic, qint64 nrRach) {
             MsgBox(QStringLiteral("Błąd identyfikacji rachunku"));
             return;
         }
-        MsgBox(QStringLiteral("Koniec operacji"));
+        // Say where the files went: the folder was chosen a step before, and both names are fixed.
+        QStringList pliki = PlikiHistorii(g.TekstDialogu);
+        for (QString& p : pliki) p = QDir::toNativeSeparators(p);
+        MsgBox(QStringLiteral("Koniec operacji\nZapisano pliki:\n") + pliki.join(QLatin1Char('\n')));
     });
 }
 

@@ -45,7 +45,7 @@ frmEdycjaOperacji::frmEdycjaOperacji(Rodzaj rodzaj, db::Recordset& rs, QWidget* 
     f = prawa;
     auto* kwota = PoleTylkoDoOdczytu(this, QStringLiteral("txtKwota"));
     kwota->setEnabled(false);
-    pola_->dodaj(kwota, [](const db::Recordset& r) { return FormatujWzorcem(r.kwota(QStringLiteral("Kwota")), QStringLiteral("### ### ### ##0.00")).trimmed(); });
+    pola_->dodaj(kwota, [](const db::Recordset& r) { return KwotaNaEkranie(r.kwota(QStringLiteral("Kwota"))); });
     f->addRow(QStringLiteral("Kwota:"), kwota);
     pole(QStringLiteral("txtWaluta"), QStringLiteral("Waluta:"), QStringLiteral("Waluta"));
     pole(QStringLiteral("txtDataWaluty"), QStringLiteral("Data waluty:"), QStringLiteral("Data_waluty"));
@@ -58,7 +58,7 @@ frmEdycjaOperacji::frmEdycjaOperacji(Rodzaj rodzaj, db::Recordset& rs, QWidget* 
         pole(QStringLiteral("txtDataKsiegowania"), QStringLiteral("Data księgowania:"), QStringLiteral("Data_ksiegowania"));
         auto* saldo = PoleTylkoDoOdczytu(this, QStringLiteral("txtSaldo"));
         saldo->setEnabled(false);
-        pola_->dodaj(saldo, [](const db::Recordset& r) { return FormatujWzorcem(r.kwota(QStringLiteral("Saldo")), QStringLiteral("### ### ### ##0.00")).trimmed(); });
+        pola_->dodaj(saldo, [](const db::Recordset& r) { return KwotaNaEkranie(r.kwota(QStringLiteral("Saldo"))); });
         f->addRow(QStringLiteral("Saldo po operacji:"), saldo);
         pole(QStringLiteral("txtProwizja"), QStringLiteral("Prowizja po operacji:"), QStringLiteral("Prowizja"));
         pole(QStringLiteral("Text2"), QStringLiteral("Typ operacji:"), QStringLiteral("Typ_operacji"));

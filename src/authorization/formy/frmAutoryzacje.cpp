@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -100,9 +101,20 @@ frmAutoryzacje::frmAutoryzacje(db::Polaczenie& p, QWidget* rodzic) : QDialog(rod
 void frmAutoryzacje::pokazListe(int wiersz) {
     DataGrid1_->setRowCount(static_cast<int>(lista_.size()));
     for (int i = 0; i < static_cast<int>(lista_.size()); ++i) {
-        DataGrid1_->setItem(i, 0, new QTableWidgetItem(lista_[i].Nazwa));
-        DataGrid1_->setItem(i, 1, new QTableWidgetItem(lista_[i].Opis));
+        const QString teksty[] = {lista_[i].Nazwa, lista_[i].Opis};
+        for (int k = 0; k < 2; ++k) {
+            // A text the window is too narrow for is shortened in its cell, whole in its tooltip.
+            auto* komorka = new QTableWidgetItem(teksty[k]);
+            komorka->setToolTip(teksty[k]);
+            DataGrid1_->setItem(i, k, komorka);
+        }
     }
+    // The account column shows the whole number (what tells one set from another) and the
+    // general set's caption; the window asks for the room.
+    DataGrid1_->resizeColumnToContents(0);
+    const int opis = DataGrid1_->fontMetrics().averageCharWidth() * 16;
+    DataGrid1_->setMinimumWidth(DataGrid1_->verticalHeader()->sizeHint().width() + DataGrid1_->columnWidth(0) + opis +
+                                2 * DataGrid1_->frameWidth() + DataGrid1_->verticalScrollBar()->sizeHint().width());
     if (!lista_.empty()) DataGrid1_->selectRow(std::clamp(wiersz, 0, static_cast<int>(lista_.size()) - 1));
     DataGrid1_->setFocus();
 }

@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QValidator>
 #include <QVBoxLayout>
 
 namespace klient::autoryzacja {
@@ -30,6 +31,14 @@ QLineEdit* pole(QWidget* rodzic, const char* nazwa, int dlugosc, bool haslo, con
     e->setToolTip(podpowiedz);
     return e;
 }
+
+// The new key's password takes hexadecimal digits only: another character is refused
+// as it is typed (or pasted), with a beep and no box, and the rule is said at OK.
+class TylkoHex final : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& tekst, int&) const override { return PierwszyZnakNieHex(tekst) < 0 ? Acceptable : Invalid; }
+};
 
 void uwaga(const QString& tekst, Ikona ikona) {
     Beep();
@@ -61,7 +70,8 @@ frmKluczeRSA::frmKluczeRSA(QWidget* rodzic) : QDialog(rodzic) {
     uklad->addLayout(wierszPrzyciskow({ok, anuluj}));
     connect(ok, &QPushButton::clicked, this, &frmKluczeRSA::OKButton_Click);
     connect(anuluj, &QPushButton::clicked, this, &QDialog::reject);
-    connect(txtNew_, &QLineEdit::textEdited, this, &frmKluczeRSA::txtNew_Change);
+    txtNew_->setValidator(new TylkoHex(txtNew_));
+    connect(txtNew_, &QLineEdit::inputRejected, this, [] { Beep(); });
     // Enter in the old password checks it and moves on, in the new one moves on to its
     // confirmation, and from there to the key number, where it presses OK.
     formy::enterPrzechodzi(txtOld_, txtNew_, [this] {
@@ -74,14 +84,6 @@ frmKluczeRSA::frmKluczeRSA(QWidget* rodzic) : QDialog(rodzic) {
     formy::enterPrzechodzi(txtNew_, txtNew2_);
     formy::enterPrzechodzi(txtNew2_, txtNumer_);
     KursorNormalny();
-}
-
-void frmKluczeRSA::txtNew_Change() {
-    const int i = PierwszyZnakNieHex(txtNew_->text());
-    if (i < 0) return;
-    MsgBox(QStringLiteral("Dozwolone tylko cyfry heksadecymalne (0,1,2,3,4,5,6,7,8,9,A,B,C,D,E,F)"));
-    txtNew_->setSelection(i, 1);
-    txtNew_->setFocus();
 }
 
 void frmKluczeRSA::OKButton_Click() {

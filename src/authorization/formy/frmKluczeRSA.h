@@ -16,7 +16,6 @@ public:
     static QString PierwszaSciezka();
 
 private:
-    void txtNew_Change();
     QLineEdit* txtOld_ = nullptr;
     QLineEdit* txtNew_ = nullptr;
     QLineEdit* txtNew2_ = nullptr;

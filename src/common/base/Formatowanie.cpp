@@ -90,6 +90,12 @@ QString dwie(int v) { return QString::number(v).rightJustified(2, QLatin1Char('0
 
 } // namespace
 
+QString KwotaNaEkranie(Kwota wartosc) {
+    // The pattern's leading blanks stand between a minus and the digits: the sign goes to them.
+    const QString t = FormatujWzorcem(wartosc, QStringLiteral("### ### ### ### ##0.00"));
+    return t.startsWith(QLatin1Char('-')) ? QLatin1Char('-') + t.mid(1).trimmed() : t.trimmed();
+}
+
 QString FormatujWzorcem(Kwota wartosc, const QString& wzorzec, QChar przecinek, QChar grupa) {
     const int f = miejscPoPrzecinku(wzorzec);
     const Kwota k = wartosc.zaokraglona(f < 4 ? f : 4);

@@ -34,6 +34,10 @@ inline QString FormatujWzorcem(int wartosc, const QString& wzorzec,
                                QChar przecinek = QLatin1Char(','), QChar grupa = QLatin1Char(' ')) {
     return FormatujWzorcem(static_cast<qint64>(wartosc), wzorzec, przecinek, grupa);
 }
+// An amount as every window shows it, in a grid and in a box alike: digits grouped in
+// threes with a blank, a decimal comma, two decimals, no leading blanks: "1 000,00",
+// "-12,50", "0,00".
+QString KwotaNaEkranie(Kwota wartosc);
 // Rates and other non-money fractions.
 QString FormatujWzorcem(double wartosc, const QString& wzorzec,
                         QChar przecinek = QLatin1Char(','), QChar grupa = QLatin1Char(' '));

@@ -57,6 +57,9 @@ static Odpowiedz odpowiedzEscape(Przyciski p) {
 QMessageBox* utworzOkno(const Komunikat& k, QWidget* rodzic) {
     auto* box = new QMessageBox(rodzic);
     box->setWindowTitle(k.tytul);
+    // Messages are plain text, names of files and the operator's own texts among them:
+    // nothing in them is taken for markup.
+    box->setTextFormat(Qt::PlainText);
     box->setText(k.tekst);
     box->setIcon(ikonaQt(k.ikona));
     const auto przyciski = przyciskiOkna(k.przyciski);

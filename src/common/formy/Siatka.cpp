@@ -2,6 +2,7 @@
 
 #include "db/RecordsetModel.h"
 
+#include <QAction>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QHeaderView>
@@ -60,6 +61,15 @@ public:
             if (!h->isSectionHidden(k)) w += wlasne_[static_cast<std::size_t>(k)];
         if (siatka_.verticalHeader()->isVisible()) w += siatka_.verticalHeader()->sizeHint().width();
         return w + 2 * siatka_.frameWidth() + siatka_.verticalScrollBar()->sizeHint().width();
+    }
+
+    // The columns at their own widths again: the widths the operator gave are forgotten.
+    void przywroc() {
+        if (!model_) return;
+        QSettings s = ustawienia();
+        for (int k = 0; k < model_->columnCount(); ++k)
+            if (!model_->poleKolumny(k).isEmpty()) s.remove(klucz(k));
+        ustaw();
     }
 
     static constexpr const char* Nazwa = "klient_szerokosci_kolumn";
@@ -307,6 +317,19 @@ QTableView* UtworzSiatke(QWidget* rodzic, db::RecordsetModel& model) {
     s->setEditTriggers(QAbstractItemView::NoEditTriggers);
     KlawiszeSiatki(*s);
     s->verticalHeader()->setDefaultSectionSize(s->fontMetrics().height() + 6);
+    // A column widened by the mouse may push what values a row out of sight: Ctrl+0 on the
+    // grid, or the header's own menu, gives every column its own width again.
+    auto* przywroc = new QAction(QStringLiteral("Przywróć szerokości kolumn"), s);
+    przywroc->setObjectName(QStringLiteral("mnuSzerokosciKolumn"));
+    przywroc->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    przywroc->setShortcutContext(Qt::WidgetShortcut);
+    QObject::connect(przywroc, &QAction::triggered, s, [s] {
+        if (auto* k = s->findChild<SzerokosciKolumn*>(QLatin1String(SzerokosciKolumn::Nazwa), Qt::FindDirectChildrenOnly))
+            k->przywroc();
+    });
+    s->addAction(przywroc);
+    s->horizontalHeader()->setContextMenuPolicy(Qt::ActionsContextMenu);
+    s->horizontalHeader()->addAction(przywroc);
     PowiazSiatke(*s, model);
     return s;
 }

@@ -10,7 +10,9 @@
 //
 // Every grid is worked from the keyboard as from the mouse: Tab and Shift+Tab leave it for
 // the window's next or previous control (the arrows move within it), and what a double
-// click on a cell does, Enter or Space on the current cell does too.
+// click on a cell does, Enter or Space on the current cell does too. Ctrl+0 on the grid (or
+// "Przywróć szerokości kolumn" of its header's menu) forgets the widths the operator gave
+// its columns and sizes them as a new grid.
 #include <QTableView>
 
 #include <functional>

@@ -2,6 +2,7 @@
 
 #include "common/formy/PoleNastepne.h"
 #include "common/formy/RegulyKlawiszy.h"
+#include "common/formy/SzerokoscTytulu.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTabBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -148,10 +150,12 @@ public:
             break;
         case QEvent::FocusIn:
             // The focus frame is drawn only where the focus came by the keyboard; a
-            // button that an Enter chain focuses shows it all the same.
-            if (auto* b = qobject_cast<QPushButton*>(o)) {
-                b->window()->setAttribute(Qt::WA_KeyboardFocusChange);
-                b->update();
+            // button that an Enter chain focuses shows it all the same, and so does a tab
+            // bar that has the focus as its window opens (its tabs change by the arrows).
+            if (qobject_cast<QPushButton*>(o) || qobject_cast<QTabBar*>(o)) {
+                auto* w = static_cast<QWidget*>(o);
+                w->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+                w->update();
             }
             break;
         case QEvent::Hide:
@@ -167,6 +171,7 @@ public:
             if (auto* d = qobject_cast<QDialog*>(o);
                 d && d->isWindow() && d->windowType() == Qt::Dialog && !d->property(Wysrodkowane).toBool()) {
                 d->setProperty(Wysrodkowane, true);
+                zmiescTytul(*d);
                 wysrodkuj(*d);
             }
             break;

@@ -2,11 +2,11 @@
 // What every window of the program does alike, set once for the whole application:
 // Enter (or the keypad's Enter) presses the push button that has the focus, in every
 // dialog and window, whether or not it is the default button; a button that gets the
-// focus shows it; a dialog opens centred on its owner (the window it belongs to, else
+// focus shows it, and so does a tab bar; a dialog opens centred on its owner (the window it belongs to, else
 // the active window, else the screen), so it is placed even where no window manager
-// places it, and always wholly on its screen (its top-left corner on the screen when
-// it is larger than the screen); a window that closes while it has the focus gives the
-// focus back to its owner; an access key that a button shares with a menu of its
+// places it, at least as wide as its caption needs (SzerokoscTytulu.h), and always wholly
+// on its screen (its top-left corner on the screen when it is larger than the screen);
+// a window that closes while it has the focus gives the focus back to its owner; an access key that a button shares with a menu of its
 // window's menu bar opens the menu each time it is pressed; a shared access key that
 // lands on a radio button chooses it; Enter on a check box that the window does not take
 // moves on to the next control, as Tab does (on the last one, with only buttons after it,

@@ -113,6 +113,10 @@ QString BezSpacji(QString t) { return t.remove(QLatin1Char(' ')); }
 QLineEdit* PoleWylaczone(QWidget* rodzic, const QString& nazwa) {
     QLineEdit* p = formy::pole(rodzic, nazwa);
     p->setEnabled(false);
+    QObject::connect(p, &QLineEdit::textChanged, p, [p](const QString& tekst) {
+        p->setMinimumWidth(qMax(p->minimumWidth(), formy::szerokoscTekstu(*p, tekst)));
+        p->setCursorPosition(0);
+    });
     return p;
 }
 

@@ -57,7 +57,8 @@ void PokazPodpisy(const db::Recordset& rs, QLineEdit* podpis1, QLineEdit* podpis
 // A text without any blank.
 QString BezSpacji(QString t);
 
-// A disabled text box named `nazwa`, which only the editor's steps fill.
+// A disabled text box named `nazwa`, which only the editor's steps fill. The operator
+// cannot scroll it, so it shows its text from the beginning and grows to show it whole.
 QLineEdit* PoleWylaczone(QWidget* rodzic, const QString& nazwa);
 
 // The amount box at the first activation: the row's amount, all selected, with the focus.

@@ -10,6 +10,7 @@
 #include "db/EnvTQ.h"
 #include "db/Recordset.h"
 #include "db/RecordsetModel.h"
+#include "orders/KwotaDyspozycji.h"
 #include "orders/Lokata.h"
 
 #include <QAbstractItemView>
@@ -92,7 +93,7 @@ frmNowaLokata::frmNowaLokata(db::Recordset& przelewy, QWidget* rodzic)
         numery.sort();
         cboKlient_->addItems(numery);
         cboKlient_->setCurrentText(WlasnyNumerKlienta());
-        txtKwota_->setText(QStringLiteral("0.00"));
+        txtKwota_->setText(TekstKwoty(Kwota()));
     });
     pokazOpis();
     resize(620, 320);

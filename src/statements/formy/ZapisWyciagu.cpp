@@ -22,6 +22,7 @@
 #include "statements/formy/frmSIMPAll.h"
 
 #include <QDateEdit>
+#include <QDir>
 #include <QFileInfo>
 
 #include <memory>
@@ -119,7 +120,7 @@ void przygotujPrzebieg(PrzebiegWyciagu& p) {
 
 // The frame of the mass-payment files: the statement chosen, the file named, then the
 // window's filter reset (the writing walk sees every row of its dates), the file written
-// whole, and the history read again however the writing ends. No count message.
+// whole, and the history read again however the writing ends; then the file's name said.
 //
 // The name is asked before the window is touched, so that a cancelled save dialog leaves
 // the window with its filter and its row. A name built from the statement's rows walks a
@@ -150,12 +151,14 @@ void ZapisPlatnosciMasowych(rachunki::frmHistoriaRachunku& okno, const QString& 
     ZapamietajKatalog(kRodzajWyciagu + rodzaj, sciezka);
     if (QFileInfo(sciezka).suffix().isEmpty()) sciezka += QStringLiteral(".txt");
     okno.EkranNieodswiezany(true, false);
-    zObsluga(etykieta, [&] {
+    const bool zapisany = zObsluga(etykieta, [&] {
         PrzebiegWyciagu p{db::Env().rsdatWyciagi()};
         przygotujPrzebieg(p);
         ZapiszPlik(sciezka, [&](WyjscieWyciagu& out) { pisz(out, p); });
     });
     okno.EkranNieodswiezany(false, false);
+    // The name may have got its extension here: say which file was written.
+    if (zapisany) MsgBox(QStringLiteral("Zapisano plik ") + QDir::toNativeSeparators(sciezka), Przyciski::OK, Ikona::Informacja);
 }
 
 QString NazwaMasowa(PrzebiegWyciagu& p) { return QStringLiteral("%1_%2_%3").arg(p.rok).arg(p.numer).arg(p.rachunek.nrRach); }

@@ -1,5 +1,6 @@
 #include "transfers/formy/OknoPrzelewu.h"
 
+#include "common/base/Formatowanie.h"
 #include "common/formy/Kontrolki.h"
 #include "common/formy/Modalne.h"
 #include "common/formy/PodgladKlawiszy.h"
@@ -592,7 +593,7 @@ void OknoPrzelewu::cmdPozycje_Click() {
     edycja_->ZapiszPola();
     frmSzczegolyPrzelewu okno(*edycja_, this);
     formy::PokazModalnie(okno);
-    edycja_->pola.kwota = KwotaNaEkran(edycja_->przelewy().kwota(QStringLiteral("Kwota")));
+    edycja_->pola.kwota = KwotaNaEkranie(edycja_->przelewy().kwota(QStringLiteral("Kwota")));
     for (int i = 0; i < 4; ++i)
         edycja_->pola.tytul[static_cast<std::size_t>(i)] = edycja_->przelewy().tekst(QStringLiteral("Tytul_%1").arg(i + 1));
     pokaz();

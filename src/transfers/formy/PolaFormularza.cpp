@@ -1,6 +1,7 @@
 #include "transfers/formy/PolaFormularza.h"
 
 #include "common/formy/Kontrolki.h"
+#include "db/Polaczenie.h"
 #include "transfers/RegulyPol.h"
 
 #include <QApplication>
@@ -70,6 +71,60 @@ void FiltrujZnaki(QWidget* pole, std::function<QChar(QChar)> filtr) {
         if (wynik != BezZnaku) {
             if (auto* l = qobject_cast<QLineEdit*>(o)) l->insert(QString(wynik));
         }
+        return true;
+    });
+}
+
+namespace {
+
+// The entry a step from the combo box's text reaches: the next or the previous one, and
+// from a text the list lacks the entry after or before its place; -1 when there is none.
+int krokListy(const QComboBox& lista, bool wDol) {
+    const QString tekst = lista.currentText();
+    const int n = lista.count();
+    if (const int i = lista.findText(tekst, Qt::MatchFixedString); i >= 0) {
+        const int j = wDol ? i + 1 : i - 1;
+        return j >= 0 && j < n ? j : -1;
+    }
+    if (tekst.isEmpty()) return wDol && n > 0 ? 0 : -1;
+    if (wDol) {
+        for (int j = 0; j < n; ++j)
+            if (db::porownajPL(lista.itemText(j), tekst) > 0) return j;
+        return -1;
+    }
+    for (int j = n - 1; j >= 0; --j)
+        if (db::porownajPL(lista.itemText(j), tekst) < 0) return j;
+    return -1;
+}
+
+// The next entry after the current one that begins with `c`, round from the last to the
+// first; -1 when none does.
+int wedlugLitery(const QComboBox& lista, QChar c) {
+    const int n = lista.count();
+    const int od = lista.findText(lista.currentText(), Qt::MatchFixedString);
+    for (int k = 1; k <= n; ++k) {
+        const int j = (od + k + n) % n;
+        if (lista.itemText(j).startsWith(c, Qt::CaseInsensitive)) return j;
+    }
+    return -1;
+}
+
+} // namespace
+
+void WyborZListy(QComboBox* lista, std::function<bool()> zListy) {
+    zainstaluj(lista, [lista, zListy = std::move(zListy)](QObject*, QEvent* e) {
+        // A key reaches the combo box (which hands it to its line) or, sent to it, the line.
+        if (e->type() != QEvent::KeyPress || !zListy()) return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+        if ((k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) && !(k->modifiers() & Qt::ShiftModifier)) {
+            if (const int j = krokListy(*lista, k->key() == Qt::Key_Down); j >= 0) lista->setCurrentIndex(j);
+            return true;
+        }
+        const QChar c = znak(k);
+        if (c.isNull() || c == QLatin1Char('(') || c == QLatin1Char('&')) return false;
+        if (c.isLetterOrNumber())
+            if (const int j = wedlugLitery(*lista, c); j >= 0) lista->setCurrentIndex(j);
         return true;
     });
 }

@@ -20,6 +20,14 @@ void FiltrujKwote(QLineEdit* pole);
 // replaces the character, a null character discards it.
 void FiltrujZnaki(QWidget* pole, std::function<QChar(QChar)> filtr);
 
+// An editable combo box whose value comes from its list (while `zListy` answers true):
+// a typed letter or digit chooses the next entry that begins with it (case aside, round
+// from the last to the first), any other character but "(" and "&" is discarded; Up and
+// Down step from the entry the text names, and from a text the list lacks to the entries
+// round its place in the list's (alphabetical) order, Down from an empty text to the
+// first. While `zListy` answers false every key does what it does in a box.
+void WyborZListy(QComboBox* lista, std::function<bool()> zListy);
+
 // Runs `regula` when the focus leaves `pole`; when it answers false the focus goes back.
 void PrzyOpuszczeniu(QWidget* pole, std::function<bool()> regula);
 // Enter in `pole` runs `akcja` and is taken (the box never sees it).

@@ -439,12 +439,16 @@ void frmListaPrzelewow::showEvent(QShowEvent* e) {
 
 void frmListaPrzelewow::pierwszaAktywacja() {
     Aktywowano = true;
-    if (rs().otwarty() && rs().RecordCount() > 0) {
-        rs().MoveLast();
-        mnuRefresh_Click();
-    }
+    // The rows the operator may see first, then the row among them.
     TylkoWlasne = !Mamprawo(17, false);
     if (TylkoWlasne) przelaczFiltr(filtr::Operator, WarunekOperatora(G().NumerOperatora));
+    if (rs().otwarty() && rs().RecordCount() > 0) {
+        // The queue opens on its last row; the archive, whose order ends in the last
+        // transmission's first transfer, on its newest transfer.
+        if (doWyslania_) rs().MoveLast();
+        else NaNajnowszym(rs());
+        mnuRefresh_Click();
+    }
     try {
         txtWRealizacji_->setText(LiniaWRealizacji(baza()));
     } catch (...) {

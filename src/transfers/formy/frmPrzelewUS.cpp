@@ -8,6 +8,7 @@
 #include "db/EnvTQ.h"
 #include "db/Recordset.h"
 #include "transfers/formy/PolaFormularza.h"
+#include "transfers/KontroleUS.h"
 #include "transfers/RegulyPol.h"
 
 #include <QApplication>
@@ -25,10 +26,6 @@
 #include <QVBoxLayout>
 
 namespace klient::przelewy {
-
-namespace {
-QChar tylkoZListy(QChar c) { return (c == QLatin1Char('&') || c == QLatin1Char('(')) ? c : BezZnaku; }
-} // namespace
 
 frmPrzelewUS::frmPrzelewUS(db::Recordset& przelewy, const WyboryEdytora& wybory, QWidget* rodzic)
     : QDialog(rodzic), edycja_(std::make_unique<EdycjaPrzelewu>(RodzajEdytora::US, przelewy, wybory)) {
@@ -136,14 +133,14 @@ void frmPrzelewUS::zbuduj() {
         return false;
     });
     PrzyEnter(txtPriorytet_, [this] { DajFokus(cboDokument_); });
-    FiltrujZnaki(cboDokument_, tylkoZListy);
+    WyborZListy(cboDokument_, [] { return true; });
     PrzyEnter(cboDokument_, [this] { DajFokus(txtPESEL_); });
     PrzyEnter(txtPESEL_, [this] { DajFokus(txtRok_); });
     PrzyEnter(txtRok_, [this] { DajFokus(cboTypOkresu_); });
-    FiltrujZnaki(cboTypOkresu_, tylkoZListy);
+    WyborZListy(cboTypOkresu_, [] { return true; });
     PrzyEnter(cboTypOkresu_, [this] { DajFokus(txtNumerOkresu_); });
     PrzyEnter(txtNumerOkresu_, [this] { DajFokus(cboPITY_); });
-    FiltrujZnaki(cboPITY_, [this](QChar c) { return listaFormularzy_ ? tylkoZListy(c) : c; });
+    WyborZListy(cboPITY_, [this] { return listaFormularzy_; });
     PrzyEnter(cboPITY_, [this] { DajFokus(txtIdentyfikacjaPlatnosci_); });
     FiltrujZnaki(txtIdentyfikacjaPlatnosci_, [](QChar c) {
         if (ZnakIdentyfikacjiDozwolony(c)) return c;
@@ -190,11 +187,13 @@ void frmPrzelewUS::wczytaj() {
     while (z.krok()) cboPITY_->addItem(z.wartosc(0).toString());
     cboPITY_->setCurrentText(QStringLiteral("VAT4"));
     edycja_->PokazWiersz();
-    if (g.NowyRekord) edycja_->WybierzPlatnika();
+    const bool nowy = g.NowyRekord;
+    if (nowy) edycja_->WybierzPlatnika();
     g.WybranoKontrahenta = false;
     edycja_->pola.rachunekWN = edycja_->przelewy().tekst(QStringLiteral("Rachunek_nadawcy"));
     edycja_->RozbierzTytul();
     pokaz();
+    if (nowy) tylkoSymbolZListy();
     const auto& rs = edycja_->przelewy();
     txtNrBankuNadawcy_->setText(rs.tekst(QStringLiteral("Bank_nadawca")));
     txtNazwaBankuNadawcy_->setText(rs.tekst(QStringLiteral("Bank_1")));
@@ -208,8 +207,7 @@ void frmPrzelewUS::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (aktywowany_) return;
     aktywowany_ = true;
-    txtKwota_->setText(FormatujWzorcem(edycja_->przelewy().kwota(QStringLiteral("Kwota")), QStringLiteral("### ### ### ##0.00"))
-                           .trimmed());
+    txtKwota_->setText(KwotaNaEkranie(edycja_->przelewy().kwota(QStringLiteral("Kwota"))));
     QTimer::singleShot(0, this, [this] { DajFokus(txtKwota_); });
 }
 
@@ -257,11 +255,22 @@ void frmPrzelewUS::pokaz() {
     txtIdentyfikacjaPlatnosci_->setText(p.us.tekst);
 }
 
+void frmPrzelewUS::tylkoSymbolZListy() {
+    // The remembered symbol is proposed only while the save would take it (the bank's list
+    // holds it, valid today); otherwise the box starts empty and the operator chooses from
+    // the list, rather than meeting the refusal at the save.
+    if (listaFormularzy_ && !SymbolFormularzaPrzyjety(db::Env().dbBaza(), cboPITY_->currentText()))
+        cboPITY_->setEditText(QString());
+}
+
 void frmPrzelewUS::cmdWybor_Click() {
     zbierz();
     edycja_->ZapiszPola();
     edycja_->WybierzPlatnika();
     pokaz();
+    // A chosen payer's title proposes the remembered symbol; a choice given up leaves the
+    // symbol the transfer had.
+    if (G().WybranoKontrahenta) tylkoSymbolZListy();
     if (aktywowany_) DajFokus(txtKwota_);
 }
 

@@ -34,6 +34,7 @@ private:
     void wczytaj();
     void zbierz();
     void pokaz();
+    void tylkoSymbolZListy();
     void cmdWybor_Click();
     void cmdZapisz_Click();
     void cmdCancel_Click();

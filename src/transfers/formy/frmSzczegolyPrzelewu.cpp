@@ -1,5 +1,6 @@
 #include "transfers/formy/frmSzczegolyPrzelewu.h"
 
+#include "common/base/Formatowanie.h"
 #include "common/formy/Siatka.h"
 #include "db/Recordset.h"
 #include "transfers/EdycjaPrzelewu.h"
@@ -36,7 +37,7 @@ QVariant ModelPozycji::data(const QModelIndex& indeks, int rola) const {
     if (rola == Qt::EditRole) return db::RecordsetModel::data(indeks, Qt::DisplayRole);
     if (rola == Qt::DisplayRole && indeks.column() == 0) {
         const auto k = CzytajKwote(db::RecordsetModel::data(indeks, Qt::DisplayRole).toString()).kwota;
-        return k ? KwotaNaEkran(*k) : db::RecordsetModel::data(indeks, rola);
+        return k ? KwotaNaEkranie(*k) : db::RecordsetModel::data(indeks, rola);
     }
     return db::RecordsetModel::data(indeks, rola);
 }
@@ -134,7 +135,7 @@ frmSzczegolyPrzelewu::frmSzczegolyPrzelewu(EdycjaPrzelewu& edycja, QWidget* rodz
 
 void frmSzczegolyPrzelewu::pokaz() {
     db::Recordset& rs = edycja_.przelewy();
-    Text1_->setText(KwotaNaEkran(rs.kwota(QStringLiteral("Kwota"))));
+    Text1_->setText(KwotaNaEkranie(rs.kwota(QStringLiteral("Kwota"))));
     for (int i = 0; i < 4; ++i) txtTytulem_[i]->setText(rs.tekst(QStringLiteral("Tytul_%1").arg(i + 1)));
 }
 
