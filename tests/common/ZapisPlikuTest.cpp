@@ -249,3 +249,26 @@ TEST_F(ZapisPlikuTest, PlikuBezPrawaZapisuNieZastepuje) {
     EXPECT_EQ(tresc(cel), QByteArray("chroniony"));
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("chroniony.txt")});
 }
+
+// A name that the writer can never put a file at (a folder stands there) is refused
+// before anything is written, so files that go together are not left one new, one old.
+TEST_F(ZapisPlikuTest, NazwaZajetaPrzezFolderOdmawiaPrzedZapisem) {
+    const QString a = plik(QStringLiteral("headers.txt")), b = plik(QStringLiteral("lines.txt"));
+    zapiszWprost(a, "stare A");
+    ASSERT_TRUE(QDir().mkpath(b));
+    try {
+        ZapisPliku za(a);
+        ZapisPliku zb(b);
+        za.zapisz("nowe A");
+        zb.zapisz("nowe B");
+        za.utrwal();
+        zb.utrwal();
+        za.zatwierdz();
+        zb.zatwierdz();
+        ADD_FAILURE() << "a folder taken for a file";
+    } catch (const BladPliku& e) {
+        EXPECT_TRUE(e.opis().contains(QDir::toNativeSeparators(b)) && e.opis().contains(QStringLiteral("folder"))) << e.opis().toStdString();
+    }
+    EXPECT_EQ(tresc(a), QByteArray("stare A"));
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("headers.txt")});
+}
