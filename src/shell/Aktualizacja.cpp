@@ -66,6 +66,10 @@ bool UruchomAktualizacje(const QString& katalog) {
             const QByteArray program = z.open(QIODevice::ReadOnly) ? z.readAll() : QByteArray();
             if (!z.isOpen() || z.error() != QFileDevice::NoError)
                 throw BladPliku(75, QStringLiteral("Nie można odczytać pliku %1: %2").arg(QDir::toNativeSeparators(rozpakowany), z.errorString()));
+            // An updater copied out of an archive may have come read-only: it is the
+            // program's own file to replace.
+            if (QFileInfo::exists(aktualizator))
+                QFile::setPermissions(aktualizator, QFile::permissions(aktualizator) | QFileDevice::WriteOwner);
             ZapiszCalyPlik(aktualizator, program);
             SprawdzZapisany(aktualizator, program);
         });

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace klient;
@@ -214,4 +215,60 @@ TEST_F(ZapisPlikuTest, CelZostajeTymCzymByl) {
     EXPECT_EQ(st.st_gid, 4242u);
     EXPECT_EQ(tryb(grupowy), 0660u);
     EXPECT_EQ(tresc(grupowy), QByteArray("nowy"));
+}
+
+// A file the user may not write is not replaced by a new one, though the folder would let
+// the writer put one in its place: a file kept read-only, another user's file in a folder
+// shared with a group. The system's administrator may write any file, so the case is
+// tried as an ordinary user.
+TEST_F(ZapisPlikuTest, PlikuBezPrawaZapisuNieZastepuje) {
+    const QString cel = plik(QStringLiteral("chroniony.txt"));
+    zapiszWprost(cel, "chroniony");
+    ASSERT_EQ(::chmod(QFile::encodeName(cel).constData(), 0444), 0);
+    const uid_t zwykly = ::getuid() == 0 ? 65534 : ::getuid();
+    if (::getuid() == 0) {
+        ASSERT_EQ(::chown(QFile::encodeName(dir_.path()).constData(), zwykly, zwykly), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(cel).constData(), zwykly, zwykly), 0);
+    }
+    const pid_t dziecko = ::fork();
+    ASSERT_GE(dziecko, 0);
+    if (dziecko == 0) {
+        if (::getuid() == 0 && (::setgid(zwykly) != 0 || ::setuid(zwykly) != 0)) ::_exit(3);
+        int wynik = 0;
+        try {
+            ZapiszCalyPlik(cel, "nowy");
+        } catch (const BladPliku& e) {
+            wynik = e.opis().contains(QDir::toNativeSeparators(cel)) && e.opis().contains(QStringLiteral("brak uprawnień")) ? 1 : 2;
+        }
+        ::_exit(wynik);
+    }
+    int stan = 0;
+    ASSERT_EQ(::waitpid(dziecko, &stan, 0), dziecko);
+    ASSERT_TRUE(WIFEXITED(stan));
+    EXPECT_EQ(WEXITSTATUS(stan), 1) << "0: replaced, 2: another message, 3: no ordinary user";
+    EXPECT_EQ(tresc(cel), QByteArray("chroniony"));
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("chroniony.txt")});
+}
+
+// A name that the writer can never put a file at (a folder stands there) is refused
+// before anything is written, so files that go together are not left one new, one old.
+TEST_F(ZapisPlikuTest, NazwaZajetaPrzezFolderOdmawiaPrzedZapisem) {
+    const QString a = plik(QStringLiteral("headers.txt")), b = plik(QStringLiteral("lines.txt"));
+    zapiszWprost(a, "stare A");
+    ASSERT_TRUE(QDir().mkpath(b));
+    try {
+        ZapisPliku za(a);
+        ZapisPliku zb(b);
+        za.zapisz("nowe A");
+        zb.zapisz("nowe B");
+        za.utrwal();
+        zb.utrwal();
+        za.zatwierdz();
+        zb.zatwierdz();
+        ADD_FAILURE() << "a folder taken for a file";
+    } catch (const BladPliku& e) {
+        EXPECT_TRUE(e.opis().contains(QDir::toNativeSeparators(b)) && e.opis().contains(QStringLiteral("folder"))) << e.opis().toStdString();
+    }
+    EXPECT_EQ(tresc(a), QByteArray("stare A"));
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("headers.txt")});
 }

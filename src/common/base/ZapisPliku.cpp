@@ -93,7 +93,14 @@ ZapisPliku::ZapisPliku(const QString& sciezka, bool prywatny) : cel_(sciezka), m
     }
     struct stat st;
     const QByteArray cel = QFile::encodeName(miejsce_);
-    const bool jest = ::stat(cel.constData(), &st) == 0 && S_ISREG(st.st_mode);
+    const bool stoi = ::stat(cel.constData(), &st) == 0;
+    // Nothing is written for a name a file can never be put at.
+    if (stoi && S_ISDIR(st.st_mode)) throw BladPliku(75, tekstBledu(cel_, EISDIR), QStringLiteral("ZapisPliku"));
+    const bool jest = stoi && S_ISREG(st.st_mode);
+    // A file the user may not write is not replaced, though the folder would let a new one
+    // take its place.
+    if (jest && ::faccessat(AT_FDCWD, cel.constData(), W_OK, AT_EACCESS) != 0)
+        throw BladPliku(75, tekstBledu(cel_, errno), QStringLiteral("ZapisPliku"));
     const mode_t tryb = jest ? (st.st_mode & 07777) : (prywatny ? 0600 : 0666);
     int kod = 0;
     for (int proba = 0; proba < 16 && fd_ < 0; ++proba) {
