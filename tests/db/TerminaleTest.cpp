@@ -416,7 +416,7 @@ TEST_F(TerminaleTest, JournalThisUserCannotWriteIsNamedWithTheRightsItNeeds) {
     ASSERT_EQ(::chmod(QFile::encodeName(PlikObecnosci(SciezkaBazy())).constData(), 0660), 0);
     const QString dziennikBazy = SciezkaBazy() + QStringLiteral("-journal");
     const QByteArray nazwa = QFile::encodeName(dziennikBazy);
-    for (const QByteArray tresc : {QByteArray(), QByteArray(512, '\x7f')}) {
+    for (const QByteArray& tresc : {QByteArray(), QByteArray(512, '\x7f')}) {
         SCOPED_TRACE(tresc.size());
         Env().zamknij();
         {
