@@ -256,13 +256,13 @@ QString sciezkaKopii(int numer) {
 }
 
 // Keeps the database as it was under `poprzednia`: a second name for the same file where
-// the two folders share a file system, else a copy.
-// Anything at `poprzednia` (put there after the work files were removed) is named with
-// what to do, and nothing is written through it.
+// the file system gives one (the two folders on one file system that has them), else a
+// copy. Anything at `poprzednia` (put there after the work files were removed) is named
+// with what to do, and nothing is written through it (the copy never replaces a name).
 void zachowajPoprzednia(const QString& baza, const QString& poprzednia) {
     if (::link(QFile::encodeName(baza).constData(), QFile::encodeName(poprzednia).constData()) == 0) return;
     const int e = errno;
-    if (e != EXDEV) throw BladPliku(e, OpisBleduPlikuWspolnego(poprzednia, e), QStringLiteral("klient"));
+    if (e == EEXIST) throw BladPliku(e, OpisBleduPlikuWspolnego(poprzednia, e), QStringLiteral("klient"));
     QFile zrodlo(baza);
     if (zrodlo.copy(poprzednia)) return;
     struct stat s {};

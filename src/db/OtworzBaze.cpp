@@ -14,6 +14,8 @@
 #include "db/PunktPrzerwania.h"
 #include "db/ZalozBaze.h"
 
+#include <sqlite3.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -169,16 +171,33 @@ bool dziennikBezPraw(const QString& sciezka) {
     return true;
 }
 
+// Whether another connection holds the reserved lock of the open database, that is,
+// writes it now: its journal beside the database is then its own, in use.
+bool zapisTrwa(Polaczenie& p) {
+    sqlite3_file* plik = nullptr;
+    int trwa = 0;
+    return sqlite3_file_control(p.uchwyt(), "main", SQLITE_FCNTL_FILE_POINTER, &plik) == SQLITE_OK && plik
+        && plik->pMethods && plik->pMethods->xCheckReservedLock(plik, &trwa) == SQLITE_OK && trwa;
+}
+
+// After the opening: a journal this user may not write that no terminal's write holds is
+// left over (one holding a write to roll back fails the opening already), and every write
+// of this terminal would fail through it: the start is refused naming it (true). The
+// journal of another terminal's write going on is that terminal's, removed when it ends.
+bool dziennikPozostawionyBezPraw(const QString& sciezka) {
+    return !zapisTrwa(Env().dbBaza()) && dziennikBezPraw(sciezka);
+}
+
 // The engine writes its journal beside the database by name: a link there would be
 // written through, a folder fails every write and a pipe holds every terminal's next
 // write. Anything there but a regular file (a journal left by a write that did not end
-// is one, and the engine needs it) refuses the start, naming it; so does a journal this
-// user may not write, through which no write of this terminal could go.
+// is one, and the engine needs it) refuses the start, naming it. A regular file this user
+// may not write is looked at once the database is open (dziennikPozostawionyBezPraw): it
+// may be the journal of another terminal's write going on, removed when that write ends.
 bool dziennikDoUzycia(const QString& sciezka) {
     const QString dziennik = dziennikBazy(sciezka);
     struct stat s {};
-    if (::lstat(QFile::encodeName(dziennik).constData(), &s) != 0) return true;
-    if (S_ISREG(s.st_mode)) return !dziennikBezPraw(sciezka);
+    if (::lstat(QFile::encodeName(dziennik).constData(), &s) != 0 || S_ISREG(s.st_mode)) return true;
     ObslugaBledu(QString::fromUtf8(KomunikatDziennika),
                  BladPliku(NieZwyklyPlik, OpisBleduPlikuWspolnego(dziennik, NieZwyklyPlik), QStringLiteral("klient")));
     return false;
@@ -325,6 +344,10 @@ WynikOtwarcia OtworzBaze(const DoDziennikaFn& doDziennika, bool katalogZLiniiPol
     } catch (...) {
         Env().zamknij();
         zglosBladOtwarcia(QStringLiteral(" Modyfikacje AktualizujWersje "), sciezka, std::current_exception());
+        return WynikOtwarcia::Koniec;
+    }
+    if (dziennikPozostawionyBezPraw(sciezka)) {
+        Env().zamknij();
         return WynikOtwarcia::Koniec;
     }
     return WynikOtwarcia::Gotowa;

@@ -8,7 +8,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <sqlite3.h>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <sys/stat.h>
 #include <gtest/gtest.h>
@@ -486,6 +488,55 @@ TEST_F(KopieTest, DailyCopyIsTheDatabaseByteForByteWhicheverWayItIsCopied) {
             EXPECT_GT(QFileInfo(kopia(slot)).size(), 1500000);
             EXPECT_EQ(G().NumerKopii, slot + 1);
         }
+    }
+}
+
+// The daily copy is the database at one moment, whichever way its bytes are copied: while
+// the copy goes on, another terminal's write finds the database busy (the copy's read
+// holds it), and the copy holds no row of that write.
+TEST_F(KopieTest, AnotherTerminalCannotWriteWhileTheDailyCopyGoesOn) {
+    ustawZmiane(QDate(2026, 3, 14));
+    const auto odmawia = [](int, off_t*, int, off_t*, size_t) -> ssize_t {
+        errno = EXDEV;
+        return -1;
+    };
+    const struct {
+        const char* opis;
+        KopiowanieSystemoweFn kopiowanie;
+    } sposoby[] = {{"system", nullptr}, {"engine's reads", odmawia}};
+    for (const auto& s : sposoby) {
+        SCOPED_TRACE(s.opis);
+        G().NumerKopii = 6;
+        QFile::remove(kopia(6));
+        ustawKopiowanieSystemowe(s.kopiowanie);
+        int stan = -1;
+        ustawAkcjePunktu("kopia-w-polowie", [&] {
+            const pid_t inny = ::fork();
+            if (inny == 0) {
+                // Exit code 0: the write went through; 1: the database was busy.
+                int wynik = 2;
+                try {
+                    Polaczenie p;
+                    p.otworz(SciezkaBazy(), KluczBazy());
+                    sqlite3_busy_timeout(p.uchwyt(), 0);
+                    p.wykonaj(QStringLiteral("INSERT INTO Banki (Nazwa, Numer) VALUES ('Bank Drugi', '10200000')"));
+                    wynik = 0;
+                } catch (...) {
+                    wynik = 1;
+                }
+                ::_exit(wynik);
+            }
+            ASSERT_EQ(::waitpid(inny, &stan, 0), inny);
+        });
+        okna->pokazane.clear();
+        Env().zamknij();
+        KopiaBazy(parametry());
+        ustawAkcjePunktu("kopia-w-polowie", nullptr);
+        ASSERT_TRUE(WIFEXITED(stan));
+        EXPECT_EQ(WEXITSTATUS(stan), 1);
+        EXPECT_TRUE(teksty().isEmpty()) << teksty().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(wierszeKopii(kopia(6)), 50 * 100 + 1);
+        EXPECT_EQ(G().NumerKopii, 7);
     }
 }
 

@@ -416,7 +416,7 @@ TEST_F(TerminaleTest, JournalThisUserCannotWriteIsNamedWithTheRightsItNeeds) {
     ASSERT_EQ(::chmod(QFile::encodeName(PlikObecnosci(SciezkaBazy())).constData(), 0660), 0);
     const QString dziennikBazy = SciezkaBazy() + QStringLiteral("-journal");
     const QByteArray nazwa = QFile::encodeName(dziennikBazy);
-    for (const QByteArray tresc : {QByteArray(), QByteArray(512, '\x7f')}) {
+    for (const QByteArray& tresc : {QByteArray(), QByteArray(512, '\x7f')}) {
         SCOPED_TRACE(tresc.size());
         Env().zamknij();
         {
@@ -448,6 +448,36 @@ TEST_F(TerminaleTest, JournalThisUserCannotWriteIsNamedWithTheRightsItNeeds) {
         }
         ::unlink(nazwa.constData());
     }
+    ::chmod(QFile::encodeName(katalog()).constData(), 0700);
+}
+
+// A journal another user's terminal writes while this one starts, which this user may not
+// write (the folder gave it its maker's group): it is not left over, that terminal holds the
+// database's lock for the write and removes the journal when the write ends, so the start
+// goes on, and the write is the other terminal's to finish.
+TEST_F(TerminaleTest, AnotherUsersJournalOfAWriteGoingOnDoesNotRefuseTheStart) {
+    const QString program = QDir(katalog()).filePath(QStringLiteral("obcy"));
+    ASSERT_NO_FATAL_FAILURE(programObcego(program));
+    for (const QString& p : {G().KatalogBazy, SciezkaBazy(), PlikObecnosci(SciezkaBazy())})
+        ASSERT_EQ(::chown(QFile::encodeName(p).constData(), 0, GrupaBazy), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(G().KatalogBazy).constData(), 02770), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(SciezkaBazy()).constData(), 0660), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(PlikObecnosci(SciezkaBazy())).constData(), 0660), 0);
+    const QByteArray nazwa = QFile::encodeName(SciezkaBazy() + QStringLiteral("-journal"));
+    baza().wykonaj(QStringLiteral("BEGIN IMMEDIATE"));
+    baza().wykonaj(QStringLiteral("INSERT INTO Balast VALUES ('w toku')"));
+    ASSERT_EQ(::chown(nazwa.constData(), 0, 0), 0);
+    ASSERT_EQ(::chmod(nazwa.constData(), 0644), 0);
+    {
+        InnyTerminal obcy(katalog(), "obcy", program);
+        const std::string raport = obcy.raport();
+        EXPECT_TRUE(raport.starts_with("GOTOWA")) << raport;
+        EXPECT_EQ(raport.find("dziennika"), std::string::npos) << raport;
+    }
+    baza().wykonaj(QStringLiteral("COMMIT"));
+    struct stat s {};
+    EXPECT_NE(::lstat(nazwa.constData(), &s), 0);
+    EXPECT_EQ(baza().wartosc(QStringLiteral("SELECT count(*) FROM Balast")).toInt(), 1);
     ::chmod(QFile::encodeName(katalog()).constData(), 0700);
 }
 
