@@ -184,6 +184,22 @@ TEST_F(PlikPrzelewow, BladWTrakcieNieZostawiaNiczego) {
     EXPECT_EQ(wartosc(QStringLiteral("SELECT COUNT(*) FROM Przelewy WHERE Numer_transmisji <> 0 OR Klient IS NOT NULL")).toInt(), 0);
 }
 
+// The rows written cannot be saved (the database refuses the write, as a database another
+// terminal holds or whose disk is full does): the files are not left for the package to
+// carry, since rows not marked as its own would be sent again by the next transmission.
+TEST_F(PlikPrzelewow, ZapisWierszyOdrzuconyNieZostawiaPlikow) {
+    baza().wykonaj(QStringLiteral("CREATE TRIGGER odmowa BEFORE UPDATE ON Przelewy BEGIN SELECT RAISE(ABORT, 'odmowa'); END"));
+    auto& dialogi = zainstalujDialogi();
+    PrzygotujPrzelewy();
+    EXPECT_EQ(G().LiczbaPrzelewowDoWyslania, 0);
+    // The fixture's transfer 110 ends the run; the refused write is said after it.
+    ASSERT_EQ(dialogi.pokazane.size(), 2u);
+    EXPECT_TRUE(dialogi.pokazane[1].tekst.contains(QStringLiteral("odmowa"))) << dialogi.pokazane[1].tekst.toStdString();
+    EXPECT_FALSE(QFile::exists(PlikPrzelewowDlaBanku(false)));
+    EXPECT_FALSE(QFile::exists(PlikElixirWysylki()));
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT COUNT(*) FROM Przelewy WHERE Numer_transmisji <> 0 OR Klient IS NOT NULL")).toInt(), 0);
+}
+
 TEST_F(PlikPrzelewow, KomunikatyKontroli) {
     struct {
         const char* sql;
