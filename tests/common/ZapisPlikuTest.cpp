@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -130,6 +131,23 @@ TEST_F(ZapisPlikuTest, ACopyReadBackThatDiffersIsSaidSo) {
     }
     EXPECT_THROW(SprawdzZapisany(plik(QStringLiteral("brak.zip")), "x"), BladPliku);
     EXPECT_NO_THROW(SprawdzZapisany(cel, "krotka"));
+}
+
+// A link planted where a private file is written (to a file anyone may write, or to a
+// file of someone else's) neither lends the new file its target's mode nor is written
+// through: the new file takes the link's place and is its user's alone.
+TEST_F(ZapisPlikuTest, APlantedLinkLendsNoModeAndIsNotWrittenThrough) {
+    const QString obcy = plik(QStringLiteral("obcy.txt"));
+    zapiszWprost(obcy, "obcy");
+    ASSERT_TRUE(QFile::setPermissions(obcy, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                                QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther));
+    const QString cel = plik(QStringLiteral("b7.zip"));
+    ASSERT_TRUE(QFile::link(obcy, cel));
+    ZapiszCalyPlik(cel, "kopia", true);
+    EXPECT_FALSE(QFileInfo(cel).isSymLink());
+    EXPECT_TRUE(prywatny(cel));
+    EXPECT_EQ(tresc(cel), QByteArray("kopia"));
+    EXPECT_EQ(tresc(obcy), QByteArray("obcy"));
 }
 
 // The helper role: fills a disk of its own and ends at once, as a test that crashes or is

@@ -86,7 +86,8 @@ QString PrzyczynaBleduZapisu(int kod) {
 ZapisPliku::ZapisPliku(const QString& sciezka, bool prywatny) : cel_(sciezka) {
     struct stat st;
     const QByteArray cel = QFile::encodeName(cel_);
-    const bool jest = ::stat(cel.constData(), &st) == 0 && S_ISREG(st.st_mode);
+    // The target itself, not what a link in its place points at: the link is replaced.
+    const bool jest = ::lstat(cel.constData(), &st) == 0 && S_ISREG(st.st_mode);
     const mode_t tryb = jest ? (st.st_mode & 07777) : (prywatny ? 0600 : 0666);
     int kod = 0;
     for (int proba = 0; proba < 16 && fd_ < 0; ++proba) {
