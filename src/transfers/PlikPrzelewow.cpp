@@ -80,7 +80,7 @@ struct Slowniki {
 };
 
 // The two files of the run, made at the first written transfer and in place only once
-// the run has ended well and both are whole on the disk. An error leaves neither.
+// both are whole on the disk and the rows written are saved. An error leaves neither.
 class Pliki {
 public:
     explicit Pliki(bool trybPliku) : sciezkaPrzelewow_(PlikPrzelewowDlaBanku(trybPliku)), sciezkaElixir_(PlikElixirWysylki()) {}
@@ -96,26 +96,29 @@ public:
         elixir_->zapisz(liniaElixir + "\r\n");
     }
 
+    // Puts both files in place; until the rows are saved with them, porzuc() takes them out.
     void zamknij() {
         if (!przelewy_) return;
+        wMiejscu_ = true;
         przelewy_->zatwierdz();
-        try {
-            elixir_->zatwierdz();
-        } catch (...) {
-            QFile::remove(sciezkaPrzelewow_);
-            throw;
-        }
+        elixir_->zatwierdz();
     }
 
-    // Drops what this run wrote, unless it ended well.
+    // Drops what this run wrote: a package must not carry transfers whose rows were not
+    // saved as its own.
     void porzuc() {
         przelewy_.reset();
         elixir_.reset();
+        if (!wMiejscu_) return;
+        QFile::remove(sciezkaPrzelewow_);
+        QFile::remove(sciezkaElixir_);
+        wMiejscu_ = false;
     }
 
 private:
     QString sciezkaPrzelewow_, sciezkaElixir_;
     std::unique_ptr<ZapisPliku> przelewy_, elixir_;
+    bool wMiejscu_ = false;
 };
 
 enum class Wynik { Pomin, Stop, Zapisz };

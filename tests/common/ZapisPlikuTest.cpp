@@ -5,13 +5,19 @@
 #include "common/base/Bledy.h"
 #include "common/base/ZapisPliku.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -57,14 +63,26 @@ unsigned tryb(const QString& p) {
     return ::stat(QFile::encodeName(p).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
+const char* FolderPomocnika = "KLIENT_PELNY_DYSK_FOLDER";
+
+// Whether a file system is mounted on `folder` as this process sees it.
+bool zamontowany(const QString& folder) {
+    QFile f(QStringLiteral("/proc/self/mountinfo"));
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray szukany = ' ' + QFile::encodeName(QDir(folder).absolutePath()) + ' ';
+    for (const QByteArray& linia : f.readAll().split('\n'))
+        if (linia.contains(szukany)) return true;
+    return false;
+}
+
+} // namespace
+
 class ZapisPlikuTest : public ::testing::Test {
 protected:
     void TearDown() override { awariaZapisuW({}); }
     QTemporaryDir dir_;
     QString plik(const QString& n) const { return dir_.filePath(n); }
 };
-
-} // namespace
 
 TEST_F(ZapisPlikuTest, EveryFailingStepLeavesTheTargetAsItWasAndNamesTheFile) {
     const QByteArray dobry("dobra zawartosc"), nowy(200000, 'n');   // more than the writer holds
@@ -80,7 +98,9 @@ TEST_F(ZapisPlikuTest, EveryFailingStepLeavesTheTargetAsItWasAndNamesTheFile) {
                 EXPECT_TRUE(b.contains(QDir::toNativeSeparators(cel))) << b.toStdString();
                 EXPECT_TRUE(b.contains(QStringLiteral("brak miejsca na dysku"))) << b.toStdString();
                 EXPECT_EQ(QFile::exists(cel), byl);
-                if (byl) EXPECT_EQ(tresc(cel), dobry);
+                if (byl) {
+                    EXPECT_EQ(tresc(cel), dobry);
+                }
             }
             awariaZapisuW({});
             EXPECT_EQ(bladZapisu(cel, nowy), QString());
@@ -271,4 +291,51 @@ TEST_F(ZapisPlikuTest, NazwaZajetaPrzezFolderOdmawiaPrzedZapisem) {
     }
     EXPECT_EQ(tresc(a), QByteArray("stare A"));
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("headers.txt")});
+}
+
+// A link planted where a private file is written (to a file anyone may write, or to a
+// file of someone else's) neither lends the new file its target's mode nor is written
+// through: the new file takes the link's place and is its user's alone.
+TEST_F(ZapisPlikuTest, APlantedLinkLendsNoModeAndIsNotWrittenThrough) {
+    const QString obcy = plik(QStringLiteral("obcy.txt"));
+    zapiszWprost(obcy, "obcy");
+    ASSERT_TRUE(QFile::setPermissions(obcy, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                                QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther));
+    const QString cel = plik(QStringLiteral("b7.zip"));
+    ASSERT_TRUE(QFile::link(obcy, cel));
+    ZapiszCalyPlik(cel, "kopia", true);
+    EXPECT_FALSE(QFileInfo(cel).isSymLink());
+    EXPECT_TRUE(prywatny(cel));
+    EXPECT_EQ(tresc(cel), QByteArray("kopia"));
+    EXPECT_EQ(tresc(obcy), QByteArray("obcy"));
+}
+
+// The helper role: fills a disk of its own and ends at once, as a test that crashes or is
+// killed does, without its destructors.
+TEST(PelnyDyskPomocnik, Pomocnik) {
+    const QString folder = qEnvironmentVariable(FolderPomocnika);
+    if (folder.isEmpty()) GTEST_SKIP() << "only as the helper of a test";
+    test::PelnyDysk dysk(folder, 1 << 20);
+    dysk.zapelnij();
+    std::printf("%s\n", dysk.prawdziwy() ? "ZAMONTOWANY" : "PRZELACZNIK");
+    std::fflush(stdout);
+    std::_Exit(86);
+}
+
+// A test process that ends without unmounting its full disk leaves no file system
+// mounted behind it, so that no later run meets it.
+TEST_F(ZapisPlikuTest, AFullDiskOfAProcessThatDiesIsNotLeftMounted) {
+    const QString folder = plik(QStringLiteral("archiwum"));
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(FolderPomocnika), folder);
+    p.setProcessEnvironment(env);
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=PelnyDyskPomocnik.*")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QByteArray wyjscie = p.readAllStandardOutput();
+    EXPECT_EQ(p.exitCode(), 86) << wyjscie.constData();
+    if (!wyjscie.contains("ZAMONTOWANY")) GTEST_SKIP() << "no file system may be mounted here";
+    const bool zostal = zamontowany(folder);
+    if (zostal) ::umount2(QFile::encodeName(folder).constData(), MNT_DETACH);
+    EXPECT_FALSE(zostal);
 }

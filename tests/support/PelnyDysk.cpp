@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sched.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -16,6 +17,16 @@ namespace klient::test {
 
 namespace {
 QString wypelniacz(const QString& folder) { return QDir(folder).filePath(QStringLiteral(".wypelniacz")); }
+
+// The test's mounts live in a mount namespace of this process's own, whose mounts reach no
+// other: whatever ends the process (a crash, a kill, a failed assertion), the system takes
+// them down with it, and nothing stays mounted for a later run. False when the process may
+// not have one; then nothing is mounted.
+bool wlasnaPrzestrzenMontowania() {
+    static const bool jest =
+        ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    return jest;
+}
 } // namespace
 
 QByteArray awariaFolderu(const QString& folder) {
@@ -26,7 +37,7 @@ QByteArray awariaFolderu(const QString& folder) {
 PelnyDysk::PelnyDysk(QString folder, qint64 rozmiar) : folder_(std::move(folder)) {
     QDir().mkpath(folder_);
     const QByteArray opcje = "size=" + QByteArray::number(rozmiar) + ",mode=0700";
-    zamontowany_ = ::geteuid() == 0 &&
+    zamontowany_ = ::geteuid() == 0 && wlasnaPrzestrzenMontowania() &&
                    ::mount("tmpfs", QFile::encodeName(folder_).constData(), "tmpfs", MS_NOSUID | MS_NODEV, opcje.constData()) == 0;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A folder whose disk a test fills up and frees again. Where the test may mount a file
-// system (it runs as root), the folder is a small tmpfs of its own and the disk is
+// system (it runs as root), the folder is a small tmpfs of its own, mounted in the test
+// process's own mount namespace (gone with the process however it ends), and the disk is
 // really full: every writer of the program meets what it meets on a full disk. Elsewhere
 // the file writer's test switch (awariaZapisuW) makes every write, flush and commit of a
 // file below the folder fail as a full disk does, in the program and the bridge library.

@@ -102,6 +102,15 @@ protected:
         baza().wykonaj(QStringLiteral("UPDATE Przelewy SET Bank_nadawca = 0, Bank_odbiorca = 0"));
     }
 
+    // A run that failed: nothing counted, neither file left, no row changed.
+    void nicNieZostalo() {
+        EXPECT_EQ(G().LiczbaPrzelewowDoWyslania, 0);
+        EXPECT_FALSE(QFile::exists(PlikPrzelewowDlaBanku(false)));
+        EXPECT_FALSE(QFile::exists(PlikElixirWysylki()));
+        EXPECT_EQ(wartosc(QStringLiteral("SELECT COUNT(*) FROM Przelewy WHERE Numer_transmisji <> 0 OR Klient IS NOT NULL")).toInt(),
+                  0);
+    }
+
     QVariant kolumna(int numer, const char* nazwa) {
         return wartosc(QStringLiteral("SELECT %1 FROM Przelewy WHERE Numer_przelewu = ?").arg(QLatin1String(nazwa)), {numer});
     }
@@ -176,12 +185,22 @@ TEST_F(PlikPrzelewow, BladWTrakcieNieZostawiaNiczego) {
     baza().wykonaj(QStringLiteral("UPDATE Przelewy SET Rachunek_odbiorcy = '33XX' WHERE Numer_przelewu = 103"));
     auto& dialogi = zainstalujDialogi();
     PrzygotujPrzelewy();
-    EXPECT_EQ(G().LiczbaPrzelewowDoWyslania, 0);
     ASSERT_EQ(dialogi.pokazane.size(), 1u);
     EXPECT_TRUE(dialogi.pokazane[0].tekst.contains(QStringLiteral("33XX")));
-    EXPECT_FALSE(QFile::exists(PlikPrzelewowDlaBanku(false)));
-    EXPECT_FALSE(QFile::exists(PlikElixirWysylki()));
-    EXPECT_EQ(wartosc(QStringLiteral("SELECT COUNT(*) FROM Przelewy WHERE Numer_transmisji <> 0 OR Klient IS NOT NULL")).toInt(), 0);
+    nicNieZostalo();
+}
+
+// The rows written cannot be saved (the database refuses the write, as a database another
+// terminal holds or whose disk is full does): the files are not left for the package to
+// carry, since rows not marked as its own would be sent again by the next transmission.
+TEST_F(PlikPrzelewow, ZapisWierszyOdrzuconyNieZostawiaPlikow) {
+    baza().wykonaj(QStringLiteral("CREATE TRIGGER odmowa BEFORE UPDATE ON Przelewy BEGIN SELECT RAISE(ABORT, 'odmowa'); END"));
+    auto& dialogi = zainstalujDialogi();
+    PrzygotujPrzelewy();
+    // The fixture's transfer 110 ends the run; the refused write is said after it.
+    ASSERT_EQ(dialogi.pokazane.size(), 2u);
+    EXPECT_TRUE(dialogi.pokazane[1].tekst.contains(QStringLiteral("odmowa"))) << dialogi.pokazane[1].tekst.toStdString();
+    nicNieZostalo();
 }
 
 TEST_F(PlikPrzelewow, KomunikatyKontroli) {

@@ -84,16 +84,17 @@ QString PrzyczynaBleduZapisu(int kod) {
 }
 
 ZapisPliku::ZapisPliku(const QString& sciezka, bool prywatny) : cel_(sciezka), miejsce_(sciezka) {
-    // A link chosen as the name is written through, not replaced: the new file goes where
-    // the link leads.
-    for (int glebokosc = 0; glebokosc < 40; ++glebokosc) {
+    // A link chosen as the name of a user's file is written through, not replaced: the new
+    // file goes where the link leads. A private file never goes through a link: one found
+    // at its name is replaced and lends it nothing.
+    for (int glebokosc = 0; !prywatny && glebokosc < 40; ++glebokosc) {
         const QFileInfo fi(miejsce_);
         if (!fi.isSymLink()) break;
         miejsce_ = fi.symLinkTarget();
     }
     struct stat st;
     const QByteArray cel = QFile::encodeName(miejsce_);
-    const bool stoi = ::stat(cel.constData(), &st) == 0;
+    const bool stoi = ::lstat(cel.constData(), &st) == 0;
     // Nothing is written for a name a file can never be put at.
     if (stoi && S_ISDIR(st.st_mode)) throw BladPliku(75, tekstBledu(cel_, EISDIR), QStringLiteral("ZapisPliku"));
     const bool jest = stoi && S_ISREG(st.st_mode);
