@@ -16,8 +16,10 @@ namespace klient {
 
 class ZapisPliku : public QIODevice {
 public:
-    // `prywatny`: a new file is its user's alone (0600); an existing target passes its
-    // own mode and group on. A target that is a link is written through. Throws BladPliku when the new file cannot be made.
+    // `prywatny`: a new file is its user's alone (0600), and a link at its name is replaced,
+    // never written through. Otherwise a link at the name is followed (the file it names is
+    // written) and an existing target passes its own mode and group on. Throws BladPliku
+    // when the new file cannot be made.
     explicit ZapisPliku(const QString& sciezka, bool prywatny = false);
     ~ZapisPliku() override;
     ZapisPliku(const ZapisPliku&) = delete;
