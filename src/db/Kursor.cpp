@@ -155,6 +155,7 @@ Kursor::Kursor(Polaczenie& db, const ZapytanieKursora& z, qint64 granica, int ka
     zwiazKawalek(st_, -1);
     instrukcji_ = 1;
     zmiana_ = najwyzszaZmiana();
+    stempelWKawalku_ = !z.zmiany.tabela.isEmpty();
     opiszPola(st_.liczbaKolumn() - klucze_ - (z.odcisk ? 1 : 0));
 }
 
@@ -201,6 +202,15 @@ bool Kursor::krok() {
     for (;;) {
         wiersz_ = st_.krok();
         if (wiersz_) {
+            // The piece's first row of the statement that reads past the last piece's value of
+            // the order's first column (the first piece's, or stage 0): the stamp read now,
+            // under the same lock, is exactly the state in which it reads the values that are
+            // this piece's alone. A row of that value the piece read before, in a statement of
+            // its own, counts with the last piece (which ends with that value).
+            if (stempelWKawalku_ && etap_ <= 0) {
+                zmiana_ = najwyzszaZmiana();
+                stempelWKawalku_ = false;
+            }
             ++wKawalku_;
             if (kawalek_ > 0) zapamietajWiersz();
             return true;
@@ -227,12 +237,15 @@ void Kursor::nastepnyKawalek() {
     const int pierwszy = static_cast<int>(pola_.size());
     klucz_.clear();
     for (int j = 0; j < klucze_; ++j) klucz_ << (st_.jestNull(pierwszy + j) ? QVariant() : st_.wartosc(pierwszy + j));
+    // The highest stamp, read while the last piece still holds the lock (no wait for it):
+    // what the next piece reads is at least that state.
+    const qint64 zmiana = zapytanie_.zmiany.tabela.isEmpty() ? 0 : najwyzszaZmiana();
     st_.reset();   // the read lock is let go here
     punktPrzerwania("Kursor kawalek");
     if (!zapytanie_.zmiany.tabela.isEmpty()) {
         kawalki_.push_back({klucz_, zmiana_});
-        // Read before the piece's statement: what is stamped later, the piece may not have seen.
-        zmiana_ = najwyzszaZmiana();
+        zmiana_ = zmiana;
+        stempelWKawalku_ = true;
         if (nawrot_.poczatek) nawrot_.poczatek(static_cast<int>(kawalki_.size()));
     }
     przejdzDoEtapu(klucze_ - 1);
@@ -326,6 +339,7 @@ bool Kursor::wrocDoZmiany() {
     kawalki_.resize(static_cast<std::size_t>(i));
     for (Kawalek& k : kawalki_) k.zmiana = sprawdzona;
     zmiana_ = najwyzszaZmiana();
+    stempelWKawalku_ = true;
     przejdzDoEtapu(klucze_ - 1);
     return true;
 }

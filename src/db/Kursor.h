@@ -185,6 +185,7 @@ private:
     };
     std::vector<Kawalek> kawalki_;
     qint64 zmiana_ = 0;
+    bool stempelWKawalku_ = false;   // the stamp to be read at the piece's first row
     Nawrot nawrot_;
     int nawroty_ = 0;
     qint64 najwyzszaZmiana() const;

@@ -448,7 +448,7 @@ TEST_F(WyciagiWszystkichTest, TytulZmienianyCzasemCzescZJednejChwili) {
         db::ustawKawalekKursora(1);
         int granic = 0, zmian = 0;
         db::ustawAkcjePunktu("Kursor kawalek", [&] {
-            if (++granic % 5 == 0) zmiana(inne, ++zmian);
+            if (++granic % 3 == 0) zmiana(inne, ++zmian);
         });
         const QByteArray zeZmianami = w.zapisz(*this);
         db::ustawAkcjePunktu("Kursor kawalek", {});
