@@ -4,6 +4,7 @@
 #include "db/RecordsetDane.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <limits>
 
@@ -15,6 +16,11 @@ namespace {
 
 constexpr int KawalekDomyslny = 2000;
 int kawalek = KawalekDomyslny;
+// With the default piece, a statement goes on by another kawalek rows while it has held the
+// lock for less than this: every piece costs the walk a wait for the lock when another
+// terminal writes often, and the other terminal waits for at most one piece.
+constexpr auto CzasKawalka = std::chrono::milliseconds(100);
+bool przedluzaj = true;
 
 void sprawdzParametry(const Zapytanie& st, qsizetype ile) {
     if (st.liczbaParametrow() != ile)
@@ -117,7 +123,10 @@ int zarejestrujOdciskWiersza(sqlite3* db) {
 }
 
 int kawalekKursora() { return kawalek; }
-void ustawKawalekKursora(int wiersze) { kawalek = wiersze > 0 ? wiersze : KawalekDomyslny; }
+void ustawKawalekKursora(int wiersze) {
+    kawalek = wiersze > 0 ? wiersze : KawalekDomyslny;
+    przedluzaj = wiersze <= 0;
+}
 
 Kursor::Kursor(Polaczenie& db, const QString& sql, const QVariantList& parametry) : st_(db.przygotuj(sql)) {
     sprawdzParametry(st_, parametry.size());
@@ -132,7 +141,7 @@ Kursor::Kursor(Polaczenie& db, const ZapytanieKursora& z, const Kursor& wzor) : 
 
 Kursor::Kursor(Polaczenie& db, const ZapytanieKursora& z, qint64 granica, int kawalek)
     : db_(&db), zapytanie_(z), parametry_(static_cast<int>(z.parametry.size())), klucze_(static_cast<int>(z.porzadek.size())),
-      kawalek_(kawalek), granica_(granica), wartosci_(z.parametry) {
+      kawalek_(kawalek), granica_(granica), wartosci_(z.parametry), przedluzaj_(przedluzaj) {
     if (z.porzadek.isEmpty()) bladRs(BladRs::NieprawidlowyArgument, QStringLiteral("Przejście bez porządku."));
     sprawdzPorzadek(db, z);
     // Parameters: the condition's (1..P), the bound (P+1), the piece (P+2), the key (P+3...).
@@ -154,6 +163,7 @@ Kursor::Kursor(Polaczenie& db, const ZapytanieKursora& z, qint64 granica, int ka
     for (int j = 0; j < klucze_; ++j) etapy_.push_back(db.przygotuj(tekstEtapu(j)));
     zwiazKawalek(st_, -1);
     instrukcji_ = 1;
+    poczatekInstrukcji_ = std::chrono::steady_clock::now();
     zmiana_ = najwyzszaZmiana();
     stempelWKawalku_ = !z.zmiany.tabela.isEmpty();
     opiszPola(st_.liczbaKolumn() - klucze_ - (z.odcisk ? 1 : 0));
@@ -181,7 +191,8 @@ QString Kursor::tekstEtapu(int j) const {
 void Kursor::zwiazKawalek(Zapytanie& st, int etap) {
     st.bindAll(wartosci_);
     st.bindLiczba(parametry_ + 1, granica_);
-    st.bindLiczba(parametry_ + 2, kawalek_);
+    // A piece that may go on is ended by krok(), not by the statement's limit.
+    st.bindLiczba(parametry_ + 2, przedluzaj_ ? std::numeric_limits<int>::max() : kawalek_);
     for (int j = 0; j <= etap; ++j)
         if (klucz_[j].isValid()) st.bind(parametry_ + 3 + j, klucz_[j]);
 }
@@ -198,7 +209,9 @@ void Kursor::opiszPola(int n) {
 
 bool Kursor::krok() {
     if (koniec_) return wiersz_ = false;
-    if (kawalek_ > 0 && wKawalku_ == kawalek_) nastepnyKawalek();
+    if (kawalek_ > 0 && wKawalku_ > 0 && wKawalku_ % kawalek_ == 0 &&
+        (!przedluzaj_ || std::chrono::steady_clock::now() - poczatekInstrukcji_ >= CzasKawalka))
+        nastepnyKawalek();
     for (;;) {
         wiersz_ = st_.krok();
         if (wiersz_) {
@@ -267,6 +280,7 @@ void Kursor::przejdzDoEtapu(int etap) {
     zwiazKawalek(st_, etap_);
     ++instrukcji_;
     wKawalku_ = 0;
+    poczatekInstrukcji_ = std::chrono::steady_clock::now();
 }
 
 qint64 Kursor::najwyzszaZmiana() const {

@@ -26,6 +26,7 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -67,7 +68,8 @@ struct ZapytanieKursora {
 // each connection as it opens; the engine's result code.
 int zarejestrujOdciskWiersza(sqlite3* db);
 
-// Rows a walk in pieces reads under one read lock (tests make it small).
+// Rows a walk in pieces reads under one read lock (tests make it small). With the default
+// (2,000), a statement that held the lock less than 100 ms reads on by as many again.
 int kawalekKursora();
 void ustawKawalekKursora(int wiersze);   // 0 or less: the default
 
@@ -186,6 +188,9 @@ private:
     std::vector<Kawalek> kawalki_;
     qint64 zmiana_ = 0;
     bool stempelWKawalku_ = false;   // the stamp to be read at the piece's first row
+    // A piece of the default size goes on while its statement held the lock a short time.
+    bool przedluzaj_ = false;
+    std::chrono::steady_clock::time_point poczatekInstrukcji_;
     Nawrot nawrot_;
     int nawroty_ = 0;
     qint64 najwyzszaZmiana() const;
