@@ -63,7 +63,7 @@ db::Kursor::Nawrot NawrotCzesci(std::vector<Stan>& punkty, F stan, G przywroc) {
 // booking past its bound or a write to another table or account costs nothing. False when
 // no attempt read the account at one moment, or the account is gone: the part is dropped,
 // and NieZapisanyRachunek says why.
-constexpr int ProbyCzesci = 6;
+constexpr int ProbyCzesci = 3;
 bool ZapiszCzescRachunku(const RachunekPliku& r, const std::function<bool(qint64 nrRach)>& czesc,
                          const std::function<void()>& odNowa);
 // One account's file of a batch (MT940, SIMP): each attempt of ZapiszCzescRachunku writes it
