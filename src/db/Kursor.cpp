@@ -326,9 +326,15 @@ int porownajJakSilnik(const QVariant& a, const QVariant& b) {
 int Kursor::pierwszyZmieniony(qint64& sprawdzona) const {
     const ZapytanieKursora::Zmiany& z = zapytanie_.zmiany;
     sprawdzona = najwyzszaZmiana();
-    Zapytanie st = db_->przygotuj(QStringLiteral("SELECT %1, Zmiana FROM %2 WHERE %3 = ? AND Zmiana > ?").arg(z.klucz, z.tabela, z.grupa));
+    QString sql = QStringLiteral("SELECT %1, Zmiana FROM %2 WHERE %3 = ? AND Zmiana > ?").arg(z.klucz, z.tabela, z.grupa);
+    if (z.od.isValid()) sql += QStringLiteral(" AND %1 >= ?").arg(z.klucz);
+    if (z.do_.isValid()) sql += QStringLiteral(" AND %1 <= ?").arg(z.klucz);
+    Zapytanie st = db_->przygotuj(sql);
     st.bind(1, z.wartosc);
     st.bindLiczba(2, kawalki_.empty() ? zmiana_ : kawalki_.front().zmiana);
+    int n = 2;
+    for (const QVariant& v : {z.od, z.do_})
+        if (v.isValid()) st.bind(++n, v);
     int pierwszy = -1;
     while (st.krok()) {
         const QVariant wartosc = st.jestNull(0) ? QVariant() : st.wartosc(0);

@@ -61,6 +61,10 @@ struct ZapytanieKursora {
         QString grupa;    // its column of the group the condition picks ("NrRach")
         QVariant wartosc; // the walk's group
         QString klucz;    // its column of the order's first column's value
+        // The values of that column the condition lets through (compared as the condition
+        // compares them): a stamp of another value is a change to no row of the walk.
+        // Invalid: no limit that side.
+        QVariant od, do_;
     } zmiany;
 };
 

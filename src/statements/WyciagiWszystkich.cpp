@@ -48,7 +48,8 @@ db::ZapytanieKursora zapytanieHistorii(qint64 nrRach, const ZakresWsadu& z) {
     q.warunek = sql.mid(gdzie + 7, porzadek - gdzie - 7);
     q.parametry = {nrRach, DataISO(z.od), DataISO(z.do_)};
     q.porzadek = sql.mid(porzadek + 10).split(QStringLiteral(", "));
-    q.zmiany = {QStringLiteral("ZmianyWyciagow"), QStringLiteral("NrRach"), nrRach, QStringLiteral("Data_ksiegowania")};
+    q.zmiany = {QStringLiteral("ZmianyWyciagow"), QStringLiteral("NrRach"), nrRach, QStringLiteral("Data_ksiegowania"),
+                q.parametry[1], q.parametry[2]};
     return q;
 }
 

@@ -428,6 +428,52 @@ TEST_F(WyciagiWszystkichTest, PisanieInnegoTerminalaNieCzytaOdNowa) {
     db::ustawKawalekKursora(0);
 }
 
+// Another terminal rewrites a title of account 12 at every border between two pieces, on a
+// day the batch's range does not hold (before it, after it): no row the walk reads changed,
+// so no piece is read again, the file is the quiet run's and the run's day is stored.
+TEST_F(WyciagiWszystkichTest, ZmianaPozaZakresemNieCzytaOdNowa) {
+    wieleOperacji();
+    operacja("2026-03-12", 700, 108300, 9, {{"Tytul_1", "PO ZAKRESIE"}});
+    db::Polaczenie inne;
+    inne.otworz(katalog() + QStringLiteral("/tqklient.mdb"), kluczTestowy());
+    inne.ustawLimitOczekiwania(200);
+    StanTabel stan(baza());
+    db::ustawKawalekKursora(1);
+    for (const char* dzien : {"2026-02-27", "2026-03-12"}) {
+        for (const auto& w : wsadyZJednymPlikiem()) {
+            SCOPED_TRACE(std::string(w.nazwa) + ", a title of " + dzien);
+            stan.przywroc();
+            ZapiszParametr(QStringLiteral("MT940 data od"), QStringLiteral("2026-02-01"));
+            ZapiszParametr(QStringLiteral("SIMP data od"), QStringLiteral("2026-02-01"));
+            ZapiszParametr(QStringLiteral("Elixir masowe data od"), QStringLiteral("2026-02-01"));
+            int granic = 0;
+            db::ustawAkcjePunktu("Kursor kawalek", [&] { ++granic; });
+            usunPliki();
+            const QByteArray cicho = w.zapisz(*this);
+            const int granicCicho = granic;
+            stan.przywroc();
+            ZapiszParametr(QStringLiteral("MT940 data od"), QStringLiteral("2026-02-01"));
+            ZapiszParametr(QStringLiteral("SIMP data od"), QStringLiteral("2026-02-01"));
+            ZapiszParametr(QStringLiteral("Elixir masowe data od"), QStringLiteral("2026-02-01"));
+            granic = 0;
+            db::ustawAkcjePunktu("Kursor kawalek", [&] {
+                inne.wykonaj(QStringLiteral("UPDATE Wyciagi SET Tytul_1 = ? WHERE NrRach = 12 AND Data_ksiegowania = ?"),
+                             {QStringLiteral("ZMIANA %1").arg(++granic), QLatin1String(dzien)});
+            });
+            usunPliki();
+            const QByteArray zeZmianami = w.zapisz(*this);
+            db::ustawAkcjePunktu("Kursor kawalek", {});
+            EXPECT_EQ(granic, granicCicho) << "read again";
+            EXPECT_EQ(jakoTekst(zeZmianami), jakoTekst(cicho));
+            const QString rodzaj = w.nazwa[0] == 'M' ? QStringLiteral("MT940") : w.nazwa[0] == 'S' ? QStringLiteral("SIMP")
+                                                                                                   : QStringLiteral("Elixir masowe");
+            EXPECT_NE(CzytajParametr(rodzaj + QStringLiteral(" data od"), QString()), QStringLiteral("2026-02-01"))
+                << "the run's day not stored";
+        }
+    }
+    db::ustawKawalekKursora(0);
+}
+
 // Another terminal changes one title of account 12 now and then (every fifth border, a row
 // of another day each time) while each batch runs: the account still gets its part, and the
 // part is a clean run's at one of the moments between two of those changes.
