@@ -428,6 +428,50 @@ TEST_F(WyciagiWszystkichTest, PisanieInnegoTerminalaNieCzytaOdNowa) {
     db::ustawKawalekKursora(0);
 }
 
+// Another terminal changes account 12 once, at each border between two pieces in turn: an
+// amount and balance (the sums and the closing balance carried from piece to piece), a row
+// moved to a day read earlier or later, a row taken to the other account. Wherever it falls,
+// the walk goes back to what it changed and the file is a clean run's after the change, byte
+// for byte.
+TEST_F(WyciagiWszystkichTest, ZmianaNaKazdejGranicyJakCzystyZapisPoNiej) {
+    wieleOperacji();
+    db::Polaczenie inne;
+    inne.otworz(katalog() + QStringLiteral("/tqklient.mdb"), kluczTestowy());
+    inne.ustawLimitOczekiwania(200);
+    StanTabel stan(baza());
+    const char* const zmiany[] = {
+        "UPDATE Wyciagi SET Kwota = Kwota + 7700, Saldo = Saldo + 7700 WHERE NrRach = 12 AND Tytul_1 = 'TYTUL 1'",
+        "UPDATE Wyciagi SET Data_ksiegowania = '2026-03-02' WHERE NrRach = 12 AND Tytul_1 = 'TYTUL 6'",
+        "UPDATE Wyciagi SET Data_ksiegowania = '2026-03-09' WHERE NrRach = 12 AND Tytul_1 = 'TYTUL 7'",
+        "UPDATE Wyciagi SET NrRach = 13 WHERE NrRach = 12 AND Tytul_1 = 'TYTUL 4'",
+    };
+    for (const auto& w : wsadyZJednymPlikiem()) {
+        for (const char* sql : zmiany) {
+            stan.przywroc();
+            inne.wykonaj(QString::fromUtf8(sql));
+            db::ustawKawalekKursora(0);
+            usunPliki();
+            const QByteArray czysty = w.zapisz(*this);
+            int granic = 0;
+            for (int granica = 1;; ++granica) {
+                SCOPED_TRACE(std::string(w.nazwa) + ", " + sql + ", at border " + std::to_string(granica));
+                stan.przywroc();
+                db::ustawKawalekKursora(2);
+                granic = 0;
+                db::ustawAkcjePunktu("Kursor kawalek", [&] {
+                    if (++granic == granica) inne.wykonaj(QString::fromUtf8(sql));
+                });
+                usunPliki();
+                const QByteArray wCzasie = w.zapisz(*this);
+                db::ustawAkcjePunktu("Kursor kawalek", {});
+                if (granic < granica) break;
+                EXPECT_EQ(jakoTekst(wCzasie), jakoTekst(czysty));
+            }
+        }
+    }
+    db::ustawKawalekKursora(0);
+}
+
 // Another terminal rewrites a title of account 12 at every border between two pieces, on a
 // day the batch's range does not hold (before it, after it): no row the walk reads changed,
 // so no piece is read again, the file is the quiet run's and the run's day is stored.
