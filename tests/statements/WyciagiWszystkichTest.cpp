@@ -482,23 +482,23 @@ TEST_F(WyciagiWszystkichTest, ZmianaPozaZakresemNieCzytaOdNowa) {
     inne.otworz(katalog() + QStringLiteral("/tqklient.mdb"), kluczTestowy());
     inne.ustawLimitOczekiwania(200);
     StanTabel stan(baza());
+    // The tables as they were, and the runs' days before the range: a run that stores its day moves them.
+    const auto odNowa = [&] {
+        stan.przywroc();
+        for (const char* rodzaj : {"MT940", "SIMP", "Elixir masowe"})
+            ZapiszParametr(QLatin1String(rodzaj) + QStringLiteral(" data od"), QStringLiteral("2026-02-01"));
+    };
     db::ustawKawalekKursora(1);
     for (const char* dzien : {"2026-02-27", "2026-03-12"}) {
         for (const auto& w : wsadyZJednymPlikiem()) {
             SCOPED_TRACE(std::string(w.nazwa) + ", a title of " + dzien);
-            stan.przywroc();
-            ZapiszParametr(QStringLiteral("MT940 data od"), QStringLiteral("2026-02-01"));
-            ZapiszParametr(QStringLiteral("SIMP data od"), QStringLiteral("2026-02-01"));
-            ZapiszParametr(QStringLiteral("Elixir masowe data od"), QStringLiteral("2026-02-01"));
+            odNowa();
             int granic = 0;
             db::ustawAkcjePunktu("Kursor kawalek", [&] { ++granic; });
             usunPliki();
             const QByteArray cicho = w.zapisz(*this);
             const int granicCicho = granic;
-            stan.przywroc();
-            ZapiszParametr(QStringLiteral("MT940 data od"), QStringLiteral("2026-02-01"));
-            ZapiszParametr(QStringLiteral("SIMP data od"), QStringLiteral("2026-02-01"));
-            ZapiszParametr(QStringLiteral("Elixir masowe data od"), QStringLiteral("2026-02-01"));
+            odNowa();
             granic = 0;
             db::ustawAkcjePunktu("Kursor kawalek", [&] {
                 inne.wykonaj(QStringLiteral("UPDATE Wyciagi SET Tytul_1 = ? WHERE NrRach = 12 AND Data_ksiegowania = ?"),
