@@ -7,10 +7,17 @@
 // the whole file, as the batch MT940 read before).
 //
 //     bench_statement_wait [operations, default 1200000] [batches, default MT940,SIMP,ELIXIR]
+//                          [writers, default numery] [whole, default 1: also the whole account in one piece]
+//
+// The other terminal, each step every 10 ms: "numery" takes a transfer number; "przelewy" takes
+// a number and saves a transfer with it; "ksiegowania" books an operation into the same
+// account (the last day of the range); "tytul" changes the title of one of the account's
+// operations, chosen at random, every 2 s (the steps between only sleep).
 //
 // Prints for each run: the batch's time with the other terminal and alone, the numbers taken,
 // the median, 99th percentile and longest wait, the waits over 250 ms and over 1 s, the takings
 // that failed.
+#include "common/base/Formatowanie.h"
 #include "common/base/Globalne.h"
 #include "db/EnvTQ.h"
 #include "db/Kursor.h"
@@ -22,6 +29,7 @@
 #include "NowaBaza.h"
 #include "Porownanie.h"
 #include "Terminal.h"
+#include "WstawWiersz.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -85,19 +93,62 @@ void przygotuj(const QString& katalog, int ile) {
     p.CommitTrans();
 }
 
-// The other terminal: a transfer number every 10 ms until `stop` is readable; writes the
-// start and the microseconds of each taking (0 before a failed one) to `wyjscie`.
-int terminal(const QString& plik, const QString& wyjscie, int stop, int gotowy) {
+enum class Pisarz { Numery, Przelewy, Ksiegowania, Tytul };
+
+const char* nazwa(Pisarz p) {
+    switch (p) {
+    case Pisarz::Numery: return "numery";
+    case Pisarz::Przelewy: return "przelewy";
+    case Pisarz::Ksiegowania: return "ksiegowania";
+    case Pisarz::Tytul: return "tytul";
+    }
+    return "";
+}
+
+// One step of the other terminal; false when it failed.
+bool krokTerminala(db::Polaczenie& p, Pisarz pisarz, int krok, int operacji) {
+    try {
+        switch (pisarz) {
+        case Pisarz::Numery: return przelewy::DajNumerPrzelewu(p) > 0;
+        case Pisarz::Przelewy: {
+            const int n = przelewy::DajNumerPrzelewu(p);
+            if (n <= 0) return false;
+            test::WstawWiersz(p, QStringLiteral("Przelewy"),
+                              {{"Numer_przelewu", n}, {"NrRach", 1}, {"Kwota", 100}, {"Tytul_1", QStringLiteral("FAKTURA %1").arg(n)},
+                               {"Nazwa_odbiorcy_1", QStringLiteral("SPÓŁKA")}});
+            return true;
+        }
+        case Pisarz::Ksiegowania:
+            p.wykonaj(QStringLiteral("INSERT INTO Wyciagi (NrRach, Rachunek, Kwota, Waluta, Saldo, Odsetki_MA, Odsetki_WN, Prowizja, "
+                                     "Tytul_1, Data_ksiegowania, Data_waluty, DataNadania, Numer_transmisji, Numer_dokumentu, "
+                                     "Numer_zbiorowki, Typ_operacji, Numer_wyc, Przekroj) VALUES (1, '11102010260000042270200001', "
+                                     "100, 'PLN', 0, 0, 0, 0, 'WPLATA', ?, ?, ?, 1, '1', '1', 217, 1, 'A')"),
+                      {DataISO(kDo), DataISO(kDo), DataISO(kDo)});
+            return true;
+        case Pisarz::Tytul:
+            if (krok % 200 != 0) return true;
+            p.wykonaj(QStringLiteral("UPDATE Wyciagi SET Tytul_1 = ? WHERE Numer = ?"),
+                      {QStringLiteral("ZMIANA %1").arg(krok), 1 + std::rand() % operacji});
+            return true;
+        }
+    } catch (const std::exception&) {
+    }
+    return false;
+}
+
+// The other terminal: a step every 10 ms until `stop` is readable; writes the start and
+// the microseconds of each step that wrote (0 before a failed one) to `wyjscie`.
+int terminal(const QString& plik, const QString& wyjscie, int stop, int gotowy, Pisarz pisarz, int operacji) {
     bench::Terminal terminal(plik, wyjscie);
     if (!terminal.otwarty()) return 2;
     QTextStream& out = terminal.out;
     (void)::write(gotowy, "g", 1);
     ::fcntl(stop, F_SETFL, O_NONBLOCK);
     char c;
-    while (::read(stop, &c, 1) < 0) {
+    for (int krok = 1; ::read(stop, &c, 1) < 0; ++krok) {
         const qint64 t = mikrosekundy();
-        const int n = przelewy::DajNumerPrzelewu(terminal.p);
-        out << (n > 0 ? "" : "0 ") << t << ' ' << (mikrosekundy() - t) << '\n';
+        const bool zrobiony = krokTerminala(terminal.p, pisarz, krok, operacji);
+        if (pisarz != Pisarz::Tytul || krok % 200 == 0) out << (zrobiony ? "" : "0 ") << t << ' ' << (mikrosekundy() - t) << '\n';
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return 0;
@@ -105,7 +156,7 @@ int terminal(const QString& plik, const QString& wyjscie, int stop, int gotowy) 
 
 enum Format { MT940, SIMP, ELIXIR };
 
-void przebieg(const QString& katalog, Format f, bool wKawalkach) {
+void przebieg(const QString& katalog, Format f, bool wKawalkach, Pisarz pisarz, int operacji) {
     db::ustawKawalekKursora(wKawalkach ? 0 : INT_MAX);
     db::Recordset rachunki;
     rachunki.Open(db::Env().dbBaza(), QStringLiteral("SELECT * FROM Rachunki ORDER BY NrRach"), {}, true);
@@ -131,7 +182,7 @@ void przebieg(const QString& katalog, Format f, bool wKawalkach) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(stop[1]);
-        _exit(terminal(katalog + QStringLiteral("/tqklient.mdb"), wyjscie, stop[0], gotowy[1]));
+        _exit(terminal(katalog + QStringLiteral("/tqklient.mdb"), wyjscie, stop[0], gotowy[1], pisarz, operacji));
     }
     ::close(stop[0]);
     char c;
@@ -166,9 +217,10 @@ void przebieg(const QString& katalog, Format f, bool wKawalkach) {
     }
     std::sort(czasy.begin(), czasy.end());
     const auto ponad = [&](double ms) { return czasy.end() - std::upper_bound(czasy.begin(), czasy.end(), ms); };
-    std::printf("%-9s %-12s wsad %6.2f s (sam %6.2f s), numerow %4zu, mediana %6.1f ms, 99%% %7.1f ms, najdluzej %8.1f ms (od %.2f s), "
+    std::printf("%-9s %-12s %-11s wsad %6.2f s (sam %6.2f s, %.2f x), zapisow %4zu, mediana %6.1f ms, 99%% %7.1f ms, najdluzej %8.1f ms (od %.2f s), "
                 "ponad 250 ms %ld, ponad 1 s %ld, bledy %d, niezapisane %ld\n",
-                f == MT940 ? "MT940" : f == SIMP ? "SIMP" : "ELIXIR-O", wKawalkach ? "w kawalkach" : "w calosci", sekundy, sam,
+                f == MT940 ? "MT940" : f == SIMP ? "SIMP" : "ELIXIR-O", wKawalkach ? "w kawalkach" : "w calosci", nazwa(pisarz),
+                sekundy, sam, sekundy / sam,
                 czasy.size(), czasy.empty() ? 0.0 : bench::mediana(czasy),
                 czasy.empty() ? 0.0 : czasy[czasy.size() * 99 / 100], czasy.empty() ? 0.0 : czasy.back(), kiedy,
                 static_cast<long>(ponad(250)), static_cast<long>(ponad(1000)), bledy, static_cast<long>(niezapisane));
@@ -185,9 +237,15 @@ int main(int argc, char** argv) {
     przygotuj(katalog.path(), ile);
     std::printf("rachunek z %d operacjami, przygotowany w %.1f s\n", ile, bench::sekundyOd(t));
     const QString rodzaje = argc > 2 ? QString::fromLatin1(argv[2]) : QStringLiteral("MT940,SIMP,ELIXIR");
-    for (const Format f : {MT940, SIMP, ELIXIR}) {
-        if (!rodzaje.contains(QLatin1String(f == MT940 ? "MT940" : f == SIMP ? "SIMP" : "ELIXIR"))) continue;
-        for (const bool wKawalkach : {true, false}) przebieg(katalog.path(), f, wKawalkach);
+    const QString pisarze = argc > 3 ? QString::fromLatin1(argv[3]) : QStringLiteral("numery");
+    const bool calosc = argc > 4 ? std::atoi(argv[4]) != 0 : true;
+    for (const Pisarz pisarz : {Pisarz::Numery, Pisarz::Przelewy, Pisarz::Ksiegowania, Pisarz::Tytul}) {
+        if (!pisarze.contains(QLatin1String(nazwa(pisarz)))) continue;
+        for (const Format f : {MT940, SIMP, ELIXIR}) {
+            if (!rodzaje.contains(QLatin1String(f == MT940 ? "MT940" : f == SIMP ? "SIMP" : "ELIXIR"))) continue;
+            for (const bool wKawalkach : {true, false})
+                if (wKawalkach || calosc) przebieg(katalog.path(), f, wKawalkach, pisarz, ile);
+        }
     }
     return 0;
 }

@@ -3,6 +3,8 @@
 #include "db/PunktPrzerwania.h"
 #include "db/RecordsetDane.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <limits>
 
@@ -14,6 +16,11 @@ namespace {
 
 constexpr int KawalekDomyslny = 2000;
 int kawalek = KawalekDomyslny;
+// With the default piece, a statement goes on by another kawalek rows while it has held the
+// lock for less than this: every piece costs the walk a wait for the lock when another
+// terminal writes often, and the other terminal waits for at most one piece.
+constexpr auto CzasKawalka = std::chrono::milliseconds(100);
+bool przedluzaj = true;
 
 void sprawdzParametry(const Zapytanie& st, qsizetype ile) {
     if (st.liczbaParametrow() != ile)
@@ -116,7 +123,10 @@ int zarejestrujOdciskWiersza(sqlite3* db) {
 }
 
 int kawalekKursora() { return kawalek; }
-void ustawKawalekKursora(int wiersze) { kawalek = wiersze > 0 ? wiersze : KawalekDomyslny; }
+void ustawKawalekKursora(int wiersze) {
+    kawalek = wiersze > 0 ? wiersze : KawalekDomyslny;
+    przedluzaj = wiersze <= 0;
+}
 
 Kursor::Kursor(Polaczenie& db, const QString& sql, const QVariantList& parametry) : st_(db.przygotuj(sql)) {
     sprawdzParametry(st_, parametry.size());
@@ -131,7 +141,7 @@ Kursor::Kursor(Polaczenie& db, const ZapytanieKursora& z, const Kursor& wzor) : 
 
 Kursor::Kursor(Polaczenie& db, const ZapytanieKursora& z, qint64 granica, int kawalek)
     : db_(&db), zapytanie_(z), parametry_(static_cast<int>(z.parametry.size())), klucze_(static_cast<int>(z.porzadek.size())),
-      kawalek_(kawalek), granica_(granica), wartosci_(z.parametry) {
+      kawalek_(kawalek), granica_(granica), wartosci_(z.parametry), przedluzaj_(przedluzaj) {
     if (z.porzadek.isEmpty()) bladRs(BladRs::NieprawidlowyArgument, QStringLiteral("Przejście bez porządku."));
     sprawdzPorzadek(db, z);
     // Parameters: the condition's (1..P), the bound (P+1), the piece (P+2), the key (P+3...).
@@ -153,6 +163,9 @@ Kursor::Kursor(Polaczenie& db, const ZapytanieKursora& z, qint64 granica, int ka
     for (int j = 0; j < klucze_; ++j) etapy_.push_back(db.przygotuj(tekstEtapu(j)));
     zwiazKawalek(st_, -1);
     instrukcji_ = 1;
+    poczatekInstrukcji_ = std::chrono::steady_clock::now();
+    zmiana_ = najwyzszaZmiana();
+    stempelWKawalku_ = !z.zmiany.tabela.isEmpty();
     opiszPola(st_.liczbaKolumn() - klucze_ - (z.odcisk ? 1 : 0));
 }
 
@@ -178,7 +191,8 @@ QString Kursor::tekstEtapu(int j) const {
 void Kursor::zwiazKawalek(Zapytanie& st, int etap) {
     st.bindAll(wartosci_);
     st.bindLiczba(parametry_ + 1, granica_);
-    st.bindLiczba(parametry_ + 2, kawalek_);
+    // A piece that may go on is ended by krok(), not by the statement's limit.
+    st.bindLiczba(parametry_ + 2, przedluzaj_ ? std::numeric_limits<int>::max() : kawalek_);
     for (int j = 0; j <= etap; ++j)
         if (klucz_[j].isValid()) st.bind(parametry_ + 3 + j, klucz_[j]);
 }
@@ -195,17 +209,29 @@ void Kursor::opiszPola(int n) {
 
 bool Kursor::krok() {
     if (koniec_) return wiersz_ = false;
-    if (kawalek_ > 0 && wKawalku_ == kawalek_) nastepnyKawalek();
+    if (kawalek_ > 0 && wKawalku_ > 0 && wKawalku_ % kawalek_ == 0 &&
+        (!przedluzaj_ || std::chrono::steady_clock::now() - poczatekInstrukcji_ >= CzasKawalka))
+        nastepnyKawalek();
     for (;;) {
         wiersz_ = st_.krok();
         if (wiersz_) {
+            // The piece's first row of the statement that reads past the last piece's value of
+            // the order's first column (the first piece's, or stage 0): the stamp read now,
+            // under the same lock, is exactly the state in which it reads the values that are
+            // this piece's alone. A row of that value the piece read before, in a statement of
+            // its own, counts with the last piece (which ends with that value).
+            if (stempelWKawalku_ && etap_ <= 0) {
+                zmiana_ = najwyzszaZmiana();
+                stempelWKawalku_ = false;
+            }
             ++wKawalku_;
             if (kawalek_ > 0) zapamietajWiersz();
             return true;
         }
-        // A statement's end lets the lock go at once; the walk goes on at the next stage.
+        // A statement's end lets the lock go at once; the walk goes on at the next stage, or
+        // at its end back where a change may have reached what it read.
         st_.reset();
-        if (!nastepnyEtap()) break;
+        if (!nastepnyEtap() && !wrocDoZmiany()) break;
     }
     // The walk's end: a step after it does not start again.
     koniec_ = true;
@@ -224,8 +250,17 @@ void Kursor::nastepnyKawalek() {
     const int pierwszy = static_cast<int>(pola_.size());
     klucz_.clear();
     for (int j = 0; j < klucze_; ++j) klucz_ << (st_.jestNull(pierwszy + j) ? QVariant() : st_.wartosc(pierwszy + j));
+    // The highest stamp, read while the last piece still holds the lock (no wait for it):
+    // what the next piece reads is at least that state.
+    const qint64 zmiana = zapytanie_.zmiany.tabela.isEmpty() ? 0 : najwyzszaZmiana();
     st_.reset();   // the read lock is let go here
     punktPrzerwania("Kursor kawalek");
+    if (!zapytanie_.zmiany.tabela.isEmpty()) {
+        kawalki_.push_back({klucz_, zmiana_});
+        zmiana_ = zmiana;
+        stempelWKawalku_ = true;
+        if (nawrot_.poczatek) nawrot_.poczatek(static_cast<int>(kawalki_.size()));
+    }
     przejdzDoEtapu(klucze_ - 1);
 }
 
@@ -245,11 +280,98 @@ void Kursor::przejdzDoEtapu(int etap) {
     zwiazKawalek(st_, etap_);
     ++instrukcji_;
     wKawalku_ = 0;
+    poczatekInstrukcji_ = std::chrono::steady_clock::now();
+}
+
+qint64 Kursor::najwyzszaZmiana() const {
+    if (zapytanie_.zmiany.tabela.isEmpty()) return 0;
+    return db_->wartosc(QStringLiteral("SELECT IFNULL(max(Zmiana), 0) FROM %1").arg(zapytanie_.zmiany.tabela)).toLongLong();
+}
+
+namespace {
+
+// The engine's order of two values: Null, then numbers, then text (its UTF-8 bytes), then blobs.
+int porownajJakSilnik(const QVariant& a, const QVariant& b) {
+    const auto rodzaj = [](const QVariant& v) {
+        if (!v.isValid() || v.isNull()) return 0;
+        switch (v.metaType().id()) {
+        case QMetaType::QString: return 2;
+        case QMetaType::QByteArray: return 3;
+        default: return 1;
+        }
+    };
+    const int ra = rodzaj(a), rb = rodzaj(b);
+    if (ra != rb) return ra < rb ? -1 : 1;
+    if (ra == 0) return 0;
+    if (ra == 1) {
+        if (a.metaType().id() != QMetaType::Double && b.metaType().id() != QMetaType::Double) {
+            const qint64 x = a.toLongLong(), y = b.toLongLong();
+            return x < y ? -1 : x > y ? 1 : 0;
+        }
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    const QByteArray x = ra == 2 ? a.toString().toUtf8() : a.toByteArray(), y = rb == 2 ? b.toString().toUtf8() : b.toByteArray();
+    const int c = std::memcmp(x.constData(), y.constData(), static_cast<std::size_t>(std::min(x.size(), y.size())));
+    return c != 0 ? c : (x.size() < y.size() ? -1 : x.size() > y.size() ? 1 : 0);
+}
+
+} // namespace
+
+// Each stamp of the walk's group after the first piece began: the pieces that may hold rows
+// of its value are those from the first whose last row's value is not below it (a value
+// spans the pieces from there on to the one ending above it), and the earliest of them
+// began at the lowest stamp. A stamp above that one is a change the walk may have read
+// before it was made.
+int Kursor::pierwszyZmieniony(qint64& sprawdzona) const {
+    const ZapytanieKursora::Zmiany& z = zapytanie_.zmiany;
+    sprawdzona = najwyzszaZmiana();
+    QString sql = QStringLiteral("SELECT %1, Zmiana FROM %2 WHERE %3 = ? AND Zmiana > ?").arg(z.klucz, z.tabela, z.grupa);
+    if (z.od.isValid()) sql += QStringLiteral(" AND %1 >= ?").arg(z.klucz);
+    if (z.do_.isValid()) sql += QStringLiteral(" AND %1 <= ?").arg(z.klucz);
+    Zapytanie st = db_->przygotuj(sql);
+    st.bind(1, z.wartosc);
+    st.bindLiczba(2, kawalki_.empty() ? zmiana_ : kawalki_.front().zmiana);
+    int n = 2;
+    for (const QVariant& v : {z.od, z.do_})
+        if (v.isValid()) st.bind(++n, v);
+    int pierwszy = -1;
+    while (st.krok()) {
+        const QVariant wartosc = st.jestNull(0) ? QVariant() : st.wartosc(0);
+        const auto k = std::find_if(kawalki_.begin(), kawalki_.end(),
+                                    [&](const Kawalek& c) { return porownajJakSilnik(c.koniec[0], wartosc) >= 0; });
+        if (st.liczba(1) <= (k == kawalki_.end() ? zmiana_ : k->zmiana)) continue;
+        const int i = static_cast<int>(k - kawalki_.begin());
+        if (pierwszy < 0 || i < pierwszy) pierwszy = i;
+    }
+    return pierwszy;
+}
+
+bool Kursor::wrocDoZmiany() {
+    if (!nawrot_.cofnij || nawroty_ >= nawrot_.razy || zapytanie_.zmiany.tabela.isEmpty() || kawalki_.empty()) return false;
+    qint64 sprawdzona = 0;
+    const int i = pierwszyZmieniony(sprawdzona);
+    if (i < 1) return false;   // none, or the first piece: the walk is read whole again or not at all
+    ++nawroty_;
+    nawrot_.cofnij(i);
+    // The pieces before it were unchanged until the check: their rows stand for its moment.
+    klucz_ = kawalki_[static_cast<std::size_t>(i - 1)].koniec;
+    kawalki_.resize(static_cast<std::size_t>(i));
+    for (Kawalek& k : kawalki_) k.zmiana = sprawdzona;
+    zmiana_ = najwyzszaZmiana();
+    stempelWKawalku_ = true;
+    przejdzDoEtapu(klucze_ - 1);
+    return true;
 }
 
 bool Kursor::jednaChwila() const {
     if (!koniec_) bladRs(BladRs::NieprawidlowyArgument, QStringLiteral("Przejście nie doszło do końca."));
-    if (kawalek_ == 0 || instrukcji_ <= 1 || wersjaDanych(*db_) == wersja_) return true;
+    if (kawalek_ == 0 || instrukcji_ <= 1) return true;
+    if (!zapytanie_.zmiany.tabela.isEmpty()) {
+        qint64 sprawdzona = 0;
+        return pierwszyZmieniony(sprawdzona) < 0;
+    }
+    if (wersjaDanych(*db_) == wersja_) return true;
     if (!zapytanie_.odcisk) return false;   // nothing to compare a second reading with
     // Another connection wrote since the first piece: the walk once more, in pieces of the
     // same size and under the same bound, letting the database go as this one did. It

@@ -26,6 +26,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <chrono>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -48,13 +50,30 @@ struct ZapytanieKursora {
     bool odcisk = true;
     // The highest counter the walk reads; 0: the table's highest when the walk begins.
     qint64 granica = 0;
+    // Where every change to the table's rows that a walk could have read is stamped (kept
+    // by triggers): a table of (group, value of the order's first column, Zmiana), the
+    // stamp above every one before. The walk notes the highest stamp before each piece,
+    // and jednaChwila() compares its group's stamps with those of the pieces that read
+    // their values: no reading again, no digest. Empty: none (PRAGMA data_version, and the
+    // digests).
+    struct Zmiany {
+        QString tabela;
+        QString grupa;    // its column of the group the condition picks ("NrRach")
+        QVariant wartosc; // the walk's group
+        QString klucz;    // its column of the order's first column's value
+        // The values of that column the condition lets through (compared as the condition
+        // compares them): a stamp of another value is a change to no row of the walk.
+        // Invalid: no limit that side.
+        QVariant od, do_;
+    } zmiany;
 };
 
 // The SQL function klient_odcisk(...) the walks in pieces digest their rows with, added to
 // each connection as it opens; the engine's result code.
 int zarejestrujOdciskWiersza(sqlite3* db);
 
-// Rows a walk in pieces reads under one read lock (tests make it small).
+// Rows a walk in pieces reads under one read lock (tests make it small). With the default
+// (2,000), a statement that held the lock less than 100 ms reads on by as many again.
 int kawalekKursora();
 void ustawKawalekKursora(int wiersze);   // 0 or less: the default
 
@@ -76,7 +95,11 @@ public:
     qint64 granica() const { return granica_; }
 
     // After the last row: whether the rows read are the walk's rows as they stood at one
-    // moment. One statement always is; a walk of several is when no other connection
+    // moment. One statement always is. A walk of several with its changes stamped
+    // (ZapytanieKursora::zmiany) is when no stamp of its group came after the piece that
+    // read its value began (the rows then stand as read at the moment of the check; what
+    // was stamped before a piece began, that piece read as changed). Without the
+    // stamps, a walk of several is when no other connection
     // wrote to the database since its first piece, or, when one did and the walk folded
     // its rows' digests (ZapytanieKursora::odcisk), when the walk read
     // again now gives the same values in the same order (a row booked meanwhile past the
@@ -86,6 +109,21 @@ public:
     // that reading did, the rows at one moment. False: something the walk read changed
     // under it (a row renumbered, deleted or rewritten); the caller reads again.
     bool jednaChwila() const;
+
+    // A walk whose rows are written as they are read, with its changes stamped, can take
+    // what was written back to the first piece a change may have reached, instead of the
+    // whole walk being read again: `poczatek(i)` is told before piece i (1, 2, ...) is read,
+    // every row before it written; `cofnij(i)` takes what was written back to where it stood
+    // then. At the walk's end, when a stamp came after the piece that read its value began
+    // and that piece is not the first, the walk goes back to that piece's start (the pieces
+    // before it found unchanged until then stand for that moment) and its rows go on from
+    // there, at most `razy` times. jednaChwila() then checks the walk as it ended.
+    struct Nawrot {
+        std::function<void(int)> poczatek;
+        std::function<void(int)> cofnij;
+        int razy = 0;
+    };
+    void ustawNawrot(Nawrot n) { nawrot_ = std::move(n); }
 
     int indeksPola(const QString& nazwa) const;   // case-insensitive; -1 when absent
     int wymagajPole(const QString& nazwa) const;  // BladBazy (BladRs::BrakPola) when absent
@@ -145,6 +183,25 @@ private:
     qint64 wersja_ = 0;
     qint64 przeczytane_ = 0;
     quint64 odcisk_ = 0;
+    // With stamped changes: each piece that ended, the order's first column of its last
+    // row and the highest stamp before it began; the stamp before the current piece.
+    struct Kawalek {
+        QVariantList koniec;   // the key of its last row
+        qint64 zmiana;
+    };
+    std::vector<Kawalek> kawalki_;
+    qint64 zmiana_ = 0;
+    bool stempelWKawalku_ = false;   // the stamp to be read at the piece's first row
+    // A piece of the default size goes on while its statement held the lock a short time.
+    bool przedluzaj_ = false;
+    std::chrono::steady_clock::time_point poczatekInstrukcji_;
+    Nawrot nawrot_;
+    int nawroty_ = 0;
+    qint64 najwyzszaZmiana() const;
+    // The first piece (kawalki_'s index; the current piece kawalki_.size()) that may have read
+    // a row changed after it began; -1 none. `sprawdzona`: the highest stamp before the check.
+    int pierwszyZmieniony(qint64& sprawdzona) const;
+    bool wrocDoZmiany();
 };
 
 } // namespace klient::db

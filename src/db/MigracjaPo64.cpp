@@ -129,6 +129,30 @@ void Krok119(Przebieg& r) {
     r.indeks("Hasla", "Numer", {"Numer"}, true);
 }
 
+// Every change to the booked operations that a walk in pieces could have read already is
+// stamped per account and booking day (ZmianyWyciagow), each stamp above every one before:
+// a row deleted, a row changed (its old and its new account and day), and a row added with
+// a counter below the table's highest (a booking takes the next counter, past the bound of
+// every walk begun before it, and is not stamped). A walk compares the stamps of its
+// account's days with the stamp it saw before each piece (db::Kursor).
+void Krok121(Przebieg& r) {
+    r.sql(QStringLiteral("CREATE TABLE ZmianyWyciagow (NrRach INTEGER, Data_ksiegowania, Zmiana INTEGER, "
+                         "PRIMARY KEY (NrRach, Data_ksiegowania))"));
+    r.sql(QStringLiteral("CREATE INDEX ZmianyWyciagow_zmiana ON ZmianyWyciagow (Zmiana)"));
+    const auto stempel = [](const char* wiersz) {
+        return QStringLiteral("INSERT OR REPLACE INTO ZmianyWyciagow (NrRach, Data_ksiegowania, Zmiana) "
+                              "SELECT %1.NrRach, %1.Data_ksiegowania, (SELECT IFNULL(max(Zmiana), 0) + 1 FROM ZmianyWyciagow) "
+                              "WHERE %1.NrRach IS NOT NULL AND %1.Data_ksiegowania IS NOT NULL;")
+            .arg(QLatin1String(wiersz));
+    };
+    r.sql(QStringLiteral("CREATE TRIGGER Wyciagi_zmiana_dopisana AFTER INSERT ON Wyciagi "
+                         "WHEN new.Numer < (SELECT max(Numer) FROM Wyciagi) BEGIN %1 END")
+              .arg(stempel("new")));
+    r.sql(QStringLiteral("CREATE TRIGGER Wyciagi_zmiana_poprawiona AFTER UPDATE ON Wyciagi BEGIN %1 %2 END")
+              .arg(stempel("old"), stempel("new")));
+    r.sql(QStringLiteral("CREATE TRIGGER Wyciagi_zmiana_usunieta AFTER DELETE ON Wyciagi BEGIN %1 END").arg(stempel("old")));
+}
+
 } // namespace
 
 const std::vector<Krok>& krokiPo64() {
@@ -285,6 +309,7 @@ const std::vector<Krok>& krokiPo64() {
                                         takNie("SaPrzelewy", true), takNie("SaPliki", true), takNie("SaWyciagi", true)});
              r.indeks("SkryptWyslany", "Numer_transmisji", {"Numer_transmisji"}, true);
          }},
+        {121, 121, 122, Tryb::Zwykly, Krok121},
     };
     return kroki;
 }

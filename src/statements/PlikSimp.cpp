@@ -135,13 +135,26 @@ QStringList ZapiszSimpWszystkie(db::Recordset& rachunki, const ZakresWsadu& z, c
             if (pokaz) pokaz(nazwa);
             QDate doZapisaniaRachunku;
             const bool zapisany = ZapiszPlikRachunku(
-                nazwa, [&](WyjscieWyciagu& out, bool zOdciskiem, qint64& granica) {
+                r, nazwa, [&](WyjscieWyciagu& out, qint64 nrRach, qint64& granica) {
                     out.linia(naglowekSimp(r.rachunek, z.dzis));
                     SumaSimp s;
                     RekordySimp rekordy(false, true);
                     doZapisaniaRachunku = QDate();
-                    db::Kursor wiersze = HistoriaWsadu(r.nrRach, z, kKolumnySimp, zOdciskiem, granica);
+                    db::Kursor wiersze = HistoriaWsadu(nrRach, z, kKolumnySimp, granica);
                     granica = wiersze.granica();
+                    struct Stan {
+                        qint64 zapisane;
+                        SumaSimp suma;
+                        QDate doZapisania;
+                    };
+                    std::vector<Stan> punkty;
+                    wiersze.ustawNawrot(NawrotCzesci(
+                        punkty, [&] { return Stan{out.zapisane(), s, doZapisaniaRachunku}; },
+                        [&](const Stan& st) {
+                            out.cofnijDo(st.zapisane);
+                            s = st.suma;
+                            doZapisaniaRachunku = st.doZapisania;
+                        }));
                     const PolaWyciagu w(wiersze);
                     while (wiersze.krok()) {
                         if (!rekordy.dopisz(out.bufor(), w, true)) continue;

@@ -73,13 +73,33 @@ WynikElixiru ZapiszElixirWszystkie(db::Recordset& rachunki, const ZakresWsadu& z
             // The account's folder when this run made it: a dropped part takes it away again
             // when it leaves it empty.
             QString nowyKatalog;
+            // The account's own file dropped unwritten, and its folder when this run made it.
+            const auto porzucWlasny = [&] {
+                wlasny = PlikElixiruWsadu();
+                if (!nowyKatalog.isEmpty() && QDir().rmdir(nowyKatalog)) nowyKatalog.clear();
+            };
             try {
                 qint64 granica = 0;   // the first walk's, kept by those after it
                 const bool zapisany = ZapiszCzescRachunku(
-                    [&](bool zOdciskiem) {
+                    r,
+                    [&](qint64 nrRach) {
                         linieRachunku = 0;
-                        db::Kursor wiersze = HistoriaWsadu(r.nrRach, z, kolumny, zOdciskiem, granica);
+                        db::Kursor wiersze = HistoriaWsadu(nrRach, z, kolumny, granica);
                         granica = wiersze.granica();
+                        struct Stan {
+                            qint64 zapisane;   // -1: the account's own file not made yet
+                            int linie;
+                        };
+                        std::vector<Stan> punkty;
+                        wiersze.ustawNawrot(NawrotCzesci(
+                            punkty, [&] { return Stan{cel.out ? cel.out->zapisane() : -1, linieRachunku}; },
+                            [&](const Stan& s) {
+                                if (s.zapisane >= 0)
+                                    cel.out->cofnijDo(s.zapisane);
+                                else
+                                    porzucWlasny();
+                                linieRachunku = s.linie;
+                            }));
                         const PolaWyciagu wiersz(wiersze);
                         while (wiersze.krok()) {
                             if (wsad->masowe && !PlikElixir::platnoscMasowa(wiersz)) continue;
@@ -99,10 +119,9 @@ WynikElixiru ZapiszElixirWszystkie(db::Recordset& rachunki, const ZakresWsadu& z
                         return wiersze.jednaChwila();
                     },
                     [&] {
-                        if (wielePlikow) {
-                            wlasny = PlikElixiruWsadu();   // its file dropped unwritten
-                            if (!nowyKatalog.isEmpty() && QDir().rmdir(nowyKatalog)) nowyKatalog.clear();
-                        } else
+                        if (wielePlikow)
+                            porzucWlasny();
+                        else
                             wspolny.out->cofnijDo(poczatek);
                     });
                 if (!zapisany) {

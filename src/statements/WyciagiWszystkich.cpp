@@ -13,6 +13,7 @@
 #include <QDir>
 
 #include <memory>
+#include <optional>
 
 namespace klient::wyciagi {
 
@@ -47,6 +48,8 @@ db::ZapytanieKursora zapytanieHistorii(qint64 nrRach, const ZakresWsadu& z) {
     q.warunek = sql.mid(gdzie + 7, porzadek - gdzie - 7);
     q.parametry = {nrRach, DataISO(z.od), DataISO(z.do_)};
     q.porzadek = sql.mid(porzadek + 10).split(QStringLiteral(", "));
+    q.zmiany = {QStringLiteral("ZmianyWyciagow"), QStringLiteral("NrRach"), nrRach, QStringLiteral("Data_ksiegowania"),
+                q.parametry[1], q.parametry[2]};
     return q;
 }
 
@@ -66,10 +69,10 @@ QDate ostatniDzien(const db::Kursor& wiersze, qint64 nrRach, const ZakresWsadu& 
 
 } // namespace
 
-db::Kursor HistoriaWsadu(qint64 nrRach, const ZakresWsadu& z, std::span<const K> kolumny, bool zOdciskiem, qint64 granica) {
+db::Kursor HistoriaWsadu(qint64 nrRach, const ZakresWsadu& z, std::span<const K> kolumny, qint64 granica) {
     db::ZapytanieKursora q = zapytanieHistorii(nrRach, z);
     q.kolumny = kolumnyWsadu(kolumny);
-    q.odcisk = zOdciskiem;
+    q.odcisk = false;   // its changes are stamped
     q.granica = granica;
     return db::Kursor(db::Env().dbBaza(), q);
 }
@@ -81,25 +84,51 @@ db::Recordset& CzytajHistorieWsadu(qint64 nrRach, const QDate& od, const QDate& 
     return env.rsdatWyciagi();
 }
 
-bool ZapiszCzescRachunku(const std::function<bool(bool)>& czesc, const std::function<void()>& odNowa) {
-    // The first reading folds no digest: while nobody writes it is all; when somebody did,
-    // the readings after it fold theirs, to be checked without being written once more.
-    for (int proba = 0; proba <= ProbyCzesci; ++proba) {
-        if (czesc(proba > 0)) return true;
+namespace {
+
+// The account's number as it stands now: `nrRach` while the account's row holds it, else the
+// number its row (found by its account number) was given meanwhile; none when the account
+// went or its account number is not one row's.
+std::optional<qint64> numerRachunku(const RachunekPliku& r, qint64 nrRach) {
+    auto& db = db::Env().dbBaza();
+    if (db.wartosc(QStringLiteral("SELECT COUNT(*) FROM Rachunki WHERE NrRach = ? AND Rachunek = ?"), {nrRach, r.rachunek})
+            .toLongLong() > 0)
+        return nrRach;
+    db::Kursor k(db, QStringLiteral("SELECT NrRach FROM Rachunki WHERE Rachunek = ? LIMIT 2"), {r.rachunek});
+    if (!k.krok() || k.jestNull(0)) return std::nullopt;
+    const qint64 nowy = k.liczba(0);
+    if (k.krok()) return std::nullopt;
+    return nowy;
+}
+
+} // namespace
+
+bool ZapiszCzescRachunku(const RachunekPliku& r, const std::function<bool(qint64)>& czesc, const std::function<void()>& odNowa) {
+    std::optional<qint64> nr = r.nrRach;
+    for (int proba = 0; nr && proba <= ProbyCzesci; ++proba) {
+        // The part read one moment of the rows of the number it read; that number still
+        // the account's after it, the part is the account's (its rows moved in one go with
+        // its row, so a move before the check shows here, one during the walk in its stamps).
+        const bool chwila = czesc(*nr);
+        const std::optional<qint64> teraz = numerRachunku(r, *nr);
+        if (chwila && teraz == nr) return true;
         odNowa();
+        nr = teraz;
     }
     return false;
 }
 
-bool ZapiszPlikRachunku(const QString& nazwa, const std::function<bool(WyjscieWyciagu&, bool, qint64&)>& pisz) {
+bool ZapiszPlikRachunku(const RachunekPliku& r, const QString& nazwa,
+                        const std::function<bool(WyjscieWyciagu&, qint64, qint64&)>& pisz) {
     std::unique_ptr<ZapisPliku> plik;
     std::unique_ptr<WyjscieWyciagu> out;
     qint64 granica = 0;   // the first walk's, kept by those after it
     const bool zapisany = ZapiszCzescRachunku(
-        [&](bool zOdciskiem) {
+        r,
+        [&](qint64 nrRach) {
             plik = std::make_unique<ZapisPliku>(nazwa);
             out = std::make_unique<WyjscieWyciagu>(*plik);
-            return pisz(*out, zOdciskiem, granica);
+            return pisz(*out, nrRach, granica);
         },
         [&] {
             out.reset();
@@ -118,7 +147,7 @@ QString DataNastepnegoWsadu(const QDate& d, const QDate& dzis) { return DataISO(
 
 void PiszWyciagMT940(WyjscieWyciagu& out, const RachunekPliku& r, const QDate& ostatnia, const PolaWyciagu& w,
                      const std::function<bool()>& wBloku, const std::function<void()>& dalej, int numer,
-                     const ZakresWsadu& z) {
+                     const ZakresWsadu& z, PlikMT940::Zamkniecie& zamkniecie) {
     out.linia(QStringLiteral(":20:") + CyfryDaty(ostatnia, "yyMMdd"));
     if (!wBloku()) {
         out.linia(QString());
@@ -132,7 +161,6 @@ void PiszWyciagMT940(WyjscieWyciagu& out, const RachunekPliku& r, const QDate& o
     out.linia(QStringLiteral(":NS:22") + r.nazwaNadawcy1);
     out.linia(QStringLiteral(":NS:23") + r.nazwa);
     out.linia(PlikMT940::linia60(w, r));
-    PlikMT940::Zamkniecie zamkniecie;
     PlikMT940::Operacja o;
     for (; wBloku(); dalej()) {
         o.czytaj(w);
@@ -155,22 +183,36 @@ QStringList ZapiszMT940Wszystkie(db::Recordset& rachunki, const ZakresWsadu& z, 
             const QString nazwa = sciezka(z, QStringLiteral("MT_%1_%2_%3.sta").arg(dzien(z.od), dzien(z.do_)).arg(r.nrRach));
             if (pokaz) pokaz(nazwa);
             const bool zapisany = ZapiszPlikRachunku(
-                nazwa, [&](WyjscieWyciagu& out, bool zOdciskiem, qint64& granica) {
+                r, nazwa, [&](WyjscieWyciagu& out, qint64 nrRach, qint64& granica) {
                     // The block holds the rows of the range only: an account without operations
                     // in it gets none of those booked after it. The rows are written as the walk
                     // reads them, in pieces, none kept; what another terminal books meanwhile is
                     // not in this file.
-                    db::Kursor wiersze = HistoriaWsadu(r.nrRach, z, kKolumnyBloku, zOdciskiem, granica);
+                    db::Kursor wiersze = HistoriaWsadu(nrRach, z, kKolumnyBloku, granica);
                     granica = wiersze.granica();
-                    const QDate ostatnia = wiersze.krok() ? ostatniDzien(wiersze, r.nrRach, z) : z.dzis;
+                    const QDate ostatnia = wiersze.krok() ? ostatniDzien(wiersze, nrRach, z) : z.dzis;
                     const PolaWyciagu w(wiersze);
                     QDate ostatniWiersz = ostatnia;
+                    PlikMT940::Zamkniecie zamkniecie;
+                    struct Stan {
+                        qint64 zapisane;
+                        QDate ostatniWiersz;
+                        PlikMT940::Zamkniecie zamkniecie;
+                    };
+                    std::vector<Stan> punkty;
+                    wiersze.ustawNawrot(NawrotCzesci(
+                        punkty, [&] { return Stan{out.zapisane(), ostatniWiersz, zamkniecie}; },
+                        [&](const Stan& s) {
+                            out.cofnijDo(s.zapisane);
+                            ostatniWiersz = s.ostatniWiersz;
+                            zamkniecie = s.zamkniecie;
+                        }));
                     PiszWyciagMT940(out, r, ostatnia, w, [&] { return wiersze.jestWiersz(); },
                                     [&] {
                                         ostatniWiersz = w.data(K::DataKsiegowania);
                                         wiersze.krok();
                                     },
-                                    -1, z);
+                                    -1, z, zamkniecie);
                     // ":20:", read in the first piece, names the day of the last row written.
                     return wiersze.jednaChwila() && ostatniWiersz == ostatnia;
                 });
@@ -213,8 +255,9 @@ void ZapiszMT940Pi(db::Recordset& rachunki, const ZakresWsadu& z, const std::fun
                 QDate ostatnia;
                 for (; !kopia->Eof() && wBloku(); kopia->MoveNext()) ostatnia = w.dataWymagana(K::DataKsiegowania);
                 kopia->setBookmark(poczatek);
+                PlikMT940::Zamkniecie zamkniecie;
                 PiszWyciagMT940(out, r, ostatnia, w, [&] { return !kopia->Eof() && wBloku(); }, [&] { kopia->MoveNext(); },
-                                static_cast<int>(numer), z);
+                                static_cast<int>(numer), z, zamkniecie);
             }
         }
         ZatwierdzZapis(plik, out);

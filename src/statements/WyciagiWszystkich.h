@@ -6,12 +6,14 @@
 // datWyciagi walked in pieces (rsdatWyciagi is left as it was), one file of the ticked
 // accounts through datWyciagi into rsdatWyciagi.
 #include "db/Kursor.h"
+#include "statements/PlikMT940.h"
 #include "statements/PlikWyciagu.h"
 
 #include <QStringList>
 
 #include <functional>
 #include <span>
+#include <vector>
 
 namespace klient::wyciagi {
 
@@ -25,26 +27,50 @@ struct ZakresWsadu {
 // The account's operations booked in the range as datWyciagi walks them (its rows and
 // its order), selecting only `kolumny`, read in pieces that let the database go between
 // them; the rows that were there when the walk began (db::Kursor), or, with `granica`, when
-// an earlier walk of the account began (its granica()). With `zOdciskiem` the walk folds
-// its rows' digests (db::ZapytanieKursora::odcisk).
-db::Kursor HistoriaWsadu(qint64 nrRach, const ZakresWsadu& z, std::span<const K> kolumny, bool zOdciskiem = false,
-                         qint64 granica = 0);
+// an earlier walk of the account began (its granica()). Its jednaChwila() compares the
+// stamps of the account's changed days (ZmianyWyciagow) with the pieces that read them.
+db::Kursor HistoriaWsadu(qint64 nrRach, const ZakresWsadu& z, std::span<const K> kolumny, qint64 granica = 0);
+
+// How often a part's walk goes back to a piece another terminal changed after it was read
+// (db::Kursor::Nawrot) before the part is read whole again.
+constexpr int NawrotyCzesci = 10;
+
+// The walk's return for a part written as it is read: before each piece `stan` notes where
+// the part stands (its output's length, what it carries from row to row), and `przywroc`
+// puts back what was noted before a piece (the output cut back there).
+template <class Stan, class F, class G>
+db::Kursor::Nawrot NawrotCzesci(std::vector<Stan>& punkty, F stan, G przywroc) {
+    punkty.clear();
+    return {[&punkty, stan](int i) {
+                punkty.resize(static_cast<std::size_t>(i));
+                punkty.push_back(stan());
+            },
+            [&punkty, przywroc](int i) {
+                punkty.resize(static_cast<std::size_t>(i) + 1);
+                przywroc(punkty.back());
+            },
+            NawrotyCzesci};
+}
 
 // One account's part of a batch, written from a walk of HistoriaWsadu: `czesc` writes it
-// and gives back the walk's jednaChwila() (with its own checks). Its argument says whether
-// the walk folds its rows' digests: not the first time, so a batch nobody writes under
-// pays nothing for them. When another connection wrote between the walk's pieces, `odNowa`
-// drops what was written and the part is written again with the digests (over the rows the
-// first walk saw: its granica(), so what is booked meanwhile goes in the next run), at most
-// ProbyCzesci times, each checked by reading again rather than rewritten. False when no
-// attempt read the account at one moment: the part is dropped, and NieZapisanyRachunek
-// says why.
+// from the operations under the number it is given and gives back the walk's jednaChwila()
+// (with its own checks). The part stands when its walk read one moment and the number is
+// still the account's after it. Else `odNowa` drops what was written and the part is
+// written again (over the rows the first walk saw: its granica(), so what is booked
+// meanwhile goes in the next run), under the number the account's row holds then (the
+// accounts import moves an account to a new number with its operations in one go), at
+// most ProbyCzesci times. A walk is read again only when a row it had read changed: a
+// booking past its bound or a write to another table or account costs nothing. False when
+// no attempt read the account at one moment, or the account is gone: the part is dropped,
+// and NieZapisanyRachunek says why.
 constexpr int ProbyCzesci = 3;
-bool ZapiszCzescRachunku(const std::function<bool(bool)>& czesc, const std::function<void()>& odNowa);
+bool ZapiszCzescRachunku(const RachunekPliku& r, const std::function<bool(qint64 nrRach)>& czesc,
+                         const std::function<void()>& odNowa);
 // One account's file of a batch (MT940, SIMP): each attempt of ZapiszCzescRachunku writes it
-// anew at `nazwa` through `pisz` (given the output, whether its walk folds digests, and the
-// first walk's bound to keep), and the file is committed when an attempt read one moment.
-bool ZapiszPlikRachunku(const QString& nazwa, const std::function<bool(WyjscieWyciagu&, bool, qint64&)>& pisz);
+// anew at `nazwa` through `pisz` (given the output, the account's number, and the first
+// walk's bound to keep), and the file is committed when an attempt read one moment.
+bool ZapiszPlikRachunku(const RachunekPliku& r, const QString& nazwa,
+                        const std::function<bool(WyjscieWyciagu&, qint64 nrRach, qint64&)>& pisz);
 QString NieZapisanyRachunek(const RachunekPliku& r);   // "Identyfikator: reason"
 
 // The account's operations booked from `od` to `do_`, read afresh into rsdatWyciagi.
@@ -56,9 +82,10 @@ QString DataNastepnegoWsadu(const QDate& d, const QDate& dzis);
 // One block for the account dated `ostatnia`: the rows that `w` reads while `wBloku`
 // holds, `dalej` moving on to the next (an empty line alone when there is none). `numer`
 // 1 or more names the statement in ":28C:"; 0 or less gives the range's days.
+// `zamkniecie` is the closing balance carried from row to row (the last row's).
 void PiszWyciagMT940(WyjscieWyciagu& out, const RachunekPliku& r, const QDate& ostatnia, const PolaWyciagu& w,
                      const std::function<bool()>& wBloku, const std::function<void()>& dalej, int numer,
-                     const ZakresWsadu& z);
+                     const ZakresWsadu& z, PlikMT940::Zamkniecie& zamkniecie);
 
 // One file per account of `rachunki` (walked from its first row, left on it). `plik`
 // is told each file before it is written. An account whose rows kept changing while it

@@ -36,8 +36,10 @@ protected:
         BazaTestowa::TearDown();
     }
 
-    static ZapytanieKursora zapytanie(qint64 nrRach, QStringList porzadek = {"Data_ksiegowania", "Numer"}) {
+    // `zeZmianami`: the walk compares the stamps of the account's changed days.
+    static ZapytanieKursora zapytanie(qint64 nrRach, QStringList porzadek = {"Data_ksiegowania", "Numer"}, bool zeZmianami = false) {
         ZapytanieKursora z;
+        if (zeZmianami) z.zmiany = {QStringLiteral("ZmianyWyciagow"), QStringLiteral("NrRach"), nrRach, QStringLiteral("Data_ksiegowania")};
         z.kolumny = QStringLiteral("Numer, Tytul_1");
         z.tabela = QStringLiteral("Wyciagi");
         z.warunek = QStringLiteral("NrRach = ? AND data_ksiegowania >= ? AND data_ksiegowania <= ?");
@@ -128,22 +130,33 @@ TEST_F(KursorKawalkiTest, JednaChwilaPoZapisieInnegoPolaczenia) {
         {"a row read renumbered", "UPDATE Wyciagi SET NrRach = 3 WHERE Numer = 13", false},
         {"the account renumbered", "UPDATE Wyciagi SET NrRach = 3 WHERE NrRach = 1", false},
         {"a row read deleted", "DELETE FROM Wyciagi WHERE Numer = 1", false},
+        {"a row read copied in under its old counter",
+         "DELETE FROM Wyciagi WHERE Numer = 14; INSERT INTO Wyciagi (Numer, NrRach, Rachunek, Kwota, Waluta, Saldo, Odsetki_MA, "
+         "Odsetki_WN, Prowizja, Data_ksiegowania, Data_waluty, Numer_transmisji, Numer_dokumentu, Numer_zbiorowki, "
+         "Typ_operacji) SELECT 14, 1, Rachunek, Kwota, Waluta, Saldo, Odsetki_MA, Odsetki_WN, Prowizja, '2026-03-01', "
+         "Data_waluty, Numer_transmisji, Numer_dokumentu, Numer_zbiorowki, Typ_operacji FROM Wyciagi WHERE Numer = 13",
+         false},
+        {"another table written", "INSERT INTO Ostatni_Nr_Przelewu (Przelew, Zlecenie, Kontrahent) VALUES (1, 1, 1)", true},
     };
     ustawKawalekKursora(4);
+    // The stamps of the changed days (a booking elsewhere or past the bound stamps none),
+    // and without them the database's version and the rows' digests.
+    for (const bool zeZmianami : {false, true})
     for (const Przypadek& c : przypadki) {
-        SCOPED_TRACE(c.nazwa);
+        SCOPED_TRACE(std::string(c.nazwa) + (zeZmianami ? ", stamps" : ", digests"));
         const QString sql = QString::fromUtf8(c.sql);
         int kawalki = 0;
         ustawAkcjePunktu("Kursor kawalek", [&] {
             if (++kawalki == 1 && !sql.isEmpty()) inne.wykonaj(sql);
         });
         p.wykonaj(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS kopia AS SELECT * FROM Wyciagi"));   // the rows of every case
-        Kursor k(p, zapytanie(1));
+        Kursor k(p, zapytanie(1, {"Data_ksiegowania", "Numer"}, zeZmianami));
         przejdz(k);
         EXPECT_EQ(k.jednaChwila(), c.jednaChwila);
         EXPECT_GE(kawalki, 1);
+        if (zeZmianami) EXPECT_LE(kawalki, 6) << "read again";   // at most 24 rows, pieces of 4
         ustawAkcjePunktu("Kursor kawalek", {});
-        p.wykonaj(QStringLiteral("DELETE FROM Wyciagi; INSERT INTO Wyciagi SELECT * FROM kopia"));
+        p.wykonaj(QStringLiteral("DELETE FROM Wyciagi; INSERT INTO Wyciagi SELECT * FROM kopia; DELETE FROM Ostatni_Nr_Przelewu"));
     }
 }
 
@@ -202,6 +215,62 @@ TEST_F(KursorKawalkiTest, CzytanieOdNowaZmienianeWTaktGranicNieJestChwila) {
     ASSERT_TRUE(w.contains(QStringLiteral("3 XT1")));   // the new title of row 3
     EXPECT_FALSE(k.jednaChwila()) << "a mixed reading taken for one moment";
     EXPECT_EQ(n, 2 * granic);   // read again, in pieces
+    // With the changed days' stamps, no reading again: the first flip came after both rows'
+    // pieces began... and the one of the first piece after it was read.
+    n = 0;
+    Kursor zeZmianami(p, zapytanie(1, {"Data_ksiegowania", "Numer"}, true));
+    przejdz(zeZmianami);
+    EXPECT_FALSE(zeZmianami.jednaChwila()) << "a mixed reading taken for one moment";
+    EXPECT_EQ(n, granic);
+}
+
+// A walk written as it is read goes back to the first piece a change after it began may
+// have reached (the writer's rows cut back there) and reads on from there: what it wrote
+// is then one statement's rows at the end, and the pieces before are not read again. A
+// change to the first piece's rows, or one made again at every border, leaves it no moment.
+TEST_F(KursorKawalkiTest, NawrotDoKawalkaZmienionego) {
+    Polaczenie inne;
+    inne.otworz(p.sciezka(), klucz());
+    ustawKawalekKursora(4);
+    // Account 1 by day: 2026-03-01 Numer 1, 13, 25, 37 (piece 0); 2026-03-02 pieces 1 to 4,
+    // starting with Numer 3; 2026-03-03 Numer 11, 23, 35, 47 (piece 5).
+    struct Przypadek {
+        const char* nazwa;
+        const char* sql;
+        bool zawsze;      // at every border, else at the fifth
+        bool jednaChwila;
+        int granic;       // the borders passed
+    };
+    const Przypadek przypadki[] = {
+        {"a row ahead", "UPDATE Wyciagi SET Tytul_1 = 'X' WHERE Numer = 47", false, true, 6},
+        {"a row of the second piece's day", "UPDATE Wyciagi SET Tytul_1 = 'X' WHERE Numer = 3", false, true, 6 + 5},
+        {"a row booked into a day read, under an old counter",
+         "UPDATE Wyciagi SET NrRach = 1, Data_ksiegowania = '2026-03-02' WHERE Numer = 48", false, true, 6 + 5},
+        {"a row of the first piece", "UPDATE Wyciagi SET Tytul_1 = 'X' WHERE Numer = 1", false, false, 6},
+        {"a row changed at every border", "UPDATE Wyciagi SET Tytul_1 = Tytul_1 || 'X' WHERE Numer = 5", true, false, 6 + 3 * 5},
+    };
+    p.wykonaj(QStringLiteral("CREATE TEMP TABLE kopia AS SELECT * FROM Wyciagi"));
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(c.nazwa);
+        p.wykonaj(QStringLiteral("DELETE FROM Wyciagi; INSERT INTO Wyciagi SELECT * FROM kopia"));
+        int granic = 0;
+        ustawAkcjePunktu("Kursor kawalek", [&] {
+            if (++granic == 5 || c.zawsze) inne.wykonaj(QString::fromUtf8(c.sql));
+        });
+        QStringList zapisane;
+        std::vector<qsizetype> punkty;   // the rows written before each piece
+        Kursor k(p, zapytanie(1, {"Data_ksiegowania", "Numer"}, true));
+        k.ustawNawrot({[&](int i) {
+                           punkty.resize(static_cast<std::size_t>(i));
+                           punkty.push_back(zapisane.size());
+                       },
+                       [&](int i) { zapisane.resize(punkty[static_cast<std::size_t>(i)]); }, 3});
+        while (k.krok()) zapisane << k.tekst(0) + QLatin1Char(' ') + k.tekst(1);
+        ustawAkcjePunktu("Kursor kawalek", {});
+        EXPECT_EQ(k.jednaChwila(), c.jednaChwila);
+        EXPECT_EQ(granic, c.granic);
+        if (c.jednaChwila) EXPECT_EQ(zapisane, jednymPoleceniem(1));
+    }
 }
 
 } // namespace

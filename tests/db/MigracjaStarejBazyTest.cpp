@@ -11,8 +11,8 @@ namespace {
 class MigracjaStarejBazyTest : public BazaTestowa {
 protected:
     void migrujDoKonca() {
-        EXPECT_EQ(migruj(), 121);
-        EXPECT_EQ(wersja(), "121");
+        EXPECT_EQ(migruj(), 122);
+        EXPECT_EQ(wersja(), "122");
         porownajSchemat(schematDocelowy(), opisSchematu(p));
     }
     static std::string dopelnij(const QString& s, int n) { return s.leftJustified(n, QLatin1Char(' ')).toStdString(); }

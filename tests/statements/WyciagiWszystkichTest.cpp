@@ -48,6 +48,12 @@ protected:
 public:
     QByteArray plik(const char* nazwa) { return czytaj(katalog() + QLatin1Char('/') + QLatin1String(nazwa)); }
     using BazaWyciagowTest::zapisz;   // one statement of account 12
+    // Account 12 with mass payments on several days of the range, for walks of many pieces.
+    void wieleOperacji() {
+        for (int i = 0; i < 12; ++i)
+            operacja(QStringLiteral("2026-03-0%1").arg(2 + i % 7), 300 + i, 108300, 8,
+                     {{"Typ_operacji", 217}, {"Tytul_1", QStringLiteral("TYTUL %1").arg(i)}});
+    }
     // The batches' files and folders gone: a run that writes none leaves none.
     void usunPliki() {
         QDir k(katalog());
@@ -377,6 +383,221 @@ TEST_F(WyciagiWszystkichTest, RachunekZmienianyBezKoncaNazwanyIPominiety) {
     EXPECT_EQ(plik("El_20260301_20260310.pli"), elixir13.join());
     for (const char* rodzaj : {"MT940", "SIMP", "Elixir masowe"})
         EXPECT_EQ(CzytajParametr(QLatin1String(rodzaj) + QStringLiteral(" data od"), QString()), QStringLiteral("2026-02-01"));
+}
+
+// While each batch runs, another terminal books into the same account and takes a transfer
+// number and saves a transfer at every border between two pieces: nothing it writes is a
+// row the walk read, so no account is read again (the borders are those of a quiet run) and
+// every file is the quiet run's before the bookings, byte for byte.
+TEST_F(WyciagiWszystkichTest, PisanieInnegoTerminalaNieCzytaOdNowa) {
+    wieleOperacji();
+    db::Polaczenie inne;
+    inne.otworz(katalog() + QStringLiteral("/tqklient.mdb"), kluczTestowy());
+    inne.ustawLimitOczekiwania(200);
+    baza().wykonaj(QStringLiteral("INSERT INTO Ostatni_Nr_Przelewu (Przelew, Zlecenie, Kontrahent) VALUES (0, 0, 0)"));
+    StanTabel stan(baza());
+    db::ustawKawalekKursora(1);
+    for (const auto& w : wsadyZJednymPlikiem()) {
+        SCOPED_TRACE(w.nazwa);
+        stan.przywroc();
+        int granic = 0;
+        db::ustawAkcjePunktu("Kursor kawalek", [&] { ++granic; });
+        usunPliki();
+        const QByteArray cicho = w.zapisz(*this);
+        const int granicCicho = granic;
+        granic = 0;
+        db::ustawAkcjePunktu("Kursor kawalek", [&] {
+            ++granic;
+            inne.wykonaj(QStringLiteral("UPDATE Ostatni_Nr_Przelewu SET Przelew = Przelew + 1"));
+            WstawWiersz(inne, QStringLiteral("Przelewy"),
+                        {{"NrRach", 12}, {"Kwota", 1}, {"Tytul_1", "PRZELEW"},
+                         {"Numer_przelewu", inne.wartosc(QStringLiteral("SELECT Przelew FROM Ostatni_Nr_Przelewu"))}});
+            WstawWiersz(inne, QStringLiteral("Wyciagi"),
+                        {{"NrRach", 12}, {"Rachunek", QLatin1String(Rach)}, {"Data_ksiegowania", "2026-03-05"},
+                         {"Data_waluty", "2026-03-05"}, {"DataNadania", "2026-03-05"}, {"Kwota", 90000}, {"Saldo", 10920000},
+                         {"Waluta", "PLN"}, {"Numer_dokumentu", ""}, {"Numer_zbiorowki", ""}, {"Typ_operacji", 217},
+                         {"Numer_wyc", 8}});
+        });
+        usunPliki();
+        const QByteArray zPisaniem = w.zapisz(*this);
+        db::ustawAkcjePunktu("Kursor kawalek", {});
+        EXPECT_EQ(granic, granicCicho) << "read again";
+        EXPECT_EQ(jakoTekst(zPisaniem), jakoTekst(cicho));
+        EXPECT_GT(baza().wartosc(QStringLiteral("SELECT count(*) FROM Wyciagi WHERE Kwota = 90000")).toInt(), 0);
+    }
+    db::ustawKawalekKursora(0);
+}
+
+// Another terminal changes account 12 once, at each border between two pieces in turn: an
+// amount and balance (the sums and the closing balance carried from piece to piece), a row
+// moved to a day read earlier or later, a row taken to the other account. Wherever it falls,
+// the walk goes back to what it changed and the file is a clean run's after the change, byte
+// for byte.
+TEST_F(WyciagiWszystkichTest, ZmianaNaKazdejGranicyJakCzystyZapisPoNiej) {
+    wieleOperacji();
+    db::Polaczenie inne;
+    inne.otworz(katalog() + QStringLiteral("/tqklient.mdb"), kluczTestowy());
+    inne.ustawLimitOczekiwania(200);
+    StanTabel stan(baza());
+    const char* const zmiany[] = {
+        "UPDATE Wyciagi SET Kwota = Kwota + 7700, Saldo = Saldo + 7700 WHERE NrRach = 12 AND Tytul_1 = 'TYTUL 1'",
+        "UPDATE Wyciagi SET Data_ksiegowania = '2026-03-02' WHERE NrRach = 12 AND Tytul_1 = 'TYTUL 6'",
+        "UPDATE Wyciagi SET Data_ksiegowania = '2026-03-09' WHERE NrRach = 12 AND Tytul_1 = 'TYTUL 7'",
+        "UPDATE Wyciagi SET NrRach = 13 WHERE NrRach = 12 AND Tytul_1 = 'TYTUL 4'",
+    };
+    for (const auto& w : wsadyZJednymPlikiem()) {
+        for (const char* sql : zmiany) {
+            stan.przywroc();
+            inne.wykonaj(QString::fromUtf8(sql));
+            db::ustawKawalekKursora(0);
+            usunPliki();
+            const QByteArray czysty = w.zapisz(*this);
+            int granic = 0;
+            for (int granica = 1;; ++granica) {
+                SCOPED_TRACE(std::string(w.nazwa) + ", " + sql + ", at border " + std::to_string(granica));
+                stan.przywroc();
+                db::ustawKawalekKursora(2);
+                granic = 0;
+                db::ustawAkcjePunktu("Kursor kawalek", [&] {
+                    if (++granic == granica) inne.wykonaj(QString::fromUtf8(sql));
+                });
+                usunPliki();
+                const QByteArray wCzasie = w.zapisz(*this);
+                db::ustawAkcjePunktu("Kursor kawalek", {});
+                if (granic < granica) break;
+                EXPECT_EQ(jakoTekst(wCzasie), jakoTekst(czysty));
+            }
+        }
+    }
+    db::ustawKawalekKursora(0);
+}
+
+// Another terminal rewrites a title of account 12 at every border between two pieces, on a
+// day the batch's range does not hold (before it, after it): no row the walk reads changed,
+// so no piece is read again, the file is the quiet run's and the run's day is stored.
+TEST_F(WyciagiWszystkichTest, ZmianaPozaZakresemNieCzytaOdNowa) {
+    wieleOperacji();
+    operacja("2026-03-12", 700, 108300, 9, {{"Tytul_1", "PO ZAKRESIE"}});
+    db::Polaczenie inne;
+    inne.otworz(katalog() + QStringLiteral("/tqklient.mdb"), kluczTestowy());
+    inne.ustawLimitOczekiwania(200);
+    StanTabel stan(baza());
+    // The tables as they were, and the runs' days before the range: a run that stores its day moves them.
+    const auto odNowa = [&] {
+        stan.przywroc();
+        for (const char* rodzaj : {"MT940", "SIMP", "Elixir masowe"})
+            ZapiszParametr(QLatin1String(rodzaj) + QStringLiteral(" data od"), QStringLiteral("2026-02-01"));
+    };
+    db::ustawKawalekKursora(1);
+    for (const char* dzien : {"2026-02-27", "2026-03-12"}) {
+        for (const auto& w : wsadyZJednymPlikiem()) {
+            SCOPED_TRACE(std::string(w.nazwa) + ", a title of " + dzien);
+            odNowa();
+            int granic = 0;
+            db::ustawAkcjePunktu("Kursor kawalek", [&] { ++granic; });
+            usunPliki();
+            const QByteArray cicho = w.zapisz(*this);
+            const int granicCicho = granic;
+            odNowa();
+            granic = 0;
+            db::ustawAkcjePunktu("Kursor kawalek", [&] {
+                inne.wykonaj(QStringLiteral("UPDATE Wyciagi SET Tytul_1 = ? WHERE NrRach = 12 AND Data_ksiegowania = ?"),
+                             {QStringLiteral("ZMIANA %1").arg(++granic), QLatin1String(dzien)});
+            });
+            usunPliki();
+            const QByteArray zeZmianami = w.zapisz(*this);
+            db::ustawAkcjePunktu("Kursor kawalek", {});
+            EXPECT_EQ(granic, granicCicho) << "read again";
+            EXPECT_EQ(jakoTekst(zeZmianami), jakoTekst(cicho));
+            const QString rodzaj = w.nazwa[0] == 'M' ? QStringLiteral("MT940") : w.nazwa[0] == 'S' ? QStringLiteral("SIMP")
+                                                                                                   : QStringLiteral("Elixir masowe");
+            EXPECT_NE(CzytajParametr(rodzaj + QStringLiteral(" data od"), QString()), QStringLiteral("2026-02-01"))
+                << "the run's day not stored";
+        }
+    }
+    db::ustawKawalekKursora(0);
+}
+
+// Another terminal changes one title of account 12 now and then (every fifth border, a row
+// of another day each time) while each batch runs: the account still gets its part, and the
+// part is a clean run's at one of the moments between two of those changes.
+TEST_F(WyciagiWszystkichTest, TytulZmienianyCzasemCzescZJednejChwili) {
+    wieleOperacji();
+    db::Polaczenie inne;
+    inne.otworz(katalog() + QStringLiteral("/tqklient.mdb"), kluczTestowy());
+    inne.ustawLimitOczekiwania(200);
+    StanTabel stan(baza());
+    const auto zmiana = [](db::Polaczenie& b, int n) {
+        b.wykonaj(QStringLiteral("UPDATE Wyciagi SET Tytul_1 = ? WHERE NrRach = 12 AND Tytul_1 = ?"),
+                  {QStringLiteral("ZMIANA %1").arg(n), QStringLiteral("TYTUL %1").arg((n * 5) % 12)});
+    };
+    for (const auto& w : wsadyZJednymPlikiem()) {
+        SCOPED_TRACE(w.nazwa);
+        stan.przywroc();
+        usunPliki();
+        db::ustawKawalekKursora(1);
+        int granic = 0, zmian = 0;
+        db::ustawAkcjePunktu("Kursor kawalek", [&] {
+            if (++granic % 3 == 0) zmiana(inne, ++zmian);
+        });
+        const QByteArray zeZmianami = w.zapisz(*this);
+        db::ustawAkcjePunktu("Kursor kawalek", {});
+        ASSERT_GE(zmian, 2);
+        EXPECT_GE(zeZmianami.count("ZMIANA") + zeZmianami.count("TYTUL"), 12) << "the account's part missing";
+        // The clean runs at each moment, from the last change back.
+        db::ustawKawalekKursora(0);
+        bool jakJednaChwila = false;
+        for (int k = zmian; k >= 0 && !jakJednaChwila; --k) {
+            stan.przywroc();
+            for (int n = 1; n <= k; ++n) zmiana(baza(), n);
+            usunPliki();
+            jakJednaChwila = w.zapisz(*this) == zeZmianami;
+        }
+        EXPECT_TRUE(jakJednaChwila) << zeZmianami.constData();
+    }
+}
+
+// The accounts import moves account 12 to a new number (its row, operations and transfers in
+// one transaction) between two pieces of its walk: each batch writes the account whole, as
+// a clean run writes it under either number, says nothing was left out, and stores its day.
+TEST_F(WyciagiWszystkichTest, RachunekPrzenumerowanyWCzasieZapisuCaly) {
+    wieleOperacji();
+    db::Polaczenie inne;
+    inne.otworz(katalog() + QStringLiteral("/tqklient.mdb"), kluczTestowy());
+    inne.ustawLimitOczekiwania(200);
+    StanTabel stan(baza());
+    for (const int granica : {1, 5}) {
+        for (const auto& w : wsadyZJednymPlikiem()) {
+            SCOPED_TRACE(std::string(w.nazwa) + ", at border " + std::to_string(granica));
+            stan.przywroc();
+            usunPliki();
+            db::ustawKawalekKursora(0);
+            const QByteArray czysty = w.zapisz(*this);
+            ZapiszParametr(QStringLiteral("MT940 data od"), QStringLiteral("2026-02-01"));
+            ZapiszParametr(QStringLiteral("SIMP data od"), QStringLiteral("2026-02-01"));
+            ZapiszParametr(QStringLiteral("Elixir masowe data od"), QStringLiteral("2026-02-01"));
+            usunPliki();
+            db::ustawKawalekKursora(1);
+            int granic = 0;
+            db::ustawAkcjePunktu("Kursor kawalek", [&] {
+                if (++granic != granica) return;
+                inne.BeginTrans();
+                for (const char* t : {"Rachunki", "Wyciagi", "Przelewy", "Autoryzacje"})
+                    inne.wykonaj(QStringLiteral("UPDATE %1 SET NrRach = 14 WHERE NrRach = 12").arg(QLatin1String(t)));
+                inne.CommitTrans();
+            });
+            const QByteArray wCzasie = w.zapisz(*this);
+            db::ustawAkcjePunktu("Kursor kawalek", {});
+            EXPECT_GE(granic, granica);
+            EXPECT_EQ(baza().wartosc(QStringLiteral("SELECT count(*) FROM Wyciagi WHERE NrRach = 12")).toInt(), 0);
+            EXPECT_EQ(jakoTekst(wCzasie), jakoTekst(czysty));
+            const QString rodzaj = w.nazwa[0] == 'M' ? QStringLiteral("MT940") : w.nazwa[0] == 'S' ? QStringLiteral("SIMP")
+                                                                                                   : QStringLiteral("Elixir masowe");
+            EXPECT_NE(CzytajParametr(rodzaj + QStringLiteral(" data od"), QString()), QStringLiteral("2026-02-01"))
+                << "the run's day not stored";
+        }
+    }
+    db::ustawKawalekKursora(0);
 }
 
 // The ELIXIR-O batch with a folder per account: a part dropped leaves no folder this run
