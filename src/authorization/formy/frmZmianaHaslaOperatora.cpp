@@ -8,7 +8,6 @@
 #include "common/base/ObslugaBledu.h"
 #include "db/EnvTQ.h"
 #include "common/formy/Modalne.h"
-#include "common/formy/RegulyKlawiszy.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -33,6 +32,7 @@ frmZmianaHaslaOperatora::frmZmianaHaslaOperatora(db::Polaczenie& p, QWidget* rod
     pola->addRow(QStringLiteral("Potwiedź nowe hasło:"), txtNowe2_);
     auto* ok = przycisk(this, "cmdOK", QStringLiteral("OK"));
     ok->setDefault(true);
+    ok->setDefault(true);
     auto* anuluj = przycisk(this, "cmdAnuluj", QStringLiteral("&Anuluj"));
     auto* uklad = new QVBoxLayout(this);
     uklad->addLayout(pola);
@@ -40,8 +40,6 @@ frmZmianaHaslaOperatora::frmZmianaHaslaOperatora(db::Polaczenie& p, QWidget* rod
     connect(ok, &QPushButton::clicked, this, &frmZmianaHaslaOperatora::cmdOK_Click);
     connect(anuluj, &QPushButton::clicked, this, &QDialog::reject);
     txtHaslo_->installEventFilter(this);
-    // The new password and its confirmation must match: Enter in the first moves on.
-    formy::enterPrzechodzi(txtNowe_, txtNowe2_);
 
     KursorNormalny();
     if (G().TekstDialogu == QStringLiteral("Zmień hasło")) txtHaslo_->setEnabled(false);

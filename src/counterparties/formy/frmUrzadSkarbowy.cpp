@@ -151,8 +151,7 @@ void frmUrzadSkarbowy::UstawTryb(bool p) {
     for (const char* n : {"cmdWybierz", "cmdAnulujWybierz"}) cmd(n)->setVisible(p && w);
     for (const Pole& x : kPola) txt(x.nazwa)->setEnabled(!p && x.edytowalne);
     cboDokument_->setEnabled(!p);
-    cmd("cmdWybierz")->setDefault(w);
-    cmd("cmdWybierz")->setAutoDefault(w);
+    ustawDomyslny(p, "cmdUpdate");
 }
 
 void frmUrzadSkarbowy::RefreshK() {

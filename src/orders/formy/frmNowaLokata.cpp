@@ -59,6 +59,7 @@ frmNowaLokata::frmNowaLokata(db::Recordset& przelewy, QWidget* rodzic)
     auto* ok = formy::przycisk(this, QStringLiteral("cmdOK"), QStringLiteral("OK"));
     auto* anuluj = formy::przycisk(this, QStringLiteral("cmdAnuluj"), QStringLiteral("&Anuluj"));
     cmdOK_ = ok;
+    ok->setDefault(true);
     auto* dol = new QHBoxLayout;
     dol->addWidget(rKlient);
     dol->addWidget(rKwota);
@@ -139,10 +140,6 @@ bool frmNowaLokata::eventFilter(QObject* o, QEvent* e) {
             if (o == grdDataGrid_) {
                 txtKwota_->setFocus();
                 txtKwota_->selectAll();
-                return true;
-            }
-            if (o == txtKwota_) {
-                cmdOK_->setFocus();
                 return true;
             }
         }

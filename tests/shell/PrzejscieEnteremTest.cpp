@@ -1,0 +1,327 @@
+// The Enter walk of every editor and dialog of the program, in one table, on the test
+// programs' 1024x768 screen: from the first field, Enter visits every enabled field that Tab
+// visits, in the same order (a group of options one stop, the buttons passed over), and only
+// after the last one presses the window's default button. A form the walk is not tried on
+// says why in its row; a form with another rule says which and why.
+#include "../transfers/BazaEdytora.h"
+#include "accounts/formy/frmEdycjaOperacji.h"
+#include "accounts/formy/frmRachunkiWybierz.h"
+#include "authorization/formy/frmDaneOperatora.h"
+#include "authorization/formy/frmDaneOsobyAutoryzujacej.h"
+#include "authorization/formy/frmKluczeRSA.h"
+#include "authorization/formy/frmPinAutoryzacji.h"
+#include "authorization/formy/frmPinRSA.h"
+#include "authorization/formy/frmZmianaHaslaAutoryzacji.h"
+#include "authorization/formy/frmZmianaHaslaOperatora.h"
+#include "common/formy/MaleDialogi.h"
+#include "common/formy/frmDaneBanku.h"
+#include "counterparties/formy/frmCSV.h"
+#include "counterparties/formy/frmKontrahenci.h"
+#include "counterparties/formy/frmSzukajKontrahenta.h"
+#include "counterparties/formy/frmUrzadSkarbowy.h"
+#include "counterparties/formy/frmZagraniczniKontrahenci.h"
+#include "db/EnvTQ.h"
+#include "db/formy/frmRedukcja.h"
+#include "mail/formy/frmAutoryzujPoczte.h"
+#include "mail/formy/frmTekst.h"
+#include "orders/formy/frmAutowyplata.h"
+#include "orders/formy/frmNowaLokata.h"
+#include "orders/formy/frmProwizja.h"
+#include "orders/formy/frmZlecenieDewizowe.h"
+#include "orders/formy/frmZlecenieOkresowe.h"
+#include "shell/formy/Logowanie.h"
+#include "shell/formy/frmOptions.h"
+#include "statements/formy/frmDefinicjaWyci1agu.h"
+#include "statements/formy/frmNumerMiesiaca.h"
+#include "statements/formy/frmNumerWyciagu.h"
+#include "statements/formy/frmSIMPAll.h"
+#include "transfers/formy/OknoPrzelewu.h"
+#include "transfers/formy/frmDomyslnyTytulPrzelewu.h"
+#include "transfers/formy/frmIleDrukowacPrzelewow.h"
+#include "transfers/formy/frmListaPaczek.h"
+#include "transfers/formy/frmPrzelewUS.h"
+#include "transfers/formy/frmWyborTypuPrzelewu.h"
+#include "transmission/formy/frmModemy.h"
+#include "transmission/formy/frmPliki.h"
+#include "transmission/formy/frmSkryptWyciagi.h"
+#include "transmission/formy/frmWybormedium.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabBar>
+#include <QTest>
+
+#include <functional>
+#include <iostream>
+#include <memory>
+
+using namespace klient;
+using namespace klient::test;
+
+namespace przejscie_enterem {
+
+struct Okno {
+    const char* nazwa;                                   // the form's object name
+    std::function<std::unique_ptr<QDialog>()> utworz;    // none: the walk is not tried, `dlaczego` says why
+    const char* dlaczego = nullptr;                      // why not, or the window's other rule and its reason
+    QList<std::pair<const char*, QString>> wpisz = {};   // fields filled first, so that their checks pass
+    std::function<void(QDialog&)> przygotuj = {};        // brings the form where it edits (an edit begun)
+    const char* od = nullptr;                            // the first field, where the form opens elsewhere
+};
+
+// The name a control goes by in the walk: its own, or its box's (the line of a spin box).
+QString nazwa(const QWidget* w) {
+    for (; w; w = w->parentWidget())
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_"))) return w->objectName();
+    return QStringLiteral("-");
+}
+
+void kliknij(QDialog& d, const char* przycisk) {
+    auto* b = d.findChild<QPushButton*>(QLatin1String(przycisk));
+    ASSERT_NE(b, nullptr) << przycisk;
+    b->click();
+}
+
+bool przycisk(const QWidget* w) { return qobject_cast<const QPushButton*>(w) || qobject_cast<const QToolButton*>(w); }
+
+class PrzejscieEnteremTest : public BazaEdytoraTest {
+protected:
+    void SetUp() override {
+        BazaEdytoraTest::SetUp();
+        wybory.wybierzKontrahenta = [] { return std::optional<QVariantMap>(); };
+        // Forms opened by a form under the walk are cancelled; their names are kept.
+        formy::ustawObslugeModalna([this](QDialog& d) {
+            otwarte << d.objectName();
+            return int(QDialog::Rejected);
+        });
+    }
+    void TearDown() override {
+        formy::ustawObslugeModalna({});
+        BazaEdytoraTest::TearDown();
+    }
+
+    void pokaz(QDialog& d) {
+        d.show();
+        QApplication::setActiveWindow(&d);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d)) << d.objectName().toStdString();
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    }
+
+    // The fields Tab visits from `start` round to it again (the buttons passed over), and
+    // where a field kept the focus (its check refused it).
+    QStringList tabem(QDialog& d, QWidget* start, QString& stoi) {
+        QStringList pola;
+        start->setFocus(Qt::TabFocusReason);
+        QWidget* byl = start;
+        int wMiejscu = 0;
+        for (int i = 0; i < 200; ++i) {
+            QTest::keyClick(d.focusWidget(), Qt::Key_Tab);
+            QApplication::processEvents();
+            QWidget* w = d.focusWidget();
+            if (w == start || !d.isVisible()) break;
+            // Tab goes through the parts of a date before it leaves it.
+            if (w == byl && ++wMiejscu < 4) continue;
+            if (w == byl) {
+                stoi = nazwa(w);
+                break;
+            }
+            wMiejscu = 0;
+            if (!przycisk(w)) pola << nazwa(w);
+            byl = w;
+        }
+        return pola;
+    }
+
+    // The fields Enter visits from `start`, and the button Enter pressed at the end.
+    QStringList enterem(QDialog& d, QWidget* start, int ile, QString& nacisniety) {
+        QStringList pola;
+        QList<QMetaObject::Connection> polaczenia;
+        for (QPushButton* b : d.findChildren<QPushButton*>())
+            polaczenia << QObject::connect(b, &QPushButton::pressed, [&nacisniety, b] {
+                if (nacisniety.isEmpty()) nacisniety = nazwa(b) + (b->isDefault() ? QString() : QStringLiteral(" (not the default)"));
+            });
+        start->setFocus(Qt::TabFocusReason);
+        QWidget* byl = start;
+        for (int i = 0; i <= ile + 1 && nacisniety.isEmpty() && d.isVisible(); ++i) {
+            // A list takes Enter as its own (a folder opens): the operator leaves it by Tab.
+            const bool lista = qobject_cast<QAbstractItemView*>(d.focusWidget());
+            QTest::keyClick(d.focusWidget(), lista ? Qt::Key_Tab : Qt::Key_Return);
+            QApplication::processEvents();
+            QWidget* w = d.focusWidget();
+            if (!nacisniety.isEmpty() || !d.isVisible() || w == byl) break;
+            pola << nazwa(w);
+            byl = w;
+        }
+        for (const auto& p : polaczenia) QObject::disconnect(p);
+        return pola;
+    }
+
+    // Tab and Enter from the form's first field (the focus as it opens); `strona`: the tab
+    // of a tabbed dialog.
+    void przejdz(QDialog& d, const Okno& o, const QString& strona = QString()) {
+        const std::string gdzie = o.nazwa + (strona.isEmpty() ? std::string() : " / " + strona.toStdString());
+        for (const auto& [pole, tekst] : o.wpisz) {
+            auto* w = d.findChild<QWidget*>(QLatin1String(pole));
+            ASSERT_NE(w, nullptr) << gdzie << ": " << pole;
+            if (auto* l = qobject_cast<QLineEdit*>(w)) l->setText(tekst);
+            else if (auto* c = qobject_cast<QComboBox*>(w)) c->setCurrentText(tekst);
+        }
+        QWidget* start = o.od ? d.findChild<QWidget*>(QLatin1String(o.od)) : d.focusWidget();
+        ASSERT_NE(start, nullptr) << gdzie << ": no focus as the form opens";
+        ASSERT_FALSE(przycisk(start)) << gdzie << ": opens on the button " << nazwa(start).toStdString();
+        QString stoi;
+        const QStringList tab = tabem(d, start, stoi);
+        EXPECT_TRUE(stoi.isEmpty()) << gdzie << ": Tab stays in " << stoi.toStdString();
+        QString nacisniety;
+        const QStringList enter = enterem(d, start, int(tab.size()), nacisniety);
+        EXPECT_EQ(enter, tab) << gdzie << " from " << nazwa(start).toStdString();
+        EXPECT_EQ(nacisniety, nazwaDomyslnego(d)) << gdzie << ": Enter after the last field " << enter.join(' ').toStdString();
+        wynik << QString::fromStdString(gdzie) + QStringLiteral(": ") + nazwa(start) + QLatin1Char(' ') + tab.join(QLatin1Char(' '));
+    }
+
+    static QString nazwaDomyslnego(QDialog& d) {
+        for (QPushButton* b : d.findChildren<QPushButton*>())
+            if (b->isDefault() && b->isVisibleTo(&d)) return nazwa(b);
+        return QStringLiteral("(no default button)");
+    }
+
+    QStringList otwarte, wynik;
+};
+
+TEST_F(PrzejscieEnteremTest, EnterVisitsWhatTabVisitsThenPressesTheDefaultButton) {
+    const auto nowy = [this](int rodzaj) {
+        nowyWiersz(rodzaj);
+        G().EdycjaAnulowana = false;
+    };
+    int miesiac = 3, rok = 2026;
+    const auto edycja = [](const char* przycisk) {
+        return [przycisk](QDialog& d) {
+            kliknij(d, przycisk);
+            QApplication::processEvents();
+        };
+    };
+    const Okno okna[] = {
+        // The editors.
+        {"frmPrzelew", [&] { nowy(rodzajNowego::Przelew); return std::make_unique<frmPrzelew>(rs, wybory); }, "a transfer editor: Enter checks each box of the bank's form as it leaves it (accounts, amount, VAT, NIP, invoice) and a full title line flows on into the next (tests/transfers)"},
+        {"frmPrzelewSplitPayment",
+         [&] { nowy(rodzajNowego::SplitPayment); return std::make_unique<frmPrzelewSplitPayment>(rs, wybory); }, "a transfer editor: Enter checks each box of the bank's form as it leaves it (accounts, amount, VAT, NIP, invoice) and a full title line flows on into the next (tests/transfers)"},
+        {"frmPrzelewUS", [&] { nowy(rodzajNowego::UrzadSkarbowy); return std::make_unique<frmPrzelewUS>(rs, wybory); }, "a transfer editor: Enter checks each box of the bank's form as it leaves it (accounts, amount, VAT, NIP, invoice) and a full title line flows on into the next (tests/transfers)"},
+        {"frmZlecenieOkresowe",
+         [&] { nowy(rodzajNowego::ZlecenieOkresowe); return std::make_unique<zlecenia::frmZlecenieOkresowe>(rs, wybory); }},
+        // Opens in the amount, after the counterparty was chosen; walked from the recipient.
+        {"frmAutowyplata", [&] { nowy(rodzajNowego::Autowyplata); return std::make_unique<zlecenia::frmAutowyplata>(rs, wybory); },
+         nullptr, {{"Text1", QStringLiteral("JAN")}, {"Text2", QStringLiteral("KOWALSKI")}, {"txtPesel", QStringLiteral("44051401359")}},
+         {}, "Text1"},
+        {"frmNowaLokata", [&] { nowy(rodzajNowego::Lokata); return std::make_unique<zlecenia::frmNowaLokata>(rs); }},
+        {"frmZlecenie", [&] {
+             G().NowyRekord = true;
+             return std::make_unique<zlecenia::frmZlecenie>(baza(), db::Env().rsdatZlecenia());
+         }},
+        {"frmProwizja", [] { return std::make_unique<zlecenia::frmProwizja>(Kwota::zGroszy(100000)); }},
+        {"frmKontrahenci", [] { return std::make_unique<kontrahenci::frmKontrahenci>(); }, nullptr, {}, edycja("cmdAdd")},
+        {"frmZagraniczniKontrahenci", [] { return std::make_unique<kontrahenci::frmZagraniczniKontrahenci>(); }, nullptr, {},
+         edycja("cmdAdd")},
+        {"frmUrzadSkarbowy", [] { return std::make_unique<kontrahenci::frmUrzadSkarbowy>(); }, nullptr, {}, edycja("cmdAdd")},
+        {"frmDaneOperatora", [&] { return std::make_unique<autoryzacja::frmDaneOperatora>(baza(), std::nullopt); }},
+        {"frmDaneOsobyAutoryzujacej", [&] { return std::make_unique<autoryzacja::frmDaneOsobyAutoryzujacej>(baza(), 3, true); }},
+        // The dialogs.
+        {"frmDaneBanku", [] { return std::make_unique<formy::frmDaneBanku>(); }},
+        {"frmLogin", [] { return std::make_unique<shell::frmLogin>(); }},
+        {"frmOptions", [] { return std::make_unique<shell::frmOptions>(); }, nullptr, {{"txtCzasRedukcji", QStringLiteral("0")}}},
+        {"frmKluczeRSA", [] { return std::make_unique<autoryzacja::frmKluczeRSA>(); }, nullptr,
+         {{"txtOld", QStringLiteral("0123ABCD")}, {"txtNew", QStringLiteral("89ABCDEF")}, {"txtNew2", QStringLiteral("89ABCDEF")}}},
+        {"frmZmianaHaslaOperatora", [&] { return std::make_unique<autoryzacja::frmZmianaHaslaOperatora>(baza()); }},
+        {"frmZmianaHaslaAutoryzacji", [&] { return std::make_unique<autoryzacja::frmZmianaHaslaAutoryzacji>(baza(), 3, true); }},
+        {"frmPinAutoryzacji", [&] { return std::make_unique<autoryzacja::frmPinAutoryzacji>(baza(), 3); }},
+        {"frmPinRSA", [] { return std::make_unique<autoryzacja::frmPinRSA>(); }},
+        {"frmPytanie", [] { return std::make_unique<formy::frmPytanie>(); }},
+        {"frmDajTekst", [] { return std::make_unique<formy::frmDajTekst>(); }},
+        {"frmPodajDate", [] { return std::make_unique<formy::frmPodajDate>(); }},
+        {"frmPodajZakresDat", [] { return std::make_unique<formy::frmPodajZakresDat>(); }},
+        {"frmWybierzKatalog", [] { return std::make_unique<formy::frmWybierzKatalog>(); }},
+        {"frmWyborTypuPrzelewu", [] { return std::make_unique<przelewy::frmWyborTypuPrzelewu>(); }},
+        {"frmDomyslnyTytulPrzelewu", [] { return std::make_unique<przelewy::frmDomyslnyTytulPrzelewu>(); }},
+        {"frmIleDrukowacPrzelewow", [] { return std::make_unique<przelewy::frmIleDrukowacPrzelewow>(true, 1); }},
+        {"frmNazwaPaczki", [] { return std::make_unique<przelewy::frmNazwaPaczki>(przelewy::OknaListy{}); }},
+        {"frmSzukajKontrahenta",
+         [] { return std::make_unique<kontrahenci::frmSzukajKontrahenta>(db::Env().rsdatKontrahenci(), false); }},
+        {"frmCSV", [] { return std::make_unique<kontrahenci::frmCSV>(); }},
+        {"frmNumerMiesiaca", [&] { return std::make_unique<wyciagi::frmNumerMiesiaca>(miesiac, rok); }},
+        {"frmNumerWyciagu", [] { return std::make_unique<wyciagi::frmNumerWyciagu>(); }},
+        {"frmDefinicjaWyci1agu", [] { return std::make_unique<wyciagi::frmDefinicjaWyci1agu>(); }},
+        {"frmSIMPAll", [] { return std::make_unique<wyciagi::frmSIMPAll>(QStringLiteral("SIMP")); }},
+        {"frmRedukcja", [] { return std::make_unique<db::frmRedukcja>(db::DoDziennikaFn{}); }},
+        {"frmTekst", [&] { return std::make_unique<poczta::frmTekst>(baza()); }},
+        {"frmAutoryzujPoczte", [&] { return std::make_unique<poczta::frmAutoryzujPoczte>(baza()); }},
+        {"frmSkryptWyciagi", [] { return std::make_unique<transmisja::frmSkryptWyciagi>(); }},
+        {"frmWybormedium", [] { return std::make_unique<transmisja::frmWybormedium>(); }},
+        {"frmModemy", [] { return std::make_unique<transmisja::frmModemy>(); }},
+        {"frmPliki", [] { return std::make_unique<transmisja::frmPliki>(); }},
+        {"frmRachunkiWybierz", [] { return std::make_unique<rachunki::frmRachunkiWybierz>(); }},
+        // Not walked.
+        {"frmListaPrzelewow", {}, "a list window: Enter and Space on a row (KlawiaturaSiatekTest)"},
+        {"frmListaZlecen", {}, "a list window: Enter and Space on a row (KlawiaturaSiatekTest)"},
+        {"frmListaRachunkow", {}, "a list window: Enter and Space on a row (KlawiaturaSiatekTest)"},
+        {"frmHistoriaRachunku", {}, "a list window: Enter and Space on a row (KlawiaturaSiatekTest)"},
+        {"frmBiezace", {}, "a list window: Enter and Space on a row (KlawiaturaSiatekTest)"},
+        {"frmListaOperatorow", {}, "a list window: Enter and Space on a row (KlawiaturaSiatekTest)"},
+        {"frmAutoryzacje", {}, "a list window: Enter and Space on a row (KlawiaturaSiatekTest)"},
+        {"frmDostepneAutoryzacje", {}, "a list window: Enter and Space on a row (KlawiaturaSiatekTest)"},
+        {"frmTransmisjeArchiwalne", {}, "a list window: Enter and Space on a row (KlawiaturaSiatekTest)"},
+        {"frmRachunkiKontrolowane", {}, "a list window: Enter on a row chooses it (KlawiaturaSiatekTest)"},
+        {"frmBazaBankow", {}, "a list window without fields (KlawiaturaSiatekTest)"},
+        {"frmDziennik", {}, "a list window without fields (KlawiaturaSiatekTest)"},
+        {"frmFormularzeUS", {}, "a list window without fields (KlawiaturaSiatekTest)"},
+        {"frmListaKursowWalut", {}, "a list window without fields (KlawiaturaSiatekTest)"},
+        {"frmWykazWzorcow", {}, "a list window: Enter shows the pattern's transfers"},
+        {"frmPrzelewyWzorcowe", {}, "a list window: Enter edits the row"},
+        {"frmListaPaczek", {}, "a list window: Enter opens the package"},
+        {"frmListaZlecenOkresowych", {}, "a list window: Enter on a row"},
+        {"frmPodsumowanieProwizji", {}, "a list window without fields"},
+        {"frmOperatorzyRachunku", {}, "a list window: Enter on a row ticks the operator"},
+        {"frmWybierzOperatora", {}, "a chooser: Enter on a row chooses it"},
+        {"frmWyborRachunkuWN", {}, "a chooser: Enter on a row chooses the account"},
+        {"frmSzczegolyPrzelewu", {}, "a list of a bulk transfer's items: Enter on a row"},
+        {"frmEdycjaOperacji", {}, "an operation shown read only: Enter and Escape close it"},
+        {"frmRachunek", {}, "an account's card: its boxes read only, Enter presses the focused button"},
+        {"frmAutoryzujPrzelewy", {}, "the signing window: the signer's list (Enter chooses) and the PIN, tried in tests/authorization"},
+        {"frmTransmisja", {}, "the session window: no fields, only its progress and Anuluj"},
+        {"frmCzekajNaTcp", {}, "a wait for the line: no fields, only Anuluj"},
+        {"frmAbout", {}, "no fields: Enter closes it"},
+        {"frmAdmin", {}, "no fields: Enter closes it"},
+        {"frmSplash", {}, "the start-up picture: no controls"},
+        {"frmMain", {}, "the main window: menus and a toolbar, no fields"},
+    };
+    for (const Okno& o : okna) {
+        if (!o.utworz) continue;
+        SCOPED_TRACE(o.nazwa);
+        std::unique_ptr<QDialog> d = o.utworz();
+        ASSERT_EQ(d->objectName(), QLatin1String(o.nazwa));
+        pokaz(*d);
+        if (o.dlaczego) continue;   // a window with a rule of its own: opened, not walked
+        EXPECT_TRUE(d->screen()->geometry().size() == QSize(1024, 768));
+        if (o.przygotuj) o.przygotuj(*d);
+        if (auto* strony = d->findChild<QTabBar*>(); strony && d->findChild<QTabBar*>()->parentWidget() == d.get()) {
+            // A tabbed dialog: each page is walked from its tab; the last field of the page
+            // shown is its last one (only the buttons follow it in the Tab order).
+            for (int i = 0; i < strony->count(); ++i) {
+                if (!d->isVisible()) pokaz(*d);
+                strony->setCurrentIndex(i);
+                strony->setFocus(Qt::TabFocusReason);
+                QApplication::processEvents();
+                przejdz(*d, o, strony->tabText(i));
+            }
+        } else {
+            przejdz(*d, o);
+        }
+        if (d->isVisible()) d->reject();
+    }
+    for (const QString& w : wynik) std::cout << w.toStdString() << '\n';
+}
+
+} // namespace przejscie_enterem
