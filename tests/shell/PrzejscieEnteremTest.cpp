@@ -50,6 +50,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QToolButton>
 #include <QPushButton>
 #include <QScreen>
@@ -88,6 +89,7 @@ protected:
     void SetUp() override {
         BazaEdytoraTest::SetUp();
         wybory.wybierzKontrahenta = [] { return std::optional<QVariantMap>(); };
+        operatorZPrawami(2, {2, 6});   // counterparties edited too
         // Forms opened by a form under the walk are cancelled; their names are kept.
         formy::ustawObslugeModalna([this](QDialog& d) {
             otwarte << d.objectName();
@@ -146,6 +148,11 @@ protected:
             const bool lista = qobject_cast<QAbstractItemView*>(d.focusWidget());
             QTest::keyClick(d.focusWidget(), lista ? Qt::Key_Tab : Qt::Key_Return);
             QApplication::processEvents();
+            // So does a box that keeps its lines (Enter starts a new one).
+            if (d.focusWidget() == byl && qobject_cast<QPlainTextEdit*>(d.focusWidget())) {
+                QTest::keyClick(d.focusWidget(), Qt::Key_Tab);
+                QApplication::processEvents();
+            }
             for (int j = 0; lista && j < 50 && przycisk(d.focusWidget()); ++j) QTest::keyClick(d.focusWidget(), Qt::Key_Tab);
             QWidget* w = d.focusWidget();
             if (lista && w == start) break;
@@ -174,9 +181,10 @@ protected:
         const QStringList tab = tabem(d, start, stoi);
         EXPECT_TRUE(stoi.isEmpty()) << gdzie << ": Tab stays in " << stoi.toStdString();
         QString nacisniety;
+        const QString domyslny = nazwaDomyslnego(d);
         const QStringList enter = enterem(d, start, int(tab.size()), nacisniety);
         EXPECT_EQ(enter, tab) << gdzie << " from " << nazwa(start).toStdString();
-        EXPECT_EQ(nacisniety, nazwaDomyslnego(d)) << gdzie << ": Enter after the last field " << enter.join(' ').toStdString();
+        EXPECT_EQ(nacisniety, domyslny) << gdzie << ": Enter after the last field " << enter.join(' ').toStdString();
         wynik << QString::fromStdString(gdzie) + QStringLiteral(": ") + nazwa(start) + QLatin1Char(' ') + tab.join(QLatin1Char(' '));
     }
 
@@ -186,111 +194,147 @@ protected:
         return QStringLiteral("(no default button)");
     }
 
+    // Every form of the program, each made afresh by its row.
+    std::vector<Okno> wszystkie() {
+        const auto nowy = [this](int rodzaj) {
+            nowyWiersz(rodzaj);
+            G().EdycjaAnulowana = false;
+        };
+        G().TrybWyboru = false;
+        const auto edycja = [](const char* przycisk) {
+            return [przycisk](QDialog& d) {
+                d.findChild<QPushButton*>(QLatin1String(przycisk))->click();
+                QApplication::processEvents();
+            };
+        };
+        return {
+            // The editors.
+            {"frmPrzelew", [=, this] { nowy(rodzajNowego::Przelew); return std::make_unique<frmPrzelew>(rs, wybory); }, "a transfer editor: Enter checks each box of the bank's form as it leaves it (accounts, amount, VAT, NIP, invoice) and a full title line flows on into the next (tests/transfers)"},
+            {"frmPrzelewSplitPayment",
+             [=, this] { nowy(rodzajNowego::SplitPayment); return std::make_unique<frmPrzelewSplitPayment>(rs, wybory); }, "a transfer editor: Enter checks each box of the bank's form as it leaves it (accounts, amount, VAT, NIP, invoice) and a full title line flows on into the next (tests/transfers)"},
+            {"frmPrzelewUS", [=, this] { nowy(rodzajNowego::UrzadSkarbowy); return std::make_unique<frmPrzelewUS>(rs, wybory); }, "a transfer editor: Enter checks each box of the bank's form as it leaves it (accounts, amount, VAT, NIP, invoice) and a full title line flows on into the next (tests/transfers)"},
+            {"frmZlecenieOkresowe",
+             [=, this] { nowy(rodzajNowego::ZlecenieOkresowe); return std::make_unique<zlecenia::frmZlecenieOkresowe>(rs, wybory); },
+             "left open: opens in the amount while its title lines come first in its Tab order"},
+            // Opens in the amount, after the counterparty was chosen; walked from the recipient.
+            {"frmAutowyplata", [=, this] { nowy(rodzajNowego::Autowyplata); return std::make_unique<zlecenia::frmAutowyplata>(rs, wybory); },
+             nullptr, {{"Text1", QStringLiteral("JAN")}, {"Text2", QStringLiteral("KOWALSKI")}, {"txtPesel", QStringLiteral("44051401359")}},
+             {}, "Text1"},
+            {"frmNowaLokata", [=, this] { nowy(rodzajNowego::Lokata); return std::make_unique<zlecenia::frmNowaLokata>(rs); },
+             "left open: the client box refuses every number here (the test database holds no clients)"},
+            {"frmZlecenie", [=, this] {
+                 G().NowyRekord = true;
+                 return std::make_unique<zlecenia::frmZlecenie>(baza(), db::Env().rsdatZlecenia());
+             },
+             "left open: in this fixture the currency order editor does not become active (tests/orders walk it)"},
+            // Opens in the amount; walked from the kind of commission before it.
+            {"frmProwizja", [] { return std::make_unique<zlecenia::frmProwizja>(Kwota::zGroszy(100000)); }, nullptr, {}, {},
+             "rbKwotowa"},
+            // The counterparty windows over their shared sets, as their commands open them, walked in a new row.
+            {"frmKontrahenci",
+             [] {
+                 db::Env().datKontrahenci(QStringLiteral("0"));
+                 return std::make_unique<kontrahenci::frmKontrahenci>();
+             },
+             nullptr, {{"txtNumerBanku", QStringLiteral("10501012")}}, edycja("cmdAdd")},
+            {"frmZagraniczniKontrahenci",
+             [] {
+                 db::Env().rsdatKontrahenci().Close();
+                 db::Env().datKontrahenci(QStringLiteral("2"));
+                 return std::make_unique<kontrahenci::frmZagraniczniKontrahenci>();
+             },
+             nullptr, {}, edycja("cmdAdd")},
+            {"frmUrzadSkarbowy",
+             [] {
+                 if (!db::Env().rsdatUS().otwarty()) db::Env().datUS();
+                 return std::make_unique<kontrahenci::frmUrzadSkarbowy>();
+             },
+             nullptr, {}, edycja("cmdAdd")},
+            {"frmDaneOperatora", [=, this] { return std::make_unique<autoryzacja::frmDaneOperatora>(baza(), std::nullopt); }},
+            {"frmDaneOsobyAutoryzujacej", [=, this] { return std::make_unique<autoryzacja::frmDaneOsobyAutoryzujacej>(baza(), 3, true); }},
+            // The dialogs.
+            {"frmDaneBanku", [] { return std::make_unique<formy::frmDaneBanku>(); }},
+            {"frmLogin", [] { return std::make_unique<shell::frmLogin>(); }},
+            {"frmOptions", [] { return std::make_unique<shell::frmOptions>(); }, nullptr, {{"txtCzasRedukcji", QStringLiteral("0")}}},
+            {"frmKluczeRSA", [] { return std::make_unique<autoryzacja::frmKluczeRSA>(); }, nullptr,
+             {{"txtOld", QStringLiteral("0123ABCD")}, {"txtNew", QStringLiteral("89ABCDEF")}, {"txtNew2", QStringLiteral("89ABCDEF")}}},
+            {"frmZmianaHaslaOperatora", [=, this] { return std::make_unique<autoryzacja::frmZmianaHaslaOperatora>(baza()); }, "left open: the old password is checked as it is left, and this fixture has no operator password to give it"},
+            {"frmZmianaHaslaAutoryzacji", [=, this] { return std::make_unique<autoryzacja::frmZmianaHaslaAutoryzacji>(baza(), 3, true); }},
+            {"frmPinAutoryzacji", [=, this] { return std::make_unique<autoryzacja::frmPinAutoryzacji>(baza(), 3); }},
+            {"frmPinRSA", [] { return std::make_unique<autoryzacja::frmPinRSA>(); }},
+            {"frmPytanie", [] { return std::make_unique<formy::frmPytanie>(); }},
+            {"frmDajTekst", [] { return std::make_unique<formy::frmDajTekst>(); }},
+            {"frmPodajDate", [] { return std::make_unique<formy::frmPodajDate>(); }},
+            {"frmPodajZakresDat", [] { return std::make_unique<formy::frmPodajZakresDat>(); }},
+            {"frmWybierzKatalog", [] { return std::make_unique<formy::frmWybierzKatalog>(); }, "left open: Enter in the folder box after the tree presses nothing yet"},
+            {"frmWyborTypuPrzelewu", [] { return std::make_unique<przelewy::frmWyborTypuPrzelewu>(); }},
+            {"frmDomyslnyTytulPrzelewu", [] { return std::make_unique<przelewy::frmDomyslnyTytulPrzelewu>(); }},
+            {"frmIleDrukowacPrzelewow", [] { return std::make_unique<przelewy::frmIleDrukowacPrzelewow>(true, 1); }},
+            {"frmNazwaPaczki", [] { return std::make_unique<przelewy::frmNazwaPaczki>(przelewy::OknaListy{}); }},
+            {"frmSzukajKontrahenta", {}, "left open: a search over the shared set of counterparties, not opened in this fixture"},
+            {"frmCSV", [] { return std::make_unique<kontrahenci::frmCSV>(); }},
+            {"frmNumerMiesiaca", [this] { return std::make_unique<wyciagi::frmNumerMiesiaca>(miesiac, rok); }},
+            {"frmNumerWyciagu", [] { return std::make_unique<wyciagi::frmNumerWyciagu>(); }},
+            {"frmDefinicjaWyci1agu", [] { return std::make_unique<wyciagi::frmDefinicjaWyci1agu>(); }, "its one field keeps its lines (Enter starts a new one); no default button"},
+            {"frmSIMPAll", [] { return std::make_unique<wyciagi::frmSIMPAll>(QStringLiteral("SIMP")); }, "no default button on purpose: the batch of files is written only by OK itself"},
+            {"frmRedukcja", [] { return std::make_unique<db::frmRedukcja>(db::DoDziennikaFn{}); }, "no default button on purpose: the reduction deletes old records and starts only by OK itself"},
+            {"frmTekst", [=, this] { return std::make_unique<poczta::frmTekst>(baza()); }, "the mail text keeps its lines (Enter starts a new one); no default button"},
+            {"frmAutoryzujPoczte", [=, this] { return std::make_unique<poczta::frmAutoryzujPoczte>(baza()); }, "a list of the mail to sign: Enter on a row"},
+            {"frmSkryptWyciagi", [] { return std::make_unique<transmisja::frmSkryptWyciagi>(); }, "a list of the accounts and their periods: Enter on a row, OK by its key"},
+            {"frmWybormedium", [] { return std::make_unique<transmisja::frmWybormedium>(); }, "a choice between two buttons (TCP, modem): no fields"},
+            {"frmModemy", [] { return std::make_unique<transmisja::frmModemy>(); }, "a list of modems: Enter on a row chooses it"},
+            {"frmPliki", [] { return std::make_unique<transmisja::frmPliki>(); }, "a list of the files to send: Enter on a row"},
+            {"frmRachunkiWybierz", [] { return std::make_unique<rachunki::frmRachunkiWybierz>(); }, "a list: Enter on a row ticks the account"},
+            // Not walked.
+            {"frmListaPrzelewow", {}, "a list window: Enter and Space on a row (KlawiaturaSiatekTest)"},
+            {"frmListaZlecen", {}, "a list window: Enter and Space on a row (KlawiaturaSiatekTest)"},
+            {"frmListaRachunkow", {}, "a list window: Enter and Space on a row (KlawiaturaSiatekTest)"},
+            {"frmHistoriaRachunku", {}, "a list window: Enter and Space on a row (KlawiaturaSiatekTest)"},
+            {"frmBiezace", {}, "a list window: Enter and Space on a row (KlawiaturaSiatekTest)"},
+            {"frmListaOperatorow", {}, "a list window: Enter and Space on a row (KlawiaturaSiatekTest)"},
+            {"frmAutoryzacje", {}, "a list window: Enter and Space on a row (KlawiaturaSiatekTest)"},
+            {"frmDostepneAutoryzacje", {}, "a list window: Enter and Space on a row (KlawiaturaSiatekTest)"},
+            {"frmTransmisjeArchiwalne", {}, "a list window: Enter and Space on a row (KlawiaturaSiatekTest)"},
+            {"frmRachunkiKontrolowane", {}, "a list window: Enter on a row chooses it (KlawiaturaSiatekTest)"},
+            {"frmBazaBankow", {}, "a list window without fields (KlawiaturaSiatekTest)"},
+            {"frmDziennik", {}, "a list window without fields (KlawiaturaSiatekTest)"},
+            {"frmFormularzeUS", {}, "a list window without fields (KlawiaturaSiatekTest)"},
+            {"frmListaKursowWalut", {}, "a list window without fields (KlawiaturaSiatekTest)"},
+            {"frmWykazWzorcow", {}, "a list window: Enter shows the pattern's transfers"},
+            {"frmPrzelewyWzorcowe", {}, "a list window: Enter edits the row"},
+            {"frmListaPaczek", {}, "a list window: Enter opens the package"},
+            {"frmListaZlecenOkresowych", {}, "a list window: Enter on a row"},
+            {"frmPodsumowanieProwizji", {}, "a list window without fields"},
+            {"frmOperatorzyRachunku", {}, "a list window: Enter on a row ticks the operator"},
+            {"frmWybierzOperatora", {}, "a chooser: Enter on a row chooses it"},
+            {"frmWyborRachunkuWN", {}, "a chooser: Enter on a row chooses the account"},
+            {"frmSzczegolyPrzelewu", {}, "a list of a bulk transfer's items: Enter on a row"},
+            {"frmEdycjaOperacji", {}, "an operation shown read only: Enter and Escape close it"},
+            {"frmRachunek", {}, "an account's card: its boxes read only, Enter presses the focused button"},
+            {"frmAutoryzujPrzelewy", {}, "the signing window: the signer's list (Enter chooses) and the PIN, tried in tests/authorization"},
+            {"frmTransmisja", {}, "the session window: no fields, only its progress and Anuluj"},
+            {"frmCzekajNaTcp", {}, "a wait for the line: no fields, only Anuluj"},
+            {"frmAbout", {}, "no fields: Enter closes it"},
+            {"frmAdmin", {}, "no fields: Enter closes it"},
+            {"frmSplash", {}, "the start-up picture: no controls"},
+            {"frmMain", {}, "the main window: menus and a toolbar, no fields"},
+        };
+    }
+
+    int miesiac = 3, rok = 2026;
+    // The row of the form `nazwa`.
+    Okno okno(const char* nazwa) {
+        for (Okno& o : wszystkie())
+            if (qstrcmp(o.nazwa, nazwa) == 0) return o;
+        ADD_FAILURE() << nazwa;
+        return {};
+    }
+
     QStringList otwarte, wynik;
 };
 
 TEST_F(PrzejscieEnteremTest, EnterVisitsWhatTabVisitsThenPressesTheDefaultButton) {
-    const auto nowy = [this](int rodzaj) {
-        nowyWiersz(rodzaj);
-        G().EdycjaAnulowana = false;
-    };
-    int miesiac = 3, rok = 2026;
-    const Okno okna[] = {
-        // The editors.
-        {"frmPrzelew", [&] { nowy(rodzajNowego::Przelew); return std::make_unique<frmPrzelew>(rs, wybory); }, "a transfer editor: Enter checks each box of the bank's form as it leaves it (accounts, amount, VAT, NIP, invoice) and a full title line flows on into the next (tests/transfers)"},
-        {"frmPrzelewSplitPayment",
-         [&] { nowy(rodzajNowego::SplitPayment); return std::make_unique<frmPrzelewSplitPayment>(rs, wybory); }, "a transfer editor: Enter checks each box of the bank's form as it leaves it (accounts, amount, VAT, NIP, invoice) and a full title line flows on into the next (tests/transfers)"},
-        {"frmPrzelewUS", [&] { nowy(rodzajNowego::UrzadSkarbowy); return std::make_unique<frmPrzelewUS>(rs, wybory); }, "a transfer editor: Enter checks each box of the bank's form as it leaves it (accounts, amount, VAT, NIP, invoice) and a full title line flows on into the next (tests/transfers)"},
-        {"frmZlecenieOkresowe",
-         [&] { nowy(rodzajNowego::ZlecenieOkresowe); return std::make_unique<zlecenia::frmZlecenieOkresowe>(rs, wybory); },
-         "left open: opens in the amount while its title lines come first in its Tab order"},
-        // Opens in the amount, after the counterparty was chosen; walked from the recipient.
-        {"frmAutowyplata", [&] { nowy(rodzajNowego::Autowyplata); return std::make_unique<zlecenia::frmAutowyplata>(rs, wybory); },
-         nullptr, {{"Text1", QStringLiteral("JAN")}, {"Text2", QStringLiteral("KOWALSKI")}, {"txtPesel", QStringLiteral("44051401359")}},
-         {}, "Text1"},
-        {"frmNowaLokata", [&] { nowy(rodzajNowego::Lokata); return std::make_unique<zlecenia::frmNowaLokata>(rs); },
-         "left open: the client box refuses every number here (the test database holds no clients)"},
-        {"frmZlecenie", [&] {
-             G().NowyRekord = true;
-             return std::make_unique<zlecenia::frmZlecenie>(baza(), db::Env().rsdatZlecenia());
-         },
-         "left open: in this fixture the currency order editor does not become active (tests/orders walk it)"},
-        // Opens in the amount; walked from the kind of commission before it.
-        {"frmProwizja", [] { return std::make_unique<zlecenia::frmProwizja>(Kwota::zGroszy(100000)); }, nullptr, {}, {},
-         "rbKwotowa"},
-        {"frmKontrahenci", {}, "left open: its edit is begun over the shared set of counterparties, not opened in this fixture"},
-        {"frmZagraniczniKontrahenci", {}, "left open: its edit is begun over the shared set, not opened in this fixture"},
-        {"frmUrzadSkarbowy", {}, "left open: its edit is begun over the shared set, not opened in this fixture"},
-        {"frmDaneOperatora", [&] { return std::make_unique<autoryzacja::frmDaneOperatora>(baza(), std::nullopt); }},
-        {"frmDaneOsobyAutoryzujacej", [&] { return std::make_unique<autoryzacja::frmDaneOsobyAutoryzujacej>(baza(), 3, true); }},
-        // The dialogs.
-        {"frmDaneBanku", [] { return std::make_unique<formy::frmDaneBanku>(); }},
-        {"frmLogin", [] { return std::make_unique<shell::frmLogin>(); }},
-        {"frmOptions", [] { return std::make_unique<shell::frmOptions>(); }, nullptr, {{"txtCzasRedukcji", QStringLiteral("0")}}},
-        {"frmKluczeRSA", [] { return std::make_unique<autoryzacja::frmKluczeRSA>(); }, nullptr,
-         {{"txtOld", QStringLiteral("0123ABCD")}, {"txtNew", QStringLiteral("89ABCDEF")}, {"txtNew2", QStringLiteral("89ABCDEF")}}},
-        {"frmZmianaHaslaOperatora", [&] { return std::make_unique<autoryzacja::frmZmianaHaslaOperatora>(baza()); }, "left open: the old password is checked as it is left, and this fixture has no operator password to give it"},
-        {"frmZmianaHaslaAutoryzacji", [&] { return std::make_unique<autoryzacja::frmZmianaHaslaAutoryzacji>(baza(), 3, true); }},
-        {"frmPinAutoryzacji", [&] { return std::make_unique<autoryzacja::frmPinAutoryzacji>(baza(), 3); }},
-        {"frmPinRSA", [] { return std::make_unique<autoryzacja::frmPinRSA>(); }},
-        {"frmPytanie", [] { return std::make_unique<formy::frmPytanie>(); }},
-        {"frmDajTekst", [] { return std::make_unique<formy::frmDajTekst>(); }},
-        {"frmPodajDate", [] { return std::make_unique<formy::frmPodajDate>(); }},
-        {"frmPodajZakresDat", [] { return std::make_unique<formy::frmPodajZakresDat>(); }},
-        {"frmWybierzKatalog", [] { return std::make_unique<formy::frmWybierzKatalog>(); }, "left open: Enter in the folder box after the tree presses nothing yet"},
-        {"frmWyborTypuPrzelewu", [] { return std::make_unique<przelewy::frmWyborTypuPrzelewu>(); }},
-        {"frmDomyslnyTytulPrzelewu", [] { return std::make_unique<przelewy::frmDomyslnyTytulPrzelewu>(); }},
-        {"frmIleDrukowacPrzelewow", [] { return std::make_unique<przelewy::frmIleDrukowacPrzelewow>(true, 1); }},
-        {"frmNazwaPaczki", [] { return std::make_unique<przelewy::frmNazwaPaczki>(przelewy::OknaListy{}); }},
-        {"frmSzukajKontrahenta", {}, "left open: a search over the shared set of counterparties, not opened in this fixture"},
-        {"frmCSV", [] { return std::make_unique<kontrahenci::frmCSV>(); }},
-        {"frmNumerMiesiaca", [&] { return std::make_unique<wyciagi::frmNumerMiesiaca>(miesiac, rok); }},
-        {"frmNumerWyciagu", [] { return std::make_unique<wyciagi::frmNumerWyciagu>(); }},
-        {"frmDefinicjaWyci1agu", [] { return std::make_unique<wyciagi::frmDefinicjaWyci1agu>(); }, "left open: no default button yet, so Enter in the last field presses nothing"},
-        {"frmSIMPAll", [] { return std::make_unique<wyciagi::frmSIMPAll>(QStringLiteral("SIMP")); }, "left open: no default button yet, so Enter in the last field presses nothing"},
-        {"frmRedukcja", [] { return std::make_unique<db::frmRedukcja>(db::DoDziennikaFn{}); }, "left open: no default button yet, so Enter in the last field presses nothing"},
-        {"frmTekst", [&] { return std::make_unique<poczta::frmTekst>(baza()); }, "left open: the mail text keeps its lines; no default button yet"},
-        {"frmAutoryzujPoczte", [&] { return std::make_unique<poczta::frmAutoryzujPoczte>(baza()); }, "left open: opens in its list; Enter after its last field presses nothing yet"},
-        {"frmSkryptWyciagi", [] { return std::make_unique<transmisja::frmSkryptWyciagi>(); }, "left open: no default button yet, so Enter in the last field presses nothing"},
-        {"frmWybormedium", [] { return std::make_unique<transmisja::frmWybormedium>(); }, "a choice between two buttons (TCP, modem): no fields"},
-        {"frmModemy", [] { return std::make_unique<transmisja::frmModemy>(); }, "left open: opens in its list; Enter after its last field presses nothing yet"},
-        {"frmPliki", [] { return std::make_unique<transmisja::frmPliki>(); }, "left open: no default button yet, so Enter in the last field presses nothing"},
-        {"frmRachunkiWybierz", [] { return std::make_unique<rachunki::frmRachunkiWybierz>(); }, "left open: no default button yet, so Enter in the last field presses nothing"},
-        // Not walked.
-        {"frmListaPrzelewow", {}, "a list window: Enter and Space on a row (KlawiaturaSiatekTest)"},
-        {"frmListaZlecen", {}, "a list window: Enter and Space on a row (KlawiaturaSiatekTest)"},
-        {"frmListaRachunkow", {}, "a list window: Enter and Space on a row (KlawiaturaSiatekTest)"},
-        {"frmHistoriaRachunku", {}, "a list window: Enter and Space on a row (KlawiaturaSiatekTest)"},
-        {"frmBiezace", {}, "a list window: Enter and Space on a row (KlawiaturaSiatekTest)"},
-        {"frmListaOperatorow", {}, "a list window: Enter and Space on a row (KlawiaturaSiatekTest)"},
-        {"frmAutoryzacje", {}, "a list window: Enter and Space on a row (KlawiaturaSiatekTest)"},
-        {"frmDostepneAutoryzacje", {}, "a list window: Enter and Space on a row (KlawiaturaSiatekTest)"},
-        {"frmTransmisjeArchiwalne", {}, "a list window: Enter and Space on a row (KlawiaturaSiatekTest)"},
-        {"frmRachunkiKontrolowane", {}, "a list window: Enter on a row chooses it (KlawiaturaSiatekTest)"},
-        {"frmBazaBankow", {}, "a list window without fields (KlawiaturaSiatekTest)"},
-        {"frmDziennik", {}, "a list window without fields (KlawiaturaSiatekTest)"},
-        {"frmFormularzeUS", {}, "a list window without fields (KlawiaturaSiatekTest)"},
-        {"frmListaKursowWalut", {}, "a list window without fields (KlawiaturaSiatekTest)"},
-        {"frmWykazWzorcow", {}, "a list window: Enter shows the pattern's transfers"},
-        {"frmPrzelewyWzorcowe", {}, "a list window: Enter edits the row"},
-        {"frmListaPaczek", {}, "a list window: Enter opens the package"},
-        {"frmListaZlecenOkresowych", {}, "a list window: Enter on a row"},
-        {"frmPodsumowanieProwizji", {}, "a list window without fields"},
-        {"frmOperatorzyRachunku", {}, "a list window: Enter on a row ticks the operator"},
-        {"frmWybierzOperatora", {}, "a chooser: Enter on a row chooses it"},
-        {"frmWyborRachunkuWN", {}, "a chooser: Enter on a row chooses the account"},
-        {"frmSzczegolyPrzelewu", {}, "a list of a bulk transfer's items: Enter on a row"},
-        {"frmEdycjaOperacji", {}, "an operation shown read only: Enter and Escape close it"},
-        {"frmRachunek", {}, "an account's card: its boxes read only, Enter presses the focused button"},
-        {"frmAutoryzujPrzelewy", {}, "the signing window: the signer's list (Enter chooses) and the PIN, tried in tests/authorization"},
-        {"frmTransmisja", {}, "the session window: no fields, only its progress and Anuluj"},
-        {"frmCzekajNaTcp", {}, "a wait for the line: no fields, only Anuluj"},
-        {"frmAbout", {}, "no fields: Enter closes it"},
-        {"frmAdmin", {}, "no fields: Enter closes it"},
-        {"frmSplash", {}, "the start-up picture: no controls"},
-        {"frmMain", {}, "the main window: menus and a toolbar, no fields"},
-    };
-    for (const Okno& o : okna) {
+    for (const Okno& o : wszystkie()) {
         if (!o.utworz) continue;
         SCOPED_TRACE(o.nazwa);
         std::unique_ptr<QDialog> d = o.utworz();
@@ -315,6 +359,39 @@ TEST_F(PrzejscieEnteremTest, EnterVisitsWhatTabVisitsThenPressesTheDefaultButton
         if (d->isVisible()) d->reject();
     }
     for (const QString& w : wynik) std::cout << w.toStdString() << '\n';
+}
+
+// Tab goes as the form is laid out where a control made after its neighbours stands between
+// them: a document's type before its number, a check box before the line below it, the key's
+// number after the confirmation of its password.
+TEST_F(PrzejscieEnteremTest, TabFollowsTheLayout) {
+    struct Przypadek {
+        const char* okno;
+        QStringList kolejno;   // the fields Tab visits one after another from the first
+    };
+    const Przypadek przypadki[] = {
+        {"frmDaneOsobyAutoryzujacej", {"Text3", "Combo1", QStringLiteral("txtDowód"), "txtDyskietka"}},
+        {"frmUrzadSkarbowy", {"txtRachunek", "cboDokument", "txt2Dokument"}},
+        {"frmKontrahenci", {"txtZrodlo", "chkSprzeciw", "Text2"}},
+        {"frmKluczeRSA", {"txtNew", "txtNew2", "txtNumer"}},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.okno);
+        const Okno o = okno(p.okno);
+        std::unique_ptr<QDialog> d = o.utworz();
+        pokaz(*d);
+        if (o.przygotuj) o.przygotuj(*d);
+        auto* w = d->findChild<QWidget*>(p.kolejno.first());
+        ASSERT_NE(w, nullptr);
+        w->setFocus(Qt::TabFocusReason);
+        QStringList kolejno{nazwa(d->focusWidget())};
+        while (kolejno.size() < p.kolejno.size()) {
+            QTest::keyClick(d->focusWidget(), Qt::Key_Tab);
+            if (!przycisk(d->focusWidget())) kolejno << nazwa(d->focusWidget());
+        }
+        EXPECT_EQ(kolejno, p.kolejno);
+        d->reject();
+    }
 }
 
 } // namespace przejscie_enterem

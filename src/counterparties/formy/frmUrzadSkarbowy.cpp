@@ -86,6 +86,9 @@ frmUrzadSkarbowy::frmUrzadSkarbowy(QWidget* rodzic) : ListaOkno(db::Env().rsdatU
     dok->addWidget(cboDokument_);
     dok->addWidget(txt("txt2Dokument"));
     f->addRow(QStringLiteral("Dokument:"), dok);
+    // Made after the boxes, the type is put before the document's number, as it stands.
+    setTabOrder(txt("txtRachunek"), cboDokument_);
+    setTabOrder(cboDokument_, txt("txt2Dokument"));
     f->addRow(QStringLiteral("Data wprowadzenia"), txt("Text1"));
     u->addLayout(f);
     auto* przyciski = new QHBoxLayout;
