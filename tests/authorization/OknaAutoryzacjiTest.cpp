@@ -84,7 +84,8 @@ TEST_F(OknaAutoryzacjiTest, PodpisPrzelewowZKlawiatury) {
         auto* opcja = kontrolka<QRadioButton>(d, "Opt(1)");
         EXPECT_TRUE(opcja->isChecked());
         opcja->setFocus();
-        enter(opcja);   // presses OK, the default button
+        // Enter walks on from the option to the last field, where it presses OK.
+        for (int i = 0; i < 10 && d.isVisible() && d.focusWidget(); ++i) enter(d.focusWidget());
     });
     modalne.potem([this](QDialog& d) {   // the PIN prompt: a wrong PIN, then the right one
         auto* pin = kontrolka<QLineEdit>(d, "txtPIN");

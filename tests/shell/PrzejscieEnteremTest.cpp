@@ -215,7 +215,7 @@ protected:
             {"frmPrzelewUS", [=, this] { nowy(rodzajNowego::UrzadSkarbowy); return std::make_unique<frmPrzelewUS>(rs, wybory); }, "a transfer editor: Enter checks each box of the bank's form as it leaves it (accounts, amount, VAT, NIP, invoice) and a full title line flows on into the next (tests/transfers)"},
             {"frmZlecenieOkresowe",
              [=, this] { nowy(rodzajNowego::ZlecenieOkresowe); return std::make_unique<zlecenia::frmZlecenieOkresowe>(rs, wybory); },
-             nullptr, {}, {}, "txtTytulem1"},
+             nullptr},
             // Open in the amount, after the counterparty was chosen; walked from their first field.
             {"frmAutowyplata", [=, this] { nowy(rodzajNowego::Autowyplata); return std::make_unique<zlecenia::frmAutowyplata>(rs, wybory); },
              nullptr, {{"Text1", QStringLiteral("JAN")}, {"Text2", QStringLiteral("KOWALSKI")}, {"txtPesel", QStringLiteral("44051401359")}},

@@ -7,6 +7,7 @@
 #include "common/base/Kursor.h"
 #include "common/base/ObslugaBledu.h"
 #include "db/EnvTQ.h"
+#include "common/formy/PoleNastepne.h"
 #include "common/formy/Modalne.h"
 
 #include <QApplication>
@@ -40,6 +41,8 @@ frmZmianaHaslaOperatora::frmZmianaHaslaOperatora(db::Polaczenie& p, QWidget* rod
     connect(ok, &QPushButton::clicked, this, &frmZmianaHaslaOperatora::cmdOK_Click);
     connect(anuluj, &QPushButton::clicked, this, &QDialog::reject);
     txtHaslo_->installEventFilter(this);
+    // Enter in the old password checks it before it moves on (leaving it otherwise checks it).
+    formy::sprawdzPrzyEnter(txtHaslo_, [this] { return txtHaslo_Validate(); });
 
     KursorNormalny();
     if (G().TekstDialogu == QStringLiteral("Zmień hasło")) txtHaslo_->setEnabled(false);

@@ -86,7 +86,7 @@ void dajFokusJakTab(QWidget* n) {
     // box too, which the style marks only after a key).
     n->window()->setAttribute(Qt::WA_KeyboardFocusChange);
     n->setFocus(Qt::TabFocusReason);
-    if (n->hasFocus())
+    if (n->window()->focusWidget() == n)   // not sent back by a check of the field it left
         if (auto* l = qobject_cast<QLineEdit*>(n)) l->selectAll();
     n->update();
 }

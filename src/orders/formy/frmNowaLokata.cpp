@@ -86,6 +86,8 @@ frmNowaLokata::frmNowaLokata(db::Recordset& przelewy, QWidget* rodzic)
     grdDataGrid_->installEventFilter(this);
     txtKwota_->installEventFilter(this);
     cboKlient_->installEventFilter(this);
+    // The amount, then the client: Enter goes on from the offer to both before OK.
+    setTabOrder(txtKwota_, cboKlient_);
     if (cboKlient_->lineEdit()) cboKlient_->lineEdit()->installEventFilter(this);
 
     zObsluga(Tytul + QStringLiteral(" Form_Load "), [&] {

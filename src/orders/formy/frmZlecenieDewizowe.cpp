@@ -455,6 +455,7 @@ void frmZlecenie::UstawPrzyciskiEdycji() {
     cmdDrukuj_->setVisible(!e);
     cmdCancel_->setVisible(e);
     cmdZapisz_->setVisible(e);
+    cmdZapisz_->setDefault(e);   // Enter in the last field saves
     for (QPushButton* b : {cmdFirst_, cmdPrevious_, cmdNext_, cmdLast_}) b->setEnabled(!e);
 }
 

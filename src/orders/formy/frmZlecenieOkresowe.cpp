@@ -137,6 +137,10 @@ frmZlecenieOkresowe::frmZlecenieOkresowe(db::Recordset& przelewy, przelewy::Wybo
 
     cmdZapisz_ = formy::przycisk(this, QStringLiteral("cmdZapisz"), QStringLiteral("&Zapisz"));
     cmdZapisz_->setDefault(true);   // Enter in the last field saves
+    // The amount and its date, the title, then the period: the order the editor is filled in.
+    QWidget* kolejnosc[] = {txtKwota_, txtWaluta_, DTPicker1_, tytul_[0], tytul_[1], tytul_[2], tytul_[3],
+                            DTPickerStart_, DTPickerStop_, txtSkok_};
+    for (std::size_t i = 0; i + 1 < std::size(kolejnosc); ++i) setTabOrder(kolejnosc[i], kolejnosc[i + 1]);
     cmdCancel_ = formy::przycisk(this, QStringLiteral("cmdCancel"), QStringLiteral("&Anuluj"));
 
     auto* strony = new QHBoxLayout;
