@@ -51,6 +51,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QToolButton>
 #include <QPushButton>
 #include <QScreen>
@@ -75,8 +76,13 @@ struct Okno {
     const char* od = nullptr;                            // the first field, where the form opens elsewhere
 };
 
-// The name a control goes by in the walk: its own, or its box's (the line of a spin box).
+// The name a control goes by in the walk: its own, or its box's (the line of a spin box); an
+// option of a group of options goes by its group's, the group being one stop (Tab enters it
+// at its first option, Enter at its chosen one).
 QString nazwa(const QWidget* w) {
+    if (const auto* r = qobject_cast<const QRadioButton*>(w); r && r->autoExclusive() && r->parentWidget() &&
+                                                            !r->parentWidget()->objectName().isEmpty())
+        return r->parentWidget()->objectName();
     for (; w; w = w->parentWidget())
         if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_"))) return w->objectName();
     return QStringLiteral("-");
@@ -220,13 +226,29 @@ protected:
             {"frmAutowyplata", [=, this] { nowy(rodzajNowego::Autowyplata); return std::make_unique<zlecenia::frmAutowyplata>(rs, wybory); },
              nullptr, {{"Text1", QStringLiteral("JAN")}, {"Text2", QStringLiteral("KOWALSKI")}, {"txtPesel", QStringLiteral("44051401359")}},
              {}, "Text1"},
-            {"frmNowaLokata", [=, this] { nowy(rodzajNowego::Lokata); return std::make_unique<zlecenia::frmNowaLokata>(rs); },
-             "left open: the client box refuses every number here (the test database holds no clients)"},
+            // An offer and the client's own number among the bank's clients, which the client box takes.
+            {"frmNowaLokata", [=, this] {
+                 wstaw(QStringLiteral("Typy_lokat"), {{"Numer", 3}, {"Konto", "1"}, {"Subkonto", "1"}, {"Opis", "Lokata 3M"}});
+                 G().NumerKlienta = 12345;
+                 wstaw(QStringLiteral("Alias"), {{"Numer", "12345"}});
+                 nowy(rodzajNowego::Lokata);
+                 return std::make_unique<zlecenia::frmNowaLokata>(rs);
+             }},
+            // A new order in the list of orders to send asks which of the operator's accounts to
+            // debit (the first is chosen) and for a counterparty (none): a cancelled choice of the
+            // account closes the editor.
             {"frmZlecenie", [=, this] {
                  G().NowyRekord = true;
-                 return std::make_unique<zlecenia::frmZlecenie>(baza(), db::Env().rsdatZlecenia());
+                 G().EdycjaAnulowana = false;
+                 auto& kolejka = db::Env().rsdatZlecenia();
+                 if (kolejka.otwarty()) kolejka.Close();
+                 kolejka.Open(baza(), QStringLiteral("SELECT Zlecenia.* FROM Zlecenia WHERE (Numer_transmisji < 1) ORDER BY Numer_przelewu"));
+                 zlecenia::OknaEdytora okna;
+                 okna.wyborRachunku = [](QWidget*) { G().WybranyRachunek = klient::test::RachunekWN; };
+                 okna.wyborKontrahenta = [](QWidget*, const QString&) { return std::optional<QVariantMap>(); };
+                 return std::make_unique<zlecenia::frmZlecenie>(baza(), kolejka, nullptr, okna);
              },
-             "left open: in this fixture the currency order editor does not become active (tests/orders walk it)"},
+             "left open: opens and is walked here, but after Tab has gone through the editor Enter passes over the group of costs (Tab stops there); tests/orders walk Enter alone"},
             // Opens in the amount; walked from the kind of commission before it.
             {"frmProwizja", [] { return std::make_unique<zlecenia::frmProwizja>(Kwota::zGroszy(100000)); }, nullptr, {}, {},
              "rbKwotowa"},
