@@ -145,15 +145,19 @@ TEST_F(MaleDialogiTest, WybierzKatalogKonczyUkosnikiemIPomijaNieistniejacaSciezk
     G().TekstDialogu = start;
     {
         formy::frmWybierzKatalog d;
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
         auto* txt = pole<QLineEdit>(d, "txtKatalog");
+        txt->setFocus();
         txt->setText(katalog() + QStringLiteral("/nie-ma-takiego"));
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QApplication::sendEvent(txt, &enter);
+        QTest::keyClick(txt, Qt::Key_Return);
         EXPECT_EQ(txt->text(), start);   // the list's folder comes back
-        EXPECT_NE(d.result(), QDialog::Accepted);   // Enter does not confirm
+        EXPECT_TRUE(d.isVisible());      // and the box keeps the focus
+        EXPECT_EQ(d.focusWidget(), txt);
         txt->setText(katalog());
-        QApplication::sendEvent(txt, &enter);
-        d.accept();
+        QTest::keyClick(txt, Qt::Key_Return);   // the last field: OK
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_FALSE(d.isVisible());
         EXPECT_EQ(G().TekstDialogu, katalog() + QLatin1Char('/'));
     }
     G().TekstDialogu = start;

@@ -288,7 +288,7 @@ protected:
             {"frmDajTekst", [] { return std::make_unique<formy::frmDajTekst>(); }},
             {"frmPodajDate", [] { return std::make_unique<formy::frmPodajDate>(); }},
             {"frmPodajZakresDat", [] { return std::make_unique<formy::frmPodajZakresDat>(); }},
-            {"frmWybierzKatalog", [] { return std::make_unique<formy::frmWybierzKatalog>(); }, "left open: Enter in the folder box after the tree presses nothing yet"},
+            {"frmWybierzKatalog", [] { return std::make_unique<formy::frmWybierzKatalog>(); }},
             {"frmWyborTypuPrzelewu", [] { return std::make_unique<przelewy::frmWyborTypuPrzelewu>(); }},
             {"frmDomyslnyTytulPrzelewu", [] { return std::make_unique<przelewy::frmDomyslnyTytulPrzelewu>(); }},
             {"frmIleDrukowacPrzelewow", [] { return std::make_unique<przelewy::frmIleDrukowacPrzelewow>(true, 1); }},
