@@ -352,7 +352,11 @@ TEST_F(OknaRachunkowTest, AWalkOverTheListKeepsTheCurrentAccount) {
     d.odpowiedzi = {Odpowiedz::Tak};
     d.pliki = {katalog() + QStringLiteral("/rachunki.txt")};
     QStringList historie;
-    obsluga[QStringLiteral("frmPodajZakresDat")] = [&](QDialog& z) { QTest::keyClick(&z, Qt::Key_Return); };
+    // Enter in the first date moves on to the second, where Enter presses OK.
+    obsluga[QStringLiteral("frmPodajZakresDat")] = [&](QDialog& z) {
+        QTest::keyClick(&z, Qt::Key_Return);
+        QTest::keyClick(&z, Qt::Key_Return);
+    };
     obsluga[QStringLiteral("frmHistoriaRachunku")] = [&](QDialog& h) {
         historie << db::Env().rsdatRachunki().tekst(QStringLiteral("Identyfikator"));
         QApplication::setActiveWindow(&h);
@@ -456,7 +460,11 @@ TEST_F(OknaRachunkowTest, OperacjeZOkresuBezOperacjiMowiBrakHistorii) {
     const UslugiRachunkow byly = Uslugi();
     Uslugi().DrukujFormatke = [&](const Formatka&) { ++formatki; };
     auto& d = zainstalujDialogi();
-    obsluga[QStringLiteral("frmPodajZakresDat")] = [&](QDialog& z) { QTest::keyClick(&z, Qt::Key_Return); };
+    // Enter in the first date moves on to the second, where Enter presses OK.
+    obsluga[QStringLiteral("frmPodajZakresDat")] = [&](QDialog& z) {
+        QTest::keyClick(&z, Qt::Key_Return);
+        QTest::keyClick(&z, Qt::Key_Return);
+    };
     obsluga[QStringLiteral("frmListaRachunkow")] = [&](QDialog& l) {
         QApplication::setActiveWindow(&l);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&l));

@@ -87,7 +87,8 @@ TEST_F(OknaAutoryzacjiTest, PodpisPrzelewowZKlawiatury) {
         auto* opcja = kontrolka<QRadioButton>(d, "Opt(1)");
         EXPECT_TRUE(opcja->isChecked());
         opcja->setFocus();
-        enter(opcja);   // presses OK, the default button
+        // Enter walks on from the option to the last field, where it presses OK.
+        for (int i = 0; i < 10 && d.isVisible() && d.focusWidget(); ++i) enter(d.focusWidget());
     });
     modalne.potem([this](QDialog& d) {   // the PIN prompt: a wrong PIN, then the right one
         auto* pin = kontrolka<QLineEdit>(d, "txtPIN");
@@ -457,6 +458,74 @@ TEST_F(OknaAutoryzacjiTest, EdytorZestawuKombinacjeIMiejsceNowejOsoby) {
     UsunOsobe(baza(), 5);
     EXPECT_EQ(tekst(QStringLiteral("SELECT COALESCE(Nazwa, '') FROM Autoryzacje WHERE Numer = 5")), QString());
     EXPECT_EQ(MiejsceNowejOsoby(baza()), 5);
+}
+
+// "Nowy" adds a signer: the details, then the PIN twice. The list keeps the keyboard after it,
+// on the new signer's row when both were given, on the row it was on when either was cancelled
+// (the default "&Pozyskaj" never takes the focus).
+TEST_F(OknaAutoryzacjiTest, NowaOsobaZostawiaListeNaJejWierszu) {
+    struct Przypadek { const char* nazwa; bool dane; bool pin; int wiersz; const char* osoba; };
+    const Przypadek przypadki[] = {
+        {"dodana", true, true, 2, "KOWALSKI JAN"},
+        {"bez danych", false, false, 1, "Bogdan"},
+        {"bez PIN-u", true, false, 1, "Bogdan"},
+    };
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(c.nazwa);
+        baza().wykonaj(QStringLiteral("DELETE FROM Autoryzacje"));
+        osoba(1, QStringLiteral("Anna"), 1);
+        osoba(2, QStringLiteral("Bogdan"), 1);
+        frmDostepneAutoryzacje okno(baza(), 0, QStringLiteral("ogólny"));
+        okno.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
+        auto* siatka = kontrolka<QTableView>(okno, "DataGrid1");
+        siatka->setFocus();
+        QTest::keyClick(siatka, Qt::Key_Down);
+        ASSERT_EQ(siatka->currentIndex().row(), 1);
+        auto* nowy = kontrolka<QPushButton>(okno, "cmdNowy");
+        nowy->setFocus();
+
+        modalne.potem([&](QDialog& d) {
+            if (!c.dane) {
+                kontrolka<QPushButton>(d, "CancelButton")->click();
+                return;
+            }
+            const std::pair<const char*, QString> pola[] = {
+                {"txtNazwisko", QStringLiteral("KOWALSKI")}, {"txtImie", QStringLiteral("JAN")},
+                {"txtPESEL", QStringLiteral("44051401359")}, {"txtKod", QStringLiteral("00950")},
+                {"txtPoczta", QStringLiteral("WARSZAWA")},   {"txtMiejscowosc", QStringLiteral("WARSZAWA")},
+                {"txtNumerDomu", QStringLiteral("7")},       {"txtDowód", QStringLiteral("ABC123456")},
+                {"txtNazwa", QStringLiteral("KOWALSKI JAN")}};
+            for (const auto& [pole, t] : pola) {
+                auto* e = d.findChild<QLineEdit*>(QString::fromUtf8(pole));
+                ASSERT_TRUE(e) << pole;
+                e->selectAll();
+                pisz(e, t);
+            }
+            enter(kontrolka<QPushButton>(d, "OKButton"));
+        });
+        if (c.dane)
+            modalne.potem([&](QDialog& d) {
+                if (!c.pin) {
+                    kontrolka<QPushButton>(d, "cmdAnuluj")->click();
+                    return;
+                }
+                auto* n = kontrolka<QLineEdit>(d, "txtNew");
+                pisz(n, QStringLiteral("ab12"));
+                enter(n);
+                auto* n2 = kontrolka<QLineEdit>(d, "txtNew2");
+                pisz(n2, QStringLiteral("ab12"));
+                enter(n2);
+            });
+        nowy->click();
+        EXPECT_TRUE(modalne.kolejka.empty());
+        EXPECT_EQ(okno.focusWidget(), siatka);
+        EXPECT_EQ(siatka->currentIndex().row(), c.wiersz);
+        EXPECT_EQ(siatka->model()->index(siatka->currentIndex().row(), 1).data().toString(), QString::fromUtf8(c.osoba));
+        EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Autoryzacje WHERE TRIM(COALESCE(Nazwa, '')) <> ''")),
+                  c.pin ? 3 : 2);
+        modalne.kolejka.clear();
+    }
 }
 
 // Signing set up from the keyboard alone, as the operator does it: the menu command, the

@@ -203,7 +203,9 @@ TEST_F(PierwszeUruchomienieTest, TheDialogsControlsAndKeys) {
     klawisz(numer, Qt::Key_Backspace, QStringLiteral("\b"));
     EXPECT_EQ(numer->text(), QStringLiteral("12345"));
 
-    // Enter in the sort code runs OK: too short, the dialog stays.
+    // Enter in the sort code, the last box, presses OK: too short, the dialog stays.
+    f.show();
+    numer->setFocus();
     klawisz(numer, Qt::Key_Return, QStringLiteral("\r"));
     ASSERT_EQ(dialogi->pokazane.size(), 1u);
     EXPECT_EQ(dialogi->pokazane[0].tekst, QStringLiteral("Numer banku musi mieć 8 cyfr !"));

@@ -70,8 +70,11 @@ TEST_F(OknaTest, ANewCounterpartyIsTypedThroughTheEnterChainAndSaved) {
         EXPECT_EQ(fokus()->objectName(), "txtNazwa1");
         klawisz(Qt::Key_A, Qt::ControlModifier);
         pisz("ZAKLAD 7");
-        for (int i = 0; i < 4; ++i) klawisz(Qt::Key_Return);
-        EXPECT_EQ(fokus()->objectName(), "Text2");
+        // On through the name's lines, the data's source and the objection to the title line.
+        for (const char* dalej : {"txtNazwa2", "txtNazwa3", "txtNazwa4", "txtZrodlo", "chkSprzeciw", "Text2"}) {
+            klawisz(Qt::Key_Return);
+            EXPECT_EQ(fokus()->objectName(), dalej);
+        }
         pisz("za uslugi");
         klawisz(Qt::Key_Return);   // saves
         EXPECT_TRUE(d.findChild<QPushButton*>("cmdAdd")->isVisible());

@@ -104,9 +104,7 @@ TEST_F(OknaZlecen, StandingOrderEditorChainsEnterAndSaves) {
     EXPECT_EQ(fokus(o), QStringLiteral("DTPickerStop"));
     nacisnij(o, Qt::Key_Return);
     EXPECT_EQ(fokus(o), QStringLiteral("txtSkok"));
-    nacisnij(o, Qt::Key_Return);
-    EXPECT_EQ(fokus(o), QStringLiteral("cmdZapisz"));
-    nacisnij(o, Qt::Key_Return);
+    nacisnij(o, Qt::Key_Return);   // the last field: Zapisz
     EXPECT_FALSE(o.isVisible());
     EXPECT_TRUE(okna->teksty().isEmpty());
     db::Zapytanie z = baza().przygotuj(QStringLiteral(
@@ -224,9 +222,8 @@ TEST_F(OknaZlecen, PayoutEditorChainsEnterAndWritesTheCodedTitle) {
     nacisnij(o, Qt::Key_Return);
     wpisz(o, QStringLiteral("wyplata"));
     nacisnij(o, Qt::Key_Return);
-    nacisnij(o, Qt::Key_Return);
-    EXPECT_EQ(fokus(o), QStringLiteral("cmdZapisz"));
-    nacisnij(o, Qt::Key_Return);
+    EXPECT_EQ(fokus(o), QStringLiteral("txtTytul2"));
+    nacisnij(o, Qt::Key_Return);   // the last field: Zapisz
     EXPECT_FALSE(o.isVisible());
     EXPECT_TRUE(okna->teksty().isEmpty()) << okna->teksty().join(QLatin1Char('|')).toStdString();
     db::Zapytanie z = baza().przygotuj(QStringLiteral(
@@ -438,7 +435,7 @@ TEST_F(OknoLokaty, EnterGoesFromTheOffersToTheAmountAndOK) {
     EXPECT_EQ(fokus(o), QStringLiteral("txtKwota"));
     wpisz(o, QStringLiteral("250,50"));
     nacisnij(o, Qt::Key_Return);
-    EXPECT_EQ(fokus(o), QStringLiteral("cmdOK"));
+    EXPECT_EQ(fokus(o), QStringLiteral("cboKlient"));   // the client, then OK
     okna->odpowiedzi = {Odpowiedz::Tak};
     nacisnij(o, Qt::Key_Return);
     EXPECT_FALSE(o.isVisible());
@@ -475,9 +472,7 @@ TEST_F(OknaZlecen, CommissionFirstUseHandsBackTheTypedAmount) {
     EXPECT_EQ(fokus(o), QStringLiteral("txtKwotaProwizji"));
     kontrolka<QLineEdit>(o, "txtKwotaProwizji").selectAll();
     wpisz(o, QStringLiteral("1 000,50"));
-    nacisnij(o, Qt::Key_Return);
-    EXPECT_EQ(fokus(o), QStringLiteral("OKButton"));
-    nacisnij(o, Qt::Key_Return);
+    nacisnij(o, Qt::Key_Return);   // the last field: OK
     EXPECT_EQ(o.result(), QDialog::Accepted);
     EXPECT_EQ(o.prowizja(), Kwota::zGroszy(100050));
     EXPECT_EQ(CzytajWyborProwizji().kwota, QStringLiteral("1 000,50"));

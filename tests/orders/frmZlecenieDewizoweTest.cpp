@@ -269,7 +269,7 @@ TEST_F(EdytorZlecenTest, NoActiveAccountShowsNoOrder) {
 }
 
 // Enter walks the whole editor as Tab does: every field once (a group of options once, at
-// its chosen option) down to Uwagi and the date, then Zapisz, which the next Enter presses.
+// its chosen option) down to Uwagi and the date, where the next Enter presses Zapisz.
 TEST_F(EdytorZlecenTest, EnterWalksEveryFieldToZapisz) {
     kontrahent = QVariantMap{{"Nazwa_1", "MUSTER GMBH"}, {"Rachunek", "DE89370400440532013000"}, {"Kraj", "Austria"}};
     G().NowyRekord = true;
@@ -280,7 +280,7 @@ TEST_F(EdytorZlecenTest, EnterWalksEveryFieldToZapisz) {
                                  "txtTytulem1", "txtTytulem2", "txtTytulem3", "txtZrodla1", "txtZrodla2",
                                  "optKoszty2", "optPlacic2", "cboRachunek_WN", "txtBankLinia1", "txtBankLinia2",
                                  "txtRachunek_Ma", "txtUwagi1", "txtUwagi2", "txtUwagi3", "txtUwagi4",
-                                 "txtUwagi5", "txtData", "cmdZapisz"};
+                                 "txtUwagi5", "txtData"};
     QStringList przejscia;
     for (int i = 0; i < oczekiwane.size(); ++i) {
         QWidget* przed = okno->focusWidget();

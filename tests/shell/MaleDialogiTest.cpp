@@ -145,15 +145,19 @@ TEST_F(MaleDialogiTest, WybierzKatalogKonczyUkosnikiemIPomijaNieistniejacaSciezk
     G().TekstDialogu = start;
     {
         formy::frmWybierzKatalog d;
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
         auto* txt = pole<QLineEdit>(d, "txtKatalog");
+        txt->setFocus();
         txt->setText(katalog() + QStringLiteral("/nie-ma-takiego"));
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QApplication::sendEvent(txt, &enter);
+        QTest::keyClick(txt, Qt::Key_Return);
         EXPECT_EQ(txt->text(), start);   // the list's folder comes back
-        EXPECT_NE(d.result(), QDialog::Accepted);   // Enter does not confirm
+        EXPECT_TRUE(d.isVisible());      // and the box keeps the focus
+        EXPECT_EQ(d.focusWidget(), txt);
         txt->setText(katalog());
-        QApplication::sendEvent(txt, &enter);
-        d.accept();
+        QTest::keyClick(txt, Qt::Key_Return);   // the last field: OK
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_FALSE(d.isVisible());
         EXPECT_EQ(G().TekstDialogu, katalog() + QLatin1Char('/'));
     }
     G().TekstDialogu = start;
@@ -162,8 +166,8 @@ TEST_F(MaleDialogiTest, WybierzKatalogKonczyUkosnikiemIPomijaNieistniejacaSciezk
     EXPECT_TRUE(G().TekstDialogu.isEmpty());
 }
 
-// Enter typed in a date box presses OK, the default button, in both date dialogs: the
-// dialog is accepted with the date typed.
+// Enter typed in the last date box presses OK, the default button, in both date dialogs (in
+// the first of two it moves on to the second): the dialog is accepted with the date typed.
 TEST_F(MaleDialogiTest, EnterWPoluDatyPrzyjmujeDialog) {
     const QDate od(2026, 3, 1), do_(2026, 3, 10);
     struct Przypadek {
@@ -189,6 +193,12 @@ TEST_F(MaleDialogiTest, EnterWPoluDatyPrzyjmujeDialog) {
         data->setSelectedSection(QDateTimeEdit::DaySection);
         QTest::keyClicks(data, QStringLiteral("10"));
         QTest::keyClick(data, Qt::Key_Return);
+        // The first of two dates moves on to the second; Enter there presses OK.
+        if (qstrcmp(p.pole, "Data1") == 0) {
+            EXPECT_TRUE(d->isVisible());
+            ASSERT_EQ(d->focusWidget(), pole<QDateEdit>(*d, "Data2"));
+            QTest::keyClick(d->focusWidget(), Qt::Key_Return);
+        }
         EXPECT_EQ(d->result(), QDialog::Accepted) << p.pole;
         EXPECT_FALSE(d->isVisible()) << p.pole;
         EXPECT_EQ(G().TekstDialogu, QString::fromLatin1(p.wynik)) << p.pole;

@@ -580,8 +580,9 @@ TEST_F(OpcjeTest, DaneBankuBezPrawa) {
 
 } // namespace
 
-// Enter in a field presses OK, the default button: the settings are stored and the dialog
-// closes; a field whose check refuses the value keeps the dialog open.
+// Enter in a field walks on through its page, storing nothing; in the page's last field it
+// presses OK, the default button: the settings are stored and the dialog closes. A field
+// whose check refuses the value keeps the focus and the dialog open.
 TEST_F(OpcjeTest, EnterWPoluPrzyjmujeUstawienia) {
     struct Przypadek {
         const char* pole;
@@ -597,6 +598,11 @@ TEST_F(OpcjeTest, EnterWPoluPrzyjmujeUstawienia) {
         t->selectAll();
         QTest::keyClicks(t, QString::fromUtf8(p.wpis));
         QTest::keyClick(t, Qt::Key_Return);
+        EXPECT_TRUE(okno.isVisible()) << p.pole;
+        EXPECT_EQ(okno.focusWidget() == t, !p.przyjete) << p.pole;
+        if (p.przyjete) EXPECT_NE(wartosc("Nazwa okna"), QStringLiteral("FIRMA"));
+        // On to the page's last field, where Enter presses OK.
+        for (int i = 0; p.przyjete && i < 40 && okno.isVisible(); ++i) QTest::keyClick(okno.focusWidget(), Qt::Key_Return);
         EXPECT_EQ(okno.result(), p.przyjete ? QDialog::Accepted : 0) << p.pole;
         EXPECT_EQ(okno.isVisible(), !p.przyjete) << p.pole;
         if (p.przyjete) {
@@ -606,7 +612,7 @@ TEST_F(OpcjeTest, EnterWPoluPrzyjmujeUstawienia) {
 }
 
 // Enter on a check box moves on as Tab does and ticks nothing (Space ticks it): to the next
-// box, or to a button of its page that follows it; on the last check box of a page, with
+// field, past a button of its page that follows it; on the last check box of a page, with
 // only the dialog's buttons after it, Enter presses OK as in a field: the settings are
 // stored and the dialog closes.
 TEST_F(OpcjeTest, EnterNaZnacznikuPrzechodziDalejNaOstatnimPrzyjmuje) {
@@ -620,7 +626,7 @@ TEST_F(OpcjeTest, EnterNaZnacznikuPrzechodziDalejNaOstatnimPrzyjmuje) {
         const char* dalej;
     };
     for (const Przypadek& p : {Przypadek{"&Przelewy", "chkKontrahent", "chkPamiec"},
-                               Przypadek{"&Transmisja", "chkPortLokalny", "cmdModemy"},
+                               Przypadek{"&Transmisja", "chkPortLokalny", "txtTelefon1"},
                                Przypadek{"&Ogólne", "chkBackup", "Drive1"}}) {
         zakladka(okno, p.zakladka);
         QCheckBox* c = znacznik(okno, p.znacznik);

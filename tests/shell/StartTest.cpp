@@ -176,7 +176,11 @@ TEST_F(StartTest, PierwszyStartILogowanieZKlawiatury) {
     installHost(std::make_unique<FixedHost>(QStringLiteral("STANOWISKO1"), QStringLiteral("192.0.2.10"), QString()));
     modalne.potem([](QDialog& d) {
         wpisz(d, QStringLiteral("Bank Testowy S.A."));
+        nacisnij(d, Qt::Key_Return);   // on through the name's second and third lines
+        EXPECT_EQ(d.focusWidget(), d.findChild<QLineEdit*>(QStringLiteral("txtNazwaBanku2")));
         nacisnij(d, Qt::Key_Return);
+        nacisnij(d, Qt::Key_Return);
+        EXPECT_EQ(d.focusWidget(), d.findChild<QLineEdit*>(QStringLiteral("txtNumerBanku")));
         wpisz(d, QStringLiteral("10201026"));
         nacisnij(d, Qt::Key_Return);
     });

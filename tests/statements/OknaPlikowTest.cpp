@@ -162,10 +162,12 @@ TEST_F(OknaPlikowTest, MiesiacMT940IOperacjeZOkna) {
         EXPECT_EQ(pole(m, "txtRok")->text(), QStringLiteral("2026"));
         wpisz(pole(m, "txtNumer"), QStringLiteral("13"));
         EXPECT_TRUE(m.isVisible());
+        pole(m, "txtRok")->setFocus();
         wpisz(pole(m, "txtRok"), QStringLiteral("2000"));
         EXPECT_TRUE(m.isVisible());
         wpisz(pole(m, "txtRok"), QStringLiteral("2026"), false);
-        wpisz(pole(m, "txtNumer"), QStringLiteral("2"));
+        wpisz(pole(m, "txtNumer"), QStringLiteral("2"));   // on to the year, where Enter presses OK
+        QTest::keyClick(pole(m, "txtRok"), Qt::Key_Return);
         EXPECT_EQ(m.result(), QDialog::Accepted);
     });
     modalne.potem([&](QDialog& m) { QTest::keyClick(m.findChild<QPushButton*>(QStringLiteral("CancelButton")), Qt::Key_Space); });

@@ -150,6 +150,7 @@ TEST_F(WydrukPoleceniaTest, HistoryWindowPrintItems) {
     modalne.potem([](QDialog& d) {
         EXPECT_EQ(G().DataDo, QDate(2026, 3, 4));
         EXPECT_EQ(G().DataOd, QDate(2026, 2, 1));
+        nacisnij(d, Qt::Key_Return);   // on to the second date, where Enter presses OK
         nacisnij(d, Qt::Key_Return);
     });
     wybierzZDrukuj(okno, Qt::Key_H);

@@ -57,7 +57,10 @@ protected:
     QStringList otwarte;
 };
 
-void nacisnijOK(QDialog& d) { QTest::keyClick(&d, Qt::Key_Return); }
+// Enter from field to field until the last one presses OK.
+void nacisnijOK(QDialog& d) {
+    for (int i = 0; i < 5 && d.isVisible(); ++i) QTest::keyClick(&d, Qt::Key_Return);
+}
 
 TEST_F(WydrukiZeStartuTest, HistoryWindowPrintoutsAreEnabledAndPrint) {
     historia("2026-01-01", "2026-03-15");

@@ -96,6 +96,7 @@ const QStringList& WspolneKlawiszeDozwolone() {
         QStringLiteral("frmOptions|M|Lista &modemów|&Maksymalna liczba przelewów do wysłania w jednej transmisji:"),
         QStringLiteral("frmOptions|O|P&ozostałe parametry|&Ogólne"),
         QStringLiteral("frmOptions|P|&Przelewy|&Pokaż klawisz sumatora kwot"),
+        QStringLiteral("frmOptions|U|Akt&ualizuj bazę kontrahentów w czasie wczytywania|Pytaj się czy &usuwać wczytany plik"),
         QStringLiteral("frmOptions|W|Możliwość &wyboru typu przelewu|&W archiwum na liście data planowania/wysłania|&Wysyłać przelewy tylko z transzy"),
         QStringLiteral("frmOptions|Y|Pamiętać t&ytuł ostatniego przelewu|Mod&yfikacja usuwa zaznaczenie"),
         QStringLiteral("frmRachunkiWybierz|W|Zaznacz &wszystkie|Odznacz &wszystkie"),

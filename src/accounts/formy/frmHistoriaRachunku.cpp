@@ -230,8 +230,14 @@ frmHistoriaRachunku::frmHistoriaRachunku(QWidget* rodzic)
             reject();
             return true;
         }
-        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
-            !qobject_cast<QPushButton*>(QApplication::focusWidget()) && !qobject_cast<QDateEdit*>(QApplication::focusWidget())) {
+        const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+        // Enter in a date of the period refreshes the list, as "&Odśwież" does; in the list it
+        // edits the row.
+        if (enter && qobject_cast<QDateEdit*>(QApplication::focusWidget())) {
+            findChild<QPushButton*>(QStringLiteral("cmdOdswiez"))->click();
+            return true;
+        }
+        if (enter && !qobject_cast<QPushButton*>(QApplication::focusWidget())) {
             mnuEdycja_Click();
             return true;
         }

@@ -277,6 +277,10 @@ QString frmDostepneAutoryzacje::wybierzPlikPin(bool nowy) {
 
 void frmDostepneAutoryzacje::cmdNowy_Click() {
     if (!Mamprawo(1, true)) return;
+    // The list keeps the focus after the add, on the new person's row once the PIN is set,
+    // otherwise on the row it was on.
+    const int poprzedni = numerBiezacego();
+    int dodany = 0;
     zObsluga(windowTitle() + QStringLiteral(" cmdNowy_Click"), [&] {
         const int numer = MiejsceNowejOsoby(p_);
         if (numer == 0) return;
@@ -299,8 +303,17 @@ void frmDostepneAutoryzacje::cmdNowy_Click() {
         }
         if (G().TypAutoryzacji == 2) ZapiszPinAutoryzacji(*pin, plik, plikpin::TrzyProby, numer);
         UstawPinOsoby(p_, numer, *pin, true);
-        OdswiezListe();
+        dodany = numer;
     });
+    pokazOsobe(dodany ? dodany : poprzedni);
+}
+
+void frmDostepneAutoryzacje::pokazOsobe(int numer) {
+    rs_->Requery();
+    if (!rs_->Find(QStringLiteral("Numer = ?"), {numer}) && rs_->RecordCount() > 0) rs_->MoveFirst();
+    model_->odswiez();
+    formy::PokazBiezacyWiersz(*DataGrid1_, *model_);
+    DataGrid1_->setFocus(Qt::OtherFocusReason);
 }
 
 void frmDostepneAutoryzacje::cmdEdycja_Click() {

@@ -67,6 +67,7 @@ public:
 private:
     int numerBiezacego() const;
     void OdswiezListe();
+    void pokazOsobe(int numer);
     QString wybierzPlikPin(bool nowy);
     db::Polaczenie& p_;
     qint64 nrRach_;

@@ -5,7 +5,6 @@
 #include "common/base/Globalne.h"
 #include "common/base/Kursor.h"
 #include "common/base/ObslugaBledu.h"
-#include "common/formy/RegulyKlawiszy.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -58,10 +57,6 @@ frmDaneOperatora::frmDaneOperatora(db::Polaczenie& p, std::optional<int> numer, 
     connect(cmdCancel_, &QPushButton::clicked, this, &frmDaneOperatora::cmdCancel_Click);
     connect(cmdWszystko_, &QPushButton::clicked, this, &frmDaneOperatora::cmdWszystko_Click);
     connect(cmdOK_, &QPushButton::clicked, this, &QDialog::accept);
-    // Enter moves on from box to box, the password to its confirmation and on to the rights
-    // (and from right to right); only Enter on the last right, or Zapisz, saves.
-    const QList<QWidget*> kolejne{txtOperator_, txtOpis_, txtPlikHasla_, txtHaslo1_, txtHaslo2_, chkFields_[0]};
-    for (qsizetype i = 0; i + 1 < kolejne.size(); ++i) formy::enterPrzechodzi(kolejne[i], kolejne[i + 1]);
 
     KursorNormalny();
     if (numer) {

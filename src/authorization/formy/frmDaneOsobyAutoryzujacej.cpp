@@ -43,6 +43,9 @@ frmDaneOsobyAutoryzujacej::frmDaneOsobyAutoryzujacej(db::Polaczenie& p, int nume
     Combo1_->setObjectName(QStringLiteral("Combo1"));
     Combo1_->addItems({QStringLiteral("Dowód osobisty"), QStringLiteral("Paszport")});
     formularz->insertRow(11, QStringLiteral("Typ dokumentu:"), Combo1_);
+    // Made after the boxes, the type is put in its row's place in the tab order.
+    setTabOrder(pola_["Text3"], Combo1_);
+    setTabOrder(Combo1_, pola_["txtDowód"]);
     auto* ok = przycisk(this, "OKButton", QStringLiteral("OK"));
     ok->setDefault(true);
     auto* anuluj = przycisk(this, "CancelButton", QStringLiteral("Anuluj"));

@@ -9,7 +9,7 @@
 #include "common/base/Kursor.h"
 #include "common/base/ObslugaBledu.h"
 #include "common/formy/Modalne.h"
-#include "common/formy/RegulyKlawiszy.h"
+#include "common/formy/PoleNastepne.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,17 +72,14 @@ frmKluczeRSA::frmKluczeRSA(QWidget* rodzic) : QDialog(rodzic) {
     connect(anuluj, &QPushButton::clicked, this, &QDialog::reject);
     txtNew_->setValidator(new TylkoHex(txtNew_));
     connect(txtNew_, &QLineEdit::inputRejected, this, [] { Beep(); });
-    // Enter in the old password checks it and moves on, in the new one moves on to its
-    // confirmation, and from there to the key number, where it presses OK.
-    formy::enterPrzechodzi(txtOld_, txtNew_, [this] {
+    // Enter in the old password checks it before it moves on.
+    formy::sprawdzPrzyEnter(txtOld_, [this] {
         const QString blad = SprawdzStareHasloKlucza(txtOld_->text());
         if (blad.isEmpty()) return true;
         uwaga(blad, Ikona::Stop);
         txtOld_->setFocus();
         return false;
     });
-    formy::enterPrzechodzi(txtNew_, txtNew2_);
-    formy::enterPrzechodzi(txtNew2_, txtNumer_);
     KursorNormalny();
 }
 

@@ -6,7 +6,7 @@
 #include "common/base/Kursor.h"
 #include "common/base/ObslugaBledu.h"
 #include "common/formy/Modalne.h"
-#include "common/formy/RegulyKlawiszy.h"
+#include "common/formy/PoleNastepne.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -45,27 +45,29 @@ frmZmianaHaslaAutoryzacji::frmZmianaHaslaAutoryzacji(db::Polaczenie& p, int nume
         noweHaslo_.clear();
         reject();
     });
-    // Enter in the old PIN and in the new one moves on; in the confirmation it presses OK.
-    formy::enterPrzechodzi(txtOld_, txtNew_);
-    formy::enterPrzechodzi(txtNew_, txtNew2_);
+
+    // Enter in the old PIN checks it before it moves on.
+    formy::sprawdzPrzyEnter(txtOld_, [this] { return staryPinDobry(); });
 
     KursorNormalny();
     txtOld_->setEnabled(sprawdzStary_);
     (sprawdzStary_ ? txtOld_ : txtNew_)->setFocus();
 }
 
+bool frmZmianaHaslaAutoryzacji::staryPinDobry() {
+    if (!sprawdzStary_) return true;
+    bool dobry = false;
+    zObsluga(windowTitle() + QStringLiteral(" cmdOK_Click"),
+             [&] { dobry = SprawdzPinAutoryzacji(p_, CzytajOsobePinu(p_, numer_), txtOld_->text(), true); });
+    if (dobry) return true;
+    MsgBox(QStringLiteral("Zły PIN"), Przyciski::OK, Ikona::Stop);
+    txtOld_->selectAll();
+    txtOld_->setFocus();
+    return false;
+}
+
 void frmZmianaHaslaAutoryzacji::cmdOK_Click() {
-    if (sprawdzStary_) {
-        bool dobry = false;
-        zObsluga(windowTitle() + QStringLiteral(" cmdOK_Click"),
-                 [&] { dobry = SprawdzPinAutoryzacji(p_, CzytajOsobePinu(p_, numer_), txtOld_->text(), true); });
-        if (!dobry) {
-            MsgBox(QStringLiteral("Zły PIN"), Przyciski::OK, Ikona::Stop);
-            txtOld_->selectAll();
-            txtOld_->setFocus();
-            return;
-        }
-    }
+    if (!staryPinDobry()) return;
     const QString nowy = txtNew_->text();
     if (nowy.size() < NajkrotszyPin) MsgBox(QStringLiteral("Dozwolona długość klucza od 4 do 7 znaków"), Przyciski::OK, Ikona::Stop);
     else if (!ZnakiPinuPoprawne(nowy)) MsgBox(KomunikatZnakowPinu, Przyciski::OK, Ikona::Stop);

@@ -26,6 +26,7 @@ public:
 protected:
 
 private:
+    bool staryPinDobry();
     db::Polaczenie& p_;
     int numer_;
     bool sprawdzStary_;

@@ -7,8 +7,8 @@
 #include "common/base/Kursor.h"
 #include "common/base/ObslugaBledu.h"
 #include "db/EnvTQ.h"
+#include "common/formy/PoleNastepne.h"
 #include "common/formy/Modalne.h"
-#include "common/formy/RegulyKlawiszy.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -33,6 +33,7 @@ frmZmianaHaslaOperatora::frmZmianaHaslaOperatora(db::Polaczenie& p, QWidget* rod
     pola->addRow(QStringLiteral("Potwiedź nowe hasło:"), txtNowe2_);
     auto* ok = przycisk(this, "cmdOK", QStringLiteral("OK"));
     ok->setDefault(true);
+    ok->setDefault(true);
     auto* anuluj = przycisk(this, "cmdAnuluj", QStringLiteral("&Anuluj"));
     auto* uklad = new QVBoxLayout(this);
     uklad->addLayout(pola);
@@ -40,8 +41,8 @@ frmZmianaHaslaOperatora::frmZmianaHaslaOperatora(db::Polaczenie& p, QWidget* rod
     connect(ok, &QPushButton::clicked, this, &frmZmianaHaslaOperatora::cmdOK_Click);
     connect(anuluj, &QPushButton::clicked, this, &QDialog::reject);
     txtHaslo_->installEventFilter(this);
-    // The new password and its confirmation must match: Enter in the first moves on.
-    formy::enterPrzechodzi(txtNowe_, txtNowe2_);
+    // Enter in the old password checks it before it moves on (leaving it otherwise checks it).
+    formy::sprawdzPrzyEnter(txtHaslo_, [this] { return txtHaslo_Validate(); });
 
     KursorNormalny();
     if (G().TekstDialogu == QStringLiteral("Zmień hasło")) txtHaslo_->setEnabled(false);

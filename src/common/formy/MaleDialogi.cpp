@@ -1,4 +1,5 @@
 #include "common/formy/MaleDialogi.h"
+#include "common/formy/PoleNastepne.h"
 
 #include "common/base/Clock.h"
 #include "common/base/Dialogs.h"
@@ -231,26 +232,22 @@ frmWybierzKatalog::frmWybierzKatalog(QWidget* rodzic) : QDialog(rodzic) {
     Dir1_->installEventFilter(this);
     Dir1_->viewport()->installEventFilter(this);
     connect(Dir1_->verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this] { proponowany_.clear(); });
-    connect(txtKatalog_, &QLineEdit::editingFinished, this, &frmWybierzKatalog::wpisanyKatalog);
+    // The typed folder is taken as the box is left; Enter takes it too and, the box being the
+    // last field, presses OK; a folder that is not there comes back to the list's one and
+    // keeps the focus in the box.
+    sprawdzPrzyEnter(txtKatalog_, [this] { return wpisanyKatalog(); });
     txtKatalog_->installEventFilter(this);
 }
 
 // The operator's key, click or wheel in the tree: from then on the tree stays where the
-// operator puts it. Enter in the typed path only moves the folder list; it does not confirm
-// the dialog.
+// operator puts it. The typed path leaving its box moves the folder list.
 bool frmWybierzKatalog::eventFilter(QObject* o, QEvent* e) {
     if (o == Dir1_ || o == Dir1_->viewport()) {
         const auto t = e->type();
         if (t == QEvent::KeyPress || t == QEvent::MouseButtonPress || t == QEvent::Wheel) proponowany_.clear();
         return QDialog::eventFilter(o, e);
     }
-    if (o == txtKatalog_ && e->type() == QEvent::KeyPress) {
-        const int k = static_cast<QKeyEvent*>(e)->key();
-        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-            wpisanyKatalog();
-            return true;
-        }
-    }
+    if (o == txtKatalog_ && e->type() == QEvent::FocusOut) wpisanyKatalog();
     return QDialog::eventFilter(o, e);
 }
 
@@ -275,14 +272,15 @@ void frmWybierzKatalog::przejdzDo(const QString& katalog) {
     }
 }
 
-void frmWybierzKatalog::wpisanyKatalog() {
+bool frmWybierzKatalog::wpisanyKatalog() {
     const QString wpisany = QDir::fromNativeSeparators(txtKatalog_->text().trimmed());
     if (!wpisany.isEmpty() && QFileInfo(wpisany).isDir()) {
-        przejdzDo(wpisany);
-    } else {
-        txtKatalog_->setText(QDir::toNativeSeparators(biezacy_));
-        txtKatalog_->setFocus();
+        if (QDir::cleanPath(QFileInfo(wpisany).absoluteFilePath()) != biezacy_) przejdzDo(wpisany);
+        return true;
     }
+    txtKatalog_->setText(QDir::toNativeSeparators(biezacy_));
+    txtKatalog_->setFocus();
+    return false;
 }
 
 void frmWybierzKatalog::accept() {

@@ -85,7 +85,7 @@ protected:
 private:
     void przejdzDo(const QString& katalog);
     void zaladuj();
-    void wpisanyKatalog();
+    bool wpisanyKatalog();   // false: no such folder, the list's one comes back
     QString start_;
     QString biezacy_;
     QString proponowany_;   // the folder kept in view until the operator acts in the tree

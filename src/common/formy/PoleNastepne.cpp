@@ -1,7 +1,10 @@
 #include "common/formy/PoleNastepne.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QCheckBox>
 #include <QDialog>
+#include <QLineEdit>
 #include <QList>
 #include <QRadioButton>
 #include <QWidget>
@@ -29,6 +32,30 @@ bool przyjmuje(const QWidget* n, const QWidget* od, const QWidget* okno) {
            !qobject_cast<const QDialog*>(n) && !n->focusProxy() && !od->isAncestorOf(n) && postojGrupy(n);
 }
 
+// The check a box asked for, kept as a child of the box under its own name.
+constexpr const char* NazwaSprawdzenia = "klient_sprawdzPrzyEnter";
+
+class Sprawdzenie final : public QObject {
+public:
+    Sprawdzenie(QWidget* pole, std::function<bool()> f) : QObject(pole), f(std::move(f)) {
+        setObjectName(QLatin1String(NazwaSprawdzenia));
+    }
+    std::function<bool()> f;
+};
+
+bool przechodziSprawdzenie(QWidget* pole, const QWidget* okno) {
+    for (QWidget* w = pole; w && w != okno; w = w->parentWidget())
+        if (QObject* s = w->findChild<QObject*>(QLatin1String(NazwaSprawdzenia), Qt::FindDirectChildrenOnly))
+            return static_cast<Sprawdzenie*>(s)->f();
+    return true;
+}
+
+bool wLiscie(const QWidget* w) {
+    for (; w && !w->isWindow(); w = w->parentWidget())
+        if (qobject_cast<const QAbstractItemView*>(w)) return true;
+    return false;
+}
+
 } // namespace
 
 QList<QWidget*> dalszePola(QWidget* od, bool zawijaj) {
@@ -43,19 +70,36 @@ QList<QWidget*> dalszePola(QWidget* od, bool zawijaj) {
     return dalsze;
 }
 
-QWidget* nastepnePole(QWidget* od) {
-    const QList<QWidget*> dalsze = dalszePola(od, true);
-    return dalsze.isEmpty() ? nullptr : dalsze.first();
+bool jestPrzyciskiem(const QWidget* w) {
+    const auto* b = qobject_cast<const QAbstractButton*>(w);
+    return b && !qobject_cast<const QCheckBox*>(w) && !qobject_cast<const QRadioButton*>(w);
 }
 
-bool przejdzDalej(QWidget* od) {
-    QWidget* n = nastepnePole(od);
-    if (!n) return false;
-    // Moved by a key, as Tab moves it: the control shows its focus (an option too, which
-    // the style marks only after a key).
+QWidget* poleZaEnter(QWidget* od) {
+    for (QWidget* n : dalszePola(od))
+        if (!jestPrzyciskiem(n)) return n;
+    return nullptr;
+}
+
+void dajFokusJakTab(QWidget* n) {
+    // Moved by a key, as Tab moves it: the control shows its focus (an option and a check
+    // box too, which the style marks only after a key).
     n->window()->setAttribute(Qt::WA_KeyboardFocusChange);
     n->setFocus(Qt::TabFocusReason);
+    if (n->window()->focusWidget() == n)   // not sent back by a check of the field it left
+        if (auto* l = qobject_cast<QLineEdit*>(n)) l->selectAll();
     n->update();
+}
+
+void sprawdzPrzyEnter(QWidget* pole, std::function<bool()> sprawdz) { new Sprawdzenie(pole, std::move(sprawdz)); }
+
+bool enterWPolu(QWidget* okno) {
+    QWidget* f = okno ? okno->focusWidget() : nullptr;
+    if (!f || f == okno || jestPrzyciskiem(f) || wLiscie(f)) return false;
+    if (!przechodziSprawdzenie(f, okno)) return true;
+    QWidget* n = poleZaEnter(f);
+    if (!n) return false;
+    dajFokusJakTab(n);
     return true;
 }
 

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -18,36 +17,9 @@ namespace {
 
 Qt::KeyboardModifiers modyfikatory(const QKeyEvent& k) { return k.modifiers() & ~Qt::KeypadModifier; }
 
-bool enter(const QKeyEvent& k) {
-    return (k.key() == Qt::Key_Return || k.key() == Qt::Key_Enter) && modyfikatory(k) == Qt::NoModifier;
-}
-
 // A menu that is open, a menu bar in its keyboard mode and the list of an open combo box
 // or calendar take letters as their own choices.
 bool wlasneLitery(const QWidget& w) { return qobject_cast<const QMenuBar*>(&w) || w.window()->windowType() == Qt::Popup; }
-
-class EnterPrzechodzi final : public QObject {
-public:
-    EnterPrzechodzi(QWidget* pole, QWidget* dalej, std::function<bool()> sprawdz)
-        : QObject(pole), dalej_(dalej), sprawdz_(std::move(sprawdz)) {
-        pole->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() != QEvent::KeyPress || !enter(*static_cast<QKeyEvent*>(e))) return false;
-        // With nothing to move on to, the box is the last one: Enter goes on to the window.
-        if (!dalej_ || !dalej_->isEnabled() || !dalej_->isVisible()) return false;
-        if (sprawdz_ && !sprawdz_()) return true;
-        // Moved by a key, the focus shows its frame (a check box's too), as after Tab.
-        dalej_->window()->setAttribute(Qt::WA_KeyboardFocusChange);
-        dalej_->setFocus(Qt::TabFocusReason);
-        if (auto* l = qobject_cast<QLineEdit*>(dalej_.data())) l->selectAll();
-        return true;
-    }
-
-private:
-    QPointer<QWidget> dalej_;
-    std::function<bool()> sprawdz_;
-};
 
 } // namespace
 
@@ -96,10 +68,6 @@ void poZamknieciuMenu(QMenu& menu) {
             static_cast<QObject*>(pasek)->event(&escape);
         }
     });
-}
-
-void enterPrzechodzi(QWidget* pole, QWidget* dalej, std::function<bool()> sprawdz) {
-    new EnterPrzechodzi(pole, dalej, std::move(sprawdz));
 }
 
 } // namespace klient::formy

@@ -8,12 +8,6 @@
 //   what Anuluj does; a dialog without one keeps its own Escape;
 // - a menu closed by Escape hands the keyboard back to the control that had it before,
 //   instead of leaving the menu bar in its keyboard mode.
-// And one a form asks for, for a box: Enter in it moves on to the next box (the first box
-// of a pair that must match moves on to its confirmation; a box checked before the next
-// one is checked first) instead of pressing the dialog's default button, which Enter in
-// the other boxes, the last one included, presses.
-#include <functional>
-
 class QDialog;
 class QKeyEvent;
 class QMenu;
@@ -34,11 +28,5 @@ void poZamknieciuMenu(QMenu& menu);
 
 // The cancel button of the dialog, if it is shown and enabled.
 QWidget* przyciskAnuluj(QDialog& okno);
-
-// Enter in `pole` moves the focus on to `dalej`, as Tab does (the box's leaving checks run),
-// once `sprawdz` (when given) has accepted the box; a refusal keeps the focus in it (the
-// check shows its own message). While `dalej` is disabled or hidden, `pole` is the last
-// box and Enter in it presses the default button.
-void enterPrzechodzi(QWidget* pole, QWidget* dalej, std::function<bool()> sprawdz = {});
 
 } // namespace klient::formy

@@ -7,7 +7,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMenu>
@@ -18,8 +18,6 @@
 #include <QScreen>
 #include <QTabBar>
 #include <QTimer>
-
-#include <algorithm>
 
 namespace klient::formy {
 
@@ -93,20 +91,29 @@ bool wybierzOpcjeWspolnegoKlawisza(QObject* o, const QShortcutEvent& e) {
     return true;
 }
 
-// Enter on a check box that its window has not taken moves on to the next control, as Tab
-// does (Space ticks the box); on the last one, with only buttons after it, it goes on to the
-// window, which presses its default button, as Enter in the last field does.
-bool enterNaZnaczniku(QObject* o, const QKeyEvent& k) {
+// Enter that the focused control did not take, reaching its window: the walk of
+// PoleNastepne.h moves on to the next field; in the last one the window presses its
+// default button.
+bool enterIdzieDalej(QObject* o, const QKeyEvent& k) {
     auto* okno = qobject_cast<QWidget*>(o);
-    if (!okno || !okno->isWindow() || !toEnter(k)) return false;
-    auto* znacznik = qobject_cast<QCheckBox*>(okno->focusWidget());
-    if (!znacznik) return false;
-    const QList<QWidget*> dalsze = dalszePola(znacznik);
-    if (std::all_of(dalsze.begin(), dalsze.end(), [](QWidget* d) { return qobject_cast<QPushButton*>(d) != nullptr; }))
-        return false;
-    okno->setAttribute(Qt::WA_KeyboardFocusChange);   // the focus frame shows, as after Tab
-    dalsze.first()->setFocus(Qt::TabFocusReason);
-    return true;
+    return okno && okno->isWindow() && toEnter(k) && enterWPolu(okno);
+}
+
+// An editable combo box keeps Enter in its line: the walk (or, in the last field, the
+// window's default button) takes it there, while the combo's list is closed.
+bool enterWLiscieRozwijanej(QObject* o, const QKeyEvent& k) {
+    auto* c = qobject_cast<QComboBox*>(o);
+    if (!c || !c->isEditable() || !toEnter(k) || (c->view() && c->view()->isVisible())) return false;
+    QWidget* okno = c->window();
+    if (okno->focusWidget() != c && okno->focusWidget() != c->lineEdit()) return false;
+    if (enterWPolu(okno)) return true;
+    if (auto* d = qobject_cast<QDialog*>(okno))
+        for (QPushButton* b : d->findChildren<QPushButton*>())
+            if (b->isDefault() && b->isVisible() && b->window() == d) {
+                if (b->isEnabled()) b->click();
+                return true;
+            }
+    return false;
 }
 
 // The frame the window manager puts round a window (its caption above): known once the
@@ -140,7 +147,8 @@ public:
                 if (b->isEnabled()) b->click();
                 return true;
             }
-            if (odrzucAltZLitera(o, k) || escapeJakAnuluj(o, k) || enterNaZnaczniku(o, k)) return true;
+            if (enterWLiscieRozwijanej(o, k)) return true;
+            if (odrzucAltZLitera(o, k) || escapeJakAnuluj(o, k) || enterIdzieDalej(o, k)) return true;
             break;
         }
         case QEvent::Shortcut:

@@ -8,9 +8,10 @@
 // on its screen (its top-left corner on the screen when it is larger than the screen);
 // a window that closes while it has the focus gives the focus back to its owner; an access key that a button shares with a menu of its
 // window's menu bar opens the menu each time it is pressed; a shared access key that
-// lands on a radio button chooses it; Enter on a check box that the window does not take
-// moves on to the next control, as Tab does (on the last one, with only buttons after it,
-// it presses the default button); and the keyboard rules of RegulyKlawiszy.h (Alt+letter, Escape, a closed menu).
+// lands on a radio button chooses it; Enter in a field that the field does not take walks
+// on to the next field as PoleNastepne.h says (in the last one, with only buttons after it,
+// it presses the default button); and the keyboard rules of RegulyKlawiszy.h (Alt+letter,
+// Escape, a closed menu).
 class QWidget;
 
 namespace klient::formy {

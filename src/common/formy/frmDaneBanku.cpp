@@ -40,14 +40,13 @@ frmDaneBanku::frmDaneBanku(QWidget* rodzic)
     siatka->addWidget(txtNumerBanku, 3, 1);
     txtNazwaBanku->setMinimumWidth(txtNazwaBanku->fontMetrics().averageCharWidth() * 52);
 
-    // Enter in the boxes has its own meaning here: no button is the default.
     OKButton = przycisk(this, QStringLiteral("OKButton"), QStringLiteral("OK"));
+    OKButton->setDefault(true);   // Enter in the sort code, the last box
     CancelButton = przycisk(this, QStringLiteral("CancelButton"), QStringLiteral("&Anuluj"));
     obokPrzyciski(this, rama, {OKButton, CancelButton})->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(OKButton, &QPushButton::clicked, this, &frmDaneBanku::OKButton_Click);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    txtNazwaBanku->installEventFilter(this);
     txtNumerBanku->installEventFilter(this);
 }
 
@@ -62,21 +61,12 @@ void frmDaneBanku::showEvent(QShowEvent* e) {
 bool frmDaneBanku::eventFilter(QObject* obiekt, QEvent* e) {
     if (e->type() != QEvent::KeyPress) return QDialog::eventFilter(obiekt, e);
     auto* k = static_cast<QKeyEvent*>(e);
-    const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
-    if (obiekt == txtNazwaBanku) {
-        if (enter) {
-            txtNumerBanku->setFocus();
-            return true;
-        }
-    } else if (obiekt == txtNumerBanku) {
-        if (enter) {
-            OKButton_Click();
-            return true;
-        }
+    if (obiekt == txtNumerBanku) {
         // Digits, "." and Backspace pass; every other character is dropped. Keys that
         // type nothing (arrows, Delete) and focus keys are not characters.
         const QString t = k->text();
-        const bool klawiszSterujacy = t.isEmpty() || k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Tab ||
+        const bool klawiszSterujacy = t.isEmpty() || k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Return ||
+                                      k->key() == Qt::Key_Enter || k->key() == Qt::Key_Tab ||
                                       k->key() == Qt::Key_Backtab || k->key() == Qt::Key_Escape;
         if (!klawiszSterujacy) {
             const QChar c = t.at(0);

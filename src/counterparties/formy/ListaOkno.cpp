@@ -14,6 +14,7 @@
 #include "transfers/formy/frmDomyslnyTytulPrzelewu.h"
 
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QTableView>
 
 namespace klient::kontrahenci {
@@ -156,6 +157,16 @@ void ListaOkno::podgladKlawiszy() {
         pokazBiezacy();
         siatka_->setFocus();
     }
+}
+
+void ListaOkno::ustawDomyslny(bool przegladanie, const char* zapisz) {
+    auto* wybor = findChild<QPushButton*>(QStringLiteral("cmdWybierz"));
+    auto* zapis = findChild<QPushButton*>(QLatin1String(zapisz));
+    const bool w = przegladanie && trybWyboru();
+    wybor->setAutoDefault(trybWyboru());
+    (w ? zapis : wybor)->setDefault(false);
+    wybor->setDefault(w);
+    zapis->setDefault(!przegladanie);
 }
 
 bool ListaOkno::eventFilter(QObject* o, QEvent* e) {

@@ -54,6 +54,9 @@ protected:
     // focus before the boxes are disabled: a focused box disabled under the operator's
     // hands would pass the focus to the next button, away from the list.
     void wlaczSiatke(bool przegladanie);
+    // The button Enter presses in the last field: browsing a chooser, "cmdWybierz";
+    // editing, the save button `zapisz`.
+    void ustawDomyslny(bool przegladanie, const char* zapisz);
     // Installs the key preview on every control of the window (call at the end of building).
     void podgladKlawiszy();
     bool eventFilter(QObject* o, QEvent* e) override;

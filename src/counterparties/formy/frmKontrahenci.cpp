@@ -60,13 +60,7 @@ const Pole kPola[] = {{"txtIdentyfikator", "Bank_2", 35}, {"txtCalyRachunek", "R
                       {"txtNazwa4", "Nazwa_4", 35},         {"txtKraj", "Kraj", 23},
                       {"txtZrodlo", "zrodlo", 50},          {"Text2", "Tytul_1", 35}};
 
-// Where Enter moves the focus while editing.
-const std::pair<const char*, const char*> kEnter[] = {
-    {"txtIdentyfikator", "txtLk"}, {"txtLk", "txtNumerBanku"},   {"txtNumerBanku", "txtRachunek"},
-    {"txtRachunek", "txtNIP"},     {"txtNIP", "txtPESEL"},       {"txtPESEL", "txtNazwa1"},
-    {"txtNazwa1", "txtNazwa2"},    {"txtNazwa2", "txtNazwa3"},   {"txtNazwa3", "txtNazwa4"},
-    {"txtNazwa4", "Text2"}};
-
+// The boxes enabled while editing.
 const char* const kEdytowalne[] = {"txtNazwa1", "txtNazwa2", "txtNazwa3", "txtNazwa4", "Text2",
                                    "txtPESEL",  "txtIdentyfikator", "txtNIP", "txtZrodlo"};
 
@@ -143,6 +137,9 @@ void frmKontrahenci::zbuduj() {
     chkSprzeciw_ = new QCheckBox(QStringLiteral("Sprzeciw przeciw wykorzystaniu danych w celach marketingowych"), this);
     chkSprzeciw_->setObjectName(QStringLiteral("chkSprzeciw"));
     pola->addWidget(chkSprzeciw_, 7, 0, 1, 4);
+    // Made after the boxes, the check box is put back in its place in the tab order.
+    setTabOrder(txt("txtZrodlo"), chkSprzeciw_);
+    setTabOrder(chkSprzeciw_, txt("Text2"));
     auto* tytul = new QGroupBox(QStringLiteral("Pierwsza linia domyślnego tytułu"), this);
     (new QVBoxLayout(tytul))->addWidget(txt("Text2"));
     pola->addWidget(tytul, 8, 0, 1, 4);
@@ -297,8 +294,7 @@ void frmKontrahenci::UstawTryb(bool p) {
         txt("txtLk")->setText(r.lk);
         txt("txtRachunek")->setText(r.reszta);
     }
-    cmd("cmdWybierz")->setDefault(w);
-    cmd("cmdWybierz")->setAutoDefault(w);
+    ustawDomyslny(p, "cmdUpdate");
 }
 
 void frmKontrahenci::RefreshK() {
@@ -500,22 +496,6 @@ bool frmKontrahenci::klawisz(QKeyEvent* e) {
 }
 
 bool frmKontrahenci::eventFilter(QObject* o, QEvent* e) {
-    if (edycja() && e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            const QString n = o->objectName();
-            if (n == QLatin1String("Text2")) {
-                cmdUpdate_Click();
-                return true;
-            }
-            for (const auto& [z, do_] : kEnter)
-                if (n == QLatin1String(z)) {
-                    txt(do_)->setFocus();
-                    return true;
-                }
-            if (qobject_cast<QLineEdit*>(o)) return true;
-        }
-    }
     if (e->type() == QEvent::FocusOut && edycja() && !sprawdzanie_) poOpuszczeniu(o);
     return ListaOkno::eventFilter(o, e);
 }

@@ -86,6 +86,9 @@ frmUrzadSkarbowy::frmUrzadSkarbowy(QWidget* rodzic) : ListaOkno(db::Env().rsdatU
     dok->addWidget(cboDokument_);
     dok->addWidget(txt("txt2Dokument"));
     f->addRow(QStringLiteral("Dokument:"), dok);
+    // Made after the boxes, the type is put before the document's number, as it stands.
+    setTabOrder(txt("txtRachunek"), cboDokument_);
+    setTabOrder(cboDokument_, txt("txt2Dokument"));
     f->addRow(QStringLiteral("Data wprowadzenia"), txt("Text1"));
     u->addLayout(f);
     auto* przyciski = new QHBoxLayout;
@@ -151,8 +154,7 @@ void frmUrzadSkarbowy::UstawTryb(bool p) {
     for (const char* n : {"cmdWybierz", "cmdAnulujWybierz"}) cmd(n)->setVisible(p && w);
     for (const Pole& x : kPola) txt(x.nazwa)->setEnabled(!p && x.edytowalne);
     cboDokument_->setEnabled(!p);
-    cmd("cmdWybierz")->setDefault(w);
-    cmd("cmdWybierz")->setAutoDefault(w);
+    ustawDomyslny(p, "cmdUpdate");
 }
 
 void frmUrzadSkarbowy::RefreshK() {

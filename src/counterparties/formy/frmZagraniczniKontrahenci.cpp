@@ -192,8 +192,7 @@ void frmZagraniczniKontrahenci::UstawTryb(bool p) {
     for (const char* n : {"cmdFirst", "cmdPrevious", "cmdNext", "cmdLast"}) cmd(n)->setEnabled(p);
     for (const Pole& x : kPola)
         findChild<QWidget*>(QLatin1String(x.nazwa))->setEnabled(!p && QLatin1String(x.nazwa) != QLatin1String("Text2"));
-    cmd("cmdWybierz")->setDefault(w);
-    cmd("cmdWybierz")->setAutoDefault(w);
+    ustawDomyslny(p, "cmdZapisz");
 }
 
 void frmZagraniczniKontrahenci::RefreshZK() {

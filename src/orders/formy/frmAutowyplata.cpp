@@ -9,7 +9,6 @@
 #include "common/base/Walidatory.h"
 #include "common/formy/Kontrolki.h"
 #include "common/formy/PodgladKlawiszy.h"
-#include "common/formy/PoleNastepne.h"
 #include "db/EnvTQ.h"
 #include "db/Recordset.h"
 #include "orders/KwotaDyspozycji.h"
@@ -127,6 +126,7 @@ frmAutowyplata::frmAutowyplata(db::Recordset& przelewy, przelewy::WyboryEdytora 
     lt->addWidget(txtTytul2_);
 
     cmdZapisz_ = formy::przycisk(this, QStringLiteral("cmdZapisz"), QStringLiteral("&Zapisz"));
+    cmdZapisz_->setDefault(true);   // Enter in the last field saves
     cmdCancel_ = formy::przycisk(this, QStringLiteral("cmdCancel"), QStringLiteral("&Anuluj"));
     auto* przyciski = new QHBoxLayout;
     przyciski->addStretch();
@@ -282,17 +282,7 @@ bool frmAutowyplata::klawisz(QKeyEvent* e) {
         cmdCancel_Click();
         return true;
     }
-    if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) return false;
-    QWidget* f = focusWidget();
-    // A focused button takes its Enter itself.
-    if (qobject_cast<QPushButton*>(f)) return false;
-    if (f == txtKwota_) {
-        (G().WalutaWPrzelewie ? static_cast<QWidget*>(txtWaluta_) : DTPicker1_)->setFocus();
-        return true;
-    }
-    // Along the tab order, past the controls that cannot take the focus.
-    formy::przejdzDalej(f);
-    return true;
+    return false;
 }
 
 bool frmAutowyplata::eventFilter(QObject* o, QEvent* e) {

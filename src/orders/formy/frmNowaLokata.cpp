@@ -60,6 +60,7 @@ frmNowaLokata::frmNowaLokata(db::Recordset& przelewy, QWidget* rodzic)
     auto* ok = formy::przycisk(this, QStringLiteral("cmdOK"), QStringLiteral("OK"));
     auto* anuluj = formy::przycisk(this, QStringLiteral("cmdAnuluj"), QStringLiteral("&Anuluj"));
     cmdOK_ = ok;
+    ok->setDefault(true);
     auto* dol = new QHBoxLayout;
     dol->addWidget(rKlient);
     dol->addWidget(rKwota);
@@ -86,6 +87,8 @@ frmNowaLokata::frmNowaLokata(db::Recordset& przelewy, QWidget* rodzic)
     grdDataGrid_->installEventFilter(this);
     txtKwota_->installEventFilter(this);
     cboKlient_->installEventFilter(this);
+    // The amount, then the client: Enter goes on from the offer to both before OK.
+    setTabOrder(txtKwota_, cboKlient_);
     if (cboKlient_->lineEdit()) cboKlient_->lineEdit()->installEventFilter(this);
 
     zObsluga(Tytul + QStringLiteral(" Form_Load "), [&] {
@@ -140,10 +143,6 @@ bool frmNowaLokata::eventFilter(QObject* o, QEvent* e) {
             if (o == grdDataGrid_) {
                 txtKwota_->setFocus();
                 txtKwota_->selectAll();
-                return true;
-            }
-            if (o == txtKwota_) {
-                cmdOK_->setFocus();
                 return true;
             }
         }

@@ -51,6 +51,7 @@ frmProwizja::frmProwizja(Kwota kwota, QWidget* rodzic) : QDialog(rodzic), kwotaO
     auto* ok = formy::przycisk(this, QStringLiteral("OKButton"), QStringLiteral("OK"));
     auto* anuluj = formy::przycisk(this, QStringLiteral("CancelButton"), QStringLiteral("Anuluj"));
     OKButton_ = ok;
+    ok->setDefault(true);
     auto* lewa = new QVBoxLayout;
     lewa->addWidget(typ);
     lewa->addWidget(kwoty);
@@ -70,7 +71,6 @@ frmProwizja::frmProwizja(Kwota kwota, QWidget* rodzic) : QDialog(rodzic), kwotaO
     connect(ok, &QPushButton::clicked, this, [this] { OKButton_Click(); });
     connect(anuluj, &QPushButton::clicked, this, &QDialog::reject);
     txtProcent_->installEventFilter(this);
-    txtKwotaProwizji_->installEventFilter(this);
 }
 
 void frmProwizja::showEvent(QShowEvent* e) {
@@ -123,13 +123,6 @@ void frmProwizja::OKButton_Click() {
 }
 
 bool frmProwizja::eventFilter(QObject* o, QEvent* e) {
-    if (o == txtKwotaProwizji_ && e->type() == QEvent::KeyPress) {
-        const int k = static_cast<QKeyEvent*>(e)->key();
-        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-            OKButton_->setFocus();
-            return true;
-        }
-    }
     if (o == txtProcent_ && e->type() == QEvent::FocusOut && isVisible() && result() == 0) {
         QWidget* nowy = focusWidget();
         zProcentu_ = nowy == OKButton_;

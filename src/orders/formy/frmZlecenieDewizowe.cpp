@@ -11,7 +11,6 @@
 #include "common/formy/Kontrolki.h"
 #include "common/formy/Modalne.h"
 #include "common/formy/PodgladKlawiszy.h"
-#include "common/formy/PoleNastepne.h"
 #include "common/formy/PoleWieluLinii.h"
 #include "common/formy/Uklad.h"
 #include "counterparties/formy/Wybor.h"
@@ -456,6 +455,7 @@ void frmZlecenie::UstawPrzyciskiEdycji() {
     cmdDrukuj_->setVisible(!e);
     cmdCancel_->setVisible(e);
     cmdZapisz_->setVisible(e);
+    cmdZapisz_->setDefault(e);   // Enter in the last field saves
     for (QPushButton* b : {cmdFirst_, cmdPrevious_, cmdNext_, cmdLast_}) b->setEnabled(!e);
 }
 
@@ -465,14 +465,6 @@ bool frmZlecenie::klawisz(QKeyEvent* e) {
     if (k == Qt::Key_Escape) {   // Anuluj while editing, else Zamknij
         if (cmdCancel_->isVisible()) cmdCancel_Click();
         else cmdClose_Click();
-        return true;
-    }
-    if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-        QWidget* f = focusWidget();
-        if (qobject_cast<QPushButton*>(f)) return false;   // Enter presses the focused button
-        if (std::find(kolejnosc_.begin(), kolejnosc_.end(), f) == kolejnosc_.end()) return false;
-        // On along the tab order (the fields, then Zapisz), past what cannot take the focus.
-        formy::przejdzDalej(f);
         return true;
     }
     if (trybEdycji()) return false;

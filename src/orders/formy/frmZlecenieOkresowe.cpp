@@ -136,6 +136,11 @@ frmZlecenieOkresowe::frmZlecenieOkresowe(db::Recordset& przelewy, przelewy::Wybo
     srodek->addWidget(txtSkok_, 1, 5);
 
     cmdZapisz_ = formy::przycisk(this, QStringLiteral("cmdZapisz"), QStringLiteral("&Zapisz"));
+    cmdZapisz_->setDefault(true);   // Enter in the last field saves
+    // The amount and its date, the title, then the period: the order the editor is filled in.
+    QWidget* kolejnosc[] = {txtKwota_, txtWaluta_, DTPicker1_, tytul_[0], tytul_[1], tytul_[2], tytul_[3],
+                            DTPickerStart_, DTPickerStop_, txtSkok_};
+    for (std::size_t i = 0; i + 1 < std::size(kolejnosc); ++i) setTabOrder(kolejnosc[i], kolejnosc[i + 1]);
     cmdCancel_ = formy::przycisk(this, QStringLiteral("cmdCancel"), QStringLiteral("&Anuluj"));
 
     auto* strony = new QHBoxLayout;
@@ -158,11 +163,6 @@ frmZlecenieOkresowe::frmZlecenieOkresowe(db::Recordset& przelewy, przelewy::Wybo
     connect(cmdRachunki, &QPushButton::clicked, this, [this] {
         zObsluga(Tytul + QStringLiteral(" cmdRachunki_Click "), [this] { cmdRachunki_Click(); });
     });
-    for (QWidget* w : {static_cast<QWidget*>(txtKwota_), static_cast<QWidget*>(DTPicker1_),
-                       static_cast<QWidget*>(DTPickerStart_), static_cast<QWidget*>(DTPickerStop_),
-                       static_cast<QWidget*>(txtSkok_)})
-        w->installEventFilter(this);
-    for (QLineEdit* t : tytul_) t->installEventFilter(this);
 
     // Opening.
     zObsluga(Tytul + QStringLiteral(" Form_Load "), [&] {
@@ -283,38 +283,6 @@ void frmZlecenieOkresowe::cmdCancel_Click() {
 void frmZlecenieOkresowe::reject() {
     G().WybranoKontrahenta = false;
     done(QDialog::Rejected);
-}
-
-void frmZlecenieOkresowe::przejdz(QWidget* dokad) {
-    if (dokad && dokad->isEnabled()) dokad->setFocus();
-}
-
-bool frmZlecenieOkresowe::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() != QEvent::KeyPress) return QDialog::eventFilter(o, e);
-    const int klawisz = static_cast<QKeyEvent*>(e)->key();
-    if (klawisz != Qt::Key_Return && klawisz != Qt::Key_Enter) return QDialog::eventFilter(o, e);
-    if (o == txtKwota_) {
-        przejdz(G().WalutaWPrzelewie ? static_cast<QWidget*>(txtWaluta_) : DTPicker1_);
-    } else if (o == DTPicker1_) {
-        przejdz(tytul_[0]);
-    } else if (o == tytul_[0]) {
-        przejdz(tytul_[1]);
-    } else if (o == tytul_[1]) {
-        przejdz(tytul_[2]);
-    } else if (o == tytul_[2]) {
-        przejdz(tytul_[3]);
-    } else if (o == tytul_[3]) {
-        przejdz(DTPickerStart_);
-    } else if (o == DTPickerStart_) {
-        przejdz(DTPickerStop_);
-    } else if (o == DTPickerStop_) {
-        przejdz(txtSkok_);
-    } else if (o == txtSkok_) {
-        przejdz(cmdZapisz_);
-    } else {
-        return QDialog::eventFilter(o, e);
-    }
-    return true;
 }
 
 } // namespace klient::zlecenia

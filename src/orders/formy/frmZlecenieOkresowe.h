@@ -32,12 +32,10 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void pokazWiersz();
     void zapiszPola();
-    void przejdz(QWidget* dokad);
 
     db::Recordset& rs_;
     przelewy::WyboryEdytora wybory_;

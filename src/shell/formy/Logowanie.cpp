@@ -6,7 +6,6 @@
 #include "common/base/Kursor.h"
 #include "common/base/ObslugaBledu.h"
 #include "common/formy/Kontrolki.h"
-#include "common/formy/RegulyKlawiszy.h"
 #include "common/formy/Uklad.h"
 #include "db/EnvTQ.h"
 
@@ -48,7 +47,6 @@ frmLogin::frmLogin(QWidget* rodzic) : QDialog(rodzic) {
     cmdOK_ = formy::przycisk(this, QStringLiteral("cmdOK"), QStringLiteral("&OK"));
     auto* cmdCancel = formy::przycisk(this, QStringLiteral("cmdCancel"), QStringLiteral("&Anuluj"));
     cmdOK_->setDefault(true);   // Enter in the password box logs in
-    formy::enterPrzechodzi(txtUserName_, txtPassword_);
     connect(cmdOK_, &QPushButton::clicked, this, &frmLogin::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmLogin::cmdCancel_Click);
 

@@ -3,6 +3,7 @@
 #include "common/base/Clock.h"
 #include "common/base/Dialogs.h"
 #include "common/base/Formatowanie.h"
+#include "common/formy/PoleNastepne.h"
 #include "common/formy/Kontrolki.h"
 #include "common/formy/MaleDialogi.h"
 #include "common/formy/Uklad.h"
@@ -35,6 +36,15 @@ frmNumerMiesiaca::frmNumerMiesiaca(int& miesiac, int& rok, QWidget* rodzic)
     UstawOknoStale(*this);
     txtNumer_->setFocus();
     txtNumer_->selectAll();
+    // Enter in the month checks it before it moves on to the year.
+    sprawdzPrzyEnter(txtNumer_, [this] { return miesiacDobry(); });
+}
+
+bool frmNumerMiesiaca::miesiacDobry() {
+    const int miesiac = static_cast<int>(Val(txtNumer_->text()));
+    if (miesiac >= 1 && miesiac <= 12) return true;
+    MsgBox(QStringLiteral("Nieprawidłowy numer miesiąca") + txtNumer_->text(), Przyciski::OK);
+    return false;
 }
 
 void frmNumerMiesiaca::accept() {
@@ -45,10 +55,7 @@ void frmNumerMiesiaca::accept() {
         MsgBox(QStringLiteral("Nieprawidłowy rok ") + txtRok_->text(), Przyciski::OK);
         return;
     }
-    if (miesiac < 1 || miesiac > 12) {
-        MsgBox(QStringLiteral("Nieprawidłowy numer miesiąca") + txtNumer_->text(), Przyciski::OK);
-        return;
-    }
+    if (!miesiacDobry()) return;
     rok_ = rok;
     miesiac_ = miesiac;
     QDialog::accept();

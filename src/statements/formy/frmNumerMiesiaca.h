@@ -20,6 +20,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    bool miesiacDobry();
     int& miesiac_;
     int& rok_;
     QLineEdit* txtNumer_;

@@ -122,17 +122,6 @@ void frmDomyslnyTytulPrzelewu::txt1_LostFocus() {
 
 bool frmDomyslnyTytulPrzelewu::eventFilter(QObject* o, QEvent* e) {
     if (o == txt_[0] && e->type() == QEvent::FocusOut) txt1_LostFocus();
-    if (e->type() == QEvent::KeyPress) {
-        const auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            for (int i = 0; i < 4; ++i) {
-                if (o != txt_[i]) continue;
-                if (i < 3) txt_[i + 1]->setFocus();
-                else OKButton_->setFocus();
-                return true;
-            }
-        }
-    }
     return QDialog::eventFilter(o, e);
 }
 
