@@ -141,7 +141,9 @@ public:
             // A key press reaches the widget that has the focus, then, while none takes it,
             // each of its parents up to its window.
             const auto& k = *static_cast<QKeyEvent*>(e);
-            if (auto* b = qobject_cast<QPushButton*>(o); b && toEnter(k)) {
+            // Enter on a push or tool button presses that button (a tool button does not
+            // take Enter itself, and the dialog would press its default button instead).
+            if (auto* b = qobject_cast<QAbstractButton*>(o); b && jestPrzyciskiem(b) && toEnter(k)) {
                 if (b->isEnabled()) b->click();
                 return true;
             }
