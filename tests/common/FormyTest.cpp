@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -102,6 +103,26 @@ TEST_F(FormyTest, EnterPressesTheFocusedButtonOnly) {
         EXPECT_EQ(o.nacisniete, p.nacisniete) << p.fokus;
         EXPECT_EQ(o.okno.result(), p.wynik) << p.fokus;
     }
+}
+
+// Enter on a button whose work lets events in (a save does): an Enter that comes while the
+// click still runs presses nothing; once the work is done Enter presses it again.
+TEST_F(FormyTest, EnterDuringTheButtonsOwnClickIsDropped) {
+    OknoZPrzyciskami o;
+    int naraz = 0, najwiecej = 0;
+    QObject::connect(o.inny, &QPushButton::clicked, &o.okno, [&] {
+        najwiecej = std::max(najwiecej, ++naraz);
+        if (o.nacisniete.size() == 1)   // the key held down: its repeat comes during the work
+            QCoreApplication::postEvent(o.inny, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true));
+        QCoreApplication::processEvents();
+        --naraz;
+    });
+    o.inny->setFocus();
+    test::nacisnij(o.okno, Qt::Key_Return);
+    EXPECT_EQ(o.nacisniete, QStringList{QStringLiteral("cmdInny")});
+    EXPECT_EQ(najwiecej, 1);
+    test::nacisnij(o.okno, Qt::Key_Return);
+    EXPECT_EQ(o.nacisniete.size(), 2);
 }
 
 TEST_F(FormyTest, AButtonFocusedByTheProgramShowsItsFocus) {

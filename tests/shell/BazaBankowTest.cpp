@@ -1,5 +1,6 @@
 // The bank directory window: moving through the rows with buttons and keys, and the
 // search by sort code or by the beginning of a name.
+#include "Klawiatura.h"
 #include "OknaShell.h"
 #include "shell/formy/BazaBankow.h"
 
@@ -7,6 +8,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace klient;
@@ -68,6 +71,23 @@ TEST_F(BazaBankowTest, RuchPoWierszachPrzyciskamiIKlawiszami) {
     klawisz(o, Qt::Key_PageUp, Qt::ControlModifier);
     EXPECT_EQ(numer(), QStringLiteral("10100000"));
     EXPECT_EQ(o.findChild<QTableView*>(QStringLiteral("grdDataGrid"))->currentIndex().row(), 0);
+}
+
+// Enter on a focused arrow presses that arrow, as Space does; the window stays open.
+TEST_F(BazaBankowTest, EnterNaStrzalcePrzesuwaWiersz) {
+    banki();
+    frmBazaBankow o;
+    o.show();
+    QApplication::setActiveWindow(&o);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&o));
+    auto* nastepny = o.findChild<QToolButton*>(QStringLiteral("cmdNext"));
+    nastepny->setFocus(Qt::TabFocusReason);
+    for (Qt::Key k : {Qt::Key_Return, Qt::Key_Enter}) {
+        nacisnij(o, k, k == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_TRUE(o.isVisible());
+    }
+    EXPECT_EQ(numer(), QStringLiteral("11602202"));
+    EXPECT_EQ(o.focusWidget(), nastepny);
 }
 
 TEST_F(BazaBankowTest, SzukanieNumeremLubPoczatkiemNazwy) {

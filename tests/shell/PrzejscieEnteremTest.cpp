@@ -337,7 +337,7 @@ protected:
             {"frmTransmisja", {}, "the session window: no fields, only its progress and Anuluj"},
             {"frmCzekajNaTcp", {}, "a wait for the line: no fields, only Anuluj"},
             {"frmAbout", {}, "no fields: Enter closes it"},
-            {"frmAdmin", {}, "no fields: Enter closes it"},
+            {"frmAdmin", {}, "the emergency console: Enter in the code moves on to the statement, whose text keeps its lines; no default button, a statement runs only by OK"},
             {"frmSplash", {}, "the start-up picture: no controls"},
             {"frmMain", {}, "the main window: menus and a toolbar, no fields"},
         };

@@ -25,6 +25,8 @@ namespace {
 
 // Marks a dialog already centred once: later showings keep where it was left.
 constexpr const char* Wysrodkowane = "klient_wysrodkowane";
+// Marks a button whose click, pressed by Enter, is running.
+constexpr const char* KlikWToku = "klient_klikWToku";
 
 bool toEnter(const QKeyEvent& k) {
     const auto m = k.modifiers() & ~Qt::KeypadModifier;
@@ -143,8 +145,17 @@ public:
             // A key press reaches the widget that has the focus, then, while none takes it,
             // each of its parents up to its window.
             const auto& k = *static_cast<QKeyEvent*>(e);
-            if (auto* b = qobject_cast<QPushButton*>(o); b && toEnter(k)) {
-                if (b->isEnabled()) b->click();
+            // Enter on a push or tool button presses that button (a tool button does not
+            // take Enter itself, and the dialog would press its default button instead).
+            // An Enter that comes while the button's own click still runs (its work lets
+            // events in) is dropped: one press, one save.
+            if (auto* b = qobject_cast<QAbstractButton*>(o); b && jestPrzyciskiem(b) && toEnter(k)) {
+                if (b->isEnabled() && !b->property(KlikWToku).toBool()) {
+                    b->setProperty(KlikWToku, true);
+                    const QPointer<QAbstractButton> jest(b);
+                    b->click();
+                    if (jest) b->setProperty(KlikWToku, false);
+                }
                 return true;
             }
             if (enterWLiscieRozwijanej(o, k)) return true;

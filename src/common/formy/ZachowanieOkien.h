@@ -1,6 +1,6 @@
 #pragma once
 // What every window of the program does alike, set once for the whole application:
-// Enter (or the keypad's Enter) presses the push button that has the focus, in every
+// Enter (or the keypad's Enter) presses the push or tool button that has the focus, in every
 // dialog and window, whether or not it is the default button; a button that gets the
 // focus shows it, and so does a tab bar; a dialog opens centred on its owner (the window it belongs to, else
 // the active window, else the screen), so it is placed even where no window manager
