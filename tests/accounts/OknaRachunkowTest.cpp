@@ -490,7 +490,10 @@ TEST_F(OknaRachunkowTest, ZapisHistoriiMowiGdzieZapisal) {
     auto& d = zainstalujDialogi();
     const QString folder = QDir(katalog()).filePath(QStringLiteral("historia"));
     ASSERT_TRUE(QDir().mkpath(folder));
-    obsluga[QStringLiteral("frmPodajZakresDat")] = [&](QDialog& z) { QTest::keyClick(&z, Qt::Key_Return); };
+    obsluga[QStringLiteral("frmPodajZakresDat")] = [&](QDialog& z) {
+        QTest::keyClick(&z, Qt::Key_Return);
+        QTest::keyClick(&z, Qt::Key_Return);
+    };
     obsluga[QStringLiteral("frmWybierzKatalog")] = [&](QDialog& k) {
         G().TekstDialogu = folder + QLatin1Char('/');
         k.done(QDialog::Accepted);

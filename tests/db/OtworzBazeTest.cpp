@@ -281,7 +281,7 @@ TEST_F(OtworzBazeTest, SomethingAtTheNewDatabasesJournalIsRemovedOrNamed) {
         } else {
             EXPECT_EQ(w, WynikOtwarcia::Gotowa);
             EXPECT_TRUE(t.isEmpty()) << t.join(QLatin1Char('|')).toStdString();
-            EXPECT_EQ(wersja(), QStringLiteral("121"));
+            EXPECT_EQ(wersja(), QStringLiteral("122"));
             cudzy.podrzuc(r, dziennikNowej);   // what a link named is as it was
         }
         cudzy.sprawdz();
