@@ -213,7 +213,7 @@ bool Kursor::krok() {
         (!przedluzaj_ || std::chrono::steady_clock::now() - poczatekInstrukcji_ >= CzasKawalka))
         nastepnyKawalek();
     for (;;) {
-        wiersz_ = st_.krok();
+        wiersz_ = wKawalku_ == 0 && kawalek_ > 0 ? krokPoZamek() : st_.krok();
         if (wiersz_) {
             // The piece's first row of the statement that reads past the last piece's value of
             // the order's first column (the first piece's, or stage 0): the stamp read now,
@@ -236,6 +236,24 @@ bool Kursor::krok() {
     // The walk's end: a step after it does not start again.
     koniec_ = true;
     return false;
+}
+
+// A statement's first step takes the read lock. Another terminal that commits every few
+// milliseconds lets it go only for moments; with the connection's usual pauses (up to 64 ms)
+// the walk would miss most of them and wait for many commits at every piece. While a writer
+// waits to commit, no new read lock is given, so polling finely here does not hold it back.
+bool Kursor::krokPoZamek() {
+    constexpr int PauzaPrzejscia = 2;
+    const int pauza = db_->najdluzszaPauza();
+    db_->ustawNajdluzszaPauze(PauzaPrzejscia);
+    try {
+        const bool jest = st_.krok();
+        db_->ustawNajdluzszaPauze(pauza);
+        return jest;
+    } catch (...) {
+        db_->ustawNajdluzszaPauze(pauza);
+        throw;
+    }
 }
 
 void Kursor::zapamietajWiersz() {

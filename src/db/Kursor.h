@@ -153,6 +153,7 @@ private:
     QString tekstEtapu(int etap) const;
     void zwiazKawalek(Zapytanie& st, int etap);
     void zapamietajWiersz();
+    bool krokPoZamek();
     int wymagaj(int i) const;
 
     Zapytanie st_;

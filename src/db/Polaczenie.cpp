@@ -158,11 +158,11 @@ qint64 milisekundy() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// A pause of 1 .. 2^proba ms (at most 64), drawn afresh each time, so that terminals
-// waiting for one lock do not wake in step and none is starved.
-int pauzaMs(int proba) {
+// A pause of 1 .. 2^proba ms (at most `najdluzej`), drawn afresh each time, so that
+// terminals waiting for one lock do not wake in step and none is starved.
+int pauzaMs(int proba, int najdluzej) {
     thread_local std::minstd_rand los{std::random_device{}()};
-    const int gora = 1 << std::min(proba, 6);
+    const int gora = std::min(1 << std::min(proba, 6), najdluzej);
     return 1 + static_cast<int>(los() % static_cast<unsigned>(gora));
 }
 
@@ -198,11 +198,13 @@ int Polaczenie::czekaj(void* polaczenie, int proba) {
     const qint64 teraz = milisekundy();
     if (proba == 0) p->poczatekOczekiwania_ = teraz;
     if (teraz - p->poczatekOczekiwania_ >= p->limitOczekiwania_) return 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(pauzaMs(proba)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(pauzaMs(proba, p->najdluzszaPauza_)));
     return 1;
 }
 
 void Polaczenie::ustawLimitOczekiwania(int ms) { limitOczekiwania_ = std::max(0, ms); }
+
+void Polaczenie::ustawNajdluzszaPauze(int ms) { najdluzszaPauza_ = std::clamp(ms, 1, 64); }
 
 void Polaczenie::otworz(const QString& sciezka, const QByteArray& klucz, bool utworz) {
     zamknij();

@@ -82,6 +82,11 @@ public:
     // before it fails as busy (milliseconds).
     int limitOczekiwania() const { return limitOczekiwania_; }
     void ustawLimitOczekiwania(int ms);
+    // The longest pause between two tries for a lock (milliseconds; the pauses grow from
+    // 1 ms to it). A walk in pieces asks for a short one while it takes the lock for its
+    // next piece: another terminal that commits often leaves it only short moments.
+    int najdluzszaPauza() const { return najdluzszaPauza_; }
+    void ustawNajdluzszaPauze(int ms);
 
     // Nested transactions: level 1 is BEGIN IMMEDIATE, deeper levels are savepoints.
     int BeginTrans();
@@ -103,6 +108,7 @@ private:
     int poziom_ = 0;
     int limitOczekiwania_ = 30000;
     qint64 poczatekOczekiwania_ = 0;
+    int najdluzszaPauza_ = 64;
 };
 
 // A prepared statement; move-only.

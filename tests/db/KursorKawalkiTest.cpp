@@ -274,3 +274,29 @@ TEST_F(KursorKawalkiTest, NawrotDoKawalkaZmienionego) {
 }
 
 } // namespace
+
+// A walk takes each piece's lock polling finely and leaves the connection's pauses as they
+// were, also when the lock is not given (another terminal holds the database).
+TEST_F(KursorKawalkiTest, PauzyPolaczeniaPoKawalkach) {
+    Polaczenie inne;
+    inne.otworz(p.sciezka(), klucz());
+    ustawKawalekKursora(4);
+    const int pauza = p.najdluzszaPauza();
+    {
+        Kursor k(p, zapytanie(1, {"Data_ksiegowania", "Numer"}, true));
+        EXPECT_EQ(przejdz(k).size(), 24);
+        EXPECT_EQ(p.najdluzszaPauza(), pauza);
+    }
+    p.ustawLimitOczekiwania(0);   // busy at once, no pause taken
+    ustawAkcjePunktu("Kursor kawalek", [&] { inne.wykonaj(QStringLiteral("BEGIN EXCLUSIVE")); });
+    Kursor k(p, zapytanie(1, {"Data_ksiegowania", "Numer"}, true));
+    bool zajeta = false;
+    try {
+        przejdz(k);
+    } catch (const BladSilnika& e) {
+        zajeta = e.zajeta();
+    }
+    EXPECT_TRUE(zajeta);
+    EXPECT_EQ(p.najdluzszaPauza(), pauza);
+    inne.wykonaj(QStringLiteral("ROLLBACK"));
+}
