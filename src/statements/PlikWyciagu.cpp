@@ -43,28 +43,6 @@ void WyjscieWyciagu::zakoncz() {
     if (plik_.write(bajty_.constData(), bajty_.size()) != bajty_.size()) odmowa();
     wydane_ += bajty_.size();
     bajty_.resize(0);   // the allocation kept for the next lines
-    oddajDyskowi();
-}
-
-// A file of hundreds of megabytes left to the system's write-back would go to the disk
-// whole at the commit's sync, a second or more in which every other terminal's commit
-// waits for the same disk. So every few megabytes handed over are sent to the disk at once
-// and the portion before them waited for: the file reaches the disk as it is written.
-// Only advice to the system; the commit still syncs the file and checks it.
-void WyjscieWyciagu::oddajDyskowi() {
-#ifdef Q_OS_LINUX
-    constexpr qint64 Porcja = 8 << 20;
-    if (wydane_ - naDysku_ < Porcja) return;
-    auto* f = qobject_cast<QFileDevice*>(&plik_);
-    if (!f || !f->flush() || f->handle() < 0) return;
-    const int fd = f->handle();
-    if (naDysku_ > poprzedniaPorcja_)
-        ::sync_file_range(fd, poprzedniaPorcja_, naDysku_ - poprzedniaPorcja_,
-                          SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
-    ::sync_file_range(fd, naDysku_, wydane_ - naDysku_, SYNC_FILE_RANGE_WRITE);
-    poprzedniaPorcja_ = naDysku_;
-    naDysku_ = wydane_;
-#endif
 }
 
 // The file's own text names it and the reason (ZapisPliku's does).
@@ -81,8 +59,6 @@ void WyjscieWyciagu::cofnijDo(qint64 m) {
     auto* f = dynamic_cast<ZapisPliku*>(&plik_);
     if (!f || !f->przytnij(m) || !f->seek(m)) odmowa();
     wydane_ = m;
-    naDysku_ = std::min(naDysku_, m);
-    poprzedniaPorcja_ = std::min(poprzedniaPorcja_, m);
 }
 
 void WyjscieWyciagu::popraw(qsizetype miejsce, QByteArrayView v) {

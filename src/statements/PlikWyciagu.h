@@ -61,10 +61,6 @@ private:
     QIODevice& plik_;
     BajtyWyjscia bajty_;   // the lines not yet handed over, the buffer kept between them
     qsizetype wydane_ = 0;   // bytes handed over
-    // Of those, the bytes sent to the disk, and where the last portion sent began.
-    qint64 naDysku_ = 0;
-    qint64 poprzedniaPorcja_ = 0;
-    void oddajDyskowi();
 };
 
 // One run of a writer over the window's rows.

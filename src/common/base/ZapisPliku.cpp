@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -159,8 +160,28 @@ qint64 ZapisPliku::writeData(const char* dane, qint64 n) {
     if (bufor_.size() >= kBufor) {
         if (!wypisz(bufor_.constData(), bufor_.size())) return -1;
         bufor_.clear();
+        oddajDyskowi();
     }
     return n;
+}
+
+// A file of hundreds of megabytes left to the system's write-back would go to the disk
+// whole at the commit's sync, a second or more in which every other terminal's commit
+// waits for the same disk. So every few megabytes that reached the file are sent to the
+// disk at once and the portion before them waited for: the file reaches the disk as it is
+// written. Only advice to the system; the commit still syncs the file.
+void ZapisPliku::oddajDyskowi() {
+#ifdef Q_OS_LINUX
+    constexpr off_t Porcja = 8 << 20;
+    const off_t koniec = ::lseek(fd_, 0, SEEK_CUR);
+    if (koniec < 0 || koniec - wyslane_ < Porcja) return;
+    if (wyslane_ > poprzednia_)
+        ::sync_file_range(fd_, poprzednia_, wyslane_ - poprzednia_,
+                          SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+    ::sync_file_range(fd_, wyslane_, koniec - wyslane_, SYNC_FILE_RANGE_WRITE);
+    poprzednia_ = wyslane_;
+    wyslane_ = koniec;
+#endif
 }
 
 // What is held goes to the file before the place moves.
@@ -175,6 +196,8 @@ bool ZapisPliku::seek(qint64 miejsce) {
 bool ZapisPliku::przytnij(qint64 rozmiar) {
     if (!seek(qMin(pos(), rozmiar))) return false;
     if (::ftruncate(fd_, static_cast<off_t>(rozmiar)) != 0) return niepowodzenie(errno);
+    wyslane_ = std::min<off_t>(wyslane_, rozmiar);
+    poprzednia_ = std::min<off_t>(poprzednia_, rozmiar);
     utrwalony_ = false;
     return true;
 }

@@ -12,6 +12,8 @@
 #include <QIODevice>
 #include <QString>
 
+#include <sys/types.h>
+
 namespace klient {
 
 class ZapisPliku : public QIODevice {
@@ -48,6 +50,7 @@ private:
     bool niepowodzenie(int kod);
     [[noreturn]] void zglos();
     void porzuc();
+    void oddajDyskowi();
 
     QString cel_;       // the name given, the one messages name
     QString miejsce_;   // the file it stands for, a link followed
@@ -56,6 +59,8 @@ private:
     QByteArray bufor_;
     QString blad_;
     bool utrwalony_ = false;
+    off_t wyslane_ = 0;      // the file's bytes whose write-back was started
+    off_t poprzednia_ = 0;   // and where the portion before them began
 };
 
 // A whole file written through ZapisPliku.
