@@ -168,6 +168,16 @@ protected:
             ASSERT_EQ(::chown(QFile::encodeName(p).constData(), InnyUzytkownik, GrupaBazy), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(katalog()).constData(), 0711), 0);
     }
+    // The database, its folder and the terminals' file open to the group, as an administrator
+    // sets a shared folder up, and the program of another user of the group ready in `program`.
+    void bazaDlaGrupy(const QString& program) {
+        ASSERT_NO_FATAL_FAILURE(programObcego(program));
+        for (const QString& p : {G().KatalogBazy, SciezkaBazy(), PlikObecnosci(SciezkaBazy())})
+            ASSERT_EQ(::chown(QFile::encodeName(p).constData(), 0, GrupaBazy), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(G().KatalogBazy).constData(), 02770), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(SciezkaBazy()).constData(), 0660), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(PlikObecnosci(SciezkaBazy())).constData(), 0660), 0);
+    }
 };
 
 // While another terminal has the database open, neither the menu command nor the
@@ -408,12 +418,7 @@ TEST_F(TerminaleTest, AnotherUserWhoCanOnlyReadTheLockFileWorksButDoesNotCompact
 // it as it is; given the rights, the start goes on.
 TEST_F(TerminaleTest, JournalThisUserCannotWriteIsNamedWithTheRightsItNeeds) {
     const QString program = QDir(katalog()).filePath(QStringLiteral("obcy"));
-    ASSERT_NO_FATAL_FAILURE(programObcego(program));
-    for (const QString& p : {G().KatalogBazy, SciezkaBazy(), PlikObecnosci(SciezkaBazy())})
-        ASSERT_EQ(::chown(QFile::encodeName(p).constData(), 0, GrupaBazy), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(G().KatalogBazy).constData(), 02770), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(SciezkaBazy()).constData(), 0660), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(PlikObecnosci(SciezkaBazy())).constData(), 0660), 0);
+    ASSERT_NO_FATAL_FAILURE(bazaDlaGrupy(program));
     const QString dziennikBazy = SciezkaBazy() + QStringLiteral("-journal");
     const QByteArray nazwa = QFile::encodeName(dziennikBazy);
     for (const QByteArray& tresc : {QByteArray(), QByteArray(512, '\x7f')}) {
@@ -457,12 +462,7 @@ TEST_F(TerminaleTest, JournalThisUserCannotWriteIsNamedWithTheRightsItNeeds) {
 // goes on, and the write is the other terminal's to finish.
 TEST_F(TerminaleTest, AnotherUsersJournalOfAWriteGoingOnDoesNotRefuseTheStart) {
     const QString program = QDir(katalog()).filePath(QStringLiteral("obcy"));
-    ASSERT_NO_FATAL_FAILURE(programObcego(program));
-    for (const QString& p : {G().KatalogBazy, SciezkaBazy(), PlikObecnosci(SciezkaBazy())})
-        ASSERT_EQ(::chown(QFile::encodeName(p).constData(), 0, GrupaBazy), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(G().KatalogBazy).constData(), 02770), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(SciezkaBazy()).constData(), 0660), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(PlikObecnosci(SciezkaBazy())).constData(), 0660), 0);
+    ASSERT_NO_FATAL_FAILURE(bazaDlaGrupy(program));
     const QByteArray nazwa = QFile::encodeName(SciezkaBazy() + QStringLiteral("-journal"));
     baza().wykonaj(QStringLiteral("BEGIN IMMEDIATE"));
     baza().wykonaj(QStringLiteral("INSERT INTO Balast VALUES ('w toku')"));
