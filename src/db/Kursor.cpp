@@ -20,6 +20,9 @@ int kawalek = KawalekDomyslny;
 // lock for less than this: every piece costs the walk a wait for the lock when another
 // terminal writes often, and the other terminal waits for at most one piece.
 constexpr auto CzasKawalka = std::chrono::milliseconds(100);
+// How often a piece that may go on looks at its time: what the caller does with each row
+// happens under the lock too, so a busy machine makes 2,000 rows far longer than 100 ms.
+constexpr int KrokCzasu = 250;
 bool przedluzaj = true;
 
 void sprawdzParametry(const Zapytanie& st, qsizetype ile) {
@@ -209,8 +212,9 @@ void Kursor::opiszPola(int n) {
 
 bool Kursor::krok() {
     if (koniec_) return wiersz_ = false;
-    if (kawalek_ > 0 && wKawalku_ > 0 && wKawalku_ % kawalek_ == 0 &&
-        (!przedluzaj_ || std::chrono::steady_clock::now() - poczatekInstrukcji_ >= CzasKawalka))
+    if (kawalek_ > 0 && wKawalku_ > 0 &&
+        (przedluzaj_ ? wKawalku_ % KrokCzasu == 0 && std::chrono::steady_clock::now() - poczatekInstrukcji_ >= CzasKawalka
+                     : wKawalku_ % kawalek_ == 0))
         nastepnyKawalek();
     for (;;) {
         wiersz_ = wKawalku_ == 0 && kawalek_ > 0 ? krokPoZamek() : st_.krok();
@@ -249,6 +253,8 @@ bool Kursor::krokPoZamek() {
     try {
         const bool jest = st_.krok();
         db_->ustawNajdluzszaPauze(pauza);
+        // The piece's time runs from here: the wait for the lock held nobody back.
+        poczatekInstrukcji_ = std::chrono::steady_clock::now();
         return jest;
     } catch (...) {
         db_->ustawNajdluzszaPauze(pauza);

@@ -72,8 +72,8 @@ struct ZapytanieKursora {
 // each connection as it opens; the engine's result code.
 int zarejestrujOdciskWiersza(sqlite3* db);
 
-// Rows a walk in pieces reads under one read lock (tests make it small). With the default
-// (2,000), a statement that held the lock less than 100 ms reads on by as many again.
+// Rows a walk in pieces reads under one read lock (tests make it small). With the default,
+// a piece ends at the first 250th row after its statement has held the lock for 100 ms.
 int kawalekKursora();
 void ustawKawalekKursora(int wiersze);   // 0 or less: the default
 
