@@ -78,7 +78,7 @@ struct Okno {
 
 // The name a control goes by in the walk: its own, or its box's (the line of a spin box); an
 // option of a group of options goes by its group's, the group being one stop (Tab enters it
-// at its first option, Enter at its chosen one).
+// at the option it was last in, its first at the start; Enter at its chosen one).
 QString nazwa(const QWidget* w) {
     if (const auto* r = qobject_cast<const QRadioButton*>(w); r && r->autoExclusive() && r->parentWidget() &&
                                                             !r->parentWidget()->objectName().isEmpty())
@@ -248,7 +248,7 @@ protected:
                  okna.wyborKontrahenta = [](QWidget*, const QString&) { return std::optional<QVariantMap>(); };
                  return std::make_unique<zlecenia::frmZlecenie>(baza(), kolejka, nullptr, okna);
              },
-             "left open: opens and is walked here, but after Tab has gone through the editor Enter passes over the group of costs (Tab stops there); tests/orders walk Enter alone"},
+             nullptr},
             // Opens in the amount; walked from the kind of commission before it.
             {"frmProwizja", [] { return std::make_unique<zlecenia::frmProwizja>(Kwota::zGroszy(100000)); }, nullptr, {}, {},
              "rbKwotowa"},
