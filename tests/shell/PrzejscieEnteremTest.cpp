@@ -207,6 +207,14 @@ protected:
             G().EdycjaAnulowana = false;
         };
         G().TrybWyboru = false;
+        const auto szukanie = [this](bool identyfikator) {
+            wstaw(QStringLiteral("Kontrahenci"), {{"Identyfikator", "JAN"}, {"Bank_2", "JAN"}, {"Nazwa_1", "JAN KOWALSKI"}, {"Typ", 0}});
+            wstaw(QStringLiteral("Kontrahenci"), {{"Identyfikator", "ZOFIA"}, {"Bank_2", "ZOFIA"}, {"Nazwa_1", "ZOFIA NOWAK"}, {"Typ", 0}});
+            db::Recordset& rs = db::Env().rsdatKontrahenci();
+            if (rs.otwarty()) rs.Close();
+            db::Env().datKontrahenci(QStringLiteral("0"));
+            return std::make_unique<kontrahenci::frmSzukajKontrahenta>(rs, identyfikator);
+        };
         const auto edycja = [](const char* przycisk) {
             return [przycisk](QDialog& d) {
                 d.findChild<QPushButton*>(QLatin1String(przycisk))->click();
@@ -293,7 +301,10 @@ protected:
             {"frmDomyslnyTytulPrzelewu", [] { return std::make_unique<przelewy::frmDomyslnyTytulPrzelewu>(); }},
             {"frmIleDrukowacPrzelewow", [] { return std::make_unique<przelewy::frmIleDrukowacPrzelewow>(true, 1); }},
             {"frmNazwaPaczki", [] { return std::make_unique<przelewy::frmNazwaPaczki>(przelewy::OknaListy{}); }},
-            {"frmSzukajKontrahenta", {}, "left open: a search over the shared set of counterparties, not opened in this fixture"},
+            // The searches over the shared set of domestic counterparties, as the counterparty
+            // window opens them on a set that is not empty.
+            {"frmSzukajKontrahenta", [=] { return szukanie(false); }},
+            {"frmSzukajIdentyfikatorKontrahenta", [=] { return szukanie(true); }},
             {"frmCSV", [] { return std::make_unique<kontrahenci::frmCSV>(); }},
             {"frmNumerMiesiaca", [this] { return std::make_unique<wyciagi::frmNumerMiesiaca>(miesiac, rok); }},
             {"frmNumerWyciagu", [] { return std::make_unique<wyciagi::frmNumerWyciagu>(); }},
