@@ -13,6 +13,7 @@
 #include "authorization/formy/frmPinRSA.h"
 #include "authorization/formy/frmZmianaHaslaAutoryzacji.h"
 #include "authorization/formy/frmZmianaHaslaOperatora.h"
+#include "common/Hasla.h"
 #include "common/formy/MaleDialogi.h"
 #include "common/formy/frmDaneBanku.h"
 #include "counterparties/formy/frmCSV.h"
@@ -288,7 +289,13 @@ protected:
             {"frmOptions", [] { return std::make_unique<shell::frmOptions>(); }, nullptr, {{"txtCzasRedukcji", QStringLiteral("0")}}},
             {"frmKluczeRSA", [] { return std::make_unique<autoryzacja::frmKluczeRSA>(); }, nullptr,
              {{"txtOld", QStringLiteral("0123ABCD")}, {"txtNew", QStringLiteral("89ABCDEF")}, {"txtNew2", QStringLiteral("89ABCDEF")}}},
-            {"frmZmianaHaslaOperatora", [=, this] { return std::make_unique<autoryzacja::frmZmianaHaslaOperatora>(baza()); }, "left open: the old password is checked as it is left, and this fixture has no operator password to give it"},
+            // The operator signed in has a password the old one's box is given (its check passes).
+            {"frmZmianaHaslaOperatora",
+             [=, this] {
+                 sql(QStringLiteral("UPDATE Hasla SET Haslo = ? WHERE Numer = ?"), {ZakodujHaslo(QStringLiteral("Stare123")), G().NumerOperatora});
+                 return std::make_unique<autoryzacja::frmZmianaHaslaOperatora>(baza());
+             },
+             nullptr, {{"txtHaslo", QStringLiteral("Stare123")}, {"txtNowe", QStringLiteral("Nowe1234")}, {"txtNowe2", QStringLiteral("Nowe1234")}}},
             {"frmZmianaHaslaAutoryzacji", [=, this] { return std::make_unique<autoryzacja::frmZmianaHaslaAutoryzacji>(baza(), 3, true); }},
             {"frmPinAutoryzacji", [=, this] { return std::make_unique<autoryzacja::frmPinAutoryzacji>(baza(), 3); }},
             {"frmPinRSA", [] { return std::make_unique<autoryzacja::frmPinRSA>(); }},
