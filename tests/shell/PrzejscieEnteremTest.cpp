@@ -5,7 +5,9 @@
 // says why in its row; a form with another rule says which and why.
 #include "../transfers/BazaEdytora.h"
 #include "accounts/formy/frmEdycjaOperacji.h"
+#include "accounts/formy/frmRachunek.h"
 #include "accounts/formy/frmRachunkiWybierz.h"
+#include "authorization/formy/frmAutoryzujPrzelewy.h"
 #include "authorization/formy/frmDaneOperatora.h"
 #include "authorization/formy/frmDaneOsobyAutoryzujacej.h"
 #include "authorization/formy/frmKluczeRSA.h"
@@ -105,6 +107,7 @@ protected:
     }
     void TearDown() override {
         formy::ustawObslugeModalna({});
+        if (widok.otwarty()) widok.Close();
         BazaEdytoraTest::TearDown();
     }
 
@@ -215,6 +218,12 @@ protected:
             if (rs.otwarty()) rs.Close();
             db::Env().datKontrahenci(QStringLiteral("0"));
             return std::make_unique<kontrahenci::frmSzukajKontrahenta>(rs, identyfikator);
+        };
+        const auto operacjaWidok = [this](rachunki::frmEdycjaOperacji::Rodzaj rodzaj) {
+            if (widok.otwarty()) widok.Close();
+            widok.Open(baza(), rodzaj == rachunki::frmEdycjaOperacji::Rodzaj::Ksiegowana ? QStringLiteral("SELECT * FROM Wyciagi")
+                                                                                     : QStringLiteral("SELECT * FROM Biezace"));
+            return std::make_unique<rachunki::frmEdycjaOperacji>(rodzaj, widok);
         };
         const auto edycja = [](const char* przycisk) {
             return [przycisk](QDialog& d) {
@@ -349,9 +358,33 @@ protected:
             {"frmWybierzOperatora", {}, "a chooser: Enter on a row chooses it"},
             {"frmWyborRachunkuWN", {}, "a chooser: Enter on a row chooses the account"},
             {"frmSzczegolyPrzelewu", {}, "a list of a bulk transfer's items: Enter on a row"},
-            {"frmEdycjaOperacji", {}, "an operation shown read only: Enter and Escape close it"},
-            {"frmRachunek", {}, "an account's card: its boxes read only, Enter presses the focused button"},
-            {"frmAutoryzujPrzelewy", {}, "the signing window: the signer's list (Enter chooses) and the PIN, tried in tests/authorization"},
+            // The operation views over an operation of the history and a current one.
+            {"frmEdycjaHistoriiRachunku", [=, this] { return operacjaWidok(rachunki::frmEdycjaOperacji::Rodzaj::Ksiegowana); },
+             "an operation shown read only: no fields; Enter and Escape close it (AnOperationViewClosesByEnterAndEscape)"},
+            {"frmEdycjaBiezacych", [=, this] { return operacjaWidok(rachunki::frmEdycjaOperacji::Rodzaj::Biezaca); },
+             "an operation shown read only: no fields; Enter and Escape close it (AnOperationViewClosesByEnterAndEscape)"},
+            // An account's card over the operator's accounts, its edit begun by Modyfikuj
+            // (right 21): walked from its first field, the identifier above the descriptions.
+            {"frmRachunek",
+             [=, this] {
+                 sql(QStringLiteral("UPDATE Hasla SET Prawo21 = 1 WHERE Numer = ?"), {G().NumerOperatora});
+                 db::Recordset& r = db::Env().rsdatRachunki();
+                 if (r.otwarty()) r.Close();
+                 db::Env().datRachunki(QString::number(G().NumerOperatora));
+                 return std::make_unique<rachunki::frmRachunek>();
+             },
+             nullptr, {}, edycja("cmdModyfikuj"), "txtIdentyfikator"},
+            // The signing window over the transfers to send, one signer in the installation:
+            // the list of signers (Enter presses OK there; the walk leaves it by Tab), the kind
+            // of signing, the fast mode, OK (the PIN it asks for is cancelled).
+            {"frmAutoryzujPrzelewy",
+             [=, this] {
+                 G().TypAutoryzacji = 1;
+                 G().TrwaAutoryzacja = false;
+                 wstaw(QStringLiteral("Autoryzacje"), {{"Numer", 3}, {"Nazwa", "Anna"}, {"NrRach", 0}, {"Typx", "12343"}});
+                 return std::make_unique<autoryzacja::frmAutoryzujPrzelewy>(baza(), rs, 1, true,
+                                                                           [](db::Recordset&, int) { return QString(); });
+             }},
             {"frmTransmisja", {}, "the session window: no fields, only its progress and Anuluj"},
             {"frmCzekajNaTcp", {}, "a wait for the line: no fields, only Anuluj"},
             {"frmAbout", {}, "no fields: Enter closes it"},
@@ -371,6 +404,7 @@ protected:
     }
 
     QStringList otwarte, wynik;
+    db::Recordset widok;   // the set an operation view shows
 };
 
 TEST_F(PrzejscieEnteremTest, EnterVisitsWhatTabVisitsThenPressesTheDefaultButton) {
@@ -403,7 +437,8 @@ TEST_F(PrzejscieEnteremTest, EnterVisitsWhatTabVisitsThenPressesTheDefaultButton
 
 // Tab goes as the form is laid out where a control made after its neighbours stands between
 // them: a document's type before its number, a check box before the line below it, the key's
-// number after the confirmation of its password.
+// number after the confirmation of its password; a column of boxes before the rows below it,
+// one group of lines before the group beside it.
 TEST_F(PrzejscieEnteremTest, TabFollowsTheLayout) {
     struct Przypadek {
         const char* okno;
@@ -414,6 +449,8 @@ TEST_F(PrzejscieEnteremTest, TabFollowsTheLayout) {
         {"frmUrzadSkarbowy", {"txtRachunek", "cboDokument", "txt2Dokument"}},
         {"frmKontrahenci", {"txtZrodlo", "chkSprzeciw", "Text2"}},
         {"frmKluczeRSA", {"txtNew", "txtNew2", "txtNumer"}},
+        {"frmRachunek", {"txtRata", "txtKodUS", "txtVAT", "txtSaldoBiezace"}},
+        {"frmRachunek", {"txtMoj3", "txtMoj4", "txtOpis1"}},
     };
     for (const Przypadek& p : przypadki) {
         SCOPED_TRACE(p.okno);
@@ -432,6 +469,20 @@ TEST_F(PrzejscieEnteremTest, TabFollowsTheLayout) {
         EXPECT_EQ(kolejno, p.kolejno);
         d->reject();
     }
+}
+
+// The operation views have no fields (every box is read only): Enter, wherever the focus
+// stands as the view opens, and Escape close it.
+TEST_F(PrzejscieEnteremTest, AnOperationViewClosesByEnterAndEscape) {
+    for (const char* nazwa : {"frmEdycjaHistoriiRachunku", "frmEdycjaBiezacych"})
+        for (const Qt::Key klawisz : {Qt::Key_Return, Qt::Key_Escape}) {
+            SCOPED_TRACE(std::string(nazwa) + (klawisz == Qt::Key_Return ? " Enter" : " Escape"));
+            std::unique_ptr<QDialog> d = okno(nazwa).utworz();
+            pokaz(*d);
+            ASSERT_NE(d->focusWidget(), nullptr);
+            QTest::keyClick(d->focusWidget(), klawisz);
+            EXPECT_FALSE(d->isVisible());
+        }
 }
 
 } // namespace przejscie_enterem
