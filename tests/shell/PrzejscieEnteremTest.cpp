@@ -212,8 +212,9 @@ protected:
         };
         G().TrybWyboru = false;
         const auto szukanie = [this](bool identyfikator) {
-            wstaw(QStringLiteral("Kontrahenci"), {{"Identyfikator", "JAN"}, {"Bank_2", "JAN"}, {"Nazwa_1", "JAN KOWALSKI"}, {"Typ", 0}});
-            wstaw(QStringLiteral("Kontrahenci"), {{"Identyfikator", "ZOFIA"}, {"Bank_2", "ZOFIA"}, {"Nazwa_1", "ZOFIA NOWAK"}, {"Typ", 0}});
+            for (const char* imie : {"JAN", "ZOFIA"})
+                wstaw(QStringLiteral("Kontrahenci"),
+                      {{"Identyfikator", imie}, {"Bank_2", imie}, {"Nazwa_1", QLatin1String(imie) + " NOWAK"}, {"Typ", 0}});
             db::Recordset& rs = db::Env().rsdatKontrahenci();
             if (rs.otwarty()) rs.Close();
             db::Env().datKontrahenci(QStringLiteral("0"));
@@ -301,10 +302,12 @@ protected:
             // The operator signed in has a password the old one's box is given (its check passes).
             {"frmZmianaHaslaOperatora",
              [=, this] {
-                 sql(QStringLiteral("UPDATE Hasla SET Haslo = ? WHERE Numer = ?"), {ZakodujHaslo(QStringLiteral("Stare123")), G().NumerOperatora});
+                 sql(QStringLiteral("UPDATE Hasla SET Haslo = ? WHERE Numer = ?"),
+                     {ZakodujHaslo(QStringLiteral("Stare123")), G().NumerOperatora});
                  return std::make_unique<autoryzacja::frmZmianaHaslaOperatora>(baza());
              },
-             nullptr, {{"txtHaslo", QStringLiteral("Stare123")}, {"txtNowe", QStringLiteral("Nowe1234")}, {"txtNowe2", QStringLiteral("Nowe1234")}}},
+             nullptr,
+             {{"txtHaslo", QStringLiteral("Stare123")}, {"txtNowe", QStringLiteral("Nowe1234")}, {"txtNowe2", QStringLiteral("Nowe1234")}}},
             {"frmZmianaHaslaAutoryzacji", [=, this] { return std::make_unique<autoryzacja::frmZmianaHaslaAutoryzacji>(baza(), 3, true); }},
             {"frmPinAutoryzacji", [=, this] { return std::make_unique<autoryzacja::frmPinAutoryzacji>(baza(), 3); }},
             {"frmPinRSA", [] { return std::make_unique<autoryzacja::frmPinRSA>(); }},

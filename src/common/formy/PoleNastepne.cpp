@@ -44,7 +44,8 @@ bool stojeTu(const QWidget* n, const QWidget* okno) {
 
 bool przyjmuje(const QWidget* n, const QWidget* od, const QWidget* okno) {
     return n->isEnabled() && n->isVisibleTo(okno) && n->window() == okno && !qobject_cast<const QDialog*>(n) &&
-           !n->focusProxy() && !od->isAncestorOf(n) && !grupaOpcji(od).contains(qobject_cast<const QRadioButton*>(n)) && stojeTu(n, okno);
+           !n->focusProxy() && !od->isAncestorOf(n) && !grupaOpcji(od).contains(qobject_cast<const QRadioButton*>(n)) &&
+           stojeTu(n, okno);
 }
 
 // The check a box asked for, kept as a child of the box under its own name.
