@@ -25,6 +25,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -698,14 +699,23 @@ TEST_F(OknaAutoryzacjiTest, EnterWEdytorzeOperatoraPrzechodziPrzezPrawa) {
 // to the confirmation and from there to the key number, where it presses OK: the new key
 // is made under the new password.
 // The new key's password takes hexadecimal digits only: a letter past F typed (or pasted)
-// in the middle of the word is refused where it is typed, with no box; OK says the rule.
+// in the middle of the word is refused where it is typed, with no box; the rule shows under
+// the box from the first refusal on (the digits' count is said at OK).
 TEST_F(OknaAutoryzacjiTest, HasloKluczaRSAPrzyjmujeTylkoCyfryHeksadecymalne) {
     frmKluczeRSA d;
     d.show();
     auto* nowe = kontrolka<QLineEdit>(d, "txtNew");
+    auto* regula = kontrolka<QLabel>(d, "lblRegulaHex");
     nowe->setFocus();
-    pisz(nowe, QStringLiteral("0a1G2x3F"));
+    pisz(nowe, QStringLiteral("0a1"));
+    EXPECT_FALSE(regula->isVisible());
+    pisz(nowe, QStringLiteral("G"));
+    EXPECT_TRUE(regula->isVisible());
+    EXPECT_EQ(regula->text(), QStringLiteral("Dozwolone tylko cyfry heksadecymalne (0,1,2,3,4,5,6,7,8,9,A,B,C,D,E,F)"));
+    EXPECT_EQ(d.focusWidget(), nowe);
+    pisz(nowe, QStringLiteral("2x3F"));
     EXPECT_EQ(nowe->text(), QStringLiteral("0a123F"));
+    EXPECT_TRUE(regula->isVisible());
     QApplication::clipboard()->setText(QStringLiteral("9Z"));
     nowe->end(false);
     nowe->paste();

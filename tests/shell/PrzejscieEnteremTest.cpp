@@ -5,7 +5,9 @@
 // says why in its row; a form with another rule says which and why.
 #include "../transfers/BazaEdytora.h"
 #include "accounts/formy/frmEdycjaOperacji.h"
+#include "accounts/formy/frmRachunek.h"
 #include "accounts/formy/frmRachunkiWybierz.h"
+#include "authorization/formy/frmAutoryzujPrzelewy.h"
 #include "authorization/formy/frmDaneOperatora.h"
 #include "authorization/formy/frmDaneOsobyAutoryzujacej.h"
 #include "authorization/formy/frmKluczeRSA.h"
@@ -13,6 +15,7 @@
 #include "authorization/formy/frmPinRSA.h"
 #include "authorization/formy/frmZmianaHaslaAutoryzacji.h"
 #include "authorization/formy/frmZmianaHaslaOperatora.h"
+#include "common/Hasla.h"
 #include "common/formy/MaleDialogi.h"
 #include "common/formy/frmDaneBanku.h"
 #include "counterparties/formy/frmCSV.h"
@@ -78,7 +81,7 @@ struct Okno {
 
 // The name a control goes by in the walk: its own, or its box's (the line of a spin box); an
 // option of a group of options goes by its group's, the group being one stop (Tab enters it
-// at its first option, Enter at its chosen one).
+// at the option it was last in, its first at the start; Enter at its chosen one).
 QString nazwa(const QWidget* w) {
     if (const auto* r = qobject_cast<const QRadioButton*>(w); r && r->autoExclusive() && r->parentWidget() &&
                                                             !r->parentWidget()->objectName().isEmpty())
@@ -104,6 +107,7 @@ protected:
     }
     void TearDown() override {
         formy::ustawObslugeModalna({});
+        if (widok.otwarty()) widok.Close();
         BazaEdytoraTest::TearDown();
     }
 
@@ -207,6 +211,21 @@ protected:
             G().EdycjaAnulowana = false;
         };
         G().TrybWyboru = false;
+        const auto szukanie = [this](bool identyfikator) {
+            for (const char* imie : {"JAN", "ZOFIA"})
+                wstaw(QStringLiteral("Kontrahenci"),
+                      {{"Identyfikator", imie}, {"Bank_2", imie}, {"Nazwa_1", QLatin1String(imie) + " NOWAK"}, {"Typ", 0}});
+            db::Recordset& rs = db::Env().rsdatKontrahenci();
+            if (rs.otwarty()) rs.Close();
+            db::Env().datKontrahenci(QStringLiteral("0"));
+            return std::make_unique<kontrahenci::frmSzukajKontrahenta>(rs, identyfikator);
+        };
+        const auto operacjaWidok = [this](rachunki::frmEdycjaOperacji::Rodzaj rodzaj) {
+            if (widok.otwarty()) widok.Close();
+            widok.Open(baza(), rodzaj == rachunki::frmEdycjaOperacji::Rodzaj::Ksiegowana ? QStringLiteral("SELECT * FROM Wyciagi")
+                                                                                     : QStringLiteral("SELECT * FROM Biezace"));
+            return std::make_unique<rachunki::frmEdycjaOperacji>(rodzaj, widok);
+        };
         const auto edycja = [](const char* przycisk) {
             return [przycisk](QDialog& d) {
                 d.findChild<QPushButton*>(QLatin1String(przycisk))->click();
@@ -248,7 +267,7 @@ protected:
                  okna.wyborKontrahenta = [](QWidget*, const QString&) { return std::optional<QVariantMap>(); };
                  return std::make_unique<zlecenia::frmZlecenie>(baza(), kolejka, nullptr, okna);
              },
-             "left open: opens and is walked here, but after Tab has gone through the editor Enter passes over the group of costs (Tab stops there); tests/orders walk Enter alone"},
+             nullptr},
             // Opens in the amount; walked from the kind of commission before it.
             {"frmProwizja", [] { return std::make_unique<zlecenia::frmProwizja>(Kwota::zGroszy(100000)); }, nullptr, {}, {},
              "rbKwotowa"},
@@ -280,7 +299,15 @@ protected:
             {"frmOptions", [] { return std::make_unique<shell::frmOptions>(); }, nullptr, {{"txtCzasRedukcji", QStringLiteral("0")}}},
             {"frmKluczeRSA", [] { return std::make_unique<autoryzacja::frmKluczeRSA>(); }, nullptr,
              {{"txtOld", QStringLiteral("0123ABCD")}, {"txtNew", QStringLiteral("89ABCDEF")}, {"txtNew2", QStringLiteral("89ABCDEF")}}},
-            {"frmZmianaHaslaOperatora", [=, this] { return std::make_unique<autoryzacja::frmZmianaHaslaOperatora>(baza()); }, "left open: the old password is checked as it is left, and this fixture has no operator password to give it"},
+            // The operator signed in has a password the old one's box is given (its check passes).
+            {"frmZmianaHaslaOperatora",
+             [=, this] {
+                 sql(QStringLiteral("UPDATE Hasla SET Haslo = ? WHERE Numer = ?"),
+                     {ZakodujHaslo(QStringLiteral("Stare123")), G().NumerOperatora});
+                 return std::make_unique<autoryzacja::frmZmianaHaslaOperatora>(baza());
+             },
+             nullptr,
+             {{"txtHaslo", QStringLiteral("Stare123")}, {"txtNowe", QStringLiteral("Nowe1234")}, {"txtNowe2", QStringLiteral("Nowe1234")}}},
             {"frmZmianaHaslaAutoryzacji", [=, this] { return std::make_unique<autoryzacja::frmZmianaHaslaAutoryzacji>(baza(), 3, true); }},
             {"frmPinAutoryzacji", [=, this] { return std::make_unique<autoryzacja::frmPinAutoryzacji>(baza(), 3); }},
             {"frmPinRSA", [] { return std::make_unique<autoryzacja::frmPinRSA>(); }},
@@ -293,7 +320,10 @@ protected:
             {"frmDomyslnyTytulPrzelewu", [] { return std::make_unique<przelewy::frmDomyslnyTytulPrzelewu>(); }},
             {"frmIleDrukowacPrzelewow", [] { return std::make_unique<przelewy::frmIleDrukowacPrzelewow>(true, 1); }},
             {"frmNazwaPaczki", [] { return std::make_unique<przelewy::frmNazwaPaczki>(przelewy::OknaListy{}); }},
-            {"frmSzukajKontrahenta", {}, "left open: a search over the shared set of counterparties, not opened in this fixture"},
+            // The searches over the shared set of domestic counterparties, as the counterparty
+            // window opens them on a set that is not empty.
+            {"frmSzukajKontrahenta", [=] { return szukanie(false); }},
+            {"frmSzukajIdentyfikatorKontrahenta", [=] { return szukanie(true); }},
             {"frmCSV", [] { return std::make_unique<kontrahenci::frmCSV>(); }},
             {"frmNumerMiesiaca", [this] { return std::make_unique<wyciagi::frmNumerMiesiaca>(miesiac, rok); }},
             {"frmNumerWyciagu", [] { return std::make_unique<wyciagi::frmNumerWyciagu>(); }},
@@ -331,9 +361,33 @@ protected:
             {"frmWybierzOperatora", {}, "a chooser: Enter on a row chooses it"},
             {"frmWyborRachunkuWN", {}, "a chooser: Enter on a row chooses the account"},
             {"frmSzczegolyPrzelewu", {}, "a list of a bulk transfer's items: Enter on a row"},
-            {"frmEdycjaOperacji", {}, "an operation shown read only: Enter and Escape close it"},
-            {"frmRachunek", {}, "an account's card: its boxes read only, Enter presses the focused button"},
-            {"frmAutoryzujPrzelewy", {}, "the signing window: the signer's list (Enter chooses) and the PIN, tried in tests/authorization"},
+            // The operation views over an operation of the history and a current one.
+            {"frmEdycjaHistoriiRachunku", [=, this] { return operacjaWidok(rachunki::frmEdycjaOperacji::Rodzaj::Ksiegowana); },
+             "an operation shown read only: no fields; Enter and Escape close it (AnOperationViewClosesByEnterAndEscape)"},
+            {"frmEdycjaBiezacych", [=, this] { return operacjaWidok(rachunki::frmEdycjaOperacji::Rodzaj::Biezaca); },
+             "an operation shown read only: no fields; Enter and Escape close it (AnOperationViewClosesByEnterAndEscape)"},
+            // An account's card over the operator's accounts, its edit begun by Modyfikuj
+            // (right 21): walked from its first field, the identifier above the descriptions.
+            {"frmRachunek",
+             [=, this] {
+                 sql(QStringLiteral("UPDATE Hasla SET Prawo21 = 1 WHERE Numer = ?"), {G().NumerOperatora});
+                 db::Recordset& r = db::Env().rsdatRachunki();
+                 if (r.otwarty()) r.Close();
+                 db::Env().datRachunki(QString::number(G().NumerOperatora));
+                 return std::make_unique<rachunki::frmRachunek>();
+             },
+             nullptr, {}, edycja("cmdModyfikuj"), "txtIdentyfikator"},
+            // The signing window over the transfers to send, one signer in the installation:
+            // the list of signers (Enter presses OK there; the walk leaves it by Tab), the kind
+            // of signing, the fast mode, OK (the PIN it asks for is cancelled).
+            {"frmAutoryzujPrzelewy",
+             [=, this] {
+                 G().TypAutoryzacji = 1;
+                 G().TrwaAutoryzacja = false;
+                 wstaw(QStringLiteral("Autoryzacje"), {{"Numer", 3}, {"Nazwa", "Anna"}, {"NrRach", 0}, {"Typx", "12343"}});
+                 return std::make_unique<autoryzacja::frmAutoryzujPrzelewy>(baza(), rs, 1, true,
+                                                                           [](db::Recordset&, int) { return QString(); });
+             }},
             {"frmTransmisja", {}, "the session window: no fields, only its progress and Anuluj"},
             {"frmCzekajNaTcp", {}, "a wait for the line: no fields, only Anuluj"},
             {"frmAbout", {}, "no fields: Enter closes it"},
@@ -353,6 +407,7 @@ protected:
     }
 
     QStringList otwarte, wynik;
+    db::Recordset widok;   // the set an operation view shows
 };
 
 TEST_F(PrzejscieEnteremTest, EnterVisitsWhatTabVisitsThenPressesTheDefaultButton) {
@@ -385,7 +440,8 @@ TEST_F(PrzejscieEnteremTest, EnterVisitsWhatTabVisitsThenPressesTheDefaultButton
 
 // Tab goes as the form is laid out where a control made after its neighbours stands between
 // them: a document's type before its number, a check box before the line below it, the key's
-// number after the confirmation of its password.
+// number after the confirmation of its password; a column of boxes before the rows below it,
+// one group of lines before the group beside it.
 TEST_F(PrzejscieEnteremTest, TabFollowsTheLayout) {
     struct Przypadek {
         const char* okno;
@@ -396,6 +452,8 @@ TEST_F(PrzejscieEnteremTest, TabFollowsTheLayout) {
         {"frmUrzadSkarbowy", {"txtRachunek", "cboDokument", "txt2Dokument"}},
         {"frmKontrahenci", {"txtZrodlo", "chkSprzeciw", "Text2"}},
         {"frmKluczeRSA", {"txtNew", "txtNew2", "txtNumer"}},
+        {"frmRachunek", {"txtRata", "txtKodUS", "txtVAT", "txtSaldoBiezace"}},
+        {"frmRachunek", {"txtMoj3", "txtMoj4", "txtOpis1"}},
     };
     for (const Przypadek& p : przypadki) {
         SCOPED_TRACE(p.okno);
@@ -414,6 +472,20 @@ TEST_F(PrzejscieEnteremTest, TabFollowsTheLayout) {
         EXPECT_EQ(kolejno, p.kolejno);
         d->reject();
     }
+}
+
+// The operation views have no fields (every box is read only): Enter, wherever the focus
+// stands as the view opens, and Escape close it.
+TEST_F(PrzejscieEnteremTest, AnOperationViewClosesByEnterAndEscape) {
+    for (const char* nazwa : {"frmEdycjaHistoriiRachunku", "frmEdycjaBiezacych"})
+        for (const Qt::Key klawisz : {Qt::Key_Return, Qt::Key_Escape}) {
+            SCOPED_TRACE(std::string(nazwa) + (klawisz == Qt::Key_Return ? " Enter" : " Escape"));
+            std::unique_ptr<QDialog> d = okno(nazwa).utworz();
+            pokaz(*d);
+            ASSERT_NE(d->focusWidget(), nullptr);
+            QTest::keyClick(d->focusWidget(), klawisz);
+            EXPECT_FALSE(d->isVisible());
+        }
 }
 
 } // namespace przejscie_enterem

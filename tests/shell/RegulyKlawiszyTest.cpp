@@ -317,28 +317,80 @@ TEST_F(RegulyKlawiszyTest, EnterWPoluZaKtorymSaDalszePolaPrzechodzi) {
     EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Hasla")), operatorow);
 }
 
+// A check box, a group of two options (the second chosen), a line and the default OK.
+struct OknoZGrupaOpcji {
+    // Made in the order of the layout, which the Tab order follows.
+    OknoZGrupaOpcji() {
+        auto* uklad = new QVBoxLayout(&d);
+        znacznik = new QCheckBox(QStringLiteral("Znacznik"), &d);
+        auto* grupa = new QWidget(&d);
+        auto* opcje = new QVBoxLayout(grupa);
+        pierwsza = new QRadioButton(QStringLiteral("Pierwsza"), grupa);
+        druga = new QRadioButton(QStringLiteral("Druga"), grupa);
+        opcje->addWidget(pierwsza);
+        opcje->addWidget(druga);
+        druga->setChecked(true);
+        pole = new QLineEdit(&d);
+        auto* ok = new QPushButton(QStringLiteral("OK"), &d);
+        ok->setDefault(true);
+        for (QWidget* w : {static_cast<QWidget*>(znacznik), grupa, static_cast<QWidget*>(pole), static_cast<QWidget*>(ok)})
+            uklad->addWidget(w);
+    }
+    QDialog d;
+    QCheckBox* znacznik;
+    QRadioButton* pierwsza;
+    QRadioButton* druga;
+    QLineEdit* pole;
+};
+
 // Enter on a check box walks the Tab order by the same rule as the editors' Enter walk: a
 // group of options after it is one stop, its chosen option (Tab passes over the others).
 TEST_F(RegulyKlawiszyTest, EnterNaZnacznikuPrzedGrupaOpcjiStajeNaWybranej) {
-    QDialog d;
-    auto* uklad = new QVBoxLayout(&d);
-    auto* znacznik = new QCheckBox(QStringLiteral("Znacznik"), &d);
-    auto* grupa = new QWidget(&d);
-    auto* opcje = new QVBoxLayout(grupa);
-    auto* pierwsza = new QRadioButton(QStringLiteral("Pierwsza"), grupa);
-    auto* druga = new QRadioButton(QStringLiteral("Druga"), grupa);
-    opcje->addWidget(pierwsza);
-    opcje->addWidget(druga);
-    druga->setChecked(true);
-    auto* pole = new QLineEdit(&d);
-    auto* ok = new QPushButton(QStringLiteral("OK"), &d);
-    ok->setDefault(true);
-    for (QWidget* w : {static_cast<QWidget*>(znacznik), grupa, static_cast<QWidget*>(pole), static_cast<QWidget*>(ok)})
-        uklad->addWidget(w);
-    pokaz(d);
+    OknoZGrupaOpcji o;
+    pokaz(o.d);
+    auto& [d, znacznik, pierwsza, druga, pole] = o;
     znacznik->setFocus(Qt::TabFocusReason);
     QTest::keyClick(znacznik, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), druga);
     EXPECT_TRUE(d.isVisible());
     EXPECT_FALSE(znacznik->isChecked());
+}
+
+// The group of options stays one stop of the Enter walk whichever option Tab went through
+// last (the toolkit leaves Tab focus to that one alone): Enter before the group stops at its
+// chosen option, and Enter on any option of the group leaves it for the field after it.
+TEST_F(RegulyKlawiszyTest, GrupaOpcjiJestJednymPostojemPoPrzejsciuTabem) {
+    struct Przypadek {
+        const char* opis;
+        bool tabPrzezGrupe;   // Tab went through the group at its first option first
+        int od;               // where Enter is pressed: 0 the check box, 1 the first option, 2 the chosen one
+        int dalej;            // where the focus goes: 2 the chosen option, 3 the line after the group
+    };
+    const Przypadek przypadki[] = {
+        {"before the group, Tab never in it", false, 0, 2},
+        {"before the group, after Tab went through it", true, 0, 2},
+        {"on the option Tab stopped at", true, 1, 3},
+        {"on the chosen option", true, 2, 3},
+        {"on the chosen option, Tab never in the group", false, 2, 3},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        OknoZGrupaOpcji o;
+        pokaz(o.d);
+        auto& [d, znacznik, pierwsza, druga, pole] = o;
+        const QWidget* kolejno[] = {znacznik, pierwsza, druga, pole};
+        if (p.tabPrzezGrupe) {
+            znacznik->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(znacznik, Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), pierwsza);
+            QTest::keyClick(pierwsza, Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), pole);
+        }
+        auto* od = const_cast<QWidget*>(kolejno[p.od]);
+        od->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(od, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), kolejno[p.dalej]);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_TRUE(druga->isChecked());
+    }
 }

@@ -94,6 +94,8 @@ frmEdycjaOperacji::frmEdycjaOperacji(Rodzaj rodzaj, db::Recordset& rs, QWidget* 
         if (f) zObsluga(windowTitle(), [&] { f(); });
     });
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    // No box takes the focus (each is read only): the view opens on OK, where Enter closes it.
+    ok->setFocus();
     PodgladKlawiszy(this, [this](QKeyEvent* e) {
         if (e->key() == Qt::Key_Escape || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
             accept();

@@ -86,16 +86,16 @@ frmRachunek::frmRachunek(QWidget* rodzic)
     });
     tylko("txtDataRaty", QStringLiteral("Data raty/lokaty:"), [](const db::Recordset& r) { return DataISO(r.data(QStringLiteral("Data_raty"))); });
     tylko("txtRata", QStringLiteral("Rata:"), [](const db::Recordset& r) { return kwota(r, "Rata"); });
+    // Made in the order of the layout, which Tab follows: the right column, then the rows below.
+    tylko("txtKodUS", QStringLiteral("KOD US:"), [](const db::Recordset& r) { return r.tekst(QStringLiteral("KodUS")); });
+    tylko("txtVAT", QStringLiteral("Powiązany rachunek VAT:"),
+          [](const db::Recordset& r) { return RachunekGrupami(r.tekst(QStringLiteral("VAT"))); });
     gora = dol;
     txtSaldoBiezace_ = PoleTylkoDoOdczytu(this, QStringLiteral("txtSaldoBiezace"));
     gora->addRow(QStringLiteral("Przybliżone środki uwzględniające przelewy zaznaczone:"), txtSaldoBiezace_);
     tylko("txtSrodki", QStringLiteral("Ostatnia informacja o wolnych środkach otrzymana z banku:"), [](const db::Recordset& r) {
         return FormatujWzorcem(r.kwota(QStringLiteral("Srodki")), QStringLiteral("###,###,###,##0.00"), QLatin1Char(','), QChar(0xA0));
     });
-    gora = prawa;
-    tylko("txtKodUS", QStringLiteral("KOD US:"), [](const db::Recordset& r) { return r.tekst(QStringLiteral("KodUS")); });
-    tylko("txtVAT", QStringLiteral("Powiązany rachunek VAT:"),
-          [](const db::Recordset& r) { return RachunekGrupami(r.tekst(QStringLiteral("VAT"))); });
     auto* kolumny = new QHBoxLayout;
     kolumny->addLayout(lewa);
     kolumny->addLayout(prawa);
@@ -106,11 +106,14 @@ frmRachunek::frmRachunek(QWidget* rodzic)
     auto* opis = new QGroupBox(QStringLiteral("Opis rachunku"), this);
     auto* um = new QVBoxLayout(moj);
     auto* uo = new QVBoxLayout(opis);
+    // One box of descriptions after the other, as Tab goes.
     for (int i = 0; i < 4; ++i) {
         txtMoj_[i] = new QLineEdit(moj);
         txtMoj_[i]->setObjectName(QStringLiteral("txtMoj%1").arg(i + 1));
         txtMoj_[i]->setMaxLength(35);
         um->addWidget(txtMoj_[i]);
+    }
+    for (int i = 0; i < 4; ++i) {
         txtOpis_[i] = new QLineEdit(opis);
         txtOpis_[i]->setObjectName(QStringLiteral("txtOpis%1").arg(i + 1));
         txtOpis_[i]->setMaxLength(35);
@@ -177,6 +180,8 @@ void frmRachunek::UstawTryb(bool podglad) {
     for (const char* n : {"cmdFirst", "cmdPrevious", "cmdNext", "cmdLast"})
         findChild<QWidget*>(QLatin1String(n))->setEnabled(podglad);
     for (const char* n : {"cmdAnuluj", "cmdZapisz"}) findChild<QWidget*>(QLatin1String(n))->setVisible(!podglad);
+    // While editing, Enter in the last field saves.
+    findChild<QPushButton*>(QStringLiteral("cmdZapisz"))->setDefault(!podglad);
     txtIdentyfikator_->setEnabled(!podglad);
     chkPoufne_->setEnabled(!podglad);
     for (int i = 0; i < 4; ++i) {

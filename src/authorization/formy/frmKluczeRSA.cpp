@@ -17,6 +17,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QValidator>
@@ -33,7 +34,8 @@ QLineEdit* pole(QWidget* rodzic, const char* nazwa, int dlugosc, bool haslo, con
 }
 
 // The new key's password takes hexadecimal digits only: another character is refused
-// as it is typed (or pasted), with a beep and no box, and the rule is said at OK.
+// as it is typed (or pasted), with a beep and no box; the rule shows under the box from
+// the first refusal on.
 class TylkoHex final : public QValidator {
 public:
     using QValidator::QValidator;
@@ -60,6 +62,11 @@ frmKluczeRSA::frmKluczeRSA(QWidget* rodzic) : QDialog(rodzic) {
     auto* pola = new QFormLayout(ramka);
     pola->addRow(QStringLiteral("Hasło do starego klucza:"), txtOld_);
     pola->addRow(QStringLiteral("Hasło do nowego klucza:"), txtNew_);
+    auto* regula = new QLabel(QStringLiteral("Dozwolone tylko cyfry heksadecymalne (0,1,2,3,4,5,6,7,8,9,A,B,C,D,E,F)"), ramka);
+    regula->setObjectName(QStringLiteral("lblRegulaHex"));
+    regula->setWordWrap(true);
+    regula->setVisible(false);
+    pola->addRow(regula);
     pola->addRow(QStringLiteral("Potwierdz nowe hasło:"), txtNew2_);
     pola->addRow(QStringLiteral("Unikalny numer klucza:"), txtNumer_);
     auto* ok = przycisk(this, "OKButton", QStringLiteral("&OK"));
@@ -71,7 +78,10 @@ frmKluczeRSA::frmKluczeRSA(QWidget* rodzic) : QDialog(rodzic) {
     connect(ok, &QPushButton::clicked, this, &frmKluczeRSA::OKButton_Click);
     connect(anuluj, &QPushButton::clicked, this, &QDialog::reject);
     txtNew_->setValidator(new TylkoHex(txtNew_));
-    connect(txtNew_, &QLineEdit::inputRejected, this, [] { Beep(); });
+    connect(txtNew_, &QLineEdit::inputRejected, this, [regula] {
+        Beep();
+        regula->setVisible(true);
+    });
     // Enter in the old password checks it before it moves on.
     formy::sprawdzPrzyEnter(txtOld_, [this] {
         const QString blad = SprawdzStareHasloKlucza(txtOld_->text());

@@ -13,23 +13,39 @@ namespace klient::formy {
 
 namespace {
 
-// The radio button that stands for its group of auto-exclusive buttons (those of one
-// parent) in the walk: the checked one, else the first that can take the focus.
-bool postojGrupy(const QWidget* w) {
+// The options of the group that `w` belongs to (the auto-exclusive radio buttons of one
+// parent), or none when it is no such option.
+QList<const QRadioButton*> grupaOpcji(const QWidget* w) {
+    QList<const QRadioButton*> grupa;
     const auto* r = qobject_cast<const QRadioButton*>(w);
-    if (!r || !r->autoExclusive() || !r->parentWidget()) return true;
-    const QRadioButton* pierwszy = nullptr;
-    for (const QRadioButton* b : r->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly)) {
-        if (!b->autoExclusive() || !b->isEnabled() || !b->isVisible()) continue;
-        if (b->isChecked()) return b == r;
-        if (!pierwszy) pierwszy = b;
+    if (!r || !r->autoExclusive() || !r->parentWidget()) return grupa;
+    for (const QRadioButton* b : r->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+        if (b->autoExclusive()) grupa << b;
+    return grupa;
+}
+
+// Whether the walk stops at `n` as Tab would, for its focus policy. A group of options is
+// one stop, its checked option (else its first that can take the focus): the toolkit
+// leaves Tab focus only to the option that had the focus last, which need not be the
+// checked one, so a group is a stop while any of its options takes Tab.
+bool stojeTu(const QWidget* n, const QWidget* okno) {
+    const QList<const QRadioButton*> grupa = grupaOpcji(n);
+    if (grupa.isEmpty()) return n->focusPolicy() & Qt::TabFocus;
+    const QRadioButton* postoj = nullptr;
+    bool zTabem = false;
+    for (const QRadioButton* b : grupa) {
+        if (!b->isEnabled() || !b->isVisibleTo(okno)) continue;
+        zTabem = zTabem || (b->focusPolicy() & Qt::TabFocus);
+        if (b->isChecked()) postoj = b;
+        else if (!postoj) postoj = b;
     }
-    return pierwszy == r;
+    return zTabem && postoj == n;
 }
 
 bool przyjmuje(const QWidget* n, const QWidget* od, const QWidget* okno) {
-    return n->isEnabled() && n->isVisibleTo(okno) && (n->focusPolicy() & Qt::TabFocus) && n->window() == okno &&
-           !qobject_cast<const QDialog*>(n) && !n->focusProxy() && !od->isAncestorOf(n) && postojGrupy(n);
+    return n->isEnabled() && n->isVisibleTo(okno) && n->window() == okno && !qobject_cast<const QDialog*>(n) &&
+           !n->focusProxy() && !od->isAncestorOf(n) && !grupaOpcji(od).contains(qobject_cast<const QRadioButton*>(n)) &&
+           stojeTu(n, okno);
 }
 
 // The check a box asked for, kept as a child of the box under its own name.
