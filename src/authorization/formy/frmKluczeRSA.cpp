@@ -65,6 +65,10 @@ frmKluczeRSA::frmKluczeRSA(QWidget* rodzic) : QDialog(rodzic) {
     auto* regula = new QLabel(QStringLiteral("Dozwolone tylko cyfry heksadecymalne (0,1,2,3,4,5,6,7,8,9,A,B,C,D,E,F)"), ramka);
     regula->setObjectName(QStringLiteral("lblRegulaHex"));
     regula->setWordWrap(true);
+    // Its line is kept while it is hidden: the boxes below do not move as it appears.
+    auto polityka = regula->sizePolicy();
+    polityka.setRetainSizeWhenHidden(true);
+    regula->setSizePolicy(polityka);
     regula->setVisible(false);
     pola->addRow(regula);
     pola->addRow(QStringLiteral("Potwierdz nowe hasło:"), txtNew2_);
