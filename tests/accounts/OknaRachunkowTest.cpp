@@ -2,6 +2,7 @@
 // the account list with its card, and the history window.
 #include "accounts/FiltrHistorii.h"
 #include "accounts/formy/Polecenia.h"
+#include "accounts/formy/ProgramKlient.h"
 #include "accounts/UslugiRachunkow.h"
 #include "accounts/WyborRachunku.h"
 #include "accounts/formy/frmBiezace.h"
@@ -193,6 +194,25 @@ TEST_F(OknaRachunkowTest, ListaRachunkowIKarta) {
               QStringLiteral("FIRMA2"));
     EXPECT_FALSE(db::Env().rsdatRachunki().otwarty());
     EXPECT_TRUE(db::Env().rsdatRachunki().Filter().isEmpty());
+}
+
+// The approximate balance the list computed stays in its box when the list is opened again
+// on the same account: it is not computed anew, and the box does not go back to "?".
+TEST_F(OknaRachunkowTest, PrzyblizoneSaldoZostajePrzyPonownymOtwarciu) {
+    baza().wykonaj(QStringLiteral("UPDATE Hasla SET Prawo5 = 1 WHERE Numer = 2"));
+    ustawProgramKlient(true);
+    QStringList salda;
+    obsluga[QStringLiteral("frmListaRachunkow")] = [&](QDialog& l) {
+        salda << w<QLineEdit>(l, "txtSaldo")->text();
+        QTest::keyClick(w(l, "grdDataGrid"), Qt::Key_Escape);
+    };
+    QWidget glowne;
+    mnuRachunki(glowne);
+    mnuRachunki(glowne);
+    ustawProgramKlient(std::nullopt);
+    ASSERT_EQ(salda.size(), 2);
+    EXPECT_NE(salda[0], QStringLiteral("?"));
+    EXPECT_EQ(salda[1], salda[0]);
 }
 
 TEST_F(OknaRachunkowTest, KartaZamknietaWEdycjiNieZostawiaZmian) {

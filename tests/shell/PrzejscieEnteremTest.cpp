@@ -52,6 +52,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -436,6 +437,24 @@ TEST_F(PrzejscieEnteremTest, EnterVisitsWhatTabVisitsThenPressesTheDefaultButton
         if (d->isVisible()) d->reject();
     }
     for (const QString& w : wynik) std::cout << w.toStdString() << '\n';
+}
+
+// The control a window opens in draws its focus before any key is pressed (an option, a
+// check box or a list box as much as a text box): the operator sees where typing goes.
+TEST_F(PrzejscieEnteremTest, TheFieldAWindowOpensInShowsItsFocus) {
+    for (const Okno& o : wszystkie()) {
+        if (!o.utworz || o.dlaczego) continue;
+        SCOPED_TRACE(o.nazwa);
+        std::unique_ptr<QDialog> d = o.utworz();
+        pokaz(*d);
+        if (o.przygotuj) o.przygotuj(*d);
+        QWidget* w = d->focusWidget();
+        ASSERT_NE(w, nullptr);
+        const QImage zFokusem = w->grab().toImage();
+        w->clearFocus();
+        EXPECT_NE(w->grab().toImage(), zFokusem) << nazwa(w).toStdString() << " shows no focus";
+        d->reject();
+    }
 }
 
 // Tab goes as the form is laid out where a control made after its neighbours stands between

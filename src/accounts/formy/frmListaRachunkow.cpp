@@ -8,6 +8,7 @@
 #include "accounts/UsuniecieRachunku.h"
 #include "accounts/WydrukiRachunkow.h"
 #include "accounts/formy/frmRachunek.h"
+#include "accounts/formy/ProgramKlient.h"
 #include "accounts/formy/frmWspolne.h"
 #include "common/RachunkiDostepne.h"
 #include "common/Uprawnienia.h"
@@ -26,7 +27,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -219,11 +219,13 @@ void frmListaRachunkow::pokazWiersz() {
     if (!rs_.otwarty() || rs_.Bof() || rs_.Eof()) return;
     const QString rachunek = rs_.tekst(QStringLiteral("Rachunek"));
     auto& p = przyblizone();
-    const bool klient =
-        QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toUpper() == QLatin1String("KLIENT");
-    if (rachunek == p.rachunek || !klient || !Mamprawo(5, false)) return;
-    p.saldo = WolneSrodki(false, rachunek);
-    p.rachunek = rachunek;
+    if (!programKlient() || !Mamprawo(5, false)) return;
+    // The balance is computed once for an account that becomes current; a list opened
+    // again on it shows the one computed before.
+    if (rachunek != p.rachunek) {
+        p.saldo = WolneSrodki(false, rachunek);
+        p.rachunek = rachunek;
+    }
     txtSaldo_->setText(FormatujWzorcem(p.saldo, QStringLiteral("###,###,###,##0.00")));
 }
 

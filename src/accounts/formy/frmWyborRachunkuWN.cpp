@@ -2,6 +2,7 @@
 
 #include "accounts/ListaRachunkow.h"
 #include "accounts/WyborRachunku.h"
+#include "accounts/formy/ProgramKlient.h"
 #include "accounts/formy/frmWspolne.h"
 #include "common/RachunkiDostepne.h"
 #include "common/Uprawnienia.h"
@@ -16,7 +17,6 @@
 #include "common/formy/Siatka.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -28,12 +28,6 @@
 namespace klient::rachunki {
 
 using namespace klient::formy;
-
-namespace {
-bool programKlient() {
-    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toUpper() == QLatin1String("KLIENT");
-}
-} // namespace
 
 frmWyborRachunkuWN::frmWyborRachunkuWN(QWidget* rodzic)
     : QDialog(rodzic), rs_(db::Env().rsdatRachunki()), tryb_(G().TrybOkna),

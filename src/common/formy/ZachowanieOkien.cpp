@@ -168,10 +168,11 @@ public:
                 return true;
             break;
         case QEvent::FocusIn:
-            // The focus frame is drawn only where the focus came by the keyboard; a
-            // button that an Enter chain focuses shows it all the same, and so does a tab
-            // bar that has the focus as its window opens (its tabs change by the arrows).
-            if (qobject_cast<QPushButton*>(o) || qobject_cast<QTabBar*>(o)) {
+            // The focus frame of a button, an option, a check box, a list box or a tab
+            // bar is drawn only where the focus came by the keyboard: such a control shows
+            // it all the same when its window opens in it, when an Enter chain focuses it
+            // and when the program gives it the focus (a text box shows its focus always).
+            if (qobject_cast<QAbstractButton*>(o) || qobject_cast<QComboBox*>(o) || qobject_cast<QTabBar*>(o)) {
                 auto* w = static_cast<QWidget*>(o);
                 w->window()->setAttribute(Qt::WA_KeyboardFocusChange);
                 w->update();
