@@ -184,6 +184,8 @@ TEST_F(EdytoryPrzelewow, USWpisanyKlawiaturaIZapisany) {
     EXPECT_EQ(pole<QComboBox>(okno, "cboPITY")->currentText(), QStringLiteral("VAT7"));
     EXPECT_EQ(pole<QLineEdit>(okno, "txtNumerOkresu")->text(), QStringLiteral("02"));
     ASSERT_EQ(fokus(), QStringLiteral("txtKwota"));
+    // The form has no default button: none is shown as one while a box has the focus.
+    for (const QPushButton* b : okno.findChildren<QPushButton*>()) EXPECT_FALSE(b->isDefault()) << b->objectName().toStdString();
     wpisz(QStringLiteral("500.5"));
     EXPECT_EQ(pole<QLineEdit>(okno, "txtKwota")->text(), QStringLiteral("500,5"));
     for (const char* f : {"DTPicker1", "txtPriorytet", "cboDokument", "txtPESEL", "txtRok", "cboTypOkresu",

@@ -5,6 +5,7 @@
 #include "common/base/Dialogs.h"
 #include "common/base/Globalne.h"
 #include "common/base/Kursor.h"
+#include "common/formy/Kontrolki.h"
 #include "common/base/ObslugaBledu.h"
 #include "db/EnvTQ.h"
 #include "db/Recordset.h"
@@ -32,13 +33,6 @@ const QString BrakWybranego = QStringLiteral("BRAK WYBRANEGO");
 const QString Polecenie = QStringLiteral("datPaczki");
 
 db::Recordset& paczki() { return db::Env().rsdatPaczki(); }
-
-QPushButton* przycisk(QWidget* rodzic, const char* nazwa, const QString& tekst) {
-    auto* b = new QPushButton(tekst, rodzic);
-    b->setObjectName(QLatin1String(nazwa));
-    b->setAutoDefault(false);
-    return b;
-}
 
 } // namespace
 
@@ -68,14 +62,14 @@ frmListaPaczek::frmListaPaczek(OknaListy okna, QWidget* rodzic) : QDialog(rodzic
     Combo1_->installEventFilter(this);
     lr->addWidget(Combo1_, 1);
 
-    auto* cmdDodaj = przycisk(this, "cmdDodaj", QStringLiteral("&Dodaj"));
-    auto* cmdUsun = przycisk(this, "cmdUsun", QStringLiteral("&Usuń"));
-    auto* cmdSumuj = przycisk(this, "cmdSumuj", QStringLiteral("&Sumuj"));
-    auto* cmdIdentyfikator = przycisk(this, "cmdIdentyfikator", QStringLiteral("&Identyfikator"));
-    auto* cmdZamknij = przycisk(this, "cmdZamknijPaczke", QStringLiteral("&Zamknij paczkę"));
-    auto* cmdOK = przycisk(this, "cmdOK", QStringLiteral("OK"));
+    auto* cmdDodaj = formy::przycisk(this, QStringLiteral("cmdDodaj"), QStringLiteral("&Dodaj"));
+    auto* cmdUsun = formy::przycisk(this, QStringLiteral("cmdUsun"), QStringLiteral("&Usuń"));
+    auto* cmdSumuj = formy::przycisk(this, QStringLiteral("cmdSumuj"), QStringLiteral("&Sumuj"));
+    auto* cmdIdentyfikator = formy::przycisk(this, QStringLiteral("cmdIdentyfikator"), QStringLiteral("&Identyfikator"));
+    auto* cmdZamknij = formy::przycisk(this, QStringLiteral("cmdZamknijPaczke"), QStringLiteral("&Zamknij paczkę"));
+    auto* cmdOK = formy::przycisk(this, QStringLiteral("cmdOK"), QStringLiteral("OK"));
     cmdOK->setDefault(true);
-    auto* cmdAnuluj = przycisk(this, "cmdAnuluj", QStringLiteral("&Anuluj"));
+    auto* cmdAnuluj = formy::przycisk(this, QStringLiteral("cmdAnuluj"), QStringLiteral("&Anuluj"));
     connect(cmdDodaj, &QPushButton::clicked, this, [this] { polecenie("cmdDodaj_Click", [this] { cmdDodaj_Click(); }); });
     connect(cmdUsun, &QPushButton::clicked, this, [this] { polecenie("cmdUsun_Click", [this] { cmdUsun_Click(); }); });
     connect(cmdSumuj, &QPushButton::clicked, this, [this] { polecenie("Sumuj", [this] { cmdSumuj_Click(); }); });

@@ -5,6 +5,7 @@
 #include "common/base/Formatowanie.h"
 #include "common/base/Globalne.h"
 #include "common/base/Kursor.h"
+#include "common/formy/Kontrolki.h"
 #include "db/EnvTQ.h"
 #include "db/Recordset.h"
 #include "transfers/formy/PolaFormularza.h"
@@ -113,9 +114,8 @@ void frmPrzelewUS::zbuduj() {
     auto* pasek = new QHBoxLayout;
     for (auto [b, nazwa, napis] : {std::tuple{&cmdWybor_, "cmdWybor", "&Wybierz"}, {&cmdZapisz_, "cmdZapisz", "&Zapisz"},
                                    {&cmdCancel_, "cmdCancel", "&Anuluj"}}) {
-        *b = new QPushButton(QString::fromUtf8(napis), this);
-        (*b)->setObjectName(QLatin1String(nazwa));
-        (*b)->setAutoDefault(true);
+        // The form has no default button: none shows the frame of one while a box has the focus.
+        *b = formy::przycisk(this, QString::fromLatin1(nazwa), QString::fromUtf8(napis));
         pasek->addWidget(*b);
         if (*b == cmdWybor_) pasek->addStretch();
     }
