@@ -145,6 +145,28 @@ bool ZapisPliku::niepowodzenie(int kod) {
 
 namespace {
 
+// A file of hundreds of megabytes left to the system's write-back would go to the disk
+// whole at the commit's sync, a second or more in which every other terminal's commit
+// waits for the same disk. So every few megabytes that reached the file are sent to the
+// disk at once and the portion before them waited for: the file reaches the disk as it is
+// written. Only advice to the system; the commit still syncs the file. `wyslane`: the
+// file's bytes whose write-back was started, `poprzednia` where the portion before began.
+constexpr off_t Porcja = 8 << 20;
+void oddajPorcje(int fd, off_t& wyslane, off_t& poprzednia) {
+#ifdef Q_OS_LINUX
+    const off_t koniec = ::lseek(fd, 0, SEEK_CUR);
+    if (koniec < 0 || koniec - wyslane < Porcja) return;
+    if (wyslane > poprzednia)
+        ::sync_file_range(fd, poprzednia, wyslane - poprzednia,
+                          SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+    ::sync_file_range(fd, wyslane, koniec - wyslane, SYNC_FILE_RANGE_WRITE);
+    poprzednia = wyslane;
+    wyslane = koniec;
+#else
+    (void)fd, (void)wyslane, (void)poprzednia;
+#endif
+}
+
 // Every byte written to `fd`; 0, or the errno of the failure.
 int piszDo(int fd, const char* dane, qint64 n) {
     while (n > 0) {
@@ -160,16 +182,18 @@ int piszDo(int fd, const char* dane, qint64 n) {
 }
 
 // Bytes `od` to `do_` of `z` appended to `cel`: by the system where the file system lets it,
-// else read and written; 0, or the errno of the failure (EIO for a file shorter than that).
-int kopiujZakres(int z, int cel, qint64 od, qint64 do_) {
+// else read and written, a portion at a time sent to the disk (oddajPorcje); 0, or the errno
+// of the failure (EIO for a file shorter than that).
+int kopiujZakres(int z, int cel, qint64 od, qint64 do_, off_t& wyslane, off_t& poprzednia) {
     bool systemowa = true;
     QByteArray blok;
     while (od < do_) {
         if (systemowa) {
             loff_t wejscie = od;
-            const ssize_t r = ::copy_file_range(z, &wejscie, cel, nullptr, static_cast<size_t>(do_ - od), 0);
+            const ssize_t r = ::copy_file_range(z, &wejscie, cel, nullptr, static_cast<size_t>(std::min<qint64>(do_ - od, Porcja)), 0);
             if (r > 0) {
                 od += r;
+                oddajPorcje(cel, wyslane, poprzednia);
                 continue;
             }
             if (r == 0) return EIO;
@@ -183,6 +207,7 @@ int kopiujZakres(int z, int cel, qint64 od, qint64 do_) {
         if (r <= 0) return r < 0 ? errno : EIO;
         if (const int kod = piszDo(cel, blok.constData(), r)) return kod;
         od += r;
+        oddajPorcje(cel, wyslane, poprzednia);
     }
     return 0;
 }
@@ -261,15 +286,22 @@ void ZapisPliku::zastap(const std::vector<ZamianaBajtow>& zamiany) {
 bool ZapisPliku::przepisz(int z, int nowy, const QString& nazwa, const std::vector<ZamianaBajtow>& zamiany, qint64 rozmiar) {
     if (awariaW(cel_, "zapis")) return niepowodzenie(ENOSPC);
     qint64 miejsce = 0;
+    off_t wyslane = 0, poprzednia = 0;
     for (const ZamianaBajtow& r : zamiany) {
-        if (const int kod = kopiujZakres(z, nowy, miejsce, r.od)) return niepowodzenie(kod);
+        if (const int kod = kopiujZakres(z, nowy, miejsce, r.od, wyslane, poprzednia)) return niepowodzenie(kod);
         if (const int kod = piszDo(nowy, r.bajty.constData(), r.bajty.size())) return niepowodzenie(kod);
         miejsce = r.do_;
     }
-    if (const int kod = kopiujZakres(z, nowy, miejsce, rozmiar)) return niepowodzenie(kod);
-    // On the disk, and read back from it through a descriptor of its own (the work file is
-    // opened for writing only).
+    if (const int kod = kopiujZakres(z, nowy, miejsce, rozmiar, wyslane, poprzednia)) return niepowodzenie(kod);
+    // On the disk (the portions before the last are already), and read back from it through
+    // a descriptor of its own (the work file is opened for writing only). The commit still
+    // syncs the file whole.
+#ifdef Q_OS_LINUX
+    if (::sync_file_range(nowy, 0, 0, SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER) != 0)
+        return niepowodzenie(errno);
+#else
     if (::fdatasync(nowy) != 0) return niepowodzenie(errno);
+#endif
     const int c = ::open(QFile::encodeName(nazwa).constData(), O_RDONLY | O_CLOEXEC);
     if (c < 0) return niepowodzenie(errno);
     ::posix_fadvise(c, 0, 0, POSIX_FADV_DONTNEED);
@@ -308,24 +340,7 @@ qint64 ZapisPliku::writeData(const char* dane, qint64 n) {
     return n;
 }
 
-// A file of hundreds of megabytes left to the system's write-back would go to the disk
-// whole at the commit's sync, a second or more in which every other terminal's commit
-// waits for the same disk. So every few megabytes that reached the file are sent to the
-// disk at once and the portion before them waited for: the file reaches the disk as it is
-// written. Only advice to the system; the commit still syncs the file.
-void ZapisPliku::oddajDyskowi() {
-#ifdef Q_OS_LINUX
-    constexpr off_t Porcja = 8 << 20;
-    const off_t koniec = ::lseek(fd_, 0, SEEK_CUR);
-    if (koniec < 0 || koniec - wyslane_ < Porcja) return;
-    if (wyslane_ > poprzednia_)
-        ::sync_file_range(fd_, poprzednia_, wyslane_ - poprzednia_,
-                          SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
-    ::sync_file_range(fd_, wyslane_, koniec - wyslane_, SYNC_FILE_RANGE_WRITE);
-    poprzednia_ = wyslane_;
-    wyslane_ = koniec;
-#endif
-}
+void ZapisPliku::oddajDyskowi() { oddajPorcje(fd_, wyslane_, poprzednia_); }
 
 // What is held goes to the file before the place moves.
 bool ZapisPliku::seek(qint64 miejsce) {
