@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include <sqlite3.h>
 
@@ -167,7 +168,7 @@ Kursor::Kursor(Polaczenie& db, const ZapytanieKursora& z, qint64 granica, int ka
     zwiazKawalek(st_, -1);
     instrukcji_ = 1;
     poczatekInstrukcji_ = std::chrono::steady_clock::now();
-    zmiana_ = najwyzszaZmiana();
+    zmiana_ = zmianaPrzed_ = najwyzszaZmiana();
     stempelWKawalku_ = !z.zmiany.tabela.isEmpty();
     opiszPola(st_.liczbaKolumn() - klucze_ - (z.odcisk ? 1 : 0));
 }
@@ -212,13 +213,15 @@ void Kursor::opiszPola(int n) {
 
 bool Kursor::krok() {
     if (koniec_) return wiersz_ = false;
-    if (kawalek_ > 0 && wKawalku_ > 0 &&
+    if (kawalek_ > 0 && wKawalku_ > 0 && ponawiany_ < 0 &&
         (przedluzaj_ ? wKawalku_ % KrokCzasu == 0 && std::chrono::steady_clock::now() - poczatekInstrukcji_ >= CzasKawalka
                      : wKawalku_ % kawalek_ == 0))
         nastepnyKawalek();
     for (;;) {
         wiersz_ = wKawalku_ == 0 && kawalek_ > 0 ? krokPoZamek() : st_.krok();
-        if (wiersz_) {
+        // A piece read again ends at its own last key.
+        const bool zaKawalkiem = wiersz_ && ponawiany_ >= 0 && zaPonawianym();
+        if (wiersz_ && !zaKawalkiem) {
             // The piece's first row of the statement that reads past the last piece's value of
             // the order's first column (the first piece's, or stage 0): the stamp read now,
             // under the same lock, is exactly the state in which it reads the values that are
@@ -235,7 +238,8 @@ bool Kursor::krok() {
         // A statement's end lets the lock go at once; the walk goes on at the next stage, or
         // at its end back where a change may have reached what it read.
         st_.reset();
-        if (!nastepnyEtap() && !wrocDoZmiany()) break;
+        wiersz_ = false;
+        if ((zaKawalkiem || !nastepnyEtap()) && !wrocDoZmiany()) break;
     }
     // The walk's end: a step after it does not start again.
     koniec_ = true;
@@ -280,8 +284,8 @@ void Kursor::nastepnyKawalek() {
     st_.reset();   // the read lock is let go here
     punktPrzerwania("Kursor kawalek");
     if (!zapytanie_.zmiany.tabela.isEmpty()) {
-        kawalki_.push_back({klucz_, zmiana_});
-        zmiana_ = zmiana;
+        kawalki_.push_back({klucz_, zmiana_, zmianaPrzed_});
+        zmiana_ = zmianaPrzed_ = zmiana;
         stempelWKawalku_ = true;
         if (nawrot_.poczatek) nawrot_.poczatek(static_cast<int>(kawalki_.size()));
     }
@@ -342,59 +346,124 @@ int porownajJakSilnik(const QVariant& a, const QVariant& b) {
 
 } // namespace
 
-// Each stamp of the walk's group after the first piece began: the pieces that may hold rows
-// of its value are those from the first whose last row's value is not below it (a value
-// spans the pieces from there on to the one ending above it), and the earliest of them
-// began at the lowest stamp. A stamp above that one is a change the walk may have read
-// before it was made.
-int Kursor::pierwszyZmieniony(qint64& sprawdzona) const {
+// Each stamp of the walk's group after the earliest piece began, against the pieces that may
+// hold rows of its value: those from the one that starts at or below it to the one that
+// ends at or above it. Such a piece read the rows of its first value (the last piece's last)
+// after its first stamp, the others after its second; a stamp above that one is a change
+// the piece may have read before it was made.
+std::vector<int> Kursor::zmienione() const {
     const ZapytanieKursora::Zmiany& z = zapytanie_.zmiany;
-    sprawdzona = najwyzszaZmiana();
+    const int n = static_cast<int>(kawalki_.size());
+    qint64 najnizsza = zmianaPrzed_;
+    for (const Kawalek& k : kawalki_) najnizsza = std::min(najnizsza, k.przed);
     QString sql = QStringLiteral("SELECT %1, Zmiana FROM %2 WHERE %3 = ? AND Zmiana > ?").arg(z.klucz, z.tabela, z.grupa);
     if (z.od.isValid()) sql += QStringLiteral(" AND %1 >= ?").arg(z.klucz);
     if (z.do_.isValid()) sql += QStringLiteral(" AND %1 <= ?").arg(z.klucz);
     Zapytanie st = db_->przygotuj(sql);
     st.bind(1, z.wartosc);
-    st.bindLiczba(2, kawalki_.empty() ? zmiana_ : kawalki_.front().zmiana);
-    int n = 2;
+    st.bindLiczba(2, najnizsza);
+    int p = 2;
     for (const QVariant& v : {z.od, z.do_})
-        if (v.isValid()) st.bind(++n, v);
-    int pierwszy = -1;
+        if (v.isValid()) st.bind(++p, v);
+    std::vector<bool> zmieniony(static_cast<std::size_t>(n) + 1, false);
     while (st.krok()) {
         const QVariant wartosc = st.jestNull(0) ? QVariant() : st.wartosc(0);
-        const auto k = std::find_if(kawalki_.begin(), kawalki_.end(),
-                                    [&](const Kawalek& c) { return porownajJakSilnik(c.koniec[0], wartosc) >= 0; });
-        if (st.liczba(1) <= (k == kawalki_.end() ? zmiana_ : k->zmiana)) continue;
-        const int i = static_cast<int>(k - kawalki_.begin());
-        if (pierwszy < 0 || i < pierwszy) pierwszy = i;
+        const qint64 stempel = st.liczba(1);
+        for (int j = 0; j <= n; ++j) {
+            const int odPoczatku = j == 0 ? -1 : porownajJakSilnik(kawalki_[static_cast<std::size_t>(j - 1)].koniec[0], wartosc);
+            if (odPoczatku > 0) break;   // this piece and those after it start above the value
+            if (j < n && porownajJakSilnik(wartosc, kawalki_[static_cast<std::size_t>(j)].koniec[0]) > 0) continue;
+            const qint64 zmiana = j == n ? (odPoczatku == 0 ? zmianaPrzed_ : zmiana_)
+                                         : (odPoczatku == 0 ? kawalki_[static_cast<std::size_t>(j)].przed
+                                                            : kawalki_[static_cast<std::size_t>(j)].zmiana);
+            if (stempel > zmiana) zmieniony[static_cast<std::size_t>(j)] = true;
+        }
     }
-    return pierwszy;
+    std::vector<int> wynik;
+    for (int j = 0; j <= n; ++j)
+        if (zmieniony[static_cast<std::size_t>(j)]) wynik.push_back(j);
+    return wynik;
 }
 
-bool Kursor::wrocDoZmiany() {
-    if (!nawrot_.cofnij || nawroty_ >= nawrot_.razy || zapytanie_.zmiany.tabela.isEmpty() || kawalki_.empty()) return false;
-    qint64 sprawdzona = 0;
-    const int i = pierwszyZmieniony(sprawdzona);
-    if (i < 1) return false;   // none, or the first piece: the walk is read whole again or not at all
-    ++nawroty_;
+// Whether the current row is past the last key of the piece read again.
+bool Kursor::zaPonawianym() const {
+    if (koniecPonawianego_.isEmpty()) return false;
+    const int pierwszy = static_cast<int>(pola_.size());
+    for (int j = 0; j < klucze_; ++j) {
+        const QVariant v = st_.jestNull(pierwszy + j) ? QVariant() : st_.wartosc(pierwszy + j);
+        const int c = porownajJakSilnik(v, koniecPonawianego_[j]);
+        if (c != 0) return c > 0;
+    }
+    return false;
+}
+
+// Piece i (not the first) read again alone: from after the last key of the piece before it.
+// The stamp is read before its first statement, so every change it may miss is above it.
+void Kursor::ponow(int i) {
+    const auto n = kawalki_.size();
+    ponawiany_ = i;
+    zmianaPonawianego_ = najwyzszaZmiana();
+    nawrot_.odloz(i);
+    punktPrzerwania("Kursor ponownie");
+    klucz_ = kawalki_[static_cast<std::size_t>(i - 1)].koniec;
+    koniecPonawianego_ = static_cast<std::size_t>(i) < n ? kawalki_[static_cast<std::size_t>(i)].koniec : QVariantList();
+    stempelWKawalku_ = false;
+    przejdzDoEtapu(klucze_ - 1);
+}
+
+// What was written taken back to before piece i, and the rows read on from there. Past the
+// bound the walk ends, not one moment.
+bool Kursor::wrocDo(int i) {
     nawrot_.cofnij(i);
-    // The pieces before it were unchanged until the check: their rows stand for its moment.
+    if (nawroty_ >= nawrot_.razy) {
+        przerwany_ = true;
+        return false;
+    }
+    ++nawroty_;
     klucz_ = kawalki_[static_cast<std::size_t>(i - 1)].koniec;
     kawalki_.resize(static_cast<std::size_t>(i));
-    for (Kawalek& k : kawalki_) k.zmiana = sprawdzona;
-    zmiana_ = najwyzszaZmiana();
+    zmiana_ = zmianaPrzed_ = najwyzszaZmiana();
     stempelWKawalku_ = true;
     przejdzDoEtapu(klucze_ - 1);
     return true;
 }
 
+bool Kursor::wrocDoZmiany() {
+    if (!nawrot_.cofnij || zapytanie_.zmiany.tabela.isEmpty() || kawalki_.empty()) return false;
+    if (ponawiany_ >= 0) {
+        const int i = std::exchange(ponawiany_, -1);
+        if (!nawrot_.zamien(i)) {
+            doPonowienia_.clear();
+            return wrocDo(i);
+        }
+        if (static_cast<std::size_t>(i) < kawalki_.size()) {
+            Kawalek& k = kawalki_[static_cast<std::size_t>(i)];
+            k.zmiana = k.przed = zmianaPonawianego_;
+        } else {
+            zmiana_ = zmianaPrzed_ = zmianaPonawianego_;
+        }
+        if (!doPonowienia_.empty()) {
+            const int nastepny = doPonowienia_.back();
+            doPonowienia_.pop_back();
+            ponow(nastepny);
+            return true;
+        }
+    }
+    const std::vector<int> zmienione = this->zmienione();
+    if (zmienione.empty() || zmienione.front() == 0) return false;
+    if (nawrot_.odloz && rundy_ < nawrot_.rundy) {
+        ++rundy_;
+        doPonowienia_.assign(zmienione.rbegin(), zmienione.rend() - 1);
+        ponow(zmienione.front());
+        return true;
+    }
+    return wrocDo(zmienione.front());
+}
+
 bool Kursor::jednaChwila() const {
     if (!koniec_) bladRs(BladRs::NieprawidlowyArgument, QStringLiteral("Przejście nie doszło do końca."));
     if (kawalek_ == 0 || instrukcji_ <= 1) return true;
-    if (!zapytanie_.zmiany.tabela.isEmpty()) {
-        qint64 sprawdzona = 0;
-        return pierwszyZmieniony(sprawdzona) < 0;
-    }
+    if (!zapytanie_.zmiany.tabela.isEmpty()) return !przerwany_ && zmienione().empty();
     if (wersjaDanych(*db_) == wersja_) return true;
     if (!zapytanie_.odcisk) return false;   // nothing to compare a second reading with
     // Another connection wrote since the first piece: the walk once more, in pieces of the

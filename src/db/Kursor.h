@@ -111,17 +111,29 @@ public:
     bool jednaChwila() const;
 
     // A walk whose rows are written as they are read, with its changes stamped, can take
-    // what was written back to the first piece a change may have reached, instead of the
-    // whole walk being read again: `poczatek(i)` is told before piece i (1, 2, ...) is read,
-    // every row before it written; `cofnij(i)` takes what was written back to where it stood
-    // then. At the walk's end, when a stamp came after the piece that read its value began
-    // and that piece is not the first, the walk goes back to that piece's start (the pieces
-    // before it found unchanged until then stand for that moment) and its rows go on from
-    // there, at most `razy` times. jednaChwila() then checks the walk as it ended.
+    // what was written back to a piece a change may have reached, instead of the whole walk
+    // being read again: `poczatek(i)` is told before piece i (1, 2, ...) is read, every row
+    // before it written; `cofnij(i)` takes what was written back to where it stood then.
+    //
+    // At the walk's end, the pieces a stamp came after (each compared with the stamp before
+    // it was read) are read again, each alone over the keys it had (after the last key of
+    // the piece before it, up to its own last key): `odloz(i)` is told before piece i is read
+    // again (what the rows carry put back to where it stood before the piece, its lines
+    // going aside), `zamien(i)` after its last row. True: the piece ended as it had before
+    // (the same carried to the next piece), its new lines stand for its old ones and the
+    // walk's end is put back; the next changed piece is read again, and when the round is
+    // over, the stamps are checked again for every piece, at most `rundy` rounds. False, or
+    // without `odloz`, or once the rounds are spent: the walk goes back to that piece with
+    // `cofnij` and its rows go on from there to the end, at most `razy` times. The first
+    // piece changed: the walk ends (the caller reads it whole again or not at all).
+    // jednaChwila() then checks the walk as it ended.
     struct Nawrot {
         std::function<void(int)> poczatek;
         std::function<void(int)> cofnij;
         int razy = 0;
+        std::function<void(int)> odloz;
+        std::function<bool(int)> zamien;
+        int rundy = 0;
     };
     void ustawNawrot(Nawrot n) { nawrot_ = std::move(n); }
 
@@ -184,24 +196,39 @@ private:
     qint64 wersja_ = 0;
     qint64 przeczytane_ = 0;
     quint64 odcisk_ = 0;
-    // With stamped changes: each piece that ended, the order's first column of its last
-    // row and the highest stamp before it began; the stamp before the current piece.
+    // With stamped changes: each piece that ended, the key of its last row, the highest
+    // stamp before it read past the last piece's value of the order's first column, and the
+    // highest stamp before it read at all (what it read of that value is compared with it);
+    // the same two for the current piece.
     struct Kawalek {
         QVariantList koniec;   // the key of its last row
         qint64 zmiana;
+        qint64 przed;
     };
     std::vector<Kawalek> kawalki_;
     qint64 zmiana_ = 0;
+    qint64 zmianaPrzed_ = 0;
     bool stempelWKawalku_ = false;   // the stamp to be read at the piece's first row
     // A piece of the default size goes on while its statement held the lock a short time.
     bool przedluzaj_ = false;
     std::chrono::steady_clock::time_point poczatekInstrukcji_;
     Nawrot nawrot_;
     int nawroty_ = 0;
+    int rundy_ = 0;
+    bool przerwany_ = false;   // a piece still changed when the returns were spent
+    // The piece being read again (-1 none), the key it ends with (empty: the walk's last
+    // piece), the stamp before it was read again, and the changed pieces still to be read.
+    int ponawiany_ = -1;
+    QVariantList koniecPonawianego_;
+    qint64 zmianaPonawianego_ = 0;
+    std::vector<int> doPonowienia_;
     qint64 najwyzszaZmiana() const;
-    // The first piece (kawalki_'s index; the current piece kawalki_.size()) that may have read
-    // a row changed after it began; -1 none. `sprawdzona`: the highest stamp before the check.
-    int pierwszyZmieniony(qint64& sprawdzona) const;
+    // The pieces (kawalki_'s index; the current piece kawalki_.size()) that may have read a
+    // row changed after they read it, in order.
+    std::vector<int> zmienione() const;
+    bool zaPonawianym() const;
+    void ponow(int kawalek);
+    bool wrocDo(int kawalek);
     bool wrocDoZmiany();
 };
 

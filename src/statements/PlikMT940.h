@@ -41,6 +41,7 @@ public:
         std::optional<Kwota> saldo;
         QDate dzien;   // its booking day
         static Zamkniecie z(const Operacja& o);
+        bool operator==(const Zamkniecie&) const = default;
     };
     static QString linia62(const Zamkniecie& z, const RachunekPliku& r);
     static QString linia60(const PolaWyciagu& w, const RachunekPliku& r);   // Blad on a Null Saldo or Kwota

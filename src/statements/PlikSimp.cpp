@@ -143,18 +143,16 @@ QStringList ZapiszSimpWszystkie(db::Recordset& rachunki, const ZakresWsadu& z, c
                     db::Kursor wiersze = HistoriaWsadu(nrRach, z, kKolumnySimp, granica);
                     granica = wiersze.granica();
                     struct Stan {
-                        qint64 zapisane;
                         SumaSimp suma;
                         QDate doZapisania;
+                        bool operator==(const Stan&) const = default;
                     };
-                    std::vector<Stan> punkty;
-                    wiersze.ustawNawrot(NawrotCzesci(
-                        punkty, [&] { return Stan{out.zapisane(), s, doZapisaniaRachunku}; },
-                        [&](const Stan& st) {
-                            out.cofnijDo(st.zapisane);
-                            s = st.suma;
-                            doZapisaniaRachunku = st.doZapisania;
-                        }));
+                    NawrotCzesci<Stan> nawrot([&] { return &out; }, [&] { return Stan{s, doZapisaniaRachunku}; },
+                                              [&](const Stan& st) {
+                                                  s = st.suma;
+                                                  doZapisaniaRachunku = st.doZapisania;
+                                              });
+                    wiersze.ustawNawrot(nawrot.nawrot());
                     const PolaWyciagu w(wiersze);
                     while (wiersze.krok()) {
                         if (!rekordy.dopisz(out.bufor(), w, true)) continue;

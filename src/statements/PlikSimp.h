@@ -39,6 +39,7 @@ struct SumaSimp {
     Kwota suma;
     void dodaj(const PolaWyciagu& w);
     QString zamkniecie() const;
+    bool operator==(const SumaSimp&) const = default;
 };
 
 QString naglowekSimp(const QString& rachunek, const QDate& data);

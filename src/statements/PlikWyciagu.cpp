@@ -35,10 +35,11 @@ void WyjscieWyciagu::linia(const QString& t) {
 
 void WyjscieWyciagu::koniecLinii() {
     bajty_.append("\r\n", 2);
-    if (bajty_.size() >= 65536) zakoncz();
+    if (bajty_.size() >= 65536 && !naBoku_) zakoncz();
 }
 
 void WyjscieWyciagu::zakoncz() {
+    if (naBoku_) zBoku(false);
     if (bajty_.isEmpty()) return;
     if (plik_.write(bajty_.constData(), bajty_.size()) != bajty_.size()) odmowa();
     wydane_ += bajty_.size();
@@ -51,6 +52,8 @@ void WyjscieWyciagu::odmowa() const {
 }
 
 void WyjscieWyciagu::cofnijDo(qint64 m) {
+    if (naBoku_) zBoku(false);
+    while (!zamiany_.empty() && zamiany_.back().od >= m) zamiany_.pop_back();
     if (m >= wydane_) {
         bajty_.truncate(m - wydane_);
         return;
@@ -59,6 +62,39 @@ void WyjscieWyciagu::cofnijDo(qint64 m) {
     auto* f = dynamic_cast<ZapisPliku*>(&plik_);
     if (!f || !f->przytnij(m) || !f->seek(m)) odmowa();
     wydane_ = m;
+}
+
+void WyjscieWyciagu::naBok(qint64 od, qint64 do_) {
+    if (naBoku_) zBoku(false);
+    std::swap(bajty_, glowne_);
+    bajty_.resize(0);
+    naBoku_ = true;
+    bokOd_ = od;
+    bokDo_ = do_;
+}
+
+void WyjscieWyciagu::zBoku(bool zachowaj) {
+    if (!naBoku_) return;
+    naBoku_ = false;
+    if (zachowaj) {
+        ZamianaBajtow z{bokOd_, bokDo_, QByteArray(bajty_.constData(), bajty_.size())};
+        const auto i = std::lower_bound(zamiany_.begin(), zamiany_.end(), bokOd_,
+                                        [](const ZamianaBajtow& a, qint64 od) { return a.od < od; });
+        if (i != zamiany_.end() && i->od == bokOd_) *i = std::move(z);
+        else zamiany_.insert(i, std::move(z));
+    }
+    std::swap(bajty_, glowne_);
+    glowne_.resize(0);
+}
+
+void WyjscieWyciagu::domknij() {
+    zakoncz();
+    if (zamiany_.empty()) return;
+    auto* f = dynamic_cast<ZapisPliku*>(&plik_);
+    if (!f) odmowa();
+    f->zastap(zamiany_);
+    zamiany_.clear();
+    wydane_ = f->pos();
 }
 
 void WyjscieWyciagu::popraw(qsizetype miejsce, QByteArrayView v) {
@@ -163,7 +199,7 @@ bool naPoczatekWyciagu(PrzebiegWyciagu& p, bool zapamietuj) {
 namespace klient::wyciagi {
 
 void ZatwierdzZapis(ZapisPliku& plik, WyjscieWyciagu& out) {
-    out.zakoncz();
+    out.domknij();
     plik.zatwierdz();
 }
 

@@ -17,8 +17,9 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
-namespace klient { class ZapisPliku; }
+#include "common/base/ZapisPliku.h"
 class QIODevice;
 
 namespace klient::wyciagi {
@@ -48,19 +49,32 @@ public:
     BajtyWyjscia& bufor() { return bajty_; }
     void koniecLinii();
     void zakoncz();                     // the same
+    // zakoncz(), then the replacements kept (zBoku) put into the file (ZapisPliku::zastap).
+    void domknij();
     // The bytes of the lines so far, handed over or not.
     qsizetype zapisane() const { return wydane_ + bajty_.size(); }
     // `v` written over the bytes at `miejsce` of those written before, in the lines held or
     // in the file (which then goes on from its end). BladPliku when the file refuses.
     void popraw(qsizetype miejsce, QByteArrayView v);
-    // Drops the lines from `m` (a place zapisane() gave) on; BladPliku when the file
-    // cannot be cut there.
+    // Drops the lines from `m` (a place zapisane() gave) on, and the replacements of what
+    // stood there; BladPliku when the file cannot be cut there.
     void cofnijDo(qint64 m);
+    // Lines written again for the bytes from `od` to `do_` (places zapisane() gave): from
+    // naBok() they go aside, in memory, until zBoku(), which with `zachowaj` keeps them to
+    // replace those bytes (instead of any kept for them before). The bytes written before
+    // keep their places; zakoncz() puts the replacements into the file.
+    void naBok(qint64 od, qint64 do_);
+    void zBoku(bool zachowaj);
 private:
     [[noreturn]] void odmowa() const;
     QIODevice& plik_;
     BajtyWyjscia bajty_;   // the lines not yet handed over, the buffer kept between them
     qsizetype wydane_ = 0;   // bytes handed over
+    // While lines go aside: the lines held before, and the bytes they replace.
+    bool naBoku_ = false;
+    BajtyWyjscia glowne_;
+    qint64 bokOd_ = 0, bokDo_ = 0;
+    std::vector<ZamianaBajtow> zamiany_;   // in the order of their places
 };
 
 // One run of a writer over the window's rows.
@@ -155,7 +169,7 @@ int ZapiszPlikWyciagu(const PlikWyciagu& f, const QString& sciezka, PrzebiegWyci
 // Statement files are written beside their name and put in place whole: a ZapisPliku
 // dropped before ZatwierdzZapis removes its work file, so a failed run leaves neither a
 // truncated file nor a changed old one. ZatwierdzZapis hands over the lines `out` still
-// holds and renames the file over its name (BladPliku naming the file when it cannot).
+// holds, puts its replacements in, and renames the file over its name (BladPliku naming the file when it cannot).
 void ZatwierdzZapis(ZapisPliku& plik, WyjscieWyciagu& out);
 
 // The file at `sciezka` written whole by `pisz`, or (on a failure) not at all.

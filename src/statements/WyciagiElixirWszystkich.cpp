@@ -86,20 +86,10 @@ WynikElixiru ZapiszElixirWszystkie(db::Recordset& rachunki, const ZakresWsadu& z
                         linieRachunku = 0;
                         db::Kursor wiersze = HistoriaWsadu(nrRach, z, kolumny, granica);
                         granica = wiersze.granica();
-                        struct Stan {
-                            qint64 zapisane;   // -1: the account's own file not made yet
-                            int linie;
-                        };
-                        std::vector<Stan> punkty;
-                        wiersze.ustawNawrot(NawrotCzesci(
-                            punkty, [&] { return Stan{cel.out ? cel.out->zapisane() : -1, linieRachunku}; },
-                            [&](const Stan& s) {
-                                if (s.zapisane >= 0)
-                                    cel.out->cofnijDo(s.zapisane);
-                                else
-                                    porzucWlasny();
-                                linieRachunku = s.linie;
-                            }));
+                        // The account's own file may not be made yet: the part has no output.
+                        NawrotCzesci<int> nawrot([&] { return cel.out.get(); }, [&] { return linieRachunku; },
+                                                 [&](const int& linie) { linieRachunku = linie; }, porzucWlasny);
+                        wiersze.ustawNawrot(nawrot.nawrot());
                         const PolaWyciagu wiersz(wiersze);
                         while (wiersze.krok()) {
                             if (wsad->masowe && !PlikElixir::platnoscMasowa(wiersz)) continue;

@@ -195,18 +195,16 @@ QStringList ZapiszMT940Wszystkie(db::Recordset& rachunki, const ZakresWsadu& z, 
                     QDate ostatniWiersz = ostatnia;
                     PlikMT940::Zamkniecie zamkniecie;
                     struct Stan {
-                        qint64 zapisane;
                         QDate ostatniWiersz;
                         PlikMT940::Zamkniecie zamkniecie;
+                        bool operator==(const Stan&) const = default;
                     };
-                    std::vector<Stan> punkty;
-                    wiersze.ustawNawrot(NawrotCzesci(
-                        punkty, [&] { return Stan{out.zapisane(), ostatniWiersz, zamkniecie}; },
-                        [&](const Stan& s) {
-                            out.cofnijDo(s.zapisane);
-                            ostatniWiersz = s.ostatniWiersz;
-                            zamkniecie = s.zamkniecie;
-                        }));
+                    NawrotCzesci<Stan> nawrot([&] { return &out; }, [&] { return Stan{ostatniWiersz, zamkniecie}; },
+                                              [&](const Stan& s) {
+                                                  ostatniWiersz = s.ostatniWiersz;
+                                                  zamkniecie = s.zamkniecie;
+                                              });
+                    wiersze.ustawNawrot(nawrot.nawrot());
                     PiszWyciagMT940(out, r, ostatnia, w, [&] { return wiersze.jestWiersz(); },
                                     [&] {
                                         ostatniWiersz = w.data(K::DataKsiegowania);

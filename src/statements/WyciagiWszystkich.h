@@ -11,6 +11,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
 #include <span>
 #include <vector>
@@ -32,25 +33,81 @@ struct ZakresWsadu {
 db::Kursor HistoriaWsadu(qint64 nrRach, const ZakresWsadu& z, std::span<const K> kolumny, qint64 granica = 0);
 
 // How often a part's walk goes back to a piece another terminal changed after it was read
-// (db::Kursor::Nawrot) before the part is read whole again.
+// and reads on from there to the end (db::Kursor::Nawrot), and how many rounds of reading
+// only the changed pieces again come before that, before the part is read whole again.
 constexpr int NawrotyCzesci = 10;
+constexpr int RundyCzesci = 20;
 
-// The walk's return for a part written as it is read: before each piece `stan` notes where
-// the part stands (its output's length, what it carries from row to row), and `przywroc`
-// puts back what was noted before a piece (the output cut back there).
-template <class Stan, class F, class G>
-db::Kursor::Nawrot NawrotCzesci(std::vector<Stan>& punkty, F stan, G przywroc) {
-    punkty.clear();
-    return {[&punkty, stan](int i) {
-                punkty.resize(static_cast<std::size_t>(i));
-                punkty.push_back(stan());
-            },
-            [&punkty, przywroc](int i) {
-                punkty.resize(static_cast<std::size_t>(i) + 1);
-                przywroc(punkty.back());
-            },
-            NawrotyCzesci};
-}
+// The walk's return for a part written as it is read (db::Kursor::Nawrot): before each piece
+// it notes where the part stands, its output's length (-1 while the part has no output yet)
+// and `Wartosci`, what the part carries from row to row (compared with ==). A piece read
+// again puts back what was noted before it and writes its lines aside; when it ends with
+// what was noted before the next piece (a title or a name changed, not an amount or a row's
+// coming or going), its lines replace its old ones in the output and the walk's end is put
+// back. Going back cuts the output there, or drops it (`porzuc`) when there was none.
+template <class Wartosci>
+class NawrotCzesci {
+public:
+    NawrotCzesci(std::function<WyjscieWyciagu*()> wyjscie, std::function<Wartosci()> wartosci,
+                 std::function<void(const Wartosci&)> przywroc, std::function<void()> porzuc = {})
+        : wyjscie_(std::move(wyjscie)), wartosci_(std::move(wartosci)), przywroc_(std::move(przywroc)),
+          porzuc_(std::move(porzuc)) {}
+    NawrotCzesci(const NawrotCzesci&) = delete;
+    NawrotCzesci& operator=(const NawrotCzesci&) = delete;
+
+    db::Kursor::Nawrot nawrot() {
+        return {[this](int i) {
+                    punkty_.resize(static_cast<std::size_t>(i));
+                    punkty_.push_back(teraz());
+                    wKoncu_ = false;
+                },
+                [this](int i) {
+                    punkty_.resize(static_cast<std::size_t>(i) + 1);
+                    const Punkt& p = punkty_.back();
+                    if (p.zapisane >= 0) wyjscie_()->cofnijDo(p.zapisane);
+                    else if (porzuc_) porzuc_();
+                    przywroc_(p.w);
+                    wKoncu_ = false;
+                },
+                NawrotyCzesci,
+                [this](int i) {
+                    if (!wKoncu_) koniec_ = teraz();
+                    wKoncu_ = true;
+                    const Punkt& p = punkty_[static_cast<std::size_t>(i)];
+                    przywroc_(p.w);
+                    if (WyjscieWyciagu* out = wyjscie_())
+                        out->naBok(std::max<qint64>(p.zapisane, 0), std::max<qint64>(nastepny(i).zapisane, 0));
+                },
+                [this](int i) {
+                    if (!(wartosci_() == nastepny(i).w)) return false;
+                    if (WyjscieWyciagu* out = wyjscie_()) out->zBoku(true);
+                    przywroc_(koniec_.w);
+                    return true;
+                },
+                RundyCzesci};
+    }
+
+private:
+    struct Punkt {
+        qint64 zapisane = -1;
+        Wartosci w{};
+    };
+    Punkt teraz() const {
+        const WyjscieWyciagu* out = wyjscie_();
+        return {out ? out->zapisane() : -1, wartosci_()};
+    }
+    // What was noted before the piece after piece i (the walk's end after the last).
+    const Punkt& nastepny(int i) const {
+        return static_cast<std::size_t>(i) + 1 < punkty_.size() ? punkty_[static_cast<std::size_t>(i) + 1] : koniec_;
+    }
+    std::function<WyjscieWyciagu*()> wyjscie_;
+    std::function<Wartosci()> wartosci_;
+    std::function<void(const Wartosci&)> przywroc_;
+    std::function<void()> porzuc_;
+    std::vector<Punkt> punkty_;   // [i]: before piece i
+    Punkt koniec_;                // the walk's end, while pieces are read again
+    bool wKoncu_ = false;
+};
 
 // One account's part of a batch, written from a walk of HistoriaWsadu: `czesc` writes it
 // from the operations under the number it is given and gives back the walk's jednaChwila()

@@ -339,3 +339,64 @@ TEST_F(ZapisPlikuTest, AFullDiskOfAProcessThatDiesIsNotLeftMounted) {
     if (zostal) ::umount2(QFile::encodeName(folder).constData(), MNT_DETACH);
     EXPECT_FALSE(zostal);
 }
+
+// Ranges of what was written replaced by other bytes, longer, shorter or none, at the start,
+// within and at the end of a file larger than the writer holds: the file committed is what
+// was written with them, and what is written after them goes on at its new end.
+TEST_F(ZapisPlikuTest, ReplacedRangesMakeTheFileWithTheRestCopied) {
+    QByteArray dane;
+    for (int i = 0; dane.size() < 300000; ++i) dane += QByteArray::number(i) + ',';
+    const qint64 n = dane.size();
+    struct Przypadek {
+        const char* nazwa;
+        std::vector<ZamianaBajtow> zamiany;
+    };
+    const Przypadek przypadki[] = {
+        {"none", {}},
+        {"the start, longer", {{0, 5, QByteArray(70000, 'a')}}},
+        {"within, shorter, and the end, none", {{1000, 150000, "b"}, {n - 10, n, {}}}},
+        {"two side by side", {{100, 200, "cc"}, {200, 300, QByteArray(300, 'd')}}},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        const QString cel = plik(QStringLiteral("z.sta"));
+        QByteArray oczekiwane;
+        qint64 od = 0;
+        for (const ZamianaBajtow& z : p.zamiany) {
+            oczekiwane += dane.mid(od, z.od - od) + z.bajty;
+            od = z.do_;
+        }
+        oczekiwane += dane.mid(od) + "koniec";
+        ZapisPliku z(cel);
+        z.zapisz(dane);
+        z.zastap(p.zamiany);
+        z.zapisz("koniec");
+        z.zatwierdz();
+        EXPECT_EQ(tresc(cel), oczekiwane);
+        EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("z.sta")});
+    }
+}
+
+// The disk full while the ranges are replaced: no file is left, neither the target nor a
+// work file, and the failure names the file.
+TEST_F(ZapisPlikuTest, AFullDiskWhileRangesAreReplacedLeavesNoFile) {
+    const QString folder = plik(QStringLiteral("wyciagi"));
+    test::PelnyDysk dysk(folder, 1 << 20);
+    const QString cel = QDir(folder).filePath(QStringLiteral("MT_1.sta"));
+    const QByteArray dane(600000, 'w');
+    QString blad;
+    try {
+        ZapisPliku z(cel);
+        z.zapisz(dane);
+        ASSERT_TRUE(z.seek(z.pos()));   // what it holds is in the file
+        dysk.zapelnij();
+        z.zastap({{10, 20, "zamiana"}});
+        z.zatwierdz();
+    } catch (const BladPliku& e) {
+        blad = e.opis();
+    }
+    EXPECT_TRUE(blad.contains(QDir::toNativeSeparators(cel))) << blad.toStdString();
+    EXPECT_TRUE(blad.contains(QStringLiteral("brak miejsca na dysku"))) << blad.toStdString();
+    dysk.zwolnij();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+}

@@ -273,6 +273,62 @@ TEST_F(KursorKawalkiTest, NawrotDoKawalkaZmienionego) {
     }
 }
 
+// At the walk's end the pieces a change reached are read again, each alone over its own keys
+// (after the last key of the piece before it, up to its own last key): a writer that keeps
+// each piece's rows and puts a piece read again in place of its old rows has one statement's
+// rows at the end, none lost or doubled, also with a row come into a day already read, and the
+// pieces the change did not reach are not read again.
+TEST_F(KursorKawalkiTest, ZmienioneKawalkiCzytaneOdNowaKazdyOsobno) {
+    Polaczenie inne;
+    inne.otworz(p.sciezka(), klucz());
+    ustawKawalekKursora(4);
+    struct Przypadek {
+        const char* nazwa;
+        const char* sql;   // at the fifth border
+        std::vector<int> ponownie;   // the pieces read again
+    };
+    // Account 1 by day: 2026-03-01 (piece 0); 2026-03-02 pieces 1 to 4; 2026-03-03 (piece 5, which
+    // starts after the last key of 2026-03-02 that piece 4 read, so a row come into that day
+    // past it is piece 5's).
+    const Przypadek przypadki[] = {
+        {"a row of the second piece's day", "UPDATE Wyciagi SET Tytul_1 = 'X' WHERE Numer = 3", {1, 2, 3, 4, 5}},
+        {"a row booked into a day read, under an old counter",
+         "UPDATE Wyciagi SET NrRach = 1, Data_ksiegowania = '2026-03-02' WHERE Numer = 48", {1, 2, 3, 4, 5}},
+        {"a row deleted", "DELETE FROM Wyciagi WHERE Numer = 3", {1, 2, 3, 4, 5}},
+    };
+    p.wykonaj(QStringLiteral("CREATE TEMP TABLE kopia AS SELECT * FROM Wyciagi"));
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(c.nazwa);
+        p.wykonaj(QStringLiteral("DELETE FROM Wyciagi; INSERT INTO Wyciagi SELECT * FROM kopia"));
+        int granic = 0;
+        ustawAkcjePunktu("Kursor kawalek", [&] {
+            if (++granic == 5) inne.wykonaj(QString::fromUtf8(c.sql));
+        });
+        std::vector<QStringList> kawalki(1);
+        std::vector<int> ponownie;
+        int aktualny = 0;
+        Kursor k(p, zapytanie(1, {"Data_ksiegowania", "Numer"}, true));
+        k.ustawNawrot({[&](int i) {
+                           kawalki.resize(static_cast<std::size_t>(i) + 1);
+                           aktualny = i;
+                       },
+                       [&](int) { ADD_FAILURE() << "read on"; }, 3,
+                       [&](int i) {
+                           ponownie.push_back(i);
+                           kawalki[static_cast<std::size_t>(i)].clear();
+                           aktualny = i;
+                       },
+                       [&](int) { return true; }, 5});
+        while (k.krok()) kawalki[static_cast<std::size_t>(aktualny)] << k.tekst(0) + QLatin1Char(' ') + k.tekst(1);
+        ustawAkcjePunktu("Kursor kawalek", {});
+        EXPECT_TRUE(k.jednaChwila());
+        EXPECT_EQ(ponownie, c.ponownie);
+        QStringList zapisane;
+        for (const QStringList& w : kawalki) zapisane << w;
+        EXPECT_EQ(zapisane, jednymPoleceniem(1));
+    }
+}
+
 } // namespace
 
 // A walk takes each piece's lock polling finely and leaves the connection's pauses as they

@@ -557,6 +557,73 @@ TEST_F(WyciagiWszystkichTest, TytulZmienianyCzasemCzescZJednejChwili) {
     }
 }
 
+// Another terminal changes rows of account 12 that the walk has already read, after its
+// fourth piece: a title of a day the second and third pieces hold (those two pieces are read
+// again alone, their lines replacing the old ones, and the walk does not read on from them),
+// the same title again each of the first three times those pieces are read again, titles in
+// two places, an amount and a row deleted (what the rows carry to the next piece changes:
+// the walk reads on from the changed piece). Each file is a clean run's after the changes.
+TEST_F(WyciagiWszystkichTest, ZmienioneKawalkiCzytaneOdNowaSame) {
+    wieleOperacji();
+    db::Polaczenie inne;
+    inne.otworz(katalog() + QStringLiteral("/tqklient.mdb"), kluczTestowy());
+    inne.ustawLimitOczekiwania(200);
+    StanTabel stan(baza());
+    const auto znowu = [](db::Polaczenie& b, int n) {
+        b.wykonaj(QStringLiteral("UPDATE Wyciagi SET Tytul_1 = ? WHERE NrRach = 12 AND Tytul_1 LIKE 'NOWY%'"),
+                  {QStringLiteral("NOWY %1").arg(n)});
+    };
+    struct Przypadek {
+        const char* nazwa;
+        const char* sql;         // at the fourth border
+        int wCzasiePonownie;     // the title changed again the first times a piece is read again
+        bool tylkoZmienione;     // the walk reads no piece but the changed ones again
+    };
+    const Przypadek przypadki[] = {
+        {"a title", "UPDATE Wyciagi SET Tytul_1 = 'NOWY' WHERE NrRach = 12 AND Tytul_1 = 'TYTUL 8'", 0, true},
+        {"a title, again while read again", "UPDATE Wyciagi SET Tytul_1 = 'NOWY' WHERE NrRach = 12 AND Tytul_1 = 'TYTUL 8'", 3, true},
+        {"titles in two places",
+         "UPDATE Wyciagi SET Nazwa_nadawcy_1 = 'NOWA NAZWA' WHERE NrRach = 12 AND Tytul_1 IN ('TYTUL 8', 'TYTUL 9')", 0, true},
+        {"an amount", "UPDATE Wyciagi SET Kwota = Kwota + 7700, Saldo = Saldo + 7700 WHERE NrRach = 12 AND Tytul_1 = 'TYTUL 8'", 0,
+         false},
+        {"a row deleted", "DELETE FROM Wyciagi WHERE NrRach = 12 AND Tytul_1 = 'TYTUL 8'", 0, false},
+    };
+    for (const auto& w : wsadyZJednymPlikiem()) {
+        stan.przywroc();
+        db::ustawKawalekKursora(2);
+        int granicCicho = 0;
+        db::ustawAkcjePunktu("Kursor kawalek", [&] { ++granicCicho; });
+        usunPliki();
+        w.zapisz(*this);
+        for (const Przypadek& p : przypadki) {
+            SCOPED_TRACE(std::string(w.nazwa) + ", " + p.nazwa);
+            stan.przywroc();
+            int granic = 0, ponownie = 0;
+            db::ustawAkcjePunktu("Kursor kawalek", [&] {
+                if (++granic == 4) inne.wykonaj(QString::fromUtf8(p.sql));
+            });
+            db::ustawAkcjePunktu("Kursor ponownie", [&] {
+                if (++ponownie <= p.wCzasiePonownie) znowu(inne, ponownie);
+            });
+            usunPliki();
+            const QByteArray wCzasie = w.zapisz(*this);
+            db::ustawAkcjePunktu("Kursor kawalek", {});
+            db::ustawAkcjePunktu("Kursor ponownie", {});
+            if (p.tylkoZmienione) {
+                EXPECT_EQ(granic, granicCicho) << "read on from a changed piece";
+                EXPECT_GE(ponownie, 1 + p.wCzasiePonownie);
+            }
+            // The clean run after the changes.
+            stan.przywroc();
+            inne.wykonaj(QString::fromUtf8(p.sql));
+            for (int n = 1; n <= p.wCzasiePonownie; ++n) znowu(inne, n);
+            usunPliki();
+            EXPECT_EQ(jakoTekst(wCzasie), jakoTekst(w.zapisz(*this)));
+        }
+    }
+    db::ustawKawalekKursora(0);
+}
+
 // The accounts import moves account 12 to a new number (its row, operations and transfers in
 // one transaction) between two pieces of its walk: each batch writes the account whole, as
 // a clean run writes it under either number, says nothing was left out, and stores its day.

@@ -105,12 +105,7 @@ ZapisPliku::ZapisPliku(const QString& sciezka, bool prywatny) : cel_(sciezka), m
         throw BladPliku(75, tekstBledu(cel_, errno), QStringLiteral("ZapisPliku"));
     const mode_t tryb = jest ? (st.st_mode & 07777) : (prywatny ? 0600 : 0666);
     int kod = 0;
-    for (int proba = 0; proba < 16 && fd_ < 0; ++proba) {
-        tymczasowy_ = miejsce_ + QStringLiteral(".~") + QString::fromLatin1(random().bajty(6).toHex());
-        fd_ = ::open(QFile::encodeName(tymczasowy_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, tryb);
-        kod = errno;
-        if (fd_ < 0 && kod != EEXIST) break;
-    }
+    fd_ = nowyPlikRoboczy(tryb, tymczasowy_, kod);
     if (fd_ < 0) throw BladPliku(75, tekstBledu(cel_, kod), QStringLiteral("ZapisPliku"));
     // An existing target's group (a folder shared by a group) and mode pass on as they
     // are, not through the umask; the group first, as a change of group clears set-id bits.
@@ -119,6 +114,18 @@ ZapisPliku::ZapisPliku(const QString& sciezka, bool prywatny) : cel_(sciezka), m
         ::fchmod(fd_, tryb);
     }
     QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+}
+
+// A new work file beside the target, under a fresh name.
+int ZapisPliku::nowyPlikRoboczy(mode_t tryb, QString& nazwa, int& kod) const {
+    int fd = -1;
+    for (int proba = 0; proba < 16 && fd < 0; ++proba) {
+        nazwa = miejsce_ + QStringLiteral(".~") + QString::fromLatin1(random().bajty(6).toHex());
+        fd = ::open(QFile::encodeName(nazwa).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, tryb);
+        kod = errno;
+        if (fd < 0 && kod != EEXIST) break;
+    }
+    return fd;
 }
 
 ZapisPliku::~ZapisPliku() { porzuc(); }
@@ -136,17 +143,185 @@ bool ZapisPliku::niepowodzenie(int kod) {
     return false;
 }
 
-bool ZapisPliku::wypisz(const char* dane, qint64 n) {
+namespace {
+
+// A file of hundreds of megabytes left to the system's write-back would go to the disk
+// whole at the commit's sync, a second or more in which every other terminal's commit
+// waits for the same disk. So every few megabytes that reached the file are sent to the
+// disk at once and the portion before them waited for: the file reaches the disk as it is
+// written. Only advice to the system; the commit still syncs the file. `wyslane`: the
+// file's bytes whose write-back was started, `poprzednia` where the portion before began.
+constexpr off_t Porcja = 8 << 20;
+void oddajPorcje(int fd, off_t& wyslane, off_t& poprzednia) {
+#ifdef Q_OS_LINUX
+    const off_t koniec = ::lseek(fd, 0, SEEK_CUR);
+    if (koniec < 0 || koniec - wyslane < Porcja) return;
+    if (wyslane > poprzednia)
+        ::sync_file_range(fd, poprzednia, wyslane - poprzednia,
+                          SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+    ::sync_file_range(fd, wyslane, koniec - wyslane, SYNC_FILE_RANGE_WRITE);
+    poprzednia = wyslane;
+    wyslane = koniec;
+#else
+    (void)fd, (void)wyslane, (void)poprzednia;
+#endif
+}
+
+// Every byte written to `fd`; 0, or the errno of the failure.
+int piszDo(int fd, const char* dane, qint64 n) {
     while (n > 0) {
-        const ssize_t r = ::write(fd_, dane, static_cast<size_t>(n));
+        const ssize_t r = ::write(fd, dane, static_cast<size_t>(n));
         if (r < 0) {
             if (errno == EINTR) continue;
-            return niepowodzenie(errno);
+            return errno;
         }
         dane += r;
         n -= r;
     }
+    return 0;
+}
+
+// Bytes `od` to `do_` of `z` appended to `cel`: by the system where the file system lets it,
+// else read and written, a portion at a time sent to the disk (oddajPorcje); 0, or the errno
+// of the failure (EIO for a file shorter than that).
+int kopiujZakres(int z, int cel, qint64 od, qint64 do_, off_t& wyslane, off_t& poprzednia) {
+    bool systemowa = true;
+    QByteArray blok;
+    while (od < do_) {
+        if (systemowa) {
+            loff_t wejscie = od;
+            const ssize_t r = ::copy_file_range(z, &wejscie, cel, nullptr, static_cast<size_t>(std::min<qint64>(do_ - od, Porcja)), 0);
+            if (r > 0) {
+                od += r;
+                oddajPorcje(cel, wyslane, poprzednia);
+                continue;
+            }
+            if (r == 0) return EIO;
+            if (errno == EINTR) continue;
+            if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP) return errno;
+            systemowa = false;
+            blok.resize(1 << 20);
+        }
+        const ssize_t r = ::pread(z, blok.data(), static_cast<size_t>(std::min<qint64>(blok.size(), do_ - od)), od);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return r < 0 ? errno : EIO;
+        if (const int kod = piszDo(cel, blok.constData(), r)) return kod;
+        od += r;
+        oddajPorcje(cel, wyslane, poprzednia);
+    }
+    return 0;
+}
+
+// Whether `n` bytes of `a` from `odA` equal those of `b` from `odB` (read back from the files).
+bool teSameBajty(int a, qint64 odA, int b, qint64 odB, qint64 n) {
+    constexpr qint64 Blok = 1 << 20;
+    QByteArray x(static_cast<qsizetype>(std::min(n, Blok)), Qt::Uninitialized), y(x.size(), Qt::Uninitialized);
+    while (n > 0) {
+        const auto k = static_cast<size_t>(std::min<qint64>(n, x.size()));
+        if (::pread(a, x.data(), k, odA) != static_cast<ssize_t>(k) || ::pread(b, y.data(), k, odB) != static_cast<ssize_t>(k) ||
+            std::memcmp(x.constData(), y.constData(), k) != 0)
+            return false;
+        odA += static_cast<qint64>(k);
+        odB += static_cast<qint64>(k);
+        n -= static_cast<qint64>(k);
+    }
     return true;
+}
+
+} // namespace
+
+bool ZapisPliku::wypisz(const char* dane, qint64 n) {
+    const int kod = piszDo(fd_, dane, n);
+    return kod == 0 || niepowodzenie(kod);
+}
+
+void ZapisPliku::zastap(const std::vector<ZamianaBajtow>& zamiany) {
+    if (fd_ < 0 && blad_.isEmpty()) niepowodzenie(EBADF);
+    if (!blad_.isEmpty()) zglos();
+    if (!wypisz(bufor_.constData(), bufor_.size())) zglos();
+    bufor_.clear();
+    struct stat st;
+    if (::fstat(fd_, &st) != 0) {
+        niepowodzenie(errno);
+        zglos();
+    }
+    const int z = ::open(QFile::encodeName(tymczasowy_).constData(), O_RDONLY | O_CLOEXEC);
+    if (z < 0) {
+        niepowodzenie(errno);
+        zglos();
+    }
+    QString nazwa;
+    int kod = 0;
+    const int nowy = nowyPlikRoboczy(st.st_mode & 07777, nazwa, kod);
+    if (nowy < 0) {
+        ::close(z);
+        niepowodzenie(kod);
+        zglos();
+    }
+    (void)::fchown(nowy, static_cast<uid_t>(-1), st.st_gid);
+    ::fchmod(nowy, st.st_mode & 07777);
+    const bool przepisany = przepisz(z, nowy, nazwa, zamiany, st.st_size);
+    ::close(z);
+    if (!przepisany) {
+        ::close(nowy);
+        ::unlink(QFile::encodeName(nazwa).constData());
+        zglos();
+    }
+    // The new file read back whole: only now does the one it was copied from go.
+    ::close(fd_);
+    ::unlink(QFile::encodeName(tymczasowy_).constData());
+    fd_ = nowy;
+    tymczasowy_ = nazwa;
+    wyslane_ = poprzednia_ = 0;
+    utrwalony_ = false;
+    const off_t koniec = ::lseek(fd_, 0, SEEK_END);
+    if (koniec < 0 || !seek(koniec)) {
+        if (blad_.isEmpty()) niepowodzenie(errno);
+        zglos();
+    }
+}
+
+// The file `z` of `rozmiar` bytes with `zamiany` into `nowy` (at `nazwa`), then read back
+// and compared.
+bool ZapisPliku::przepisz(int z, int nowy, const QString& nazwa, const std::vector<ZamianaBajtow>& zamiany, qint64 rozmiar) {
+    if (awariaW(cel_, "zapis")) return niepowodzenie(ENOSPC);
+    qint64 miejsce = 0;
+    off_t wyslane = 0, poprzednia = 0;
+    for (const ZamianaBajtow& r : zamiany) {
+        if (const int kod = kopiujZakres(z, nowy, miejsce, r.od, wyslane, poprzednia)) return niepowodzenie(kod);
+        if (const int kod = piszDo(nowy, r.bajty.constData(), r.bajty.size())) return niepowodzenie(kod);
+        miejsce = r.do_;
+    }
+    if (const int kod = kopiujZakres(z, nowy, miejsce, rozmiar, wyslane, poprzednia)) return niepowodzenie(kod);
+    // On the disk (the portions before the last are already), and read back from it through
+    // a descriptor of its own (the work file is opened for writing only). The commit still
+    // syncs the file whole.
+#ifdef Q_OS_LINUX
+    if (::sync_file_range(nowy, 0, 0, SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER) != 0)
+        return niepowodzenie(errno);
+#else
+    if (::fdatasync(nowy) != 0) return niepowodzenie(errno);
+#endif
+    const int c = ::open(QFile::encodeName(nazwa).constData(), O_RDONLY | O_CLOEXEC);
+    if (c < 0) return niepowodzenie(errno);
+    ::posix_fadvise(c, 0, 0, POSIX_FADV_DONTNEED);
+    bool zgodny = true;
+    qint64 wNowym = 0;
+    miejsce = 0;
+    QByteArray bajty;
+    for (const ZamianaBajtow& r : zamiany) {
+        bajty.resize(r.bajty.size());
+        zgodny = zgodny && teSameBajty(z, miejsce, c, wNowym, r.od - miejsce) &&
+                 ::pread(c, bajty.data(), static_cast<size_t>(bajty.size()), wNowym + r.od - miejsce) == bajty.size() &&
+                 bajty == r.bajty;
+        wNowym += r.od - miejsce + r.bajty.size();
+        miejsce = r.do_;
+    }
+    struct stat st;
+    zgodny = zgodny && teSameBajty(z, miejsce, c, wNowym, rozmiar - miejsce) && ::fstat(c, &st) == 0 &&
+             st.st_size == wNowym + rozmiar - miejsce;
+    ::close(c);
+    return zgodny || niepowodzenie(EIO);
 }
 
 qint64 ZapisPliku::writeData(const char* dane, qint64 n) {
@@ -165,24 +340,7 @@ qint64 ZapisPliku::writeData(const char* dane, qint64 n) {
     return n;
 }
 
-// A file of hundreds of megabytes left to the system's write-back would go to the disk
-// whole at the commit's sync, a second or more in which every other terminal's commit
-// waits for the same disk. So every few megabytes that reached the file are sent to the
-// disk at once and the portion before them waited for: the file reaches the disk as it is
-// written. Only advice to the system; the commit still syncs the file.
-void ZapisPliku::oddajDyskowi() {
-#ifdef Q_OS_LINUX
-    constexpr off_t Porcja = 8 << 20;
-    const off_t koniec = ::lseek(fd_, 0, SEEK_CUR);
-    if (koniec < 0 || koniec - wyslane_ < Porcja) return;
-    if (wyslane_ > poprzednia_)
-        ::sync_file_range(fd_, poprzednia_, wyslane_ - poprzednia_,
-                          SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
-    ::sync_file_range(fd_, wyslane_, koniec - wyslane_, SYNC_FILE_RANGE_WRITE);
-    poprzednia_ = wyslane_;
-    wyslane_ = koniec;
-#endif
-}
+void ZapisPliku::oddajDyskowi() { oddajPorcje(fd_, wyslane_, poprzednia_); }
 
 // What is held goes to the file before the place moves.
 bool ZapisPliku::seek(qint64 miejsce) {

@@ -14,7 +14,16 @@
 
 #include <sys/types.h>
 
+#include <vector>
+
 namespace klient {
+
+// Bytes `od` to `do_` of a file replaced by `bajty`.
+struct ZamianaBajtow {
+    qint64 od = 0;
+    qint64 do_ = 0;
+    QByteArray bajty;
+};
 
 class ZapisPliku : public QIODevice {
 public:
@@ -35,6 +44,11 @@ public:
     bool isSequential() const override { return false; }
     bool seek(qint64 miejsce) override;
     bool przytnij(qint64 rozmiar);
+    // What was written so far, with the given ranges (in order, apart) replaced, becomes
+    // the new file: written beside it (the unchanged ranges copied by the system where it
+    // can), every write checked, then in its place; the place is the new end. A failure
+    // throws as zatwierdz() and leaves no file.
+    void zastap(const std::vector<ZamianaBajtow>& zamiany);
     // Flush and sync without putting the file in place: files that belong together are
     // all on the disk before the first replaces its predecessor. Throws as zatwierdz().
     void utrwal();
@@ -51,6 +65,8 @@ private:
     [[noreturn]] void zglos();
     void porzuc();
     void oddajDyskowi();
+    int nowyPlikRoboczy(mode_t tryb, QString& nazwa, int& kod) const;
+    bool przepisz(int z, int nowy, const QString& nazwa, const std::vector<ZamianaBajtow>& zamiany, qint64 rozmiar);
 
     QString cel_;       // the name given, the one messages name
     QString miejsce_;   // the file it stands for, a link followed
