@@ -64,6 +64,10 @@ void WyjscieWyciagu::cofnijDo(qint64 m) {
     wydane_ = m;
 }
 
+void WyjscieWyciagu::miedzyKawalkami() {
+    if (auto* z = dynamic_cast<ZapisPliku*>(&plik_)) z->poczekajNaDysk();
+}
+
 void WyjscieWyciagu::naBok(qint64 od, qint64 do_) {
     if (naBoku_) zBoku(false);
     std::swap(bajty_, glowne_);

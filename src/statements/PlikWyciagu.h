@@ -64,6 +64,9 @@ public:
     // replace those bytes (instead of any kept for them before). The bytes written before
     // keep their places; zakoncz() puts the replacements into the file.
     void naBok(qint64 od, qint64 do_);
+    // Between two pieces of a walk (no lock held): the file waits for its disk here
+    // (ZapisPliku::poczekajNaDysk), not while a piece is read.
+    void miedzyKawalkami();
     void zBoku(bool zachowaj);
 private:
     [[noreturn]] void odmowa() const;

@@ -57,6 +57,7 @@ public:
 
     db::Kursor::Nawrot nawrot() {
         return {[this](int i) {
+                    if (WyjscieWyciagu* out = wyjscie_()) out->miedzyKawalkami();
                     punkty_.resize(static_cast<std::size_t>(i));
                     punkty_.push_back(teraz());
                     wKoncu_ = false;

@@ -151,19 +151,20 @@ namespace {
 // disk at once and the portion before them waited for: the file reaches the disk as it is
 // written. Only advice to the system; the commit still syncs the file. `wyslane`: the
 // file's bytes whose write-back was started, `poprzednia` where the portion before began.
+// `bezCzekania`: the portion before is left for ZapisPliku::poczekajNaDysk().
 constexpr off_t Porcja = 8 << 20;
-void oddajPorcje(int fd, off_t& wyslane, off_t& poprzednia) {
+void oddajPorcje(int fd, off_t& wyslane, off_t& poprzednia, bool bezCzekania = false) {
 #ifdef Q_OS_LINUX
     const off_t koniec = ::lseek(fd, 0, SEEK_CUR);
     if (koniec < 0 || koniec - wyslane < Porcja) return;
-    if (wyslane > poprzednia)
+    if (!bezCzekania && wyslane > poprzednia)
         ::sync_file_range(fd, poprzednia, wyslane - poprzednia,
                           SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
     ::sync_file_range(fd, wyslane, koniec - wyslane, SYNC_FILE_RANGE_WRITE);
     poprzednia = wyslane;
     wyslane = koniec;
 #else
-    (void)fd, (void)wyslane, (void)poprzednia;
+    (void)fd, (void)wyslane, (void)poprzednia, (void)bezCzekania;
 #endif
 }
 
@@ -272,7 +273,7 @@ void ZapisPliku::zastap(const std::vector<ZamianaBajtow>& zamiany) {
     ::unlink(QFile::encodeName(tymczasowy_).constData());
     fd_ = nowy;
     tymczasowy_ = nazwa;
-    wyslane_ = poprzednia_ = 0;
+    wyslane_ = poprzednia_ = czekana_ = 0;
     utrwalony_ = false;
     const off_t koniec = ::lseek(fd_, 0, SEEK_END);
     if (koniec < 0 || !seek(koniec)) {
@@ -340,7 +341,20 @@ qint64 ZapisPliku::writeData(const char* dane, qint64 n) {
     return n;
 }
 
-void ZapisPliku::oddajDyskowi() { oddajPorcje(fd_, wyslane_, poprzednia_); }
+void ZapisPliku::oddajDyskowi() { oddajPorcje(fd_, wyslane_, poprzednia_, odlozone_); }
+
+void ZapisPliku::poczekajNaDysk() {
+#ifdef Q_OS_LINUX
+    if (!odlozone_) {
+        odlozone_ = true;
+        czekana_ = poprzednia_;   // what came before was waited for as it was written
+    }
+    if (fd_ >= 0 && poprzednia_ > czekana_)
+        ::sync_file_range(fd_, czekana_, poprzednia_ - czekana_,
+                          SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+    czekana_ = poprzednia_;
+#endif
+}
 
 // What is held goes to the file before the place moves.
 bool ZapisPliku::seek(qint64 miejsce) {
@@ -356,6 +370,7 @@ bool ZapisPliku::przytnij(qint64 rozmiar) {
     if (::ftruncate(fd_, static_cast<off_t>(rozmiar)) != 0) return niepowodzenie(errno);
     wyslane_ = std::min<off_t>(wyslane_, rozmiar);
     poprzednia_ = std::min<off_t>(poprzednia_, rozmiar);
+    czekana_ = std::min<off_t>(czekana_, rozmiar);
     utrwalony_ = false;
     return true;
 }

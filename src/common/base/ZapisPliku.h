@@ -49,6 +49,11 @@ public:
     // can), every write checked, then in its place; the place is the new end. A failure
     // throws as zatwierdz() and leaves no file.
     void zastap(const std::vector<ZamianaBajtow>& zamiany);
+    // A writer that holds the database's read lock while it writes (a walk in pieces) calls
+    // this between pieces: from then on the portions sent to the disk as the file grows
+    // are waited for here, with no lock held, not in the middle of a piece, where another
+    // terminal's commit would wait for this file's disk too.
+    void poczekajNaDysk();
     // Flush and sync without putting the file in place: files that belong together are
     // all on the disk before the first replaces its predecessor. Throws as zatwierdz().
     void utrwal();
@@ -77,6 +82,8 @@ private:
     bool utrwalony_ = false;
     off_t wyslane_ = 0;      // the file's bytes whose write-back was started
     off_t poprzednia_ = 0;   // and where the portion before them began
+    bool odlozone_ = false;  // portions waited for only in poczekajNaDysk()
+    off_t czekana_ = 0;      // the bytes before it were waited for
 };
 
 // A whole file written through ZapisPliku.
