@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <cstring>
-
 #include <fcntl.h>
+#include <utility>
 
 namespace klient::wyciagi {
 
@@ -22,8 +22,9 @@ RachunekPliku RachunekPliku::z(db::Recordset& r) {
     k.nazwa = r.tekst(QStringLiteral("Nazwa"));
     k.nazwaNadawcy1 = r.tekst(QStringLiteral("Nazwa_nadawcy_1"));
     k.identyfikator = r.tekst(QStringLiteral("Identyfikator"));
-    k.posiadacz = Polacz4(r.Fields(QStringLiteral("Nazwa_nadawcy_1")).Value(), r.Fields(QStringLiteral("Nazwa_nadawcy_2")).Value(),
-                          r.Fields(QStringLiteral("Nazwa_nadawcy_3")).Value(), r.Fields(QStringLiteral("Nazwa_nadawcy_4")).Value());
+    k.posiadacz =
+        Polacz4(r.Fields(QStringLiteral("Nazwa_nadawcy_1")).Value(), r.Fields(QStringLiteral("Nazwa_nadawcy_2")).Value(),
+                r.Fields(QStringLiteral("Nazwa_nadawcy_3")).Value(), r.Fields(QStringLiteral("Nazwa_nadawcy_4")).Value());
     k.vat = r.tekst(QStringLiteral("VAT"));
     return k;
 }
@@ -43,7 +44,7 @@ void WyjscieWyciagu::zakoncz() {
     if (bajty_.isEmpty()) return;
     if (plik_.write(bajty_.constData(), bajty_.size()) != bajty_.size()) odmowa();
     wydane_ += bajty_.size();
-    bajty_.resize(0);   // the allocation kept for the next lines
+    bajty_.resize(0); // the allocation kept for the next lines
 }
 
 // The file's own text names it and the reason (ZapisPliku's does).
@@ -76,12 +77,19 @@ void WyjscieWyciagu::naBok(qint64 od, qint64 do_) {
 void WyjscieWyciagu::zBoku(bool zachowaj) {
     if (!naBoku_) return;
     naBoku_ = false;
-    if (zachowaj) {
+    // A range of no bytes (a piece that wrote no line) starts where the next piece's range
+    // starts: a replacement is the one before it only for the same range, and no bytes for
+    // no bytes change nothing.
+    if (zachowaj && (bokDo_ > bokOd_ || !bajty_.isEmpty())) {
         ZamianaBajtow z{bokOd_, bokDo_, QByteArray(bajty_.constData(), bajty_.size())};
-        const auto i = std::lower_bound(zamiany_.begin(), zamiany_.end(), bokOd_,
-                                        [](const ZamianaBajtow& a, qint64 od) { return a.od < od; });
-        if (i != zamiany_.end() && i->od == bokOd_) *i = std::move(z);
-        else zamiany_.insert(i, std::move(z));
+        const auto przed = [](const ZamianaBajtow& a, const ZamianaBajtow& b) {
+            return std::pair(a.od, a.do_) < std::pair(b.od, b.do_);
+        };
+        const auto i = std::lower_bound(zamiany_.begin(), zamiany_.end(), z, przed);
+        if (i != zamiany_.end() && i->od == z.od && i->do_ == z.do_)
+            *i = std::move(z);
+        else
+            zamiany_.insert(i, std::move(z));
     }
     std::swap(bajty_, glowne_);
     glowne_.resize(0);
@@ -112,9 +120,7 @@ QString PlikWyciagu::proponowanaNazwa(int rok, int numer, qint64 nrRach) const {
     return QStringLiteral("%1_%2_%3").arg(rok).arg(n).arg(nrRach);
 }
 
-const PlikWyciagu* plikWyciagu(const QString& nazwa) {
-    return dynamic_cast<const PlikWyciagu*>(formatyWyciagow().znajdz(nazwa));
-}
+const PlikWyciagu* plikWyciagu(const QString& nazwa) { return dynamic_cast<const PlikWyciagu*>(formatyWyciagow().znajdz(nazwa)); }
 
 QString tekst(db::Recordset& rs, const char* kolumna) { return rs.tekst(QLatin1String(kolumna)); }
 
@@ -137,8 +143,7 @@ QString data(db::Recordset& rs, const char* kolumna, const QString& wzor) {
 QString NazwaBezpieczna(const QString& t) {
     QString n;
     n.reserve(t.size());
-    for (const QChar c : t)
-        n += (c.unicode() < 32 || QStringView(u"/\\:*?\"<>|").contains(c)) ? QLatin1Char('_') : c;
+    for (const QChar c : t) n += (c.unicode() < 32 || QStringView(u"/\\:*?\"<>|").contains(c)) ? QLatin1Char('_') : c;
     bool kropki = true;
     for (const QChar c : n) kropki = kropki && c == QLatin1Char('.');
     return kropki ? QStringLiteral("_") : n;
@@ -160,14 +165,18 @@ QString KwotaWGroszach(Kwota k) {
 
 void DopiszKwoteWGroszach(QString& t, Kwota k) {
     const std::int64_t j = k.jednostki() < 0 ? -k.jednostki() : k.jednostki();
-    if (j % 100 == 0) DopiszLiczbe(t, j / 100);   // whole grosze: the number alone
-    else t += LiczbaOgolna(Kwota::zJednostek(j * 100));
+    if (j % 100 == 0)
+        DopiszLiczbe(t, j / 100); // whole grosze: the number alone
+    else
+        t += LiczbaOgolna(Kwota::zJednostek(j * 100));
 }
 
 void DopiszKwoteWGroszach(BajtyWyjscia& t, Kwota k) {
     const std::int64_t j = k.jednostki() < 0 ? -k.jednostki() : k.jednostki();
-    if (j % 100 == 0) DopiszLiczbe(t, j / 100);
-    else t.dopiszWin1250(LiczbaOgolna(Kwota::zJednostek(j * 100)));
+    if (j % 100 == 0)
+        DopiszLiczbe(t, j / 100);
+    else
+        t.dopiszWin1250(LiczbaOgolna(Kwota::zJednostek(j * 100)));
 }
 
 QString KwotaWGroszachZeZnakiem(Kwota k) {
