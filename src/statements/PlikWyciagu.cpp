@@ -9,8 +9,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fcntl.h>
 #include <utility>
+
+#include <fcntl.h>
 
 namespace klient::wyciagi {
 
@@ -22,9 +23,8 @@ RachunekPliku RachunekPliku::z(db::Recordset& r) {
     k.nazwa = r.tekst(QStringLiteral("Nazwa"));
     k.nazwaNadawcy1 = r.tekst(QStringLiteral("Nazwa_nadawcy_1"));
     k.identyfikator = r.tekst(QStringLiteral("Identyfikator"));
-    k.posiadacz =
-        Polacz4(r.Fields(QStringLiteral("Nazwa_nadawcy_1")).Value(), r.Fields(QStringLiteral("Nazwa_nadawcy_2")).Value(),
-                r.Fields(QStringLiteral("Nazwa_nadawcy_3")).Value(), r.Fields(QStringLiteral("Nazwa_nadawcy_4")).Value());
+    k.posiadacz = Polacz4(r.Fields(QStringLiteral("Nazwa_nadawcy_1")).Value(), r.Fields(QStringLiteral("Nazwa_nadawcy_2")).Value(),
+                          r.Fields(QStringLiteral("Nazwa_nadawcy_3")).Value(), r.Fields(QStringLiteral("Nazwa_nadawcy_4")).Value());
     k.vat = r.tekst(QStringLiteral("VAT"));
     return k;
 }
@@ -44,7 +44,7 @@ void WyjscieWyciagu::zakoncz() {
     if (bajty_.isEmpty()) return;
     if (plik_.write(bajty_.constData(), bajty_.size()) != bajty_.size()) odmowa();
     wydane_ += bajty_.size();
-    bajty_.resize(0); // the allocation kept for the next lines
+    bajty_.resize(0);   // the allocation kept for the next lines
 }
 
 // The file's own text names it and the reason (ZapisPliku's does).
@@ -82,14 +82,11 @@ void WyjscieWyciagu::zBoku(bool zachowaj) {
     // no bytes change nothing.
     if (zachowaj && (bokDo_ > bokOd_ || !bajty_.isEmpty())) {
         ZamianaBajtow z{bokOd_, bokDo_, QByteArray(bajty_.constData(), bajty_.size())};
-        const auto przed = [](const ZamianaBajtow& a, const ZamianaBajtow& b) {
+        const auto i = std::lower_bound(zamiany_.begin(), zamiany_.end(), z, [](const ZamianaBajtow& a, const ZamianaBajtow& b) {
             return std::pair(a.od, a.do_) < std::pair(b.od, b.do_);
-        };
-        const auto i = std::lower_bound(zamiany_.begin(), zamiany_.end(), z, przed);
-        if (i != zamiany_.end() && i->od == z.od && i->do_ == z.do_)
-            *i = std::move(z);
-        else
-            zamiany_.insert(i, std::move(z));
+        });
+        if (i != zamiany_.end() && i->od == z.od && i->do_ == z.do_) *i = std::move(z);
+        else zamiany_.insert(i, std::move(z));
     }
     std::swap(bajty_, glowne_);
     glowne_.resize(0);
@@ -120,7 +117,9 @@ QString PlikWyciagu::proponowanaNazwa(int rok, int numer, qint64 nrRach) const {
     return QStringLiteral("%1_%2_%3").arg(rok).arg(n).arg(nrRach);
 }
 
-const PlikWyciagu* plikWyciagu(const QString& nazwa) { return dynamic_cast<const PlikWyciagu*>(formatyWyciagow().znajdz(nazwa)); }
+const PlikWyciagu* plikWyciagu(const QString& nazwa) {
+    return dynamic_cast<const PlikWyciagu*>(formatyWyciagow().znajdz(nazwa));
+}
 
 QString tekst(db::Recordset& rs, const char* kolumna) { return rs.tekst(QLatin1String(kolumna)); }
 
@@ -143,7 +142,8 @@ QString data(db::Recordset& rs, const char* kolumna, const QString& wzor) {
 QString NazwaBezpieczna(const QString& t) {
     QString n;
     n.reserve(t.size());
-    for (const QChar c : t) n += (c.unicode() < 32 || QStringView(u"/\\:*?\"<>|").contains(c)) ? QLatin1Char('_') : c;
+    for (const QChar c : t)
+        n += (c.unicode() < 32 || QStringView(u"/\\:*?\"<>|").contains(c)) ? QLatin1Char('_') : c;
     bool kropki = true;
     for (const QChar c : n) kropki = kropki && c == QLatin1Char('.');
     return kropki ? QStringLiteral("_") : n;
@@ -165,18 +165,14 @@ QString KwotaWGroszach(Kwota k) {
 
 void DopiszKwoteWGroszach(QString& t, Kwota k) {
     const std::int64_t j = k.jednostki() < 0 ? -k.jednostki() : k.jednostki();
-    if (j % 100 == 0)
-        DopiszLiczbe(t, j / 100); // whole grosze: the number alone
-    else
-        t += LiczbaOgolna(Kwota::zJednostek(j * 100));
+    if (j % 100 == 0) DopiszLiczbe(t, j / 100);   // whole grosze: the number alone
+    else t += LiczbaOgolna(Kwota::zJednostek(j * 100));
 }
 
 void DopiszKwoteWGroszach(BajtyWyjscia& t, Kwota k) {
     const std::int64_t j = k.jednostki() < 0 ? -k.jednostki() : k.jednostki();
-    if (j % 100 == 0)
-        DopiszLiczbe(t, j / 100);
-    else
-        t.dopiszWin1250(LiczbaOgolna(Kwota::zJednostek(j * 100)));
+    if (j % 100 == 0) DopiszLiczbe(t, j / 100);
+    else t.dopiszWin1250(LiczbaOgolna(Kwota::zJednostek(j * 100)));
 }
 
 QString KwotaWGroszachZeZnakiem(Kwota k) {
