@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include <fcntl.h>
 
@@ -80,11 +81,15 @@ void WyjscieWyciagu::naBok(qint64 od, qint64 do_) {
 void WyjscieWyciagu::zBoku(bool zachowaj) {
     if (!naBoku_) return;
     naBoku_ = false;
-    if (zachowaj) {
+    // A range of no bytes (a piece that wrote no line) starts where the next piece's range
+    // starts: a replacement is the one before it only for the same range, and no bytes for
+    // no bytes change nothing.
+    if (zachowaj && (bokDo_ > bokOd_ || !bajty_.isEmpty())) {
         ZamianaBajtow z{bokOd_, bokDo_, QByteArray(bajty_.constData(), bajty_.size())};
-        const auto i = std::lower_bound(zamiany_.begin(), zamiany_.end(), bokOd_,
-                                        [](const ZamianaBajtow& a, qint64 od) { return a.od < od; });
-        if (i != zamiany_.end() && i->od == bokOd_) *i = std::move(z);
+        const auto i = std::lower_bound(zamiany_.begin(), zamiany_.end(), z, [](const ZamianaBajtow& a, const ZamianaBajtow& b) {
+            return std::pair(a.od, a.do_) < std::pair(b.od, b.do_);
+        });
+        if (i != zamiany_.end() && i->od == z.od && i->do_ == z.do_) *i = std::move(z);
         else zamiany_.insert(i, std::move(z));
     }
     std::swap(bajty_, glowne_);

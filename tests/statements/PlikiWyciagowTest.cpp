@@ -5,6 +5,12 @@
 #include "statements/KodyOperacjiSwift.h"
 #include "statements/OperacjeOkna.h"
 
+#include "common/base/ZapisPliku.h"
+#include "statements/PlikWyciagu.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace klient;
@@ -141,6 +147,61 @@ TEST_F(PlikiWyciagowTest, MT940WiekszyNizPorcjaDatowanyOstatniaOperacja) {
     EXPECT_TRUE(b.startsWith(":20:260430\r\n:25:PL11102010260000042270201111\r\n:28C:26012\r\n")) << b.left(80).constData();
     EXPECT_TRUE(b.endsWith("\r\n:62F:C260430PLN1399,00\r\n")) << b.right(80).constData();
     EXPECT_EQ(b.count("\r\n:61:"), 400);
+}
+
+// Pieces of a walk written into one file, some of them with no line (a range of no bytes
+// where the next piece's range starts), then read again in rounds, each round's lines
+// replacing the piece's old ones: the file holds every piece's latest lines, whatever the
+// order of the rounds, and a cut back to a piece drops the replacements from there on.
+TEST(WyjscieWyciaguTest, KazdyKawalekMaSwojeOstatnieLinie) {
+    struct Runda {
+        int kawalek;         // read again
+        const char* linie;   // its new lines, "" none
+    };
+    struct Przypadek {
+        const char* nazwa;
+        std::vector<Runda> rundy;
+        int ciecie;   // cut back to before this piece (-1 none), then "E" written
+        const char* oczekiwane;
+    };
+    // Pieces: 0 "A", 1 and 2 nothing, 3 "B", 4 "C"; after the walk "Z".
+    const Przypadek przypadki[] = {
+        {"a piece with lines, then the empty ones before it", {{3, "B2"}, {1, ""}, {2, ""}}, -1, "A B2 C Z"},
+        {"the empty ones, then the piece after them", {{1, ""}, {3, "B2"}}, -1, "A B2 C Z"},
+        {"the same piece twice", {{3, "B2"}, {2, ""}, {3, "B3"}, {4, "C2"}}, -1, "A B3 C2 Z"},
+        {"cut at the piece after the empty ones", {{3, "B2"}, {2, ""}}, 3, "A E Z"},
+        {"cut at the last piece", {{3, "B2"}, {2, ""}, {4, "C2"}}, 4, "A B2 E Z"},
+    };
+    const QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        const QString cel = dir.filePath(QStringLiteral("SIMP.txt"));
+        ZapisPliku plik(cel);
+        WyjscieWyciagu out(plik);
+        std::vector<qint64> granice;   // where each piece starts, and the walk's end
+        for (const char* l : {"A", "", "", "B", "C"}) {
+            granice.push_back(out.zapisane());
+            if (*l) out.linia(QString::fromLatin1(l));
+        }
+        granice.push_back(out.zapisane());
+        out.zakoncz();   // the old lines in the file, as a long walk hands them over
+        for (const Runda& r : p.rundy) {
+            const auto k = static_cast<std::size_t>(r.kawalek);
+            out.naBok(granice[k], granice[k + 1]);
+            if (*r.linie) out.linia(QString::fromLatin1(r.linie));
+            out.zBoku(true);
+        }
+        if (p.ciecie >= 0) {
+            out.cofnijDo(granice[static_cast<std::size_t>(p.ciecie)]);
+            out.linia(QStringLiteral("E"));
+        }
+        out.linia(QStringLiteral("Z"));
+        ZatwierdzZapis(plik, out);
+        QFile f(cel);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll().replace("\r\n", " ").trimmed(), QByteArray(p.oczekiwane));
+    }
 }
 
 struct PrzypadekKodu {

@@ -624,6 +624,47 @@ TEST_F(WyciagiWszystkichTest, ZmienioneKawalkiCzytaneOdNowaSame) {
     db::ustawKawalekKursora(0);
 }
 
+// Pieces of account 12 that write no line (operations neither mass payments nor of a virtual
+// account) lie before a piece of mass payments of days of its own. Another terminal changes a
+// title in that piece after it was read, and while it is read again a title of the pieces
+// with no line, so those are read again in the next round: the file still holds the mass
+// payment's new title, as a clean run after both changes.
+TEST_F(WyciagiWszystkichTest, KawalkiBezLiniiNieCofajaZamianyNastepnego) {
+    for (const char* d : {"2026-03-06", "2026-03-07", "2026-03-07", "2026-03-08", "2026-03-08"})
+        operacja(QString::fromLatin1(d), 100, 108600, 8, {{"Tytul_1", "ZWYKLA"}});
+    for (const char* d : {"2026-03-09", "2026-03-09", "2026-03-10"})
+        operacja(QString::fromLatin1(d), 300, 108900, 8, {{"Typ_operacji", 217}, {"Tytul_1", "MASOWA"}});
+    db::Polaczenie inne;
+    inne.otworz(katalog() + QStringLiteral("/tqklient.mdb"), kluczTestowy());
+    inne.ustawLimitOczekiwania(200);
+    const QString masowa = QStringLiteral("UPDATE Wyciagi SET Tytul_1 = 'NOWA' WHERE NrRach = 12 AND Data_ksiegowania = '2026-03-09'");
+    const QString zwykla = QStringLiteral("UPDATE Wyciagi SET Tytul_1 = 'INNA' WHERE NrRach = 12 AND Data_ksiegowania = '2026-03-07'");
+    StanTabel stan(baza());
+    for (const auto& w : wsadyZJednymPlikiem()) {
+        SCOPED_TRACE(w.nazwa);
+        stan.przywroc();
+        db::ustawKawalekKursora(2);
+        int granic = 0, ponownie = 0;
+        db::ustawAkcjePunktu("Kursor kawalek", [&] {
+            if (++granic == 5) inne.wykonaj(masowa);
+        });
+        db::ustawAkcjePunktu("Kursor ponownie", [&] {
+            if (++ponownie == 1) inne.wykonaj(zwykla);
+        });
+        usunPliki();
+        const QByteArray wCzasie = w.zapisz(*this);
+        db::ustawAkcjePunktu("Kursor kawalek", {});
+        db::ustawAkcjePunktu("Kursor ponownie", {});
+        EXPECT_GE(ponownie, 2);
+        stan.przywroc();
+        inne.wykonaj(masowa);
+        inne.wykonaj(zwykla);
+        usunPliki();
+        EXPECT_EQ(jakoTekst(wCzasie), jakoTekst(w.zapisz(*this)));
+    }
+    db::ustawKawalekKursora(0);
+}
+
 // The accounts import moves account 12 to a new number (its row, operations and transfers in
 // one transaction) between two pieces of its walk: each batch writes the account whole, as
 // a clean run writes it under either number, says nothing was left out, and stores its day.
