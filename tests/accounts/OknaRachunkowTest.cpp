@@ -215,6 +215,49 @@ TEST_F(OknaRachunkowTest, PrzyblizoneSaldoZostajePrzyPonownymOtwarciu) {
     EXPECT_EQ(salda[1], salda[0]);
 }
 
+// Enter in the last description saves the card; the Enter that follows it (a key held down,
+// a second press) finds the card as it opened, on the same account: no button of the view
+// (the rows' navigation, OK) takes it. The same after Anuluj.
+TEST_F(OknaRachunkowTest, EnterPoZapisieKartyZostajeNaRachunku) {
+    baza().wykonaj(QStringLiteral("UPDATE Hasla SET Prawo5 = 1, Prawo21 = 1 WHERE Numer = 2"));
+    obsluga[QStringLiteral("frmListaRachunkow")] = [&](QDialog& l) {
+        QTest::keyClick(w(l, "grdDataGrid"), Qt::Key_End);
+        QTest::keyClick(w(l, "grdDataGrid"), Qt::Key_Up);
+        QTest::keyClick(w(l, "grdDataGrid"), Qt::Key_Return);
+        QTest::keyClick(w(l, "grdDataGrid"), Qt::Key_Escape);
+    };
+    QWidget* otwarta = nullptr;
+    obsluga[QStringLiteral("frmRachunek")] = [&](QDialog& k) {
+        otwarta = k.focusWidget();
+        const QString rachunek = w<QLineEdit>(k, "txtRachunek")->text();
+        for (const char* konczy : {"txtOpis4", "cmdAnuluj"}) {
+            SCOPED_TRACE(konczy);
+            QTest::keyClick(w(k, "cmdModyfikuj"), Qt::Key_Return);
+            w(k, "txtOpis4")->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(w(k, "txtOpis4"), QStringLiteral("OPIS"));
+            if (std::string(konczy) == "cmdAnuluj") {
+                w(k, konczy)->setFocus(Qt::TabFocusReason);
+            }
+            QTest::keyClick(k.focusWidget(), Qt::Key_Return);
+            EXPECT_FALSE(w(k, "txtOpis4")->isEnabled());
+            EXPECT_EQ(k.focusWidget(), otwarta);
+            for (int i = 0; i < 3; ++i) {
+                ASSERT_NE(k.focusWidget(), nullptr);
+                QTest::keyClick(k.focusWidget(), Qt::Key_Return, Qt::NoModifier);
+                QApplication::processEvents();
+            }
+            EXPECT_TRUE(k.isVisible());
+            EXPECT_EQ(w<QLineEdit>(k, "txtRachunek")->text(), rachunek);
+            EXPECT_FALSE(w(k, "txtOpis4")->isEnabled());
+        }
+        QTest::keyClick(&k, Qt::Key_Escape);
+    };
+    QWidget glowne;
+    mnuRachunki(glowne);
+    EXPECT_NE(otwarta, nullptr);
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT Opis_4 FROM Rachunki WHERE NrRach = 1")).toString(), QStringLiteral("OPIS"));
+}
+
 TEST_F(OknaRachunkowTest, KartaZamknietaWEdycjiNieZostawiaZmian) {
     baza().wykonaj(QStringLiteral("UPDATE Hasla SET Prawo5 = 1, Prawo21 = 1 WHERE Numer = 2"));
     obsluga[QStringLiteral("frmListaRachunkow")] = [&](QDialog& l) {
