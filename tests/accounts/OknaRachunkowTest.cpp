@@ -215,6 +215,26 @@ TEST_F(OknaRachunkowTest, PrzyblizoneSaldoZostajePrzyPonownymOtwarciu) {
     EXPECT_EQ(salda[1], salda[0]);
 }
 
+// A list opened again on the same account shows its balance as it is then: the bank's last
+// funds (or the marked transfers) changed between the openings count.
+TEST_F(OknaRachunkowTest, PrzyblizoneSaldoPonownegoOtwarciaJestAktualne) {
+    baza().wykonaj(QStringLiteral("UPDATE Hasla SET Prawo5 = 1 WHERE Numer = 2"));
+    ustawProgramKlient(true);
+    QStringList salda;
+    obsluga[QStringLiteral("frmListaRachunkow")] = [&](QDialog& l) {
+        salda << w<QLineEdit>(l, "txtSaldo")->text();
+        QTest::keyClick(w(l, "grdDataGrid"), Qt::Key_Escape);
+    };
+    QWidget glowne;
+    mnuRachunki(glowne);
+    baza().wykonaj(QStringLiteral("UPDATE Rachunki SET Srodki = (SELECT Srodki FROM Rachunki WHERE NrRach = 1) WHERE NrRach = 2"));
+    mnuRachunki(glowne);
+    ustawProgramKlient(std::nullopt);
+    ASSERT_EQ(salda.size(), 2);
+    EXPECT_NE(salda[1], salda[0]);
+    EXPECT_NE(salda[1], QStringLiteral("?"));
+}
+
 // Enter in the last description saves the card; the Enter that follows it (a key held down,
 // a second press) finds the card as it opened, on the same account: no button of the view
 // (the rows' navigation, OK) takes it. The same after Anuluj.
