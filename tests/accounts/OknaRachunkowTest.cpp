@@ -84,6 +84,7 @@ protected:
         ustawWyborRachunku({});
         BazaRachunkowTest::TearDown();
     }
+    QStringList saldaDwochOtwarc(const std::function<void()>& miedzy);
     std::map<QString, std::function<void(QDialog&)>> obsluga;
     QStringList pokazane;
     QString edytor_;
@@ -196,9 +197,9 @@ TEST_F(OknaRachunkowTest, ListaRachunkowIKarta) {
     EXPECT_TRUE(db::Env().rsdatRachunki().Filter().isEmpty());
 }
 
-// The approximate balance the list computed stays in its box when the list is opened again
-// on the same account: it is not computed anew, and the box does not go back to "?".
-TEST_F(OknaRachunkowTest, PrzyblizoneSaldoZostajePrzyPonownymOtwarciu) {
+// The approximate balance the list shows at two openings (right 5, the program "KLIENT"),
+// `miedzy` run between them.
+QStringList OknaRachunkowTest::saldaDwochOtwarc(const std::function<void()>& miedzy) {
     baza().wykonaj(QStringLiteral("UPDATE Hasla SET Prawo5 = 1 WHERE Numer = 2"));
     ustawProgramKlient(true);
     QStringList salda;
@@ -208,8 +209,16 @@ TEST_F(OknaRachunkowTest, PrzyblizoneSaldoZostajePrzyPonownymOtwarciu) {
     };
     QWidget glowne;
     mnuRachunki(glowne);
+    miedzy();
     mnuRachunki(glowne);
     ustawProgramKlient(std::nullopt);
+    return salda;
+}
+
+// The approximate balance stays in its box when the list is opened again on the same
+// account: the box does not go back to "?".
+TEST_F(OknaRachunkowTest, PrzyblizoneSaldoZostajePrzyPonownymOtwarciu) {
+    const QStringList salda = saldaDwochOtwarc([] {});
     ASSERT_EQ(salda.size(), 2);
     EXPECT_NE(salda[0], QStringLiteral("?"));
     EXPECT_EQ(salda[1], salda[0]);
@@ -218,18 +227,9 @@ TEST_F(OknaRachunkowTest, PrzyblizoneSaldoZostajePrzyPonownymOtwarciu) {
 // A list opened again on the same account shows its balance as it is then: the bank's last
 // funds (or the marked transfers) changed between the openings count.
 TEST_F(OknaRachunkowTest, PrzyblizoneSaldoPonownegoOtwarciaJestAktualne) {
-    baza().wykonaj(QStringLiteral("UPDATE Hasla SET Prawo5 = 1 WHERE Numer = 2"));
-    ustawProgramKlient(true);
-    QStringList salda;
-    obsluga[QStringLiteral("frmListaRachunkow")] = [&](QDialog& l) {
-        salda << w<QLineEdit>(l, "txtSaldo")->text();
-        QTest::keyClick(w(l, "grdDataGrid"), Qt::Key_Escape);
-    };
-    QWidget glowne;
-    mnuRachunki(glowne);
-    baza().wykonaj(QStringLiteral("UPDATE Rachunki SET Srodki = (SELECT Srodki FROM Rachunki WHERE NrRach = 1) WHERE NrRach = 2"));
-    mnuRachunki(glowne);
-    ustawProgramKlient(std::nullopt);
+    const QStringList salda = saldaDwochOtwarc([this] {
+        baza().wykonaj(QStringLiteral("UPDATE Rachunki SET Srodki = (SELECT Srodki FROM Rachunki WHERE NrRach = 1) WHERE NrRach = 2"));
+    });
     ASSERT_EQ(salda.size(), 2);
     EXPECT_NE(salda[1], salda[0]);
     EXPECT_NE(salda[1], QStringLiteral("?"));
