@@ -84,6 +84,7 @@ protected:
         ustawWyborRachunku({});
         BazaRachunkowTest::TearDown();
     }
+    QStringList saldaDwochOtwarc(const std::function<void()>& miedzy);
     std::map<QString, std::function<void(QDialog&)>> obsluga;
     QStringList pokazane;
     QString edytor_;
@@ -196,9 +197,9 @@ TEST_F(OknaRachunkowTest, ListaRachunkowIKarta) {
     EXPECT_TRUE(db::Env().rsdatRachunki().Filter().isEmpty());
 }
 
-// The approximate balance the list computed stays in its box when the list is opened again
-// on the same account: it is not computed anew, and the box does not go back to "?".
-TEST_F(OknaRachunkowTest, PrzyblizoneSaldoZostajePrzyPonownymOtwarciu) {
+// The approximate balance the list shows at two openings (right 5, the program "KLIENT"),
+// `miedzy` run between them.
+QStringList OknaRachunkowTest::saldaDwochOtwarc(const std::function<void()>& miedzy) {
     baza().wykonaj(QStringLiteral("UPDATE Hasla SET Prawo5 = 1 WHERE Numer = 2"));
     ustawProgramKlient(true);
     QStringList salda;
@@ -208,11 +209,73 @@ TEST_F(OknaRachunkowTest, PrzyblizoneSaldoZostajePrzyPonownymOtwarciu) {
     };
     QWidget glowne;
     mnuRachunki(glowne);
+    miedzy();
     mnuRachunki(glowne);
     ustawProgramKlient(std::nullopt);
+    return salda;
+}
+
+// The approximate balance stays in its box when the list is opened again on the same
+// account: the box does not go back to "?".
+TEST_F(OknaRachunkowTest, PrzyblizoneSaldoZostajePrzyPonownymOtwarciu) {
+    const QStringList salda = saldaDwochOtwarc([] {});
     ASSERT_EQ(salda.size(), 2);
     EXPECT_NE(salda[0], QStringLiteral("?"));
     EXPECT_EQ(salda[1], salda[0]);
+}
+
+// A list opened again on the same account shows its balance as it is then: the bank's last
+// funds (or the marked transfers) changed between the openings count.
+TEST_F(OknaRachunkowTest, PrzyblizoneSaldoPonownegoOtwarciaJestAktualne) {
+    const QStringList salda = saldaDwochOtwarc([this] {
+        baza().wykonaj(QStringLiteral("UPDATE Rachunki SET Srodki = (SELECT Srodki FROM Rachunki WHERE NrRach = 1) WHERE NrRach = 2"));
+    });
+    ASSERT_EQ(salda.size(), 2);
+    EXPECT_NE(salda[1], salda[0]);
+    EXPECT_NE(salda[1], QStringLiteral("?"));
+}
+
+// Enter in the last description saves the card; the Enter that follows it (a key held down,
+// a second press) finds the card as it opened, on the same account: no button of the view
+// (the rows' navigation, OK) takes it. The same after Anuluj.
+TEST_F(OknaRachunkowTest, EnterPoZapisieKartyZostajeNaRachunku) {
+    baza().wykonaj(QStringLiteral("UPDATE Hasla SET Prawo5 = 1, Prawo21 = 1 WHERE Numer = 2"));
+    obsluga[QStringLiteral("frmListaRachunkow")] = [&](QDialog& l) {
+        QTest::keyClick(w(l, "grdDataGrid"), Qt::Key_End);
+        QTest::keyClick(w(l, "grdDataGrid"), Qt::Key_Up);
+        QTest::keyClick(w(l, "grdDataGrid"), Qt::Key_Return);
+        QTest::keyClick(w(l, "grdDataGrid"), Qt::Key_Escape);
+    };
+    QWidget* otwarta = nullptr;
+    obsluga[QStringLiteral("frmRachunek")] = [&](QDialog& k) {
+        otwarta = k.focusWidget();
+        const QString rachunek = w<QLineEdit>(k, "txtRachunek")->text();
+        for (const char* konczy : {"txtOpis4", "cmdAnuluj"}) {
+            SCOPED_TRACE(konczy);
+            QTest::keyClick(w(k, "cmdModyfikuj"), Qt::Key_Return);
+            w(k, "txtOpis4")->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(w(k, "txtOpis4"), QStringLiteral("OPIS"));
+            if (std::string(konczy) == "cmdAnuluj") {
+                w(k, konczy)->setFocus(Qt::TabFocusReason);
+            }
+            QTest::keyClick(k.focusWidget(), Qt::Key_Return);
+            EXPECT_FALSE(w(k, "txtOpis4")->isEnabled());
+            EXPECT_EQ(k.focusWidget(), otwarta);
+            for (int i = 0; i < 3; ++i) {
+                ASSERT_NE(k.focusWidget(), nullptr);
+                QTest::keyClick(k.focusWidget(), Qt::Key_Return, Qt::NoModifier);
+                QApplication::processEvents();
+            }
+            EXPECT_TRUE(k.isVisible());
+            EXPECT_EQ(w<QLineEdit>(k, "txtRachunek")->text(), rachunek);
+            EXPECT_FALSE(w(k, "txtOpis4")->isEnabled());
+        }
+        QTest::keyClick(&k, Qt::Key_Escape);
+    };
+    QWidget glowne;
+    mnuRachunki(glowne);
+    EXPECT_NE(otwarta, nullptr);
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT Opis_4 FROM Rachunki WHERE NrRach = 1")).toString(), QStringLiteral("OPIS"));
 }
 
 TEST_F(OknaRachunkowTest, KartaZamknietaWEdycjiNieZostawiaZmian) {

@@ -44,15 +44,6 @@ using namespace klient::formy;
 namespace {
 const QString kTytul = QStringLiteral("Rachunki");
 
-// The approximate balance shown last, kept while the program runs.
-struct Przyblizone {
-    QString rachunek;
-    Kwota saldo;
-};
-Przyblizone& przyblizone() {
-    static Przyblizone p;
-    return p;
-}
 } // namespace
 
 QString& frmListaRachunkow::TypPliku() {
@@ -218,15 +209,12 @@ void frmListaRachunkow::pokazWiersz() {
     pola_->odswiez(rs_);
     if (!rs_.otwarty() || rs_.Bof() || rs_.Eof()) return;
     const QString rachunek = rs_.tekst(QStringLiteral("Rachunek"));
-    auto& p = przyblizone();
-    if (!programKlient() || !Mamprawo(5, false)) return;
-    // The balance is computed once for an account that becomes current; a list opened
-    // again on it shows the one computed before.
-    if (rachunek != p.rachunek) {
-        p.saldo = WolneSrodki(false, rachunek);
-        p.rachunek = rachunek;
-    }
-    txtSaldo_->setText(FormatujWzorcem(p.saldo, QStringLiteral("###,###,###,##0.00")));
+    if (rachunek == przyblizoneDla_ || !programKlient() || !Mamprawo(5, false)) return;
+    // Computed once for an account that becomes current while the list is open; a list
+    // opened again computes it anew: the funds and the marked transfers change meanwhile.
+    const Kwota saldo = WolneSrodki(false, rachunek);
+    przyblizoneDla_ = rachunek;
+    txtSaldo_->setText(FormatujWzorcem(saldo, QStringLiteral("###,###,###,##0.00")));
 }
 
 void frmListaRachunkow::OdswiezListe() {

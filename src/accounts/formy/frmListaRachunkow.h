@@ -59,6 +59,7 @@ private:
     QTableView* siatka_;
     QLineEdit* txtIdentyfikator_;
     QLineEdit* txtSaldo_;
+    QString przyblizoneDla_;   // the account whose approximate balance txtSaldo_ shows
     int kolumnaSortowania_ = 5;
     bool tylkoJawne_ = false;
     QString zawezenie_;

@@ -188,6 +188,13 @@ void frmRachunek::UstawTryb(bool podglad) {
         txtMoj_[i]->setEnabled(!podglad);
         txtOpis_[i]->setEnabled(!podglad);
     }
+    // Back in the view, the focus is where the card opened: the toolkit would pass it from
+    // the disabled field or the hidden button on to the next button, the rows' navigation
+    // or OK, and an Enter that follows the save (a key held down) would press it.
+    if (podglad && edycja_) {
+        if (QWidget* f = focusWidget()) f->clearFocus();
+        focusNextPrevChild(true);
+    }
     edycja_ = !podglad;
 }
 
