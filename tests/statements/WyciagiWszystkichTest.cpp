@@ -2,6 +2,7 @@
 // one file of the ticked accounts with a block per statement; the dialog typed through.
 #include "BazaWyciagow.h"
 #include "ModalneSkrypt.h"
+#include "ProcesTerminala.h"
 #include "common/Parametry.h"
 #include "db/Kursor.h"
 #include "db/PunktPrzerwania.h"
@@ -17,6 +18,8 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <map>
 
 using namespace klient;
 using namespace klient::test;
@@ -277,6 +280,11 @@ std::vector<PrzypadekWsadu> wsadyZJednymPlikiem() {
     return w;
 }
 
+// The kind of a batch, as its settings are named ("<kind> data od").
+QString rodzajWsadu(const PrzypadekWsadu& w) {
+    return w.nazwa[0] == 'M' ? QStringLiteral("MT940") : w.nazwa[0] == 'S' ? QStringLiteral("SIMP") : QStringLiteral("Elixir masowe");
+}
+
 // Another terminal changes account 12's rows between two pieces of its walk (the accounts
 // import renumbering them, a reduction, the account deleted, titles rewritten): the part
 // is read again, so the file holds the account as it stands after the change, byte for
@@ -509,9 +517,7 @@ TEST_F(WyciagiWszystkichTest, ZmianaPozaZakresemNieCzytaOdNowa) {
             db::ustawAkcjePunktu("Kursor kawalek", {});
             EXPECT_EQ(granic, granicCicho) << "read again";
             EXPECT_EQ(jakoTekst(zeZmianami), jakoTekst(cicho));
-            const QString rodzaj = w.nazwa[0] == 'M' ? QStringLiteral("MT940") : w.nazwa[0] == 'S' ? QStringLiteral("SIMP")
-                                                                                                   : QStringLiteral("Elixir masowe");
-            EXPECT_NE(CzytajParametr(rodzaj + QStringLiteral(" data od"), QString()), QStringLiteral("2026-02-01"))
+            EXPECT_NE(CzytajParametr(rodzajWsadu(w) + QStringLiteral(" data od"), QString()), QStringLiteral("2026-02-01"))
                 << "the run's day not stored";
         }
     }
@@ -699,9 +705,7 @@ TEST_F(WyciagiWszystkichTest, RachunekPrzenumerowanyWCzasieZapisuCaly) {
             EXPECT_GE(granic, granica);
             EXPECT_EQ(baza().wartosc(QStringLiteral("SELECT count(*) FROM Wyciagi WHERE NrRach = 12")).toInt(), 0);
             EXPECT_EQ(jakoTekst(wCzasie), jakoTekst(czysty));
-            const QString rodzaj = w.nazwa[0] == 'M' ? QStringLiteral("MT940") : w.nazwa[0] == 'S' ? QStringLiteral("SIMP")
-                                                                                                   : QStringLiteral("Elixir masowe");
-            EXPECT_NE(CzytajParametr(rodzaj + QStringLiteral(" data od"), QString()), QStringLiteral("2026-02-01"))
+            EXPECT_NE(CzytajParametr(rodzajWsadu(w) + QStringLiteral(" data od"), QString()), QStringLiteral("2026-02-01"))
                 << "the run's day not stored";
         }
     }
@@ -951,3 +955,112 @@ TEST_F(WyciagiWszystkichTest, OknoElixiruPamietaOpcje) {
 }
 
 } // namespace
+
+// The other terminal of DrugiTerminalZmieniaRachunekWCzasieWsadu: a process of its own, with
+// its own program folder, on the test's database, running each line it is given as SQL on
+// its own connection, in one go, and answering "OK" or what failed.
+TEST(InnyTerminalWsadow, Pomocnik) {
+    if (ProcesTerminala::rola() != "sql") GTEST_SKIP() << "only as the other terminal";
+    G().KatalogProgramu = ProcesTerminala::katalogProgramu();
+    db::Polaczenie b;
+    b.otworz(ProcesTerminala::plikBazy(), kluczTestowy());
+    b.ustawLimitOczekiwania(200);
+    ProcesTerminala::obsluguj([&](const QByteArray& sql) {
+        try {
+            b.wykonaj(QString::fromUtf8(sql));
+            return QByteArray("OK");
+        } catch (const std::exception& e) {
+            try {   // a transaction the line began goes back (none: the engine refuses, nothing to undo)
+                b.wykonaj(QStringLiteral("ROLLBACK"));
+            } catch (const std::exception&) {
+            }
+            return QByteArray("BLAD ") + e.what();
+        }
+    });
+}
+
+// Two terminals, each a process with its own program folder, on one database: this one runs
+// each batch over account 12 in pieces of two rows, the other changes the account at the
+// moments the walk's points pick (after a few pieces, and as a changed piece is read again):
+// a title twice, an amount after a title's lines were replaced, a row deleted with one
+// booked past the walk's bound, the account moved to a new number as the accounts import
+// moves it. Each file is a clean run's at the moment after the last change (the booking
+// past the bound left out of it), and the run's day is stored.
+TEST_F(WyciagiWszystkichTest, DrugiTerminalZmieniaRachunekWCzasieWsadu) {
+    wieleOperacji();
+    ProcesTerminala inny("InnyTerminalWsadow.*", "sql", katalog() + QStringLiteral("/tqklient.mdb"),
+                         katalog() + QStringLiteral("/drugi"));
+    StanTabel stan(baza());
+    struct Krok {
+        const char* punkt;
+        int ktory;            // at the point's n-th passing
+        const char* sql;
+        bool wCzystym = true; // in the clean run too (a booking past the bound is not)
+    };
+    struct Przypadek {
+        const char* nazwa;
+        std::vector<Krok> kroki;
+    };
+    const char* const przenumeruj = "BEGIN IMMEDIATE; UPDATE Rachunki SET NrRach = 14 WHERE NrRach = 12; "
+                                    "UPDATE Wyciagi SET NrRach = 14 WHERE NrRach = 12; "
+                                    "UPDATE Przelewy SET NrRach = 14 WHERE NrRach = 12; "
+                                    "UPDATE Autoryzacje SET NrRach = 14 WHERE NrRach = 12; COMMIT";
+    const Przypadek przypadki[] = {
+        {"a title, again while read again",
+         {{"Kursor kawalek", 4, "UPDATE Wyciagi SET Tytul_1 = 'NOWY' WHERE NrRach = 12 AND Tytul_1 = 'TYTUL 8'"},
+          {"Kursor ponownie", 1, "UPDATE Wyciagi SET Tytul_1 = 'NOWSZY TYTUL' WHERE NrRach = 12 AND Tytul_1 = 'NOWY'"}}},
+        {"an amount after a title was replaced",
+         {{"Kursor kawalek", 5,
+           "UPDATE Wyciagi SET Tytul_1 = Tytul_1 || ' ZMIENIONY' WHERE NrRach = 12 AND Tytul_1 IN ('TYTUL 8', 'TYTUL 3')"},
+          {"Kursor ponownie", 2,
+           "UPDATE Wyciagi SET Kwota = Kwota + 7700, Saldo = Saldo + 7700 WHERE NrRach = 12 AND Tytul_1 = 'TYTUL 8 ZMIENIONY'"}}},
+        {"a row deleted, one booked past the bound",
+         {{"Kursor kawalek", 4, "DELETE FROM Wyciagi WHERE NrRach = 12 AND Tytul_1 = 'TYTUL 8'"},
+          {"Kursor kawalek", 4,
+           "CREATE TEMP TABLE nowa AS SELECT * FROM Wyciagi WHERE NrRach = 12 AND Tytul_1 = 'TYTUL 1'; "
+           "UPDATE nowa SET Numer = NULL, Kwota = 7000000, Tytul_1 = 'PO GRANICY'; "
+           "INSERT INTO Wyciagi SELECT * FROM nowa; DROP TABLE nowa",
+           false}}},
+        {"renumbered between the walk and its reading again",
+         {{"Kursor kawalek", 4, "UPDATE Wyciagi SET Tytul_1 = 'NOWY' WHERE NrRach = 12 AND Tytul_1 = 'TYTUL 8'"},
+          {"Kursor ponownie", 1, przenumeruj, false}}},
+        {"renumbered between two pieces read again",
+         {{"Kursor kawalek", 5,
+           "UPDATE Wyciagi SET Tytul_1 = Tytul_1 || ' ZMIENIONY' WHERE NrRach = 12 AND Tytul_1 IN ('TYTUL 8', 'TYTUL 3')"},
+          {"Kursor ponownie", 2, przenumeruj, false}}},
+    };
+    for (const auto& w : wsadyZJednymPlikiem()) {
+        for (const Przypadek& p : przypadki) {
+            SCOPED_TRACE(std::string(w.nazwa) + ", " + p.nazwa);
+            stan.przywroc();
+            usunPliki();
+            ZapiszParametr(rodzajWsadu(w) + QStringLiteral(" data od"), QStringLiteral("2026-02-01"));
+            std::map<std::string, int> przejscia;
+            std::size_t zrobione = 0;
+            const auto wPunkcie = [&](const char* punkt) {
+                const int n = ++przejscia[punkt];
+                for (const Krok& k : p.kroki)
+                    if (qstrcmp(k.punkt, punkt) == 0 && k.ktory == n) {
+                        EXPECT_EQ(inny.zlec(k.sql).toStdString(), "OK") << k.sql;
+                        ++zrobione;
+                    }
+            };
+            db::ustawKawalekKursora(2);
+            db::ustawAkcjePunktu("Kursor kawalek", [&] { wPunkcie("Kursor kawalek"); });
+            db::ustawAkcjePunktu("Kursor ponownie", [&] { wPunkcie("Kursor ponownie"); });
+            const QByteArray wCzasie = w.zapisz(*this);
+            db::ustawAkcjePunktu("Kursor kawalek", {});
+            db::ustawAkcjePunktu("Kursor ponownie", {});
+            db::ustawKawalekKursora(0);
+            EXPECT_EQ(zrobione, p.kroki.size()) << "a change the walk never came to";
+            EXPECT_NE(CzytajParametr(rodzajWsadu(w) + QStringLiteral(" data od"), QString()), QStringLiteral("2026-02-01"))
+                << "the run's day not stored";
+            // The clean run at the moment after the last change, A alone.
+            stan.przywroc();
+            for (const Krok& k : p.kroki)
+                if (k.wCzystym) baza().wykonaj(QString::fromUtf8(k.sql));
+            usunPliki();
+            EXPECT_EQ(jakoTekst(wCzasie), jakoTekst(w.zapisz(*this)));
+        }
+    }
+}
