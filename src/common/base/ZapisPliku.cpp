@@ -273,13 +273,15 @@ void ZapisPliku::zastap(const std::vector<ZamianaBajtow>& zamiany) {
     ::unlink(QFile::encodeName(tymczasowy_).constData());
     fd_ = nowy;
     tymczasowy_ = nazwa;
-    wyslane_ = poprzednia_ = czekana_ = 0;
     utrwalony_ = false;
     const off_t koniec = ::lseek(fd_, 0, SEEK_END);
     if (koniec < 0 || !seek(koniec)) {
         if (blad_.isEmpty()) niepowodzenie(errno);
         zglos();
     }
+    // The new file is on the disk whole (przepisz waited for it): what is written on starts
+    // its own portions.
+    wyslane_ = poprzednia_ = czekana_ = koniec;
 }
 
 // The file `z` of `rozmiar` bytes with `zamiany` into `nowy` (at `nazwa`), then read back
