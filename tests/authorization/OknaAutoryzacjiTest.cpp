@@ -709,8 +709,16 @@ TEST_F(OknaAutoryzacjiTest, HasloKluczaRSAPrzyjmujeTylkoCyfryHeksadecymalne) {
     nowe->setFocus();
     pisz(nowe, QStringLiteral("0a1"));
     EXPECT_FALSE(regula->isVisible());
+    const QRect potwierdzenie = kontrolka<QLineEdit>(d, "txtNew2")->geometry();
+    const QSize okno = d.size();
     pisz(nowe, QStringLiteral("G"));
     EXPECT_TRUE(regula->isVisible());
+    // The rule shows whole in the place kept for it: nothing moves, the dialog keeps its size.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(kontrolka<QLineEdit>(d, "txtNew2")->geometry(), potwierdzenie);
+    EXPECT_EQ(d.size(), okno);
+    EXPECT_GE(regula->height(), regula->sizeHint().height());
+    EXPECT_GE(regula->width(), regula->sizeHint().width());
     EXPECT_EQ(regula->text(), QStringLiteral("Dozwolone tylko cyfry heksadecymalne (0,1,2,3,4,5,6,7,8,9,A,B,C,D,E,F)"));
     EXPECT_EQ(d.focusWidget(), nowe);
     pisz(nowe, QStringLiteral("2x3F"));

@@ -62,15 +62,20 @@ frmKluczeRSA::frmKluczeRSA(QWidget* rodzic) : QDialog(rodzic) {
     auto* pola = new QFormLayout(ramka);
     pola->addRow(QStringLiteral("Hasło do starego klucza:"), txtOld_);
     pola->addRow(QStringLiteral("Hasło do nowego klucza:"), txtNew_);
-    auto* regula = new QLabel(QStringLiteral("Dozwolone tylko cyfry heksadecymalne (0,1,2,3,4,5,6,7,8,9,A,B,C,D,E,F)"), ramka);
+    // The rule on one line of its own, kept while it is hidden (a box layout keeps the place
+    // of a hidden widget that asks for it, the form layout does not): the dialog is as wide
+    // as the rule from the start, and the boxes below do not move as it appears.
+    auto* miejsce = new QWidget(ramka);
+    auto* wMiejscu = new QVBoxLayout(miejsce);
+    wMiejscu->setContentsMargins(0, 0, 0, 0);
+    auto* regula = new QLabel(QStringLiteral("Dozwolone tylko cyfry heksadecymalne (0,1,2,3,4,5,6,7,8,9,A,B,C,D,E,F)"), miejsce);
     regula->setObjectName(QStringLiteral("lblRegulaHex"));
-    regula->setWordWrap(true);
-    // Its line is kept while it is hidden: the boxes below do not move as it appears.
     auto polityka = regula->sizePolicy();
     polityka.setRetainSizeWhenHidden(true);
     regula->setSizePolicy(polityka);
     regula->setVisible(false);
-    pola->addRow(regula);
+    wMiejscu->addWidget(regula);
+    pola->addRow(miejsce);
     pola->addRow(QStringLiteral("Potwierdz nowe hasło:"), txtNew2_);
     pola->addRow(QStringLiteral("Unikalny numer klucza:"), txtNumer_);
     auto* ok = przycisk(this, "OKButton", QStringLiteral("&OK"));
