@@ -250,6 +250,7 @@ TEST_F(OknaRachunkowTest, EnterPoZapisieKartyZostajeNaRachunku) {
     obsluga[QStringLiteral("frmRachunek")] = [&](QDialog& k) {
         otwarta = k.focusWidget();
         const QString rachunek = w<QLineEdit>(k, "txtRachunek")->text();
+        const int szerokosc = k.width();
         for (const char* konczy : {"txtOpis4", "cmdAnuluj"}) {
             SCOPED_TRACE(konczy);
             QTest::keyClick(w(k, "cmdModyfikuj"), Qt::Key_Return);
@@ -261,6 +262,8 @@ TEST_F(OknaRachunkowTest, EnterPoZapisieKartyZostajeNaRachunku) {
             QTest::keyClick(k.focusWidget(), Qt::Key_Return);
             EXPECT_FALSE(w(k, "txtOpis4")->isEnabled());
             EXPECT_EQ(k.focusWidget(), otwarta);
+            // Back in the view the card is as wide as it opened (within the screen).
+            EXPECT_EQ(k.width(), szerokosc);
             for (int i = 0; i < 3; ++i) {
                 ASSERT_NE(k.focusWidget(), nullptr);
                 QTest::keyClick(k.focusWidget(), Qt::Key_Return, Qt::NoModifier);

@@ -175,11 +175,14 @@ frmRachunek::frmRachunek(QWidget* rodzic)
 frmRachunek::~frmRachunek() = default;
 
 void frmRachunek::UstawTryb(bool podglad) {
-    for (const char* n : {"cmdOK", "cmdModyfikuj", "cmdHistoria", "cmdBiezace"})
-        findChild<QWidget*>(QLatin1String(n))->setVisible(podglad);
+    // The buttons that go are hidden before those that come are shown: with both sets shown
+    // for a moment the card would grow past the screen and stay that wide.
+    const std::initializer_list<const char*> widoku{"cmdOK", "cmdModyfikuj", "cmdHistoria", "cmdBiezace"};
+    const std::initializer_list<const char*> edycji{"cmdAnuluj", "cmdZapisz"};
+    for (const char* n : podglad ? edycji : widoku) findChild<QWidget*>(QLatin1String(n))->setVisible(false);
+    for (const char* n : podglad ? widoku : edycji) findChild<QWidget*>(QLatin1String(n))->setVisible(true);
     for (const char* n : {"cmdFirst", "cmdPrevious", "cmdNext", "cmdLast"})
         findChild<QWidget*>(QLatin1String(n))->setEnabled(podglad);
-    for (const char* n : {"cmdAnuluj", "cmdZapisz"}) findChild<QWidget*>(QLatin1String(n))->setVisible(!podglad);
     // While editing, Enter in the last field saves.
     findChild<QPushButton*>(QStringLiteral("cmdZapisz"))->setDefault(!podglad);
     txtIdentyfikator_->setEnabled(!podglad);
