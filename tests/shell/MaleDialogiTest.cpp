@@ -227,10 +227,12 @@ TEST_F(MaleDialogiTest, WybierzKatalogPokazujeProponowanyKatalogWDrzewie) {
     d.show();
     // The folders are read by the model's own thread: each wait ends when the model says so.
     ASSERT_TRUE(QTest::qWaitFor([&] { return wczytane.contains(nadrzedny) && wczytane.contains(nadrzedny + QStringLiteral("/zz")); }));
-    QApplication::processEvents();
     EXPECT_EQ(model->filePath(drzewo->currentIndex()), cel);
     EXPECT_EQ(model->rowCount(model->index(nadrzedny)), 41);
-    EXPECT_TRUE(widac(drzewo->currentIndex())) << drzewo->visualRect(drzewo->currentIndex()).y();
+    // The model sorts what it read on a timer of its own, and the tree scrolls on the next
+    // turn of events after that: the wait ends once the tree shows the folder.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return widac(drzewo->currentIndex()); }))
+        << drzewo->visualRect(drzewo->currentIndex()).y();
 
     // Folders made afterwards, sorted before the proposed one, come into the tree.
     const auto dodaj = [&](const QString& gdzie, const QString& przedrostek) {
@@ -253,9 +255,9 @@ TEST_F(MaleDialogiTest, WybierzKatalogPokazujeProponowanyKatalogWDrzewie) {
     // The rows sorted again (as the model does after each batch it reads): the proposed
     // folder moves from below the forty others to above them.
     model->sort(0, Qt::DescendingOrder);
-    QApplication::processEvents();
     EXPECT_EQ(model->filePath(drzewo->currentIndex()), cel);
-    EXPECT_TRUE(widac(drzewo->currentIndex())) << drzewo->visualRect(drzewo->currentIndex()).y();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return widac(drzewo->currentIndex()); }))
+        << drzewo->visualRect(drzewo->currentIndex()).y();
 
     // The operator goes to the tree's first row: folders coming in later leave it there.
     drzewo->setFocus();
