@@ -259,6 +259,17 @@ TEST_F(MaleDialogiTest, WybierzKatalogPokazujeProponowanyKatalogWDrzewie) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return widac(drzewo->currentIndex()); }))
         << drzewo->visualRect(drzewo->currentIndex()).y();
 
+    // Tab passing through the tree on the way to the next field moves nothing in it.
+    drzewo->setFocus();
+    QTest::keyClick(drzewo, Qt::Key_Tab);
+    ASSERT_NE(QApplication::focusWidget(), drzewo);
+    ASSERT_TRUE(dodaj(nadrzedny, QStringLiteral("zzz")));
+    // Sorted (descending), the forty come before the proposed folder's "zz".
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->index(nadrzedny + QStringLiteral("/zz")).row() == 40; }));
+    EXPECT_EQ(model->filePath(drzewo->currentIndex()), cel);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return widac(drzewo->currentIndex()); }))
+        << drzewo->visualRect(drzewo->currentIndex()).y();
+
     // The operator goes to the tree's first row: folders coming in later leave it there.
     drzewo->setFocus();
     QTest::keyClick(drzewo, Qt::Key_Home);

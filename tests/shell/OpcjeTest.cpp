@@ -134,22 +134,31 @@ TEST_F(OpcjeTest, MiejsceDomyslnePokazaneJakoWlasneZostajeZnacznikiem) {
     EXPECT_EQ(dziennik(), QStringList{QStringLiteral("Katalog z plikiem do autoryzacji ") + nosnik});
 }
 
+// The backup folder, deep down and sorted after forty others beside it, is the tree's
+// current row with the folders above it open, and is still in sight once the folders
+// beside it have been read in the background.
 TEST_F(OpcjeTest, DrzewoKatalogowOtwieraSieNaWybranymKatalogu) {
-    const QString gleboki = katalog() + QStringLiteral("/kopie/a/b/c");
+    const QString nadrzedny = QDir(katalog() + QStringLiteral("/kopie/a/b")).absolutePath();
+    const QString gleboki = nadrzedny + QStringLiteral("/zz");
     ASSERT_TRUE(QDir().mkpath(gleboki));
+    for (int i = 0; i < 40; ++i) QDir(nadrzedny).mkpath(QStringLiteral("f%1").arg(i, 2, 10, QLatin1Char('0')));
     ustaw("Katalog kopii", gleboki);
     frmOptions okno;
     okno.resize(640, 480);
     okno.show();
     zakladka(okno, "&Ogólne");
     auto* drzewo = pole<QTreeView>(okno, "Dir1");
-    QCoreApplication::processEvents();
+    auto* model = static_cast<QFileSystemModel*>(drzewo->model());
     const QModelIndex biezacy = drzewo->currentIndex();
     ASSERT_TRUE(biezacy.isValid());
-    EXPECT_EQ(QDir(static_cast<QFileSystemModel*>(drzewo->model())->filePath(biezacy)).absolutePath(),
-              QDir(gleboki).absolutePath());
+    EXPECT_EQ(model->filePath(biezacy), gleboki);
     for (QModelIndex p = biezacy.parent(); p.isValid(); p = p.parent()) EXPECT_TRUE(drzewo->isExpanded(p));
-    EXPECT_TRUE(drzewo->viewport()->rect().intersects(drzewo->visualRect(biezacy)));
+    // The folders are read by the model's own thread: the waits end when the tree shows them.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(model->index(nadrzedny)) == 41; }));
+    EXPECT_EQ(model->filePath(drzewo->currentIndex()), gleboki);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return drzewo->viewport()->rect().contains(drzewo->visualRect(drzewo->currentIndex()));
+    })) << drzewo->visualRect(drzewo->currentIndex()).y();
 }
 
 TEST_F(OpcjeTest, ZmianyZapisujaWartosciILinieDziennika) {

@@ -1,4 +1,5 @@
 #include "common/formy/MaleDialogi.h"
+#include "common/formy/DrzewoKatalogow.h"
 #include "common/formy/PoleNastepne.h"
 
 #include "common/base/Clock.h"
@@ -14,18 +15,13 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QFileSystemModel>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollBar>
-#include <QTimer>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace klient::formy {
@@ -178,14 +174,8 @@ frmWybierzKatalog::frmWybierzKatalog(QWidget* rodzic) : QDialog(rodzic) {
     Drive1_->setObjectName(QStringLiteral("Drive1"));
     for (const QFileInfo& d : QDir::drives()) Drive1_->addItem(d.absoluteFilePath());
 
-    model_ = new QFileSystemModel(this);
-    model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-    model_->setRootPath(QString());
-    Dir1_ = new QTreeView(this);
+    Dir1_ = new DrzewoKatalogow(this);
     Dir1_->setObjectName(QStringLiteral("Dir1"));
-    Dir1_->setModel(model_);
-    for (int c = 1; c < model_->columnCount(); ++c) Dir1_->hideColumn(c);
-    Dir1_->header()->hide();
     Dir1_->setMinimumSize(360, 260);
 
     txtKatalog_ = new QLineEdit(this);
@@ -206,32 +196,11 @@ frmWybierzKatalog::frmWybierzKatalog(QWidget* rodzic) : QDialog(rodzic) {
         MsgBox(QStringLiteral("Błąd"));
         zaladuj();
     });
-    connect(Dir1_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
-        if (!i.isValid()) return;
-        biezacy_ = model_->filePath(i);
+    connect(Dir1_, &DrzewoKatalogow::wybrany, this, [this](const QString& k) {
+        biezacy_ = k;
         txtKatalog_->setText(QDir::toNativeSeparators(biezacy_));
     });
     connect(Dir1_, &QTreeView::activated, this, [this](const QModelIndex& i) { Dir1_->expand(i); });
-    // The folders are read in the background: rows of the folders above the proposed one
-    // (and folders made meanwhile by others) come in and are sorted after it is chosen, and
-    // push it out of sight (the tree seemed to stand on "/"). Until the operator acts in the
-    // tree, every such change brings it into view again, once the tree has laid it out.
-    pokaz_ = new QTimer(this);
-    pokaz_->setSingleShot(true);
-    pokaz_->setInterval(0);
-    connect(pokaz_, &QTimer::timeout, this, [this] {
-        if (!proponowany_.isEmpty()) Dir1_->scrollTo(model_->index(proponowany_));
-    });
-    const auto pokazProponowany = [this] {
-        if (!proponowany_.isEmpty()) pokaz_->start();
-    };
-    connect(model_, &QAbstractItemModel::rowsInserted, this, pokazProponowany);
-    connect(model_, &QAbstractItemModel::rowsRemoved, this, pokazProponowany);
-    connect(model_, &QAbstractItemModel::layoutChanged, this, pokazProponowany);
-    connect(model_, &QFileSystemModel::directoryLoaded, this, pokazProponowany);
-    Dir1_->installEventFilter(this);
-    Dir1_->viewport()->installEventFilter(this);
-    connect(Dir1_->verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this] { proponowany_.clear(); });
     // The typed folder is taken as the box is left; Enter takes it too and, the box being the
     // last field, presses OK; a folder that is not there comes back to the list's one and
     // keeps the focus in the box.
@@ -239,14 +208,8 @@ frmWybierzKatalog::frmWybierzKatalog(QWidget* rodzic) : QDialog(rodzic) {
     txtKatalog_->installEventFilter(this);
 }
 
-// The operator's key, click or wheel in the tree: from then on the tree stays where the
-// operator puts it. The typed path leaving its box moves the folder list.
+// The typed path leaving its box moves the folder list.
 bool frmWybierzKatalog::eventFilter(QObject* o, QEvent* e) {
-    if (o == Dir1_ || o == Dir1_->viewport()) {
-        const auto t = e->type();
-        if (t == QEvent::KeyPress || t == QEvent::MouseButtonPress || t == QEvent::Wheel) proponowany_.clear();
-        return QDialog::eventFilter(o, e);
-    }
     if (o == txtKatalog_ && e->type() == QEvent::FocusOut) wpisanyKatalog();
     return QDialog::eventFilter(o, e);
 }
@@ -263,13 +226,7 @@ void frmWybierzKatalog::zaladuj() {
 void frmWybierzKatalog::przejdzDo(const QString& katalog) {
     biezacy_ = QDir::cleanPath(QFileInfo(katalog).absoluteFilePath());
     txtKatalog_->setText(QDir::toNativeSeparators(biezacy_));
-    const QModelIndex i = model_->index(biezacy_);
-    proponowany_ = i.isValid() ? biezacy_ : QString();
-    if (i.isValid()) {
-        Dir1_->setCurrentIndex(i);
-        Dir1_->scrollTo(i);
-        Dir1_->expand(i);
-    }
+    if (Dir1_->pokaz(biezacy_)) Dir1_->expand(Dir1_->currentIndex());
 }
 
 bool frmWybierzKatalog::wpisanyKatalog() {

@@ -8,12 +8,11 @@
 
 class QComboBox;
 class QDateEdit;
-class QFileSystemModel;
 class QLineEdit;
-class QTimer;
-class QTreeView;
 
 namespace klient::formy {
+
+class DrzewoKatalogow;
 
 // Condition on Data_wyslania covering the days `od` to `do_` (both included), in the
 // form the lists splice into their WHERE part: dates as 'yyyy-MM-dd' text.
@@ -88,11 +87,8 @@ private:
     bool wpisanyKatalog();   // false: no such folder, the list's one comes back
     QString start_;
     QString biezacy_;
-    QString proponowany_;   // the folder kept in view until the operator acts in the tree
-    QTimer* pokaz_;
     QComboBox* Drive1_;
-    QTreeView* Dir1_;
-    QFileSystemModel* model_;
+    DrzewoKatalogow* Dir1_;
     QLineEdit* txtKatalog_;
 };
 

@@ -8,6 +8,7 @@
 #include "common/base/Kursor.h"
 #include "common/base/ObslugaBledu.h"
 #include "common/formy/DrukarkaQt.h"
+#include "common/formy/DrzewoKatalogow.h"
 #include "common/formy/Kontrolki.h"
 #include "common/formy/Uklad.h"
 #include "common/formy/frmDaneBanku.h"
@@ -20,13 +21,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QFileSystemModel>
 #include <QFocusEvent>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,7 +34,6 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTimer>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace klient::shell {
@@ -319,20 +317,13 @@ void frmOptions::zakladkaOgolne() {
     Drive1_ = dodaj(new QComboBox, QStringLiteral("Drive1"));
     for (const QFileInfo& d : QDir::drives()) Drive1_->addItem(QDir::toNativeSeparators(d.absoluteFilePath()));
     wstaw(kopie, Drive1_);
-    model_ = new QFileSystemModel(this);
-    model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-    model_->setRootPath(QString());
-    Dir1_ = dodaj(new QTreeView, QStringLiteral("Dir1"));
-    Dir1_->setModel(model_);
-    for (int c = 1; c < model_->columnCount(); ++c) Dir1_->hideColumn(c);
-    Dir1_->header()->hide();
+    Dir1_ = dodaj(new formy::DrzewoKatalogow, QStringLiteral("Dir1"));
     Dir1_->setMinimumHeight(140);
     wstaw(kopie, Dir1_);
     wstaw(s, wiersz(U("Autoredukcja danych starszych niż (liczba miesięcy, 0 brak):"), pole("txtCzasRedukcji")));
     connect(Drive1_, &QComboBox::activated, this, [this] { Drive1_Change(); });
-    connect(Dir1_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
-        if (i.isValid()) katalogKopii_ = QDir::toNativeSeparators(model_->filePath(i));
-    });
+    connect(Dir1_, &formy::DrzewoKatalogow::wybrany, this,
+            [this](const QString& k) { katalogKopii_ = QDir::toNativeSeparators(k); });
 }
 
 void frmOptions::Form_Load() {
@@ -458,7 +449,7 @@ void frmOptions::ustawKatalogKopii(const QString& sciezka) {
     const QString korzen = QDir::toNativeSeparators(QDir(f.absoluteFilePath()).rootPath());
     const int i = Drive1_->findText(korzen);
     if (i >= 0) Drive1_->setCurrentIndex(i);
-    pokazKatalog(model_->index(f.absoluteFilePath()));
+    Dir1_->pokaz(f.absoluteFilePath());
     katalogKopii_ = QDir::toNativeSeparators(QDir::cleanPath(f.absoluteFilePath()));
 }
 
@@ -603,19 +594,8 @@ void frmOptions::Drive1_Change() {
         MsgBox(QStringLiteral("Błąd"));
         return;
     }
-    pokazKatalog(model_->index(dysk));
+    Dir1_->pokaz(dysk);
     katalogKopii_ = QDir::toNativeSeparators(dysk);
-}
-
-void frmOptions::pokazKatalog(const QModelIndex& m) {
-    if (!m.isValid()) return;
-    for (QModelIndex p = m.parent(); p.isValid(); p = p.parent()) Dir1_->expand(p);
-    Dir1_->setCurrentIndex(m);
-    Dir1_->scrollTo(m, QAbstractItemView::PositionAtCenter);
-    // The folders above load in the background; scroll again once the view is laid out.
-    QTimer::singleShot(0, Dir1_, [this, p = QPersistentModelIndex(m)] {
-        if (p.isValid()) Dir1_->scrollTo(p, QAbstractItemView::PositionAtCenter);
-    });
 }
 
 void frmOptions::chkTCP_Click() {

@@ -11,15 +11,16 @@
 
 class QCheckBox;
 class QComboBox;
-class QFileSystemModel;
 class QGroupBox;
 class QLineEdit;
-class QModelIndex;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 class QTabBar;
-class QTreeView;
+
+namespace klient::formy {
+class DrzewoKatalogow;
+}
 
 namespace klient::shell {
 
@@ -67,7 +68,6 @@ private:
     void tbsOptions_Click();
     void ustawKatalogKopii(const QString& sciezka);
     // Selects the folder in the tree with its parents open, scrolled into view.
-    void pokazKatalog(const QModelIndex& m);
     bool sprawdzPoleZFokusem();
     QWidget* kontrolka(const QString& nazwa) const { return kontrolki_.value(nazwa); }
     template <class T> T* dodaj(T* w, const QString& nazwa);
@@ -95,8 +95,7 @@ private:
     QGroupBox* FrameZlecenia_ = nullptr;
     QGroupBox* FrameKlucz_ = nullptr;
     QComboBox* Drive1_ = nullptr;
-    QTreeView* Dir1_ = nullptr;
-    QFileSystemModel* model_ = nullptr;
+    formy::DrzewoKatalogow* Dir1_ = nullptr;
     QString katalogKopii_;
     QString fontZapisany_, fontPokazany_;   // the stored print font and the family shown for it
     const QEvent* obsluzonyKlawisz_ = nullptr;   // the key press being passed up to the parents

@@ -1,0 +1,74 @@
+#include "common/formy/DrzewoKatalogow.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace klient::formy {
+
+DrzewoKatalogow::DrzewoKatalogow(QWidget* rodzic) : QTreeView(rodzic) {
+    katalogi_ = new QFileSystemModel(this);
+    katalogi_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    katalogi_->setRootPath(QString());
+    setModel(katalogi_);
+    for (int c = 1; c < katalogi_->columnCount(); ++c) hideColumn(c);
+    header()->hide();
+
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
+        if (i.isValid()) emit wybrany(katalog(i));
+    });
+    // Rows come in and are sorted after the folder was chosen; each change is followed
+    // by a scroll on the next turn of events, once the tree has laid the rows out.
+    przewin_ = new QTimer(this);
+    przewin_->setSingleShot(true);
+    przewin_->setInterval(0);
+    connect(przewin_, &QTimer::timeout, this, [this] {
+        if (!trzymany_.isEmpty()) scrollTo(katalogi_->index(trzymany_), QAbstractItemView::PositionAtCenter);
+    });
+    const auto poZmianie = [this] {
+        if (!trzymany_.isEmpty()) przewin_->start();
+    };
+    connect(katalogi_, &QAbstractItemModel::rowsInserted, this, poZmianie);
+    connect(katalogi_, &QAbstractItemModel::rowsRemoved, this, poZmianie);
+    connect(katalogi_, &QAbstractItemModel::layoutChanged, this, poZmianie);
+    connect(katalogi_, &QFileSystemModel::directoryLoaded, this, poZmianie);
+    connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this] { trzymany_.clear(); });
+}
+
+bool DrzewoKatalogow::pokaz(const QString& katalog) {
+    const QString sciezka = QDir::cleanPath(QFileInfo(katalog).absoluteFilePath());
+    const QModelIndex i = katalogi_->index(sciezka);
+    if (!i.isValid()) return false;
+    trzymany_ = sciezka;
+    for (QModelIndex p = i.parent(); p.isValid(); p = p.parent()) expand(p);
+    setCurrentIndex(i);
+    scrollTo(i, QAbstractItemView::PositionAtCenter);
+    przewin_->start();
+    return true;
+}
+
+QString DrzewoKatalogow::katalog(const QModelIndex& i) const {
+    return i.isValid() ? katalogi_->filePath(i) : QString();
+}
+
+bool DrzewoKatalogow::event(QEvent* e) {
+    // Tab only passes through the tree on the way to another field.
+    if (e->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        if (k != Qt::Key_Tab && k != Qt::Key_Backtab) trzymany_.clear();
+    }
+    return QTreeView::event(e);
+}
+
+bool DrzewoKatalogow::viewportEvent(QEvent* e) {
+    const auto t = e->type();
+    if (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick || t == QEvent::Wheel) trzymany_.clear();
+    return QTreeView::viewportEvent(e);
+}
+
+} // namespace klient::formy
