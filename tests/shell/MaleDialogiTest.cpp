@@ -282,4 +282,29 @@ TEST_F(MaleDialogiTest, WybierzKatalogPokazujeProponowanyKatalogWDrzewie) {
     EXPECT_TRUE(widac(pierwszy));
 }
 
+// The folder shown removed by another program while the dialog is open: the tree moves its
+// current row to the folder beside it, which no one chose; the box and OK keep the folder
+// the dialog was on, and no other folder is shown chosen.
+TEST_F(MaleDialogiTest, WybierzKatalogUsunietyKatalogNieWybieraSasiada) {
+    const QString nadrzedny = QDir(katalog() + QStringLiteral("/u")).absolutePath();
+    const QString cel = nadrzedny + QStringLiteral("/m");
+    for (const char* n : {"l", "m", "n"}) ASSERT_TRUE(QDir(nadrzedny).mkpath(QString::fromLatin1(n)));
+    G().TekstDialogu = cel;
+    formy::frmWybierzKatalog d;
+    d.show();
+    auto* drzewo = pole<QTreeView>(d, "Dir1");
+    auto* model = qobject_cast<QFileSystemModel*>(drzewo->model());
+    ASSERT_NE(model, nullptr);
+    ASSERT_EQ(model->filePath(drzewo->currentIndex()), cel);
+    // The model watches the folder once it has read it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(model->index(nadrzedny)) == 3; }));
+    ASSERT_TRUE(QDir(cel).removeRecursively());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->filePath(drzewo->currentIndex()) != cel; }));
+    EXPECT_TRUE(drzewo->selectionModel()->selectedIndexes().isEmpty());
+    EXPECT_EQ(pole<QLineEdit>(d, "txtKatalog")->text(), QDir::toNativeSeparators(cel));
+    d.accept();
+    EXPECT_EQ(G().TekstDialogu, cel + QLatin1Char('/'));
+}
+
 } // namespace
+

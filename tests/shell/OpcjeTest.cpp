@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -159,6 +160,69 @@ TEST_F(OpcjeTest, DrzewoKatalogowOtwieraSieNaWybranymKatalogu) {
     EXPECT_TRUE(QTest::qWaitFor([&] {
         return drzewo->viewport()->rect().contains(drzewo->visualRect(drzewo->currentIndex()));
     })) << drzewo->visualRect(drzewo->currentIndex()).y();
+}
+
+// The stored backup folder changes only by the operator's choice: not when the folder goes
+// from the disk (removed or renamed by another program while the dialog is open) and the
+// tree moves its current row to a folder beside it or above it, nor when the folder is not
+// there at all, nor when Tab passes through a tree that had no row to show. OK then
+// stores nothing, and no other folder is shown chosen.
+TEST_F(OpcjeTest, KatalogKopiiZmieniaTylkoOperator) {
+    enum class Co { Usuniety, Przemianowany, Brak };
+    struct Przypadek {
+        const char* nazwa;
+        const char* wybrany;   // under the test's "kopie"; siblings "l" and "n" always there
+        Co co;
+        bool tab;   // Tab passes through the tree before OK
+    };
+    const Przypadek przypadki[] = {
+        {"removed, a neighbour below", "m", Co::Usuniety, false},
+        {"removed, the only one: the folder above", "jedyny/m", Co::Usuniety, false},
+        {"renamed", "m", Co::Przemianowany, true},
+        {"not there", "nie/ma", Co::Brak, false},
+        {"not there, Tab through the tree", "nie/ma", Co::Brak, true},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        const QString kopie = QDir(katalog() + QStringLiteral("/kopie")).absolutePath();
+        ASSERT_TRUE(QDir(kopie).removeRecursively());
+        for (const char* n : {"l", "n"}) ASSERT_TRUE(QDir(kopie).mkpath(QString::fromLatin1(n)));
+        const QString wybrany = kopie + QLatin1Char('/') + QString::fromLatin1(p.wybrany);
+        if (p.co != Co::Brak) ASSERT_TRUE(QDir().mkpath(wybrany));
+        ustaw("Katalog kopii", wybrany);
+        ostatniWpis_ = liczba(QStringLiteral("SELECT coalesce(max(Lp), 0) FROM Dziennik"));
+        frmOptions okno;
+        okno.resize(640, 480);
+        okno.show();
+        okno.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&okno));
+        zakladka(okno, "&Ogólne");
+        auto* drzewo = pole<QTreeView>(okno, "Dir1");
+        auto* model = static_cast<QFileSystemModel*>(drzewo->model());
+        const auto biezacy = [&] { return model->filePath(drzewo->currentIndex()); };
+        if (p.co != Co::Brak) {
+            ASSERT_EQ(biezacy(), wybrany);
+            // The model watches the folder once it has read it.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(model->index(QFileInfo(wybrany).path())) >= 1; }));
+            if (p.co == Co::Usuniety) ASSERT_TRUE(QDir(wybrany).removeRecursively());
+            else ASSERT_TRUE(QDir().rename(wybrany, kopie + QStringLiteral("/zz")));
+            // The row goes: the view moves its current row elsewhere.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return biezacy() != wybrany; }));
+            EXPECT_TRUE(drzewo->selectionModel()->selectedIndexes().isEmpty()) << biezacy().toStdString();
+        }
+        if (p.tab) {
+            auto* dysk = pole<QComboBox>(okno, "Drive1");
+            dysk->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(dysk, Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), drzewo);
+            QTest::keyClick(drzewo, Qt::Key_Tab);
+            ASSERT_NE(QApplication::focusWidget(), drzewo);
+        }
+        kliknij(okno, "cmdOK");
+        ASSERT_EQ(okno.result(), QDialog::Accepted);
+        EXPECT_EQ(wartosc("Katalog kopii"), wybrany);
+        EXPECT_TRUE(dziennik().isEmpty()) << dziennik().join(QLatin1Char('|')).toStdString();
+    }
 }
 
 TEST_F(OpcjeTest, ZmianyZapisujaWartosciILinieDziennika) {

@@ -9,18 +9,30 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <utility>
+
 namespace klient::formy {
 
 DrzewoKatalogow::DrzewoKatalogow(QWidget* rodzic) : QTreeView(rodzic) {
     katalogi_ = new QFileSystemModel(this);
     katalogi_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
     katalogi_->setRootPath(QString());
+    // A folder removed or renamed on the disk takes its row away; the view then moves its
+    // current row to a neighbour or to the folder above. That is no one's choice: the
+    // folder chosen stays as it was, and no row is shown chosen in its place. (Connected
+    // before the view's own handling, which moves the row.)
+    connect(katalogi_, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { samoistnie_ = true; });
     setModel(katalogi_);
     for (int c = 1; c < katalogi_->columnCount(); ++c) hideColumn(c);
     header()->hide();
 
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
-        if (i.isValid()) emit wybrany(katalog(i));
+        if (samoistnie_) przeniesiony_ = true;
+        else if (i.isValid()) emit wybrany(katalog(i));
+    });
+    connect(katalogi_, &QAbstractItemModel::rowsRemoved, this, [this] {
+        samoistnie_ = false;
+        if (std::exchange(przeniesiony_, false)) selectionModel()->clearSelection();
     });
     // Rows come in and are sorted after the folder was chosen; each change is followed
     // by a scroll on the next turn of events, once the tree has laid the rows out.
@@ -63,6 +75,15 @@ bool DrzewoKatalogow::event(QEvent* e) {
         if (k != Qt::Key_Tab && k != Qt::Key_Backtab) trzymany_.clear();
     }
     return QTreeView::event(e);
+}
+
+// The view makes its first row the current one when it gets the focus without one (Tab
+// passing through on the way to the next field): that chooses nothing.
+void DrzewoKatalogow::focusInEvent(QFocusEvent* e) {
+    samoistnie_ = true;
+    QTreeView::focusInEvent(e);
+    samoistnie_ = false;
+    przeniesiony_ = false;
 }
 
 bool DrzewoKatalogow::viewportEvent(QEvent* e) {

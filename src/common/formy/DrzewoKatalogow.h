@@ -25,17 +25,21 @@ public:
     QString katalog(const QModelIndex& i) const;
 
 signals:
-    // The current row became this folder (by the operator or by pokaz).
+    // The current row became this folder (by the operator or by pokaz); never when the
+    // view moves it by itself, as a row goes away or as the tree gets the focus.
     void wybrany(const QString& katalog);
 
 protected:
     bool event(QEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
     bool viewportEvent(QEvent* e) override;
 
 private:
     QFileSystemModel* katalogi_;
     QTimer* przewin_;
     QString trzymany_;   // the folder kept in view; "" once the operator acts
+    bool samoistnie_ = false;     // the view moves its current row by itself (no one's choice)
+    bool przeniesiony_ = false;   // ... and has moved it
 };
 
 } // namespace klient::formy

@@ -444,6 +444,9 @@ void frmOptions::Ekran() {
 }
 
 void frmOptions::ustawKatalogKopii(const QString& sciezka) {
+    // A folder not there now (on a drive not plugged in, say) stays the one stored until
+    // the operator chooses another; the tree then shows none.
+    katalogKopii_ = sciezka;
     const QFileInfo f(sciezka);
     if (!f.isDir()) return;
     const QString korzen = QDir::toNativeSeparators(QDir(f.absoluteFilePath()).rootPath());
