@@ -38,6 +38,12 @@ std::optional<LiniaPotwierdzenia> potnij(const QByteArray& linia) {
     return l;
 }
 
+// The amount of a line as every window shows one; a field that is no amount as it stands.
+QString kwotaNaEkranie(const QString& pole) {
+    const auto k = Kwota::zTekstu(pole);
+    return k ? KwotaNaEkranie(*k) : pole;
+}
+
 } // namespace
 
 void PotwierdzeniePrzelewow(StanObrobki& s, const QString& sciezka, bool odrzucone) {
@@ -90,7 +96,7 @@ void PotwierdzeniePrzelewow(StanObrobki& s, const QString& sciezka, bool odrzuco
         kandydaci.reset();
         if (wiersz < 0) {
             const QString wpis = QStringLiteral(">>> Przelew") + rodzaj + QStringLiteral(" - brak przelewu w bazie lokalnej programu") +
-                                 QStringLiteral("\r\nKwota: ") + f[1] + QStringLiteral("\r\nRachunek: ") + f[2] +
+                                 QStringLiteral("\r\nKwota: ") + kwotaNaEkranie(f[1]) + QStringLiteral("\r\nRachunek: ") + f[2] +
                                  QStringLiteral("\r\nNumer przelewu: ") + f[40] + QStringLiteral("\r\n") + l->odbiorca +
                                  QStringLiteral("\r\n") + l->tytul;
             s.dopiszKomunikat(wpis);

@@ -7,6 +7,7 @@
 #include "common/base/Clock.h"
 #include "common/base/Dialogs.h"
 #include "common/base/Drukarka.h"
+#include "common/base/Formatowanie.h"
 #include "common/base/Funkcje.h"
 #include "common/base/Kursor.h"
 #include "common/base/Globalne.h"
@@ -101,14 +102,12 @@ void numeruj(db::Polaczenie& p, db::Recordset& rs) {
 }
 
 void podsumowanie(const WynikImportu& w) {
-    MsgBox(QStringLiteral("Wczytano %1 na kwotę %2").arg(w.wczytane).arg(KwotaPodsumowania(w.suma)) + CRLF +
+    MsgBox(QStringLiteral("Wczytano %1 na kwotę %2").arg(w.wczytane).arg(KwotaNaEkranie(w.suma)) + CRLF +
                QStringLiteral("Niewczytano %1").arg(w.odrzucone),
            Przyciski::OK, Ikona::Informacja);
 }
 
 } // namespace
-
-QString KwotaPodsumowania(Kwota k) { return przelewy::KwotaNaTekst(k).replace(QLatin1Char('.'), QLatin1Char(',')); }
 
 StanImportu& BiezacyImport() {
     static StanImportu s;

@@ -30,10 +30,6 @@ struct StanImportu {
 // The state of the program's current import run (also used by the sending of templates).
 StanImportu& BiezacyImport();
 
-// The amount as the import's and the export's summaries write it: no grouping, no
-// trailing zeros, a decimal comma.
-QString KwotaPodsumowania(Kwota k);
-
 // The line of the rejected list for the current row of `przelewy`: the amount in 20
 // places, a blank, the recipient account to position 56, the recipient's first name line
 // to position 92, then the first title line.

@@ -1,5 +1,6 @@
 #include "orders/Lokata.h"
 
+#include "common/base/Formatowanie.h"
 #include "common/base/Globalne.h"
 #include "db/Polaczenie.h"
 #include "db/Recordset.h"
@@ -23,10 +24,10 @@ std::optional<Kwota> KwotaLokaty(const QString& tekst) {
     return k;
 }
 
-QString PytanieOLokate(const QString& opis, const QString& kwotaTekst, const QString& klient) {
+QString PytanieOLokate(const QString& opis, Kwota kwota, const QString& klient) {
     return QStringLiteral("Zapoznałeś się z regulaminem funkcjonowania lokaty\r\n"
                           "i chcesz złożyć dyspozycję założenia lokaty\r\n") +
-           opis + QStringLiteral("\r\n\r\nna kwotę ") + kwotaTekst + QStringLiteral("\r\nKlient: ") + klient;
+           opis + QStringLiteral("\r\n\r\nna kwotę ") + KwotaNaEkranie(kwota) + QStringLiteral("\r\nKlient: ") + klient;
 }
 
 bool ZapiszLokate(db::Polaczenie& p, db::Recordset& przelewy, const OfertaLokaty& oferta, Kwota kwota,

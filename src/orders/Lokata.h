@@ -30,8 +30,8 @@ QString WlasnyNumerKlienta();
 // The amount typed for the deposit; nullopt when it is no number or not above 0.
 std::optional<Kwota> KwotaLokaty(const QString& tekst);
 
-// The confirmation asked before the order is written.
-QString PytanieOLokate(const QString& opis, const QString& kwotaTekst, const QString& klient);
+// The confirmation asked before the order is written, the amount as every window shows one.
+QString PytanieOLokate(const QString& opis, Kwota kwota, const QString& klient);
 
 // Writes the order into the current row of `przelewy` (the new row of kind "L", opened on
 // `p`) and saves that row: amount, the title ("Założenie lokaty", the description in two

@@ -12,6 +12,7 @@
 #include "transfers/PolaPrzelewu.h"
 #include "transfers/Przelew.h"
 
+#include <functional>
 #include <iterator>
 #include <memory>
 
@@ -157,58 +158,65 @@ bool SprawdzAutoryzacje(db::Polaczenie& p, const PodpisaneZlecenie& z, const Kod
     return SprawdzAutoryzacje(p, z, kod, nullptr);
 }
 
-bool SprawdzAutoryzacje(db::Polaczenie& p, const PodpisaneZlecenie& z, const KodOsoby& kod,
-                        PamiecAutoryzacji* pamiec) {
-    try {
-        if (G().TypAutoryzacji == 0) return true;
-        const int s1 = numerPodpisujacego(z.podpis1);
-        int s2 = numerPodpisujacego(z.podpis2);
-        if (s1 == s2) s2 = 0;
+QString OdmowaAutoryzacji(db::Polaczenie& p, const PodpisaneZlecenie& z, const KodOsoby& kod, PamiecAutoryzacji* pamiec) {
+    if (G().TypAutoryzacji == 0) return QString();
+    const int s1 = numerPodpisujacego(z.podpis1);
+    int s2 = numerPodpisujacego(z.podpis2);
+    if (s1 == s2) s2 = 0;
 
-        const QString zla = QStringLiteral("Zła autoryzacja\r") + z.slowo + QStringLiteral(" numer: ") + z.numer;
-        if (s1 == 0 && s2 == 0) {
-            MsgBox(zla, Przyciski::OK, Ikona::Stop);
-            return false;
-        }
-        std::optional<autoryzacja::ZestawWzorcow> wlasny;
-        const std::optional<autoryzacja::ZestawWzorcow>& znaleziony =
-            pamiec ? pamiec->zestawRachunku(p, z.rachunekNadawcy) : (wlasny = czytajZestawRachunku(p, z.rachunekNadawcy));
-        if (!znaleziony) {
-            MsgBox(zla + QStringLiteral("\rBrak rachunku z którego są przelewy ") + z.rachunekNadawcy, Przyciski::OK,
-                   Ikona::Stop);
-            return false;
-        }
-        const autoryzacja::ZestawWzorcow& zestaw = *znaleziony;
-        const bool wynik = autoryzacja::PodpisyWystarczajace(zestaw, s1, s2, [&](int slot) {
-            return slot == 1 ? z.podpis1 == kod(s1, zestaw) : z.podpis2 == kod(s2, zestaw);
-        });
-        if (!wynik) MsgBox(zla, Przyciski::OK, Ikona::Stop);
-        return wynik;
+    const QString zla = QStringLiteral("Zła autoryzacja\r") + z.slowo + QStringLiteral(" numer: ") + z.numer;
+    if (s1 == 0 && s2 == 0) return zla;
+    std::optional<autoryzacja::ZestawWzorcow> wlasny;
+    const std::optional<autoryzacja::ZestawWzorcow>& znaleziony =
+        pamiec ? pamiec->zestawRachunku(p, z.rachunekNadawcy) : (wlasny = czytajZestawRachunku(p, z.rachunekNadawcy));
+    if (!znaleziony) return zla + QStringLiteral("\rBrak rachunku z którego są przelewy ") + z.rachunekNadawcy;
+    const autoryzacja::ZestawWzorcow& zestaw = *znaleziony;
+    const bool wynik = autoryzacja::PodpisyWystarczajace(zestaw, s1, s2, [&](int slot) {
+        return slot == 1 ? z.podpis1 == kod(s1, zestaw) : z.podpis2 == kod(s2, zestaw);
+    });
+    return wynik ? QString() : zla;
+}
+
+namespace {
+
+// The answer of a check that says nothing, said: true when there is no refusal.
+bool pokazOdmowe(const std::function<QString()>& odmowa) {
+    try {
+        const QString tekst = odmowa();
+        if (tekst.isEmpty()) return true;
+        MsgBox(tekst, Przyciski::OK, Ikona::Stop);
+        return false;
     } catch (const std::exception& e) {
         ObslugaBledu(QStringLiteral("Przelewy AutoryzacjaOK"), e);
         return false;
     }
 }
 
+} // namespace
+
+bool SprawdzAutoryzacje(db::Polaczenie& p, const PodpisaneZlecenie& z, const KodOsoby& kod,
+                        PamiecAutoryzacji* pamiec) {
+    return pokazOdmowe([&] { return OdmowaAutoryzacji(p, z, kod, pamiec); });
+}
+
 bool AutoryzacjaOK(db::Recordset& rs) { return AutoryzacjaOK(db::Env().dbBaza(), rs); }
 
 bool AutoryzacjaOK(db::Polaczenie& p, db::Recordset& rs) { return AutoryzacjaOK(p, rs, nullptr); }
 
-bool AutoryzacjaOK(db::Polaczenie& p, db::Recordset& rs, PamiecAutoryzacji* pamiec) {
+QString OdmowaAutoryzacjiPrzelewu(db::Polaczenie& p, db::Recordset& rs, PamiecAutoryzacji* pamiec) {
     PodpisaneZlecenie z;
     z.slowo = QStringLiteral("Przelew");
-    try {
-        z.numer = przelew::liczba(rs, "Numer_przelewu");
-        z.rachunekNadawcy = przelew::tekst(rs, "Rachunek_nadawcy");
-        z.podpis1 = przelew::tekst(rs, "Podpis_1");
-        z.podpis2 = przelew::tekst(rs, "Podpis_2");
-    } catch (const std::exception& e) {
-        ObslugaBledu(QStringLiteral("Przelewy AutoryzacjaOK"), e);
-        return false;
-    }
-    return SprawdzAutoryzacje(p, z, [&](int osoba, const autoryzacja::ZestawWzorcow& zestaw) {
+    z.numer = przelew::liczba(rs, "Numer_przelewu");
+    z.rachunekNadawcy = przelew::tekst(rs, "Rachunek_nadawcy");
+    z.podpis1 = przelew::tekst(rs, "Podpis_1");
+    z.podpis2 = przelew::tekst(rs, "Podpis_2");
+    return OdmowaAutoryzacji(p, z, [&](int osoba, const autoryzacja::ZestawWzorcow& zestaw) {
         return DajAutoryzacje(p, rs, osoba, &zestaw);
     }, pamiec);
+}
+
+bool AutoryzacjaOK(db::Polaczenie& p, db::Recordset& rs, PamiecAutoryzacji* pamiec) {
+    return pokazOdmowe([&] { return OdmowaAutoryzacjiPrzelewu(p, rs, pamiec); });
 }
 
 } // namespace klient::przelewy

@@ -99,11 +99,18 @@ private:
 // The same check, with what it reads kept in `pamiec` (none: read afresh).
 bool SprawdzAutoryzacje(db::Polaczenie& p, const PodpisaneZlecenie& z, const KodOsoby& kod,
                         PamiecAutoryzacji* pamiec);
+// The same check saying nothing: "" when accepted, else the text SprawdzAutoryzacje
+// shows; errors are thrown.
+QString OdmowaAutoryzacji(db::Polaczenie& p, const PodpisaneZlecenie& z, const KodOsoby& kod,
+                          PamiecAutoryzacji* pamiec);
 
 // The check of the current row of `rs` (a transfer): recomputes the codes with
 // DajAutoryzacje, which may set the row's sort codes and number (unsaved).
 bool AutoryzacjaOK(db::Recordset& rs);
 bool AutoryzacjaOK(db::Polaczenie& p, db::Recordset& rs);
 bool AutoryzacjaOK(db::Polaczenie& p, db::Recordset& rs, PamiecAutoryzacji* pamiec);
+// The check of AutoryzacjaOK saying nothing: "" when accepted, else the text it shows;
+// errors are thrown.
+QString OdmowaAutoryzacjiPrzelewu(db::Polaczenie& p, db::Recordset& rs, PamiecAutoryzacji* pamiec);
 
 } // namespace klient::przelewy

@@ -100,7 +100,7 @@ QString SprawdzPrzelewZUS(db::Polaczenie& p, QString& rachunek, QString& tytul1,
     return QString();
 }
 
-bool SprawdzZnaki(const db::Recordset& rs) {
+QString NiedozwolonyZnak(const db::Recordset& rs) {
     struct Grupa {
         const char* kolumny[4];
         const char* tekst;
@@ -116,13 +116,18 @@ bool SprawdzZnaki(const db::Recordset& rs) {
         t = t.toUpper();
         for (qsizetype i = t.size() - 1; i >= 0; --i) {
             if (DozwoloneZnakiPrzelewu.contains(t[i])) continue;
-            MsgBox(QString::fromUtf8(g.tekst) + t[i] + QStringLiteral("\nPrzelew numer:") +
-                       przelew::liczba(rs, "Numer_przelewu"),
-                   Przyciski::OK, Ikona::Wykrzyknik);
-            return false;
+            return QString::fromUtf8(g.tekst) + t[i] + QStringLiteral("\nPrzelew numer:") +
+                   przelew::liczba(rs, "Numer_przelewu");
         }
     }
-    return true;
+    return QString();
+}
+
+bool SprawdzZnaki(const db::Recordset& rs) {
+    const QString odmowa = NiedozwolonyZnak(rs);
+    if (odmowa.isEmpty()) return true;
+    MsgBox(odmowa, Przyciski::OK, Ikona::Wykrzyknik);
+    return false;
 }
 
 } // namespace klient::przelewy

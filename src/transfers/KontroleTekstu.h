@@ -26,5 +26,7 @@ QString SprawdzPrzelewZUS(db::Polaczenie& p, QString& rachunek, QString& tytul1,
 // `rs` (over `Przelewy`): true when all are allowed, else false after showing the first
 // refused one met from the end of the first group that holds one.
 bool SprawdzZnaki(const db::Recordset& rs);
+// The same check saying nothing: "" when all are allowed, else the text SprawdzZnaki shows.
+QString NiedozwolonyZnak(const db::Recordset& rs);
 
 } // namespace klient::przelewy

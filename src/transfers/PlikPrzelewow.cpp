@@ -18,7 +18,9 @@
 #include "transfers/PolaPrzelewu.h"
 #include "transfers/Przelew.h"
 #include "transfers/RekordElixir.h"
+#include "db/PowrotDoWiersza.h"
 #include "db/Transakcja.h"
+#include "common/base/Formatowanie.h"
 
 #include <QDir>
 #include <QFile>
@@ -129,11 +131,7 @@ public:
         : p_(p), rs_(rs), prawo19_(prawo19), prawo20_(prawo20), s_(s) {}
 
     Wynik sprawdz() {
-        auto& g = G();
-        // Selection: marked, in no open package, the operator's own (or right 19), in the tranche.
-        if (!rs_.flaga(QStringLiteral("Wyslij")) || !rs_.flaga(QStringLiteral("Zamknieta"))) return Wynik::Pomin;
-        if (rs_.liczba(QStringLiteral("Operator")) != g.NumerOperatora && !prawo19_) return Wynik::Pomin;
-        if (g.PracaZPaczkami && !rs_.flaga(QStringLiteral("Paczka"))) return Wynik::Pomin;
+        if (!wybrany()) return Wynik::Pomin;
 
         const QString nadawca = tekst(rs_, "Rachunek_nadawcy");
         const auto rachunek = s_.aktywne.constFind(Slowniki::klucz(nadawca));
@@ -159,10 +157,7 @@ public:
         if (rs_.liczba(QStringLiteral("Numer_przelewu")) <= 0) {
             const int n = DajNumerPrzelewu(p_);
             rs_.setValue(QStringLiteral("Numer_przelewu"), n);
-            if (n <= 0) {
-                komunikat(QStringLiteral("Niepoprawny numer przelewu: ") + QString::number(n));
-                return Wynik::Stop;
-            }
+            if (n <= 0) return odmowa(QStringLiteral("Niepoprawny numer przelewu: ") + QString::number(n));
         }
 
         if (numerBankuZRachunku(odbiorca) == QLatin1String("10101023") && rodzajZus != QLatin1Char(rodzaj::Zus))
@@ -177,7 +172,7 @@ public:
             const QString odpowiedz = SprawdzPrzelewZUS(p_, r, t1, t2, t3, t4);
             if (!odpowiedz.isEmpty()) return stop(odpowiedz + QStringLiteral("\r\n"));
         }
-        if (!SprawdzZnaki(rs_)) return Wynik::Stop;
+        if (const QString znak = NiedozwolonyZnak(rs_); !znak.isEmpty()) return odmowa(znak);
 
         if (!lokataLubWyplata) {
             if (!s_.banki.contains(bankOdbiorcy)) return stop(QStringLiteral("Brak banku w bazie banków\r\n"));
@@ -187,13 +182,9 @@ public:
         }
 
         const Kwota k = kwota(rs_, "Kwota").value_or(Kwota());
-        if (k <= Kwota()) {
-            QString t = KwotaNaTekst(k);
-            t.replace(QLatin1Char('.'), QLatin1Char(','));
-            return stop(QStringLiteral("Zła kwota przelewu: ") + t + QStringLiteral("\r\n"));
-        }
+        if (k <= Kwota()) return stop(QStringLiteral("Zła kwota przelewu: ") + KwotaNaEkranie(k) + QStringLiteral("\r\n"));
 
-        if (!AutoryzacjaOK(p_, rs_, &autoryzacje_)) return Wynik::Stop;
+        if (const auto w = sprawdzAutoryzacje()) return *w;
 
         // A transfer that a transmission already delivered is never sent again.
         if (rs_.liczba(QStringLiteral("Numer_transmisji")) > 0) return Wynik::Pomin;
@@ -231,12 +222,51 @@ private:
         return std::nullopt;
     }
 
+    // Selection: marked, in no open package, the operator's own (or right 19), in the tranche.
+    bool wybrany() const {
+        const auto& g = G();
+        if (!rs_.flaga(QStringLiteral("Wyslij")) || !rs_.flaga(QStringLiteral("Zamknieta"))) return false;
+        if (rs_.liczba(QStringLiteral("Operator")) != g.NumerOperatora && !prawo19_) return false;
+        return !g.PracaZPaczkami || rs_.flaga(QStringLiteral("Paczka"));
+    }
+
+    // The signatures; an error of the check is reported as the check reports it, and
+    // refuses the transfer.
+    std::optional<Wynik> sprawdzAutoryzacje() {
+        QString tekst;
+        try {
+            tekst = OdmowaAutoryzacjiPrzelewu(p_, rs_, &autoryzacje_);
+        } catch (const std::exception& e) {
+            ObslugaBledu(QStringLiteral("Przelewy AutoryzacjaOK"), e);
+            return stop(QString());
+        }
+        if (tekst.isEmpty()) return std::nullopt;
+        return odmowa(tekst, Ikona::Stop);
+    }
+
+    // The refused transfer and the marked ones after it that this run would have sent:
+    // they all stay in the queue.
+    int pozostale() {
+        const db::PowrotDoWiersza powrot(rs_);
+        int n = 1;
+        for (rs_.MoveNext(); !rs_.Eof(); rs_.MoveNext()) {
+            if (!wybrany() || rs_.liczba(QStringLiteral("Numer_transmisji")) > 0) continue;
+            if (prawo20_ && !s_.operatora.contains(Slowniki::klucz(tekst(rs_, "Rachunek_nadawcy")))) continue;
+            ++n;
+        }
+        return n;
+    }
+
     // The message of a refused transfer, ended by its number.
-    Wynik stop(const QString& tekst) {
-        komunikat(tekst + QStringLiteral("Przelew numer:") + liczba(rs_, "Numer_przelewu"));
+    Wynik stop(const QString& tekst) { return odmowa(tekst + QStringLiteral("Przelew numer:") + liczba(rs_, "Numer_przelewu")); }
+    // A refusal stops the run: its message says also what stays behind, since the run
+    // sends none of the marked transfers after it.
+    Wynik odmowa(const QString& tekst, Ikona ikona = Ikona::Wykrzyknik) {
+        MsgBox(tekst + QStringLiteral("\r\n\r\nNie wysłano przelewów zaznaczonych do wysłania: ") +
+                   QString::number(pozostale()) + QStringLiteral("\r\nPozostają w kolejce do wysłania."),
+               Przyciski::OK, ikona);
         return Wynik::Stop;
     }
-    static void komunikat(const QString& tekst) { MsgBox(tekst, Przyciski::OK, Ikona::Wykrzyknik); }
 
     db::Polaczenie& p_;
     db::Recordset& rs_;

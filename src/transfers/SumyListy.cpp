@@ -116,10 +116,10 @@ QString LiniaWRealizacji(db::Polaczenie& p) {
     const SumyWalut sumy = niezrealizowane(p, dzis.addDays(-30), dzis);
     QStringList czesci;
     for (const auto& [waluta, s] : sumy)
-        czesci << s.suma().tekst() + (sumy.size() > 1 ? QLatin1Char(' ') + waluta : QString());
+        czesci << KwotaNaEkranie(s.suma()) + (sumy.size() > 1 ? QLatin1Char(' ') + waluta : QString());
     return QStringLiteral("Ilość przelewów w realizacji z datą do dziś ") +
            QString::number(Ile(sumy, [](const SumaWaluty& s) { return s.ile(); })) + QStringLiteral(" na kwotę: ") +
-           (czesci.isEmpty() ? QStringLiteral("0") : czesci.join(QStringLiteral("; ")));
+           (czesci.isEmpty() ? KwotaNaEkranie(Kwota()) : czesci.join(QStringLiteral("; ")));
 }
 
 } // namespace klient::przelewy

@@ -97,7 +97,7 @@ TEST_F(ObrobkaOdpowiedzi, BoxesWaitForTheCommitOfTheirStep) {
     plikMazovia(QStringLiteral("zrealiz.dbf"),
                 {liniaStatusu(501, QStringLiteral("100.50"), QStringLiteral("JAN KOWALSKI"), QStringLiteral("FAKTURA 1/2026"), 0,
                               QString()),
-                 liniaStatusu(999, QStringLiteral("5.00"), QStringLiteral("NIKT"), QStringLiteral("BRAK"), 0, QString()),
+                 liniaStatusu(999, QStringLiteral("1500.5"), QStringLiteral("NIKT"), QStringLiteral("BRAK"), 0, QString()),
                  liniaStatusu(998, QStringLiteral("6.00"), QStringLiteral("NIKT"), QStringLiteral("BRAK"), 0, QString())});
     plikMazovia(QStringLiteral("zwrzle.dbf"), {liniaZlecenia(801, 3, QStringLiteral("ZŁY KOD SWIFT")),
                                                liniaZlecenia(802, 0, QString())});
@@ -117,6 +117,7 @@ TEST_F(ObrobkaOdpowiedzi, BoxesWaitForTheCommitOfTheirStep) {
         if (k.endsWith(pytanie)) pytania << k;
     ASSERT_EQ(pytania.size(), 1);
     EXPECT_TRUE(pytania[0].contains(QStringLiteral("Numer przelewu: 999")));
+    EXPECT_TRUE(pytania[0].contains(QStringLiteral("\r\nKwota: 1 500,50\r\n")));   // as every window shows an amount
     EXPECT_EQ(t.filter(QStringLiteral("Numer zlecenia: 802")).size(), 1);
     EXPECT_EQ(t.filter(QStringLiteral("Pobrano nowe wyciągi JPK")).size(), 1);
     const QString poczta = tekst("SELECT Poczta_z_banku FROM Transmisje");

@@ -59,7 +59,7 @@ TEST_F(Eksport, StalaSzerokosc) {
     EXPECT_EQ(b.right(1), QByteArray("Z"));
     EXPECT_EQ(rs().liczba(QStringLiteral("Numer_przelewu")), 1);   // back on the first row
     // Said as the import says it: how many, for how much, and where.
-    EXPECT_EQ(teksty().last(), QStringLiteral("Zapisano 2 na kwotę 1234,55\r\ndo pliku ")
+    EXPECT_EQ(teksty().last(), QStringLiteral("Zapisano 2 na kwotę 1 234,55\r\ndo pliku ")
                                    + QDir::toNativeSeparators(katalog() + QStringLiteral("/wynik.sdf")));
 }
 

@@ -118,7 +118,7 @@ TEST_F(Import, OdpowiedzNieZapisujeTakzeNiepoprawne) {
 
 TEST_F(Import, AnulowanyDialogIBrakPliku) {
     wczytaj(format::Elixir, QString());
-    EXPECT_EQ(teksty(), QStringList{QStringLiteral("Wczytano 0 na kwotę 0\r\nNiewczytano 0")});
+    EXPECT_EQ(teksty(), QStringList{QStringLiteral("Wczytano 0 na kwotę 0,00\r\nNiewczytano 0")});
     wczytaj(format::Elixir, katalog() + QStringLiteral("/brak.elx"));
     EXPECT_TRUE(teksty().last().startsWith(QStringLiteral("Brak pliku ")));
     EXPECT_EQ(przelewow(), 0);

@@ -74,10 +74,12 @@ TEST(LinkRegulaminu, OpensOnlyWebAddressesAsStored) {
     EXPECT_EQ(LinkRegulaminu(QString()), std::nullopt);
 }
 
-TEST(PytanieOLokate, ShowsTheOfferTheAmountAsTypedAndTheClient) {
-    EXPECT_EQ(PytanieOLokate(QStringLiteral("Lokata 3M"), QStringLiteral("12,50"), QStringLiteral("123")),
+// The amount as every window shows one, whatever way it was typed.
+TEST(PytanieOLokate, ShowsTheOfferTheAmountInTheProgramsFormAndTheClient) {
+    EXPECT_EQ(PytanieOLokate(QStringLiteral("Lokata 3M"), Kwota::zGroszy(100050), QStringLiteral("123")),
               QStringLiteral("Zapoznałeś się z regulaminem funkcjonowania lokaty\r\ni chcesz złożyć dyspozycję założenia lokaty\r\n"
-                             "Lokata 3M\r\n\r\nna kwotę 12,50\r\nKlient: 123"));
+                             "Lokata 3M\r\n\r\nna kwotę 1 000,50\r\nKlient: 123"));
+    EXPECT_TRUE(PytanieOLokate(QString(), Kwota::zGroszy(1250), QString()).contains(QStringLiteral("na kwotę 12,50\r\n")));
 }
 
 } // namespace

@@ -433,15 +433,15 @@ TEST_F(OknoLokaty, EnterGoesFromTheOffersToTheAmountAndOK) {
     kontrolka<QWidget>(o, "grdDataGrid").setFocus();
     nacisnij(o, Qt::Key_Return);
     EXPECT_EQ(fokus(o), QStringLiteral("txtKwota"));
-    wpisz(o, QStringLiteral("250,50"));
+    wpisz(o, QStringLiteral("1000.5"));   // typed with a point: asked in the program's form
     nacisnij(o, Qt::Key_Return);
     EXPECT_EQ(fokus(o), QStringLiteral("cboKlient"));   // the client, then OK
     okna->odpowiedzi = {Odpowiedz::Tak};
     nacisnij(o, Qt::Key_Return);
     EXPECT_FALSE(o.isVisible());
-    EXPECT_EQ(okna->teksty().value(0).section(QStringLiteral("\r\n"), 4), QStringLiteral("na kwotę 250,50\r\nKlient: 12345"));
+    EXPECT_EQ(okna->teksty().value(0).section(QStringLiteral("\r\n"), 4), QStringLiteral("na kwotę 1 000,50\r\nKlient: 12345"));
     EXPECT_EQ(tekst(QStringLiteral("SELECT Tytul_2 || '/' || Tytul_4 || '/' || Kwota FROM Przelewy")),
-              QStringLiteral("Lokata 3M/3/2505000"));
+              QStringLiteral("Lokata 3M/3/10005000"));
 }
 
 TEST_F(OknoLokaty, RefusesAZeroAmountAndAnUnknownClientAndEscapeGivesUp) {

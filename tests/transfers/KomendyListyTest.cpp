@@ -242,6 +242,13 @@ TEST_F(KomendyListy, PrzelewyWRealizacji) {
     EXPECT_EQ(LiniaWRealizacji(baza()), QStringLiteral("Ilość przelewów w realizacji z datą do dziś 2 na kwotę: 20,00"));
 }
 
+// The line under the list shows its sum as every window shows an amount.
+TEST_F(KomendyListy, LiniaWRealizacjiPiszeKwoteJakOkna) {
+    EXPECT_EQ(LiniaWRealizacji(baza()), QStringLiteral("Ilość przelewów w realizacji z datą do dziś 0 na kwotę: 0,00"));
+    dodaj(1, {{"Numer_transmisji", 3}, {"Data_wyslania", "2026-03-10"}, {"Kwota", 12345000}});
+    EXPECT_EQ(LiniaWRealizacji(baza()), QStringLiteral("Ilość przelewów w realizacji z datą do dziś 1 na kwotę: 1 234,50"));
+}
+
 // --- Archive operations and bulk changes -----------------------------------------------
 
 TEST_F(KomendyListy, PrzeniesienieDoKolejki) {

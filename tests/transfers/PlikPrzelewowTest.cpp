@@ -111,6 +111,11 @@ protected:
                   0);
     }
 
+    // What a refusal's box says after the refusal: the marked transfers left in the queue.
+    static QString pozostaja(int n) {
+        return QStringLiteral("\r\n\r\nNie wysłano przelewów zaznaczonych do wysłania: %1\r\nPozostają w kolejce do wysłania.").arg(n);
+    }
+
     QVariant kolumna(int numer, const char* nazwa) {
         return wartosc(QStringLiteral("SELECT %1 FROM Przelewy WHERE Numer_przelewu = ?").arg(QLatin1String(nazwa)), {numer});
     }
@@ -121,7 +126,8 @@ TEST_F(PlikPrzelewow, PlikDlaBankuIElixirRownaWzorcom) {
     PrzygotujPrzelewy();
 
     EXPECT_EQ(G().LiczbaPrzelewowDoWyslania, 8);
-    EXPECT_EQ(dialogi.teksty(), QStringList{QStringLiteral("Zła kwota przelewu: 0\r\nPrzelew numer:110")});
+    // The refused transfer and the one after it stay in the queue, and the box says so.
+    EXPECT_EQ(dialogi.teksty(), QStringList{QStringLiteral("Zła kwota przelewu: 0,00\r\nPrzelew numer:110") + pozostaja(2)});
     porownajZWzorcem(PlikPrzelewowDlaBanku(false), QStringLiteral("PRZELEWY.DBF"));
     porownajZWzorcem(PlikElixirWysylki(), QStringLiteral("przelewy.txt"));
 
@@ -203,6 +209,9 @@ TEST_F(PlikPrzelewow, ZapisWierszyOdrzuconyNieZostawiaPlikow) {
     nicNieZostalo();
 }
 
+// Every check that stops the run names the transfer and says how many marked transfers
+// stay behind: the refused one and every one the run would have sent after it (109,
+// another operator's, is not this run's).
 TEST_F(PlikPrzelewow, KomunikatyKontroli) {
     struct {
         const char* sql;
@@ -210,21 +219,23 @@ TEST_F(PlikPrzelewow, KomunikatyKontroli) {
     } przypadki[] = {
         {"UPDATE Rachunki SET Aktywne = 0", "Brak rachunków, z których można robić przelewy"},
         {"UPDATE Przelewy SET Rachunek_nadawcy = '99102010260000000000000000' WHERE Numer_przelewu = 101",
-         "Z rachunku 99102010260000000000000000 nie można robić przelewów.\r\nPrzelew numer:101"},
+         "Z rachunku 99102010260000000000000000 nie można robić przelewów.\r\nPrzelew numer:101" + pozostaja(10)},
         {"UPDATE Przelewy SET Rachunek_odbiorcy = '22101010230000000000000000' WHERE Numer_przelewu = 101",
-         "Przelew do ZUS musi być wysłany formatką\r\n\r\nPrzelew numer:101"},
+         "Przelew do ZUS musi być wysłany formatką\r\n\r\nPrzelew numer:101" + pozostaja(10)},
         {"UPDATE Przelewy SET Tytul_1 = '/TI/N526-025-02-74/OKR/26M02/SFP/' WHERE Numer_przelewu = 103",
-         "Niedozwolony znak '-' w polu NIP\r\n526-025-02-74\r\nPrzelew numer:103"},
+         "Niedozwolony znak '-' w polu NIP\r\n526-025-02-74\r\nPrzelew numer:103" + pozostaja(8)},
         {"UPDATE Przelewy SET Tytul_1 = '/TI/N5260250274/OKR/26 02/SFP/PIT4R' WHERE Numer_przelewu = 103",
-         "symbol formularza PIT4R niewłaściwy typ okresu\r\nPrzelew numer:103"},
+         "symbol formularza PIT4R niewłaściwy typ okresu\r\nPrzelew numer:103" + pozostaja(8)},
         {"UPDATE Przelewy SET Rachunek_odbiorcy = '22105010120000000000000002' WHERE Numer_przelewu = 102",
-         "ZUS od 1 stycznia 2018 roku obowiązują rachunki indywidualne\r\nPrzelew numer:102"},
+         "ZUS od 1 stycznia 2018 roku obowiązują rachunki indywidualne\r\nPrzelew numer:102" + pozostaja(9)},
         {"UPDATE Przelewy SET Rachunek_odbiorcy = '22199999990000000000000002' WHERE Numer_przelewu = 101",
-         "Brak banku w bazie banków\r\nPrzelew numer:101"},
+         "Brak banku w bazie banków\r\nPrzelew numer:101" + pozostaja(10)},
         {"UPDATE Przelewy SET Rachunek_odbiorcy = '22105010120-000' WHERE Numer_przelewu = 101",
-         "Zły format rachunku 22105010120-000\r\nPrzelew numer:101"},
-        {"UPDATE Przelewy SET Kwota = -5000 WHERE Numer_przelewu = 101", "Zła kwota przelewu: -0,5\r\nPrzelew numer:101"},
-        {"UPDATE Przelewy SET Podpis_1 = NULL WHERE Numer_przelewu = 101", "Zła autoryzacja\rPrzelew numer: 101"},
+         "Zły format rachunku 22105010120-000\r\nPrzelew numer:101" + pozostaja(10)},
+        {"UPDATE Przelewy SET Tytul_2 = 'ZA|USŁUGI' WHERE Numer_przelewu = 101",
+         "Niedozwolony znak w tytule |\nPrzelew numer:101" + pozostaja(10)},
+        {"UPDATE Przelewy SET Kwota = -5000 WHERE Numer_przelewu = 101", "Zła kwota przelewu: -0,50\r\nPrzelew numer:101" + pozostaja(10)},
+        {"UPDATE Przelewy SET Podpis_1 = NULL WHERE Numer_przelewu = 101", "Zła autoryzacja\rPrzelew numer: 101" + pozostaja(10)},
     };
     for (const auto& p : przypadki) {
         baza().BeginTrans();
@@ -236,6 +247,29 @@ TEST_F(PlikPrzelewow, KomunikatyKontroli) {
         EXPECT_EQ(dialogi.pokazane[0].tekst, p.komunikat) << p.sql;
         baza().RollbackTrans();
     }
+}
+
+// The count is of the transfers this send would have taken: not one in an open package,
+// nor one no longer marked, nor another operator's.
+TEST_F(PlikPrzelewow, OdmowaLiczyTylkoTeKtoreByPoszly) {
+    baza().wykonaj(QStringLiteral("UPDATE Przelewy SET Kwota = 0 WHERE Numer_przelewu = 101"));
+    baza().wykonaj(QStringLiteral("UPDATE Przelewy SET Zamknieta = 0 WHERE Numer_przelewu = 105"));
+    baza().wykonaj(QStringLiteral("UPDATE Przelewy SET Wyslij = 0 WHERE Numer_przelewu = 106"));
+    auto& dialogi = zainstalujDialogi();
+    PrzygotujPrzelewy();
+    EXPECT_EQ(dialogi.teksty(), QStringList{QStringLiteral("Zła kwota przelewu: 0,00\r\nPrzelew numer:101") + pozostaja(8)});
+    nicNieZostalo();
+}
+
+// A transfer that cannot be given a number stops the run as a refused one does.
+TEST_F(PlikPrzelewow, BezNumeruMowiCoZostaje) {
+    baza().wykonaj(QStringLiteral("DELETE FROM Ostatni_Nr_Przelewu"));
+    baza().wykonaj(QStringLiteral("UPDATE Przelewy SET Numer_przelewu = 0 WHERE Numer_przelewu = 101"));
+    auto& dialogi = zainstalujDialogi();
+    PrzygotujPrzelewy();
+    ASSERT_FALSE(dialogi.pokazane.empty());
+    EXPECT_EQ(dialogi.pokazane.back().tekst, QStringLiteral("Niepoprawny numer przelewu: 0") + pozostaja(10));
+    EXPECT_EQ(G().LiczbaPrzelewowDoWyslania, 0);
 }
 
 TEST(DajPoleCSV, PolaLiniiZPrzecinkami) {

@@ -1284,6 +1284,27 @@ TEST_F(DrogaDoBanku, AnAnswerThatCannotBeStoredSendsNothingAgain) {
     EXPECT_EQ(numerPrzelewu(101), pierwsza);
 }
 
+// Five marked transfers, the second a ZUS transfer to an ordinary account: the package
+// carries the first alone, the box names the refused one with the check's own words and
+// says that four marked transfers were not sent and stay in the queue, and they do.
+TEST_F(DrogaDoBanku, ARefusedTransferSaysWhatStaysInTheQueue) {
+    for (int numer = 101; numer <= 105; ++numer) przelewDoWyslania(numer);
+    sql(QStringLiteral("UPDATE Przelewy SET Zus = 'Z' WHERE Numer_przelewu = 102"));
+    piny = QStringList{DobryPin};
+    transmisja();
+    ASSERT_EQ(bankTcp.paczki.size(), 1);
+    EXPECT_EQ(tytulyWPaczce(bankTcp.paczki.at(0)), QStringList{QStringLiteral("TYTUL-101")});
+    EXPECT_GT(numerPrzelewu(101), 0);
+    const QString odmowa = QStringLiteral("ZUS od 1 stycznia 2018 roku obowiązują rachunki indywidualne\r\n"
+                                          "Przelew numer:102\r\n\r\n"
+                                          "Nie wysłano przelewów zaznaczonych do wysłania: 4\r\n"
+                                          "Pozostają w kolejce do wysłania.");
+    EXPECT_EQ(dialogi->teksty().count(odmowa), 1) << dialogi->teksty().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Przelewy WHERE Numer_przelewu BETWEEN 102 AND 105 "
+                                    "AND Numer_transmisji = 0 AND Wyslij = 1")),
+              4);
+}
+
 // The client-terminal edition with "Max przelewów" 2 and four marked transfers: each of
 // two transmissions in one run of the program carries two of them, and its row counts
 // its own two.

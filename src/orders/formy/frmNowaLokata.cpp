@@ -126,7 +126,7 @@ void frmNowaLokata::cmdOK_Click() {
     }
     const OfertaLokaty oferta{oferty_.liczba(QStringLiteral("Numer")), oferty_.tekst(QStringLiteral("Opis"))};
     const QString klient = cboKlient_->currentText();
-    if (MsgBox(PytanieOLokate(oferta.opis, tekst, klient), Przyciski::TakNie, Ikona::Pytanie) != Odpowiedz::Tak) return;
+    if (MsgBox(PytanieOLokate(oferta.opis, *kwota, klient), Przyciski::TakNie, Ikona::Pytanie) != Odpowiedz::Tak) return;
     if (!ZapiszLokate(db::Env().dbBaza(), przelewy_, oferta, *kwota, klient)) return;
     done(QDialog::Accepted);
 }
