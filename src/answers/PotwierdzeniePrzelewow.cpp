@@ -41,7 +41,7 @@ std::optional<LiniaPotwierdzenia> potnij(const QByteArray& linia) {
 // The amount of a line as every window shows one; a field that is no amount as it stands.
 QString kwotaNaEkranie(const QString& pole) {
     const auto k = Kwota::zTekstu(pole);
-    return k ? KwotaNaEkranie(*k) : pole;
+    return k ? KwotaWKomunikacie(*k) : pole;
 }
 
 } // namespace

@@ -149,7 +149,7 @@ void ZapiszPrzelew(const QString& rodzaj) {
     try {
         const WynikEksportu w = ZapiszPrzelewy(rs, rodzaj, sciezka);
         // Said as the import says what it read: how many, for how much, and where.
-        MsgBox(QStringLiteral("Zapisano %1 na kwotę %2").arg(w.zapisane).arg(KwotaNaEkranie(w.suma))
+        MsgBox(QStringLiteral("Zapisano %1 na kwotę %2").arg(w.zapisane).arg(KwotaWKomunikacie(w.suma))
                    + QStringLiteral("\r\ndo pliku ") + QDir::toNativeSeparators(sciezka),
                Przyciski::OK, Ikona::Informacja);
     } catch (const std::exception& e) {

@@ -102,7 +102,7 @@ void numeruj(db::Polaczenie& p, db::Recordset& rs) {
 }
 
 void podsumowanie(const WynikImportu& w) {
-    MsgBox(QStringLiteral("Wczytano %1 na kwotę %2").arg(w.wczytane).arg(KwotaNaEkranie(w.suma)) + CRLF +
+    MsgBox(QStringLiteral("Wczytano %1 na kwotę %2").arg(w.wczytane).arg(KwotaWKomunikacie(w.suma)) + CRLF +
                QStringLiteral("Niewczytano %1").arg(w.odrzucone),
            Przyciski::OK, Ikona::Informacja);
 }

@@ -27,7 +27,7 @@ std::optional<Kwota> KwotaLokaty(const QString& tekst) {
 QString PytanieOLokate(const QString& opis, Kwota kwota, const QString& klient) {
     return QStringLiteral("Zapoznałeś się z regulaminem funkcjonowania lokaty\r\n"
                           "i chcesz złożyć dyspozycję założenia lokaty\r\n") +
-           opis + QStringLiteral("\r\n\r\nna kwotę ") + KwotaNaEkranie(kwota) + QStringLiteral("\r\nKlient: ") + klient;
+           opis + QStringLiteral("\r\n\r\nna kwotę ") + KwotaWKomunikacie(kwota) + QStringLiteral("\r\nKlient: ") + klient;
 }
 
 bool ZapiszLokate(db::Polaczenie& p, db::Recordset& przelewy, const OfertaLokaty& oferta, Kwota kwota,

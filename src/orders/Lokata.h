@@ -30,7 +30,8 @@ QString WlasnyNumerKlienta();
 // The amount typed for the deposit; nullopt when it is no number or not above 0.
 std::optional<Kwota> KwotaLokaty(const QString& tekst);
 
-// The confirmation asked before the order is written, the amount as every window shows one.
+// The confirmation asked before the order is written, the amount as a message box states one
+// (to the part of a grosz it was typed with).
 QString PytanieOLokate(const QString& opis, Kwota kwota, const QString& klient);
 
 // Writes the order into the current row of `przelewy` (the new row of kind "L", opened on

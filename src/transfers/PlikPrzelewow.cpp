@@ -182,7 +182,7 @@ public:
         }
 
         const Kwota k = kwota(rs_, "Kwota").value_or(Kwota());
-        if (k <= Kwota()) return stop(QStringLiteral("Zła kwota przelewu: ") + KwotaNaEkranie(k) + QStringLiteral("\r\n"));
+        if (k <= Kwota()) return stop(QStringLiteral("Zła kwota przelewu: ") + KwotaWKomunikacie(k) + QStringLiteral("\r\n"));
 
         if (const auto w = sprawdzAutoryzacje()) return *w;
 

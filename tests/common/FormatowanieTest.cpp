@@ -50,6 +50,16 @@ TEST(Formatowanie, AnAmountOnScreen) {
     for (const auto& [kwota, tekst] : przypadki) EXPECT_EQ(KwotaNaEkranie(k(kwota)), QString::fromUtf8(tekst)) << kwota;
 }
 
+// What a message box states is the amount kept, to the ten-thousandth: the screen's form,
+// with the third and fourth decimals where the amount has them.
+TEST(Formatowanie, AnAmountInAMessage) {
+    const std::pair<const char*, const char*> przypadki[] = {
+        {"1000.5", "1 000,50"}, {"0", "0,00"}, {"100.005", "100,005"}, {"-0.004", "-0,004"},
+        {"1234567.0001", "1 234 567,0001"}, {"-12.3450", "-12,345"}, {"99999999999999.99", "99 999 999 999 999,99"},
+    };
+    for (const auto& [kwota, tekst] : przypadki) EXPECT_EQ(KwotaWKomunikacie(k(kwota)), QString::fromUtf8(tekst)) << kwota;
+}
+
 TEST(Formatowanie, WholeNumbersAndRates) {
     EXPECT_EQ(FormatujWzorcem(123, QStringLiteral("0000000000")), QStringLiteral("0000000123"));
     EXPECT_EQ(FormatujWzorcem(0, QStringLiteral("##########0")), QStringLiteral("0"));

@@ -80,6 +80,9 @@ TEST(PytanieOLokate, ShowsTheOfferTheAmountInTheProgramsFormAndTheClient) {
               QStringLiteral("Zapoznałeś się z regulaminem funkcjonowania lokaty\r\ni chcesz złożyć dyspozycję założenia lokaty\r\n"
                              "Lokata 3M\r\n\r\nna kwotę 1 000,50\r\nKlient: 123"));
     EXPECT_TRUE(PytanieOLokate(QString(), Kwota::zGroszy(1250), QString()).contains(QStringLiteral("na kwotę 12,50\r\n")));
+    // An amount typed to a part of a grosz is kept and sent so: the question names it whole.
+    EXPECT_TRUE(PytanieOLokate(QString(), *KwotaLokaty(QStringLiteral("1000,005")), QString())
+                    .contains(QStringLiteral("na kwotę 1 000,005\r\n")));
 }
 
 } // namespace

@@ -235,6 +235,7 @@ TEST_F(PlikPrzelewow, KomunikatyKontroli) {
         {"UPDATE Przelewy SET Tytul_2 = 'ZA|USŁUGI' WHERE Numer_przelewu = 101",
          "Niedozwolony znak w tytule |\nPrzelew numer:101" + pozostaja(10)},
         {"UPDATE Przelewy SET Kwota = -5000 WHERE Numer_przelewu = 101", "Zła kwota przelewu: -0,50\r\nPrzelew numer:101" + pozostaja(10)},
+        {"UPDATE Przelewy SET Kwota = -40 WHERE Numer_przelewu = 101", "Zła kwota przelewu: -0,004\r\nPrzelew numer:101" + pozostaja(10)},
         {"UPDATE Przelewy SET Podpis_1 = NULL WHERE Numer_przelewu = 101", "Zła autoryzacja\rPrzelew numer: 101" + pozostaja(10)},
     };
     for (const auto& p : przypadki) {

@@ -90,11 +90,19 @@ QString dwie(int v) { return QString::number(v).rightJustified(2, QLatin1Char('0
 
 } // namespace
 
-QString KwotaNaEkranie(Kwota wartosc) {
+namespace {
+
+QString kwotaBezOdstepow(Kwota wartosc, const QString& wzorzec) {
     // The pattern's leading blanks stand between a minus and the digits: the sign goes to them.
-    const QString t = FormatujWzorcem(wartosc, QStringLiteral("### ### ### ### ##0.00"));
+    const QString t = FormatujWzorcem(wartosc, wzorzec);
     return t.startsWith(QLatin1Char('-')) ? QLatin1Char('-') + t.mid(1).trimmed() : t.trimmed();
 }
+
+} // namespace
+
+QString KwotaNaEkranie(Kwota wartosc) { return kwotaBezOdstepow(wartosc, QStringLiteral("### ### ### ### ##0.00")); }
+
+QString KwotaWKomunikacie(Kwota wartosc) { return kwotaBezOdstepow(wartosc, QStringLiteral("### ### ### ### ##0.00##")); }
 
 QString FormatujWzorcem(Kwota wartosc, const QString& wzorzec, QChar przecinek, QChar grupa) {
     const int f = miejscPoPrzecinku(wzorzec);

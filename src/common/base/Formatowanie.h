@@ -38,6 +38,10 @@ inline QString FormatujWzorcem(int wartosc, const QString& wzorzec,
 // threes with a blank, a decimal comma, two decimals, no leading blanks: "1 000,00",
 // "-12,50", "0,00".
 QString KwotaNaEkranie(Kwota wartosc);
+// An amount a message box states: the same form, with the third and fourth decimals
+// where the amount has them ("100,005"), so a box never names another amount than the
+// one kept and sent.
+QString KwotaWKomunikacie(Kwota wartosc);
 // Rates and other non-money fractions.
 QString FormatujWzorcem(double wartosc, const QString& wzorzec,
                         QChar przecinek = QLatin1Char(','), QChar grupa = QLatin1Char(' '));
