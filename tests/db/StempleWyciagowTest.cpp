@@ -8,6 +8,7 @@
 #include "db/StempleWyciagow.h"
 #include "db/Transakcja.h"
 #include "BazaTestowa.h"
+#include "ProcesTerminala.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,19 @@ using namespace klient::db;
 
 namespace {
 
+// The move of an account's history as the accounts import makes it.
+int przenies(Polaczenie& b, qint64 z, qint64 na) {
+    const QVariantList numery{na, z};
+    return ZapiszZeStemplami(b,
+                             QStringLiteral("SELECT n.NrRach, d.Data_ksiegowania FROM (SELECT DISTINCT Data_ksiegowania "
+                                            "FROM Wyciagi WHERE NrRach = ?2) d, (SELECT ?1 AS NrRach UNION ALL SELECT ?2) n"),
+                             numery, QStringLiteral("UPDATE Wyciagi SET NrRach = ? WHERE NrRach = ?"), numery);
+}
+
 class StempleWyciagowTest : public test::BazaTestowa {
+public:
+    static QByteArray kluczTestu() { return klucz(); }
+
 protected:
     void SetUp() override {
         BazaTestowa::SetUp();
@@ -58,18 +71,32 @@ protected:
         while (z.krok()) w << z.tekst(0);
         return w;
     }
-    // The move of an account's history as the accounts import makes it.
-    static int przenies(Polaczenie& b, qint64 z, qint64 na) {
-        const QVariantList numery{na, z};
-        return ZapiszZeStemplami(b,
-                                 QStringLiteral("SELECT n.NrRach, d.Data_ksiegowania FROM (SELECT DISTINCT Data_ksiegowania "
-                                                "FROM Wyciagi WHERE NrRach = ?2) d, (SELECT ?1 AS NrRach UNION ALL SELECT ?2) n"),
-                                 numery, QStringLiteral("UPDATE Wyciagi SET NrRach = ? WHERE NrRach = ?"), numery);
-    }
     static constexpr const char* kKolumny =
         "Rachunek, Kwota, Waluta, Saldo, Odsetki_MA, Odsetki_WN, Prowizja, Data_waluty, Numer_transmisji, "
         "Numer_dokumentu, Numer_zbiorowki, Typ_operacji";
 };
+
+// The other terminal of the walk's test, a process of its own: "redukcja <to> [<from>]"
+// and "przenies <from> <to>" as the program makes them; answers "OK" or the error.
+TEST(InnyTerminalStempli, Pomocnik) {
+    if (test::ProcesTerminala::rola() != "stemple") GTEST_SKIP() << "only as the other terminal";
+    Polaczenie b;
+    b.otworz(test::ProcesTerminala::plikBazy(), StempleWyciagowTest::kluczTestu());
+    test::ProcesTerminala::obsluguj([&](const QByteArray& linia) -> QByteArray {
+        const QList<QByteArray> s = linia.split(' ');
+        try {
+            if (s.value(0) == "redukcja")
+                UsunHistorie(b, QDate::fromString(QString::fromLatin1(s.value(1)), Qt::ISODate),
+                             s.size() > 2 ? std::optional<QDate>(QDate::fromString(QString::fromLatin1(s[2]), Qt::ISODate))
+                                          : std::nullopt);
+            else if (s.value(0) == "przenies")
+                przenies(b, s.value(1).toLongLong(), s.value(2).toLongLong());
+            return "OK";
+        } catch (const std::exception& e) {
+            return e.what();
+        }
+    });
+}
 
 TEST_F(StempleWyciagowTest, EveryWriterStampsTheDaysItChangesAboveEveryStampBefore) {
     const QString kolumny = QString::fromLatin1(kKolumny);
@@ -157,25 +184,24 @@ TEST_F(StempleWyciagowTest, AFailedWriteLeavesNeitherItsStampsNorTheTriggersAsid
     EXPECT_EQ(p.wartosc(QStringLiteral("SELECT COUNT(*) FROM Wyciagi WHERE Data_ksiegowania IS NULL")).toLongLong(), 0);
 }
 
-// A walk in pieces on another connection, with the program's writes of many rows made
-// between its pieces: a day it read deleted or moved is not one moment, a day it did
-// not read changes nothing.
-TEST_F(StempleWyciagowTest, AWalkOfAnotherConnectionSeesTheWritesOfManyRows) {
+// A walk in pieces, with the program's writes of many rows made by another terminal (a
+// process of its own) between its pieces: a day it read deleted or moved is not one
+// moment, a day it did not read changes nothing.
+TEST_F(StempleWyciagowTest, AWalkSeesTheWritesOfManyRowsOfAnotherTerminal) {
     for (int i = 0; i < 12; ++i)
         test::WstawWiersz(p, QStringLiteral("Wyciagi"), {{"NrRach", 1}, {"Data_ksiegowania", "2026-03-04"}, {"Kwota", i}});
-    Polaczenie inne;
-    inne.otworz(p.sciezka(), klucz());
+    test::ProcesTerminala inny("InnyTerminalStempli.*", "stemple", p.sciezka(), katalog() + QStringLiteral("/inny"));
     struct Przypadek {
         const char* nazwa;
-        std::function<void()> zapis;
+        const char* zlecenie;   // the other terminal's order
         bool jednaChwila;
     };
     const Przypadek przypadki[] = {
-        {"nothing written", [] {}, true},
-        {"the reduction of a day it read", [&] { UsunHistorie(inne, QDate(2026, 3, 1)); }, false},
-        {"the reduction of another account's day", [&] { UsunHistorie(inne, QDate(2026, 3, 2), QDate(2026, 3, 2)); }, true},
-        {"the account moved", [&] { przenies(inne, 1, 7); }, false},
-        {"another account moved", [&] { przenies(inne, 2, 7); }, true},
+        {"nothing written", "", true},
+        {"the reduction of a day it read", "redukcja 2026-03-01", false},
+        {"the reduction of another account's day", "redukcja 2026-03-02 2026-03-02", true},
+        {"the account moved", "przenies 1 7", false},
+        {"another account moved", "przenies 2 7", true},
     };
     // Account 2 has no row on 2026-03-02 in this case's range: the walk reads account 1.
     p.wykonaj(QStringLiteral("UPDATE Wyciagi SET NrRach = 3 WHERE NrRach = 1 AND Data_ksiegowania = '2026-03-02'"));
@@ -185,7 +211,9 @@ TEST_F(StempleWyciagowTest, AWalkOfAnotherConnectionSeesTheWritesOfManyRows) {
         SCOPED_TRACE(c.nazwa);
         int kawalki = 0;
         ustawAkcjePunktu("Kursor kawalek", [&] {
-            if (++kawalki == 2) c.zapis();
+            if (++kawalki == 2 && *c.zlecenie) {
+                EXPECT_EQ(inny.zlec(c.zlecenie).toStdString(), "OK");
+            }
         });
         ZapytanieKursora z;
         z.zmiany = {QStringLiteral("ZmianyWyciagow"), QStringLiteral("NrRach"), 1, QStringLiteral("Data_ksiegowania"),
