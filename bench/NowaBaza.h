@@ -5,9 +5,11 @@
 #include "db/EnvTQ.h"
 #include "db/Migracja.h"
 #include "db/Polaczenie.h"
+#include "db/Schemat.h"
 #include "db/ZalozBaze.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace klient::bench {
 
@@ -17,6 +19,17 @@ inline void nowaBaza(db::Polaczenie& p, const QString& plik, const QByteArray& k
     db::ZalozBaze(p);
     db::NaprawBaze(p);
     db::AktualizujWersje(p, [](const QString&) {});
+}
+
+// Drops every trigger on `tabela`: a floor's database, which does not pay what they cost.
+inline void bezWyzwalaczy(db::Polaczenie& p, const QString& tabela) {
+    QStringList nazwy;
+    {
+        db::Zapytanie z = p.przygotuj(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ?"));
+        z.bind(1, tabela);
+        while (z.krok()) nazwy << z.tekst(0);
+    }
+    for (const QString& n : nazwy) p.wykonaj(QStringLiteral("DROP TRIGGER ") + db::cytuj(n));
 }
 
 // A new database `tqklient.mdb` in `katalog`, made the shared connection, with `katalog`

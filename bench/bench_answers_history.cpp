@@ -5,6 +5,10 @@
 // through one prepared INSERT in one transaction. Before a ratio is printed the rows both
 // left in `Wyciagi` are compared (every column but the counter).
 //
+// The loop writes into a database of its own whose table has no triggers: the stamps of
+// changed days (ZmianyWyciagow) are not its work, and what they cost the import is
+// measured here, not hidden on both sides (bench_history_stamps has them side by side).
+//
 // Each iteration imports the file into an empty table (every line new) and then again
 // over the rows it wrote (every line a duplicate, as when an answer is processed twice).
 //
@@ -17,6 +21,7 @@
 #include "db/Polaczenie.h"
 #include "db/Transakcja.h"
 #include "NowaBaza.h"
+#include "PlikHistorii.h"
 #include "Porownanie.h"
 
 #include <QCoreApplication>
@@ -34,31 +39,6 @@
 using namespace klient;
 
 namespace {
-
-constexpr int kRachunkow = 50;
-
-QString liniaHistorii(int i) {
-    const int rach = 1 + i % kRachunkow;
-    const QString data = QDate(2025, 1, 1).addDays(i / (kRachunkow * 20)).toString(QStringLiteral("yyyyMMdd"));
-    QStringList f(41);
-    f[1] = data; f[2] = QStringLiteral("11"); f[3] = QString::number(i % 2); f[4] = QStringLiteral("%1.%2").arg(i % 5000).arg(i % 100, 2, 10, QLatin1Char('0'));
-    f[5] = QStringLiteral("%1.00").arg(i); f[7] = QStringLiteral("0.00"); f[8] = QStringLiteral("0.00"); f[10] = data;
-    f[13] = QStringLiteral("?"); f[14] = QString::number(rach); f[15] = QStringLiteral("12"); f[16] = QStringLiteral("D%1").arg(i);
-    f[21] = QStringLiteral("A"); f[22] = QStringLiteral("PRZEDSIĘBIORSTWO HANDLOWE"); f[26] = QStringLiteral("SPÓŁKA Z O.O.");
-    f[30] = QStringLiteral("FAKTURA %1, ZAPŁATA").arg(i); f[34] = QStringLiteral("11102010260000042270201111");
-    f[35] = QStringLiteral("77102010260000042270207777"); f[36] = QStringLiteral("PLN"); f[40] = QStringLiteral("T");
-    QStringList w;
-    for (int k = 0; k < 41; ++k) w << ((k >= 22 && k <= 35) ? QLatin1Char('"') + f[k] + QLatin1Char('"') : f[k]);
-    return w.join(QLatin1Char(',')) + QLatin1Char(',');
-}
-
-QString plikHistorii(const QString& katalog, int ile) {
-    const QString sciezka = katalog + QStringLiteral("/wyciagi%1.dbf").arg(ile);
-    QFile f(sciezka);
-    f.open(QIODevice::WriteOnly);
-    for (int i = 0; i < ile; ++i) f.write(WindowsNaMazovia(liniaHistorii(i)) + "\r\n");
-    return sciezka;
-}
 
 // ---- The plain loop -------------------------------------------------------------------
 
@@ -288,9 +268,12 @@ int importWzorcowy(db::Polaczenie& b, const QString& sciezka, qint64 numerTransm
 struct BazaHistorii {
     QTemporaryDir katalog;
     db::Polaczenie db;
+    db::Polaczenie dbWzorca;   // the loop's: the same tables, no triggers
     QString wiersze;   // every column of Wyciagi but the counter, in the order of writing
     BazaHistorii() {
         bench::nowaBaza(db, katalog.path() + QStringLiteral("/bench.db"));
+        bench::nowaBaza(dbWzorca, katalog.path() + QStringLiteral("/wzorzec.db"));
+        bench::bezWyzwalaczy(dbWzorca, QStringLiteral("Wyciagi"));
         QStringList k = db.kolumny(QStringLiteral("Wyciagi"));
         k.removeAll(QStringLiteral("Numer"));
         wiersze = QStringLiteral("SELECT ") + k.join(QLatin1Char(',')) + QStringLiteral(" FROM Wyciagi ORDER BY Numer");
@@ -310,7 +293,7 @@ double jednaTransakcja(db::Polaczenie& b, F&& import) {
 void BM_ImportHistorii(benchmark::State& st) {
     BazaHistorii b;
     const int ile = static_cast<int>(st.range(0));
-    const QString plik = plikHistorii(b.katalog.path(), ile);
+    const QString plik = bench::plikHistorii(b.katalog.path(), ile);
     zwrotne::Postep postep;
     auto program = [&] {
         zwrotne::StanObrobki s(b.db, postep);
@@ -319,14 +302,14 @@ void BM_ImportHistorii(benchmark::State& st) {
         if (zwrotne::Aktualizujwyciagi2(s, plik) != 0) st.SkipWithError("uszkodzone wiersze");
     };
     auto wzorzec = [&] {
-        if (importWzorcowy(b.db, plik, 1) != 0) st.SkipWithError("uszkodzone wiersze we wzorcu");
+        if (importWzorcowy(b.dbWzorca, plik, 1) != 0) st.SkipWithError("uszkodzone wiersze we wzorcu");
     };
     std::vector<double> pierwszy, pierwszyWz, ponowny, ponownyWz;
     for (auto _ : st) {
-        pierwszyWz.push_back(jednaTransakcja(b.db, wzorzec));
-        ponownyWz.push_back(jednaTransakcja(b.db, wzorzec));
-        const QByteArray wzor = bench::odciskWierszy(b.db, b.wiersze);
-        b.db.wykonaj(QStringLiteral("DELETE FROM Wyciagi"));
+        pierwszyWz.push_back(jednaTransakcja(b.dbWzorca, wzorzec));
+        ponownyWz.push_back(jednaTransakcja(b.dbWzorca, wzorzec));
+        const QByteArray wzor = bench::odciskWierszy(b.dbWzorca, b.wiersze);
+        b.dbWzorca.wykonaj(QStringLiteral("DELETE FROM Wyciagi"));
 
         pierwszy.push_back(jednaTransakcja(b.db, program));
         ponowny.push_back(jednaTransakcja(b.db, program));

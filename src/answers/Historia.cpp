@@ -60,8 +60,13 @@ int Aktualizujwyciagi2(StanObrobki& s, const QString& sciezka) {
     db::Zapytanie grupa = b.przygotuj(QStringLiteral(
         "SELECT Numer_dokumentu, Numer_zbiorowki, Saldo FROM Wyciagi WHERE NrRach = ? AND Data_ksiegowania = ? "
         "AND IFNULL(Przekroj, '') = ?"));
+    // OR FAIL: a row that breaks a constraint is refused before anything is written, as
+    // with the default, but the statement needs no journal of its own, which the engine
+    // otherwise keeps for every statement of a table with triggers (the stamps' trigger
+    // on insert, which a booking, taking the next counter, never sets off) and which
+    // would cost a booking ten times its own work.
     db::Zapytanie wstaw = b.przygotuj(QStringLiteral(
-        "INSERT INTO Wyciagi (Rachunek, Kwota, Waluta, Saldo, KwotaProwizji, Odsetki_MA, Odsetki_WN, Numer_wyc, Przekroj, "
+        "INSERT OR FAIL INTO Wyciagi (Rachunek, Kwota, Waluta, Saldo, KwotaProwizji, Odsetki_MA, Odsetki_WN, Numer_wyc, Przekroj, "
         "Nazwa_nadawcy_1, Nazwa_nadawcy_2, Nazwa_nadawcy_3, Nazwa_nadawcy_4, Nazwa_odbiorcy_1, Nazwa_odbiorcy_2, "
         "Nazwa_odbiorcy_3, Nazwa_odbiorcy_4, Tytul_1, Tytul_2, Tytul_3, Tytul_4, Rachunek_nadawcy, Rachunek_odbiorcy, "
         "Prowizja, Data_ksiegowania, Data_waluty, Typ_operacji, Numer_transmisji, Numer_dokumentu, Numer_zbiorowki, "

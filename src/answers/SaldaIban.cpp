@@ -7,6 +7,7 @@
 #include "common/base/StronyKodowe.h"
 #include "common/base/TekstBanku.h"
 #include "db/Schemat.h"
+#include "db/StempleWyciagow.h"
 
 #include <QStringList>
 
@@ -126,9 +127,14 @@ void linia(StanObrobki& s, const LiniaRachunku& l) {
             nrZapisany = stary.toLongLong();
         } else {
             if (!stary.isEmpty() && stary.toLongLong() > 0 && rachunekStary == klucz) {
-                for (const char* t : {"Autoryzacje", "Wyciagi", "Przelewy"})
-                    b.wykonaj(QStringLiteral("UPDATE %1 SET NrRach = ? WHERE NrRach = ?").arg(QLatin1String(t)),
-                              {nrNowy, stary.toLongLong()});
+                const QVariantList numery{nrNowy, stary.toLongLong()};
+                b.wykonaj(QStringLiteral("UPDATE Autoryzacje SET NrRach = ? WHERE NrRach = ?"), numery);
+                // The history's days are stamped once each, under the old and the new number.
+                db::ZapiszZeStemplami(b,
+                                      QStringLiteral("SELECT n.NrRach, d.Data_ksiegowania FROM (SELECT DISTINCT Data_ksiegowania "
+                                                     "FROM Wyciagi WHERE NrRach = ?2) d, (SELECT ?1 AS NrRach UNION ALL SELECT ?2) n"),
+                                      numery, QStringLiteral("UPDATE Wyciagi SET NrRach = ? WHERE NrRach = ?"), numery);
+                b.wykonaj(QStringLiteral("UPDATE Przelewy SET NrRach = ? WHERE NrRach = ?"), numery);
             }
             odnowWidocznosc(b, nrNowy);
         }

@@ -1,4 +1,4 @@
-// Migration steps from version 64 to version 121.
+// Migration steps from version 64 to version 123.
 #include "db/MigracjaKroki.h"
 
 #include "common/base/Clock.h"
@@ -129,6 +129,15 @@ void Krok119(Przebieg& r) {
     r.indeks("Hasla", "Numer", {"Numer"}, true);
 }
 
+// A stamp of one row's account and booking day (ZmianyWyciagow), above every stamp before.
+// Rows without an account or a day are read by no walk and get none.
+QString stempelWiersza(const char* wiersz) {
+    return QStringLiteral("INSERT OR REPLACE INTO ZmianyWyciagow (NrRach, Data_ksiegowania, Zmiana) "
+                          "SELECT %1.NrRach, %1.Data_ksiegowania, (SELECT IFNULL(max(Zmiana), 0) + 1 FROM ZmianyWyciagow) "
+                          "WHERE %1.NrRach IS NOT NULL AND %1.Data_ksiegowania IS NOT NULL;")
+        .arg(QLatin1String(wiersz));
+}
+
 // Every change to the booked operations that a walk in pieces could have read already is
 // stamped per account and booking day (ZmianyWyciagow), each stamp above every one before:
 // a row deleted, a row changed (its old and its new account and day), and a row added with
@@ -139,18 +148,28 @@ void Krok121(Przebieg& r) {
     r.sql(QStringLiteral("CREATE TABLE ZmianyWyciagow (NrRach INTEGER, Data_ksiegowania, Zmiana INTEGER, "
                          "PRIMARY KEY (NrRach, Data_ksiegowania))"));
     r.sql(QStringLiteral("CREATE INDEX ZmianyWyciagow_zmiana ON ZmianyWyciagow (Zmiana)"));
-    const auto stempel = [](const char* wiersz) {
-        return QStringLiteral("INSERT OR REPLACE INTO ZmianyWyciagow (NrRach, Data_ksiegowania, Zmiana) "
-                              "SELECT %1.NrRach, %1.Data_ksiegowania, (SELECT IFNULL(max(Zmiana), 0) + 1 FROM ZmianyWyciagow) "
-                              "WHERE %1.NrRach IS NOT NULL AND %1.Data_ksiegowania IS NOT NULL;")
-            .arg(QLatin1String(wiersz));
-    };
     r.sql(QStringLiteral("CREATE TRIGGER Wyciagi_zmiana_dopisana AFTER INSERT ON Wyciagi "
                          "WHEN new.Numer < (SELECT max(Numer) FROM Wyciagi) BEGIN %1 END")
-              .arg(stempel("new")));
+              .arg(stempelWiersza("new")));
     r.sql(QStringLiteral("CREATE TRIGGER Wyciagi_zmiana_poprawiona AFTER UPDATE ON Wyciagi BEGIN %1 %2 END")
-              .arg(stempel("old"), stempel("new")));
-    r.sql(QStringLiteral("CREATE TRIGGER Wyciagi_zmiana_usunieta AFTER DELETE ON Wyciagi BEGIN %1 END").arg(stempel("old")));
+              .arg(stempelWiersza("old"), stempelWiersza("new")));
+    r.sql(QStringLiteral("CREATE TRIGGER Wyciagi_zmiana_usunieta AFTER DELETE ON Wyciagi BEGIN %1 END")
+              .arg(stempelWiersza("old")));
+}
+
+// A write of many rows stamps the days it changes itself, each once (db::ZapiszZeStemplami):
+// while ZmianyWyciagowWlasne holds its row, which such a write puts there and takes away
+// inside its own transaction, the row triggers stand aside. Every other writer (a single
+// row changed or deleted, another program) is stamped row by row as before.
+void Krok122(Przebieg& r) {
+    r.sql(QStringLiteral("CREATE TABLE ZmianyWyciagowWlasne (Zmiana INTEGER)"));
+    const QString zWyjatkiem = QStringLiteral("WHEN NOT EXISTS (SELECT 1 FROM ZmianyWyciagowWlasne)");
+    r.sql(QStringLiteral("DROP TRIGGER Wyciagi_zmiana_poprawiona"));
+    r.sql(QStringLiteral("CREATE TRIGGER Wyciagi_zmiana_poprawiona AFTER UPDATE ON Wyciagi %1 BEGIN %2 %3 END")
+              .arg(zWyjatkiem, stempelWiersza("old"), stempelWiersza("new")));
+    r.sql(QStringLiteral("DROP TRIGGER Wyciagi_zmiana_usunieta"));
+    r.sql(QStringLiteral("CREATE TRIGGER Wyciagi_zmiana_usunieta AFTER DELETE ON Wyciagi %1 BEGIN %2 END")
+              .arg(zWyjatkiem, stempelWiersza("old")));
 }
 
 } // namespace
@@ -310,6 +329,7 @@ const std::vector<Krok>& krokiPo64() {
              r.indeks("SkryptWyslany", "Numer_transmisji", {"Numer_transmisji"}, true);
          }},
         {121, 121, 122, Tryb::Zwykly, Krok121},
+        {122, 122, 123, Tryb::Zwykly, Krok122},
     };
     return kroki;
 }

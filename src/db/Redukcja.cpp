@@ -9,7 +9,10 @@
 #include "common/base/KomunikatyPoZapisie.h"
 #include "common/base/ObslugaBledu.h"
 #include "db/EnvTQ.h"
+#include "db/StempleWyciagow.h"
 #include "db/Transakcja.h"
+
+#include <functional>
 
 namespace klient::db {
 namespace {
@@ -26,6 +29,24 @@ QDateTime czytajDate(const QString& tekst) {
 }
 
 } // namespace
+
+int UsunHistorie(Polaczenie& p, QDate do_, std::optional<QDate> od) {
+    const QString warunek = od ? QStringLiteral("Data_ksiegowania <= ?1 AND Data_ksiegowania >= ?2")
+                               : QStringLiteral("Data_ksiegowania <= ?1");
+    QVariantList daty{do_};
+    if (od) daty << *od;
+    // The deleted days of each account, found by seeks in the index on (NrRach,
+    // Data_ksiegowania), one for each account and each day: not a read of every row.
+    const QString dni = QStringLiteral(
+        "WITH RECURSIVE r(n) AS (SELECT min(NrRach) FROM Wyciagi UNION ALL "
+        "SELECT (SELECT min(NrRach) FROM Wyciagi WHERE NrRach > r.n) FROM r WHERE r.n IS NOT NULL), "
+        "d(n, dzien) AS (SELECT n, (SELECT min(Data_ksiegowania) FROM Wyciagi WHERE NrRach = r.n AND %1) FROM r "
+        "WHERE n IS NOT NULL UNION ALL SELECT n, (SELECT min(Data_ksiegowania) FROM Wyciagi WHERE NrRach = d.n AND "
+        "Data_ksiegowania > d.dzien AND %1) FROM d WHERE dzien IS NOT NULL) "
+        "SELECT n AS NrRach, dzien AS Data_ksiegowania FROM d")
+                            .arg(warunek);
+    return ZapiszZeStemplami(p, dni, daty, QStringLiteral("DELETE FROM Wyciagi WHERE ") + warunek, daty);
+}
 
 QDateTime CiecieAutoredukcji(const QDateTime& teraz, int miesiecy) { return teraz.addMonths(-miesiecy); }
 
@@ -50,7 +71,7 @@ void Autoredukcja(const CzytajParametrFn& czytajParametr, const DoDziennikaFn& d
             usun(p, QStringLiteral("DELETE FROM Paczki WHERE Zamknieta = 1 AND Data <= ?"), data);
             usun(p, QStringLiteral("DELETE FROM Zlecenia WHERE (Statut = 0 OR Statut > 1) AND Numer_transmisji_2 > 0 AND Data_wyslania <= ?"), data);
             usun(p, QStringLiteral("DELETE FROM Transmisje WHERE Data <= ?"), data);
-            usun(p, QStringLiteral("DELETE FROM Wyciagi WHERE Data_ksiegowania <= ?"), data);
+            UsunHistorie(p, ciecie.date());
             usun(p, QStringLiteral("DELETE FROM Dziennik WHERE Data <= ?"), data);
             doDziennika(QStringLiteral("Usunięcie przelewów archiwalnych do dnia ") + DataISO(ciecie.date()));
             G().DataAutoredukcji = czytajDate(
@@ -93,9 +114,12 @@ void RedukcjaZapisow(WyborRedukcji& w, bool terminalKlienta, const DoDziennikaFn
     Transakcja t(p);
     // One kind of the period: its journal line (before or after), its deletions with the
     // end date (and the start date where the statement has a second "?"), then unticked.
-    auto rodzaj = [&](bool& zaznaczony, const QString& wpis, bool wpisPo, const QStringList& polecenia) {
+    // The history's deletion stamps its days itself (UsunHistorie) instead of statements.
+    auto rodzaj = [&](bool& zaznaczony, const QString& wpis, bool wpisPo, const QStringList& polecenia,
+                      const std::function<void()>& usuwanie = {}) {
         if (!wpisPo) doDziennika(wpis);
         for (const QString& sql : polecenia) usun(p, sql, okres.mid(0, sql.count(QLatin1Char('?'))));
+        if (usuwanie) usuwanie();
         if (wpisPo) doDziennika(wpis);
         zaznaczony = false;
     };
@@ -130,8 +154,8 @@ void RedukcjaZapisow(WyborRedukcji& w, bool terminalKlienta, const DoDziennikaFn
             }
         }
         if (w.wyciagi)
-            rodzaj(w.wyciagi, QStringLiteral("Usunięcie historii rachunków od ") + zakres, false,
-                   {QStringLiteral("DELETE FROM Wyciagi WHERE Data_ksiegowania <= ? AND Data_ksiegowania >= ?")});
+            rodzaj(w.wyciagi, QStringLiteral("Usunięcie historii rachunków od ") + zakres, false, {},
+                   [&] { UsunHistorie(p, w.do_, w.od); });
         if (w.dziennik)
             rodzaj(w.dziennik, QStringLiteral("Usunięcie dziennika zmian od ") + zakres, true,
                    {QStringLiteral("DELETE FROM Dziennik WHERE Data <= ? AND Data >= ?")});

@@ -8,6 +8,8 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <optional>
+
 namespace klient::db {
 
 // Once per calendar month, when "Czas autoredukcji" (G().CzasAutoredukcji) is above
@@ -34,6 +36,10 @@ struct WyborRedukcji {
     bool banki = false;               // bank directory, tax forms, controlled accounts
     bool kontrahenci = false;
 };
+
+// Deletes the booked operations of the days up to `do_` (and from `od`, when given), each
+// stamped day once (ZapiszZeStemplami). Returns the rows deleted.
+int UsunHistorie(Polaczenie& p, QDate do_, std::optional<QDate> od = std::nullopt);
 
 // The first day of the period the dialog proposes; another one is warned about.
 inline QDate PoczatekRedukcji() { return QDate(1999, 1, 1); }

@@ -270,6 +270,26 @@ TEST_F(ObrobkaOdpowiedzi, RenumberingNeverJoinsTwoAccountsHistories) {
     EXPECT_EQ(liczba("SELECT NrRach FROM Przelewy WHERE Numer_przelewu = 503"), 9);
 }
 
+// The stamps a walk of another terminal compares: the history moved with its account has
+// each of its days stamped once under the old and the new number, with one stamp above
+// every one before; the bookings, taking the next counters, stamp nothing.
+TEST_F(ObrobkaOdpowiedzi, TheMovedHistoryIsStampedOnceADayAndTheBookingsAreNot) {
+    for (const char* dzien : {"2026-01-05", "2026-01-06", "2026-01-06"})
+        wstaw(QStringLiteral("Wyciagi"), {{"NrRach", 1}, {"Rachunek", A}, {"Data_ksiegowania", dzien}, {"Data_waluty", dzien},
+                                          {"Numer_dokumentu", "S1"}, {"Numer_zbiorowki", ""}});
+    baza().wykonaj(QStringLiteral("INSERT INTO ZmianyWyciagow (NrRach, Data_ksiegowania, Zmiana) VALUES (5, '2026-01-01', 40)"));
+    odpowiedz();
+    plik(QStringLiteral("rachiban.lrq"), doWin1250(linia30(QLatin1String(A), 9, QStringLiteral("1.00"), QStringLiteral("1.00"))) + "\r\n");
+    ASSERT_EQ(obrob().koniec, KoniecObrobki::Zakonczona);
+    EXPECT_EQ(liczba("SELECT COUNT(*) FROM Wyciagi WHERE NrRach = 9"), 3);
+    EXPECT_GT(liczba("SELECT COUNT(*) FROM Wyciagi WHERE Data_ksiegowania >= '2026-03-12'"), 0);   // booked
+    EXPECT_EQ(tekst("SELECT group_concat(k, ' ') FROM (SELECT NrRach || '/' || Data_ksiegowania AS k FROM ZmianyWyciagow "
+                    "WHERE Zmiana > 40 ORDER BY NrRach, Data_ksiegowania)"),
+              "1/2026-01-05 1/2026-01-06 9/2026-01-05 9/2026-01-06");
+    EXPECT_EQ(liczba("SELECT COUNT(DISTINCT Zmiana) FROM ZmianyWyciagow WHERE Zmiana > 40"), 1);
+    EXPECT_EQ(liczba("SELECT COUNT(*) FROM ZmianyWyciagowWlasne"), 0);
+}
+
 // A step whose write fails (here the history's, as a full disk or a busy database fails
 // it): its part is undone, the rest is stored, and the run says which part is missing
 // and leaves the answer to be run again: not completed ("OK"), not applied. The statement

@@ -63,14 +63,14 @@ TEST_F(OtworzBazeTest, EmptyDirectoryGivesEncryptedDatabaseAtCurrentVersionAndWo
     Polaczenie zlyKlucz;
     EXPECT_THROW(zlyKlucz.otworz(SciezkaBazy(), "QW7352"), BladBazy);
 
-    EXPECT_EQ(wersja(), QStringLiteral("122"));
+    EXPECT_EQ(wersja(), QStringLiteral("123"));
     // The path only: the key never stands in the kept connection text.
     EXPECT_EQ(G().PolaczenieBazy, SciezkaBazy());
     EXPECT_FALSE(G().PolaczenieBazy.contains(Instalacja::wartosc(QLatin1String(HasloBazy))));
     EXPECT_EQ(KluczBazy(), QByteArray("QW7351"));
     // The migration told its run; the opening itself asked nothing.
     for (const auto& k : okna->pokazane) EXPECT_EQ(k.tekst, QStringLiteral("Modyfikacja wersji bazy danych zakończona poprawnie"));
-    EXPECT_TRUE(dziennik.contains(QStringLiteral("Modyfikacja bazy danych do wersji: 122")));
+    EXPECT_TRUE(dziennik.contains(QStringLiteral("Modyfikacja bazy danych do wersji: 123")));
 
     // A second start changes nothing.
     const QByteArray przed = skrot();
@@ -250,7 +250,7 @@ TEST_F(OtworzBazeTest, NewDatabasesWorkFileSwappedIsRefusedNamingIt) {
 
     okna->pokazane.clear();
     EXPECT_EQ(otworz(), WynikOtwarcia::Gotowa);
-    EXPECT_EQ(wersja(), QStringLiteral("122"));
+    EXPECT_EQ(wersja(), QStringLiteral("123"));
 }
 
 // The journal of the first start's work file (`tqklient.mdb.nowa-journal`), which the
@@ -281,7 +281,7 @@ TEST_F(OtworzBazeTest, SomethingAtTheNewDatabasesJournalIsRemovedOrNamed) {
         } else {
             EXPECT_EQ(w, WynikOtwarcia::Gotowa);
             EXPECT_TRUE(t.isEmpty()) << t.join(QLatin1Char('|')).toStdString();
-            EXPECT_EQ(wersja(), QStringLiteral("122"));
+            EXPECT_EQ(wersja(), QStringLiteral("123"));
             cudzy.podrzuc(r, dziennikNowej);   // what a link named is as it was
         }
         cudzy.sprawdz();
