@@ -700,7 +700,7 @@ TEST_F(OknaAutoryzacjiTest, EnterWEdytorzeOperatoraPrzechodziPrzezPrawa) {
 // is made under the new password.
 // The new key's password takes hexadecimal digits only: a letter past F typed (or pasted)
 // in the middle of the word is refused where it is typed, with no box; the rule shows under
-// the box from the first refusal on (the digits' count is said at OK).
+// the box from the first refusal on (the digits' count is said by Enter, Tab and OK).
 TEST_F(OknaAutoryzacjiTest, HasloKluczaRSAPrzyjmujeTylkoCyfryHeksadecymalne) {
     frmKluczeRSA d;
     d.show();
