@@ -35,6 +35,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace klient;
 using namespace klient::autoryzacja;
 using namespace klient::test;
@@ -834,4 +836,24 @@ TEST_F(OknaAutoryzacjiTest, KluczRSASprawdzaKazdePoleGdyJeOpuszcza) {
     EXPECT_TRUE(d.isVisible());
     ASSERT_TRUE(plik.open(QIODevice::ReadOnly));
     EXPECT_EQ(plik.readAll(), klucz);
+}
+
+// The old password's check reads the key file in its usual place, and never waits on it: a
+// named pipe put there (nothing writes into it) answers at once, the check leaves the
+// verdict to OK, and the focus moves on.
+TEST_F(OknaAutoryzacjiTest, KluczRSAStareHasloNieCzekaNaPotok) {
+    QTemporaryDir dom;
+    const QByteArray byl = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(dom.path()));
+    const QByteArray potok = QFile::encodeName(QDir(dom.path()).filePath(QStringLiteral("klucz.dat")));
+    ASSERT_EQ(::mkfifo(potok.constData(), 0600), 0);
+    frmKluczeRSA d;
+    d.show();
+    auto* stare = kontrolka<QLineEdit>(d, "txtOld");
+    stare->setFocus();
+    pisz(stare, QStringLiteral("stary"));
+    enter(stare);
+    EXPECT_EQ(d.focusWidget(), kontrolka<QLineEdit>(d, "txtNew"));
+    EXPECT_EQ(dialogi->teksty(), QStringList());
+    qputenv("HOME", byl);
 }
