@@ -156,8 +156,10 @@ TEST_F(MenuPodPrzyciskiemTest, EveryMenuUnderAButtonTakesTheArrowsEnterAndEscape
     }
 }
 
-// "Przelewy > &Wczytaj przelewy" chosen by its letter opens its submenu of the kinds of file,
-// the first highlighted, and reads nothing yet: no file dialog opens until a kind is chosen.
+// "Przelewy > &Wczytaj przelewy" reached by its letter, which "Zaznacz do &wysłania" shares:
+// each press only moves the highlight to the next entry with the letter, as a shared key
+// does; Enter or Right then opens the kinds of file, the first highlighted, and Left goes
+// back. Nothing is read until a kind is chosen.
 TEST_F(MenuPodPrzyciskiemTest, WczytajPrzelewyByItsLetterShowsItsKinds) {
     shell::frmMain glowne;
     glowne.show();
@@ -169,22 +171,33 @@ TEST_F(MenuPodPrzyciskiemTest, WczytajPrzelewyByItsLetterShowsItsKinds) {
         ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
         auto* przelewy = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         ASSERT_NE(przelewy, nullptr);
-        const auto pliki = dialogi->proponowane.size();
-        // "Zaznacz do &wysłania" has the letter too: the first press highlights it, the
-        // second "&Wczytaj przelewy".
-        QTest::keyClick(d.windowHandle(), Qt::Key_W);
-        QApplication::processEvents();
-        ASSERT_EQ(QApplication::activePopupWidget(), przelewy);
-        ASSERT_NE(przelewy->activeAction(), nullptr);
-        EXPECT_EQ(przelewy->activeAction()->objectName(), QStringLiteral("mnuMark"));
-        QTest::keyClick(d.windowHandle(), Qt::Key_W);
-        QApplication::processEvents();
-        auto* rodzaje = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        auto* rodzaje = przelewy->findChild<QMenu*>(QStringLiteral("mnuWczytaj"));
         ASSERT_NE(rodzaje, nullptr);
-        EXPECT_EQ(rodzaje->objectName(), QStringLiteral("mnuWczytaj"));
-        EXPECT_TRUE(rodzaje->isVisible());
-        ASSERT_NE(rodzaje->activeAction(), nullptr);
-        EXPECT_EQ(rodzaje->activeAction()->objectName(), QStringLiteral("mnuElixir"));
+        const auto pliki = dialogi->proponowane.size();
+        const auto klawisz = [&](Qt::Key k) {
+            QTest::keyClick(d.windowHandle(), k);
+            QApplication::processEvents();
+        };
+        const auto podswietlone = [](QMenu* m) {
+            return m->activeAction() ? m->activeAction()->objectName() : QString();
+        };
+        klawisz(Qt::Key_W);
+        ASSERT_EQ(QApplication::activePopupWidget(), przelewy);
+        EXPECT_EQ(podswietlone(przelewy), QStringLiteral("mnuMark"));
+        klawisz(Qt::Key_W);
+        ASSERT_EQ(QApplication::activePopupWidget(), przelewy) << "the letter opened the kinds";
+        EXPECT_EQ(przelewy->activeAction(), rodzaje->menuAction());
+        EXPECT_FALSE(rodzaje->isVisible());
+        for (Qt::Key otwiera : {Qt::Key_Return, Qt::Key_Right}) {
+            klawisz(otwiera);
+            ASSERT_EQ(QApplication::activePopupWidget(), rodzaje) << QKeySequence(otwiera).toString().toStdString();
+            EXPECT_TRUE(rodzaje->isVisible());
+            EXPECT_EQ(podswietlone(rodzaje), QStringLiteral("mnuElixir"));
+            EXPECT_EQ(dialogi->proponowane.size(), pliki);
+            klawisz(Qt::Key_Left);
+            ASSERT_EQ(QApplication::activePopupWidget(), przelewy);
+            EXPECT_EQ(przelewy->activeAction(), rodzaje->menuAction());
+        }
         EXPECT_EQ(dialogi->proponowane.size(), pliki);
         for (int i = 0; i < 2 && QApplication::activePopupWidget(); ++i) QTest::keyClick(d.windowHandle(), Qt::Key_Escape);
         QApplication::processEvents();

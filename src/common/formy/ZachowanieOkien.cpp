@@ -154,7 +154,8 @@ public:
                 return true;
             }
             if (enterWLiscieRozwijanej(o, k)) return true;
-            if (odrzucAltZLitera(o, k) || escapeJakAnuluj(o, k) || enterIdzieDalej(o, k)) return true;
+            if (odrzucAltZLitera(o, k) || literaWspolnaWMenu(o, k) || escapeJakAnuluj(o, k) || enterIdzieDalej(o, k))
+                return true;
             break;
         }
         case QEvent::Shortcut:
