@@ -62,7 +62,9 @@ void doBloku(std::uint8_t* cialo, int od, int blok, const std::int32_t* liczba) 
 std::int32_t czytaj(const char* plik, const char* pin, std::int32_t* n, std::int32_t* d, std::int32_t* nb,
                     bool doZapisu, Sprawdzenie sprawdzenie) {
     if (!plik || !n || !d || !nb) return kod::OtwarcieKlucza;
-    Deskryptor f{::open(plik, (doZapisu ? O_RDWR : O_RDONLY) | O_CLOEXEC)};
+    // Never waits: a named pipe or a device in the key's place reads short at once (the
+    // flag changes nothing for a regular file).
+    Deskryptor f{::open(plik, (doZapisu ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC)};
     if (f.fd < 0) return kod::OtwarcieKlucza;
     const long long dlugosc = dlugoscPliku(f.fd);
     if (dlugosc < 0) return kod::KluczZaKrotki;

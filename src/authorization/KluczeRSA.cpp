@@ -4,6 +4,7 @@
 #include "common/base/StronyKodowe.h"
 
 #include <QDir>
+#include <openssl/crypto.h>
 #include <QFile>
 #include <QFileInfo>
 
@@ -20,13 +21,35 @@ QString SprawdzStareHasloKlucza(const QString& stare) {
     return stare.isEmpty() ? QStringLiteral("Puste pole z hasłem do starego klucza") : QString();
 }
 
-QString SprawdzDaneKlucza(const QString& stare, const QString& nowe, const QString& nowe2, const QString& numer) {
-    if (QString blad = SprawdzStareHasloKlucza(stare); !blad.isEmpty()) return blad;
+QString SprawdzNoweHasloKlucza(const QString& nowe) {
     if (nowe.isEmpty()) return QStringLiteral("Puste pole z hasłem do nowego klucza");
-    if (nowe != nowe2) return QStringLiteral("Hasło potwierdzone niezgodne z wprowadzonym");
-    if (nowe2.size() != 8) return QStringLiteral("Hasło musi składać się z 8 cyfr heksadecymalnych");
-    if (numer.isEmpty()) return QStringLiteral("Puste pole z unikalnym numerem klucza");
+    if (nowe.size() != 8) return QStringLiteral("Hasło musi składać się z 8 cyfr heksadecymalnych");
     return QString();
+}
+
+QString SprawdzDaneKlucza(const QString& stare, const QString& nowe, const QString& nowe2, const QString& numer,
+                          PoleKlucza* pole) {
+    const auto w = [pole](PoleKlucza p, const QString& blad) {
+        if (pole) *pole = p;
+        return blad;
+    };
+    if (QString blad = SprawdzStareHasloKlucza(stare); !blad.isEmpty()) return w(PoleKlucza::Stare, blad);
+    if (nowe.isEmpty()) return w(PoleKlucza::Nowe, SprawdzNoweHasloKlucza(nowe));
+    if (nowe != nowe2) return w(PoleKlucza::Potwierdzenie, QStringLiteral("Hasło potwierdzone niezgodne z wprowadzonym"));
+    if (QString blad = SprawdzNoweHasloKlucza(nowe2); !blad.isEmpty()) return w(PoleKlucza::Nowe, blad);
+    if (numer.isEmpty()) return w(PoleKlucza::Numer, QStringLiteral("Puste pole z unikalnym numerem klucza"));
+    return QString();
+}
+
+bool StareHasloOtwieraKlucz(const QString& stare, const QString& sciezka) {
+    std::int32_t n[129], d[129], nb[129];
+    const QByteArray pin = doWin1250(stare.toUpper()), plik = QFile::encodeName(sciezka);
+    const int wynik = lorq32::plik2rsa(n, d, nb, pin.constData(), plik.constData());
+    // The private key read on the way is not kept.
+    OPENSSL_cleanse(d, sizeof d);
+    OPENSSL_cleanse(n, sizeof n);
+    OPENSSL_cleanse(nb, sizeof nb);
+    return wynik != -13;
 }
 
 QString SciezkaCzesciPublicznej(const QString& sciezkaKlucza) {

@@ -13,8 +13,21 @@ int PierwszyZnakNieHex(const QString& haslo);
 // The check of the old password's box alone (the first of OK's): "" when it passes.
 QString SprawdzStareHasloKlucza(const QString& stare);
 
-// The checks of the dialog's OK in their order; "" when they pass, else the message.
-QString SprawdzDaneKlucza(const QString& stare, const QString& nowe, const QString& nowe2, const QString& numer);
+// The new password's own rule (8 hexadecimal digits): "" when it passes.
+QString SprawdzNoweHasloKlucza(const QString& nowe);
+
+// Whether `stare` (upper-cased here) opens the key file at `sciezka`: false only when the
+// file's PIN marker does not match it. A file that cannot be read is left to the key's
+// making, which says what is wrong with it. Throws Blad when the library cannot be loaded.
+bool StareHasloOtwieraKlucz(const QString& stare, const QString& sciezka);
+
+// The boxes of the dialog, for the one a refusal is about.
+enum class PoleKlucza { Stare, Nowe, Potwierdzenie, Numer };
+
+// The checks of the dialog's OK in their order; "" when they pass, else the message, and
+// in `pole` the box it is about.
+QString SprawdzDaneKlucza(const QString& stare, const QString& nowe, const QString& nowe2, const QString& numer,
+                          PoleKlucza* pole = nullptr);
 
 // The public part's path: "n.dat" in the key file's folder. (Paths keep their letter case:
 // this file system tells cases apart.)

@@ -211,10 +211,7 @@ void WczytajPrzelewy(const QString& rodzaj) {
     StanImportu& stan = BiezacyImport();
     stan = StanImportu{};
     const QString sciezka = dialogs().otworzPlik(QString(), G().PlikDoWczytania, f->filtr());
-    if (sciezka.isEmpty()) {
-        podsumowanie({});
-        return;
-    }
+    if (sciezka.isEmpty()) return;   // the operator chose no file: nothing was read, nothing to report
     QDir::setCurrent(G().KatalogProgramu);
     if (!JestPlik(sciezka, true)) return;
     try {

@@ -35,6 +35,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace klient;
 using namespace klient::autoryzacja;
 using namespace klient::test;
@@ -700,7 +702,7 @@ TEST_F(OknaAutoryzacjiTest, EnterWEdytorzeOperatoraPrzechodziPrzezPrawa) {
 // is made under the new password.
 // The new key's password takes hexadecimal digits only: a letter past F typed (or pasted)
 // in the middle of the word is refused where it is typed, with no box; the rule shows under
-// the box from the first refusal on (the digits' count is said at OK).
+// the box from the first refusal on (the digits' count is said by Enter, Tab and OK).
 TEST_F(OknaAutoryzacjiTest, HasloKluczaRSAPrzyjmujeTylkoCyfryHeksadecymalne) {
     frmKluczeRSA d;
     d.show();
@@ -736,18 +738,27 @@ TEST_F(OknaAutoryzacjiTest, HasloKluczaRSAPrzyjmujeTylkoCyfryHeksadecymalne) {
     EXPECT_EQ(dialogi->teksty(), QStringList{QStringLiteral("Hasło musi składać się z 8 cyfr heksadecymalnych")});
 }
 
-TEST_F(OknaAutoryzacjiTest, GeneracjaKluczyRSAZKlawiatury) {
-    // The key file is looked for first in the home folder: a home of the test's own.
+namespace {
+// The key file is looked for first in the home folder: a home of the test's own, with a
+// key file under the password "STARY".
+struct DomZKluczem {
     QTemporaryDir dom;
-    ASSERT_TRUE(dom.isValid());
-    struct Dom {
-        QByteArray byl = qgetenv("HOME");
-        ~Dom() { qputenv("HOME", byl); }
-    } przywroc;
-    qputenv("HOME", QFile::encodeName(dom.path()));
-    const std::string plik = QDir(dom.path()).filePath(QStringLiteral("klucz.dat")).toStdString();
-    const lorq32test::Liczba jeden = lorq32test::liczba(std::uint64_t(1));
-    ASSERT_EQ(rsa2plik(jeden.data(), jeden.data(), lorq32test::kluczBanku().ln.data(), "STARY", 1, plik.c_str()), 1);
+    QByteArray byl = qgetenv("HOME");
+    DomZKluczem() {
+        qputenv("HOME", QFile::encodeName(dom.path()));
+        const std::string plik = QDir(dom.path()).filePath(QStringLiteral("klucz.dat")).toStdString();
+        const lorq32test::Liczba jeden = lorq32test::liczba(std::uint64_t(1));
+        zapisany = rsa2plik(jeden.data(), jeden.data(), lorq32test::kluczBanku().ln.data(), "STARY", 1, plik.c_str()) == 1;
+    }
+    ~DomZKluczem() { qputenv("HOME", byl); }
+    QString path() const { return dom.path(); }
+    bool zapisany = false;
+};
+} // namespace
+
+TEST_F(OknaAutoryzacjiTest, GeneracjaKluczyRSAZKlawiatury) {
+    DomZKluczem dom;
+    ASSERT_TRUE(dom.zapisany);
 
     frmKluczeRSA d;
     d.show();
@@ -773,4 +784,76 @@ TEST_F(OknaAutoryzacjiTest, GeneracjaKluczyRSAZKlawiatury) {
     ASSERT_EQ(dialogi->teksty().size(), 2);
     EXPECT_TRUE(dialogi->teksty().last().startsWith(QStringLiteral("Klucz wygenerowany."))) << dialogi->teksty().last().toStdString();
     EXPECT_TRUE(QFile::exists(QDir(dom.path()).filePath(QStringLiteral("n.dat"))));
+}
+
+// "Generacja kluczy RSA" checks each box as Enter leaves it, as the operator's old password
+// and the signer's old PIN are: an old password that the key file does not open keeps the
+// focus ("Zły PIN"), a new one that is not 8 digits too, by Enter and by Tab; OK's refusal
+// puts the focus in the box at fault. The key file stays as it was.
+TEST_F(OknaAutoryzacjiTest, KluczRSASprawdzaKazdePoleGdyJeOpuszcza) {
+    DomZKluczem dom;
+    ASSERT_TRUE(dom.zapisany);
+    QFile plik(QDir(dom.path()).filePath(QStringLiteral("klucz.dat")));
+    ASSERT_TRUE(plik.open(QIODevice::ReadOnly));
+    const QByteArray klucz = plik.readAll();
+    plik.close();
+    frmKluczeRSA d;
+    d.show();
+    QApplication::setActiveWindow(&d);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    auto* stare = kontrolka<QLineEdit>(d, "txtOld");
+    auto* nowe = kontrolka<QLineEdit>(d, "txtNew");
+    auto* nowe2 = kontrolka<QLineEdit>(d, "txtNew2");
+    const QString zlyPin = QStringLiteral("Zły PIN"), osiem = QStringLiteral("Hasło musi składać się z 8 cyfr heksadecymalnych");
+    stare->setFocus(Qt::TabFocusReason);
+    pisz(stare, QStringLiteral("zly"));
+    enter(stare);
+    EXPECT_EQ(dialogi->teksty(), QStringList{zlyPin});
+    EXPECT_EQ(d.focusWidget(), stare);
+    EXPECT_EQ(stare->selectedText(), QStringLiteral("zly"));
+    pisz(stare, QStringLiteral("stary"));
+    enter(stare);
+    EXPECT_EQ(d.focusWidget(), nowe);
+    pisz(nowe, QStringLiteral("0a1b"));
+    enter(nowe);
+    EXPECT_EQ(dialogi->teksty(), (QStringList{zlyPin, osiem}));
+    EXPECT_EQ(d.focusWidget(), nowe);
+    QTest::keyClick(nowe, Qt::Key_End);
+    QTest::keyClick(nowe, Qt::Key_Tab);   // left by Tab: the same rule
+    EXPECT_EQ(dialogi->teksty(), (QStringList{zlyPin, osiem, osiem}));
+    EXPECT_EQ(d.focusWidget(), nowe);
+    QTest::keyClick(nowe, Qt::Key_End);
+    pisz(nowe, QStringLiteral("2c3d"));
+    enter(nowe);
+    EXPECT_EQ(d.focusWidget(), nowe2);
+    pisz(nowe2, QStringLiteral("0a1b2c3e"));
+    enter(nowe2);
+    pisz(d.focusWidget(), QStringLiteral("77"));
+    enter(d.focusWidget());   // the last field: OK, whose refusal goes to the confirmation
+    EXPECT_EQ(dialogi->teksty().size(), 4);
+    EXPECT_EQ(dialogi->teksty().value(3), QStringLiteral("Hasło potwierdzone niezgodne z wprowadzonym"));
+    EXPECT_EQ(d.focusWidget(), nowe2);
+    EXPECT_TRUE(d.isVisible());
+    ASSERT_TRUE(plik.open(QIODevice::ReadOnly));
+    EXPECT_EQ(plik.readAll(), klucz);
+}
+
+// The old password's check reads the key file in its usual place, and never waits on it: a
+// named pipe put there (nothing writes into it) answers at once, the check leaves the
+// verdict to OK, and the focus moves on.
+TEST_F(OknaAutoryzacjiTest, KluczRSAStareHasloNieCzekaNaPotok) {
+    QTemporaryDir dom;
+    const QByteArray byl = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(dom.path()));
+    const QByteArray potok = QFile::encodeName(QDir(dom.path()).filePath(QStringLiteral("klucz.dat")));
+    ASSERT_EQ(::mkfifo(potok.constData(), 0600), 0);
+    frmKluczeRSA d;
+    d.show();
+    auto* stare = kontrolka<QLineEdit>(d, "txtOld");
+    stare->setFocus();
+    pisz(stare, QStringLiteral("stary"));
+    enter(stare);
+    EXPECT_EQ(d.focusWidget(), kontrolka<QLineEdit>(d, "txtNew"));
+    EXPECT_EQ(dialogi->teksty(), QStringList());
+    qputenv("HOME", byl);
 }

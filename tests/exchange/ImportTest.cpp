@@ -117,8 +117,8 @@ TEST_F(Import, OdpowiedzNieZapisujeTakzeNiepoprawne) {
 }
 
 TEST_F(Import, AnulowanyDialogIBrakPliku) {
-    wczytaj(format::Elixir, QString());
-    EXPECT_EQ(teksty(), QStringList{QStringLiteral("Wczytano 0 na kwotę 0,00\r\nNiewczytano 0")});
+    wczytaj(format::Elixir, QString());   // the file dialog cancelled: no summary of a reading that did not happen
+    EXPECT_EQ(teksty(), QStringList());
     wczytaj(format::Elixir, katalog() + QStringLiteral("/brak.elx"));
     EXPECT_TRUE(teksty().last().startsWith(QStringLiteral("Brak pliku ")));
     EXPECT_EQ(przelewow(), 0);

@@ -7,6 +7,7 @@
 #include "common/Parametry.h"
 #include "common/base/Funkcje.h"
 #include "common/formy/DrukarkaQt.h"
+#include "common/formy/MaleDialogi.h"
 #include "shell/formy/frmOptions.h"
 
 #include <QApplication>
@@ -25,6 +26,8 @@
 #include <QTreeView>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <tuple>
 
 using namespace klient;
@@ -160,6 +163,45 @@ TEST_F(OpcjeTest, DrzewoKatalogowOtwieraSieNaWybranymKatalogu) {
     EXPECT_TRUE(QTest::qWaitFor([&] {
         return drzewo->viewport()->rect().contains(drzewo->visualRect(drzewo->currentIndex()));
     })) << drzewo->visualRect(drzewo->currentIndex()).y();
+}
+
+// Enter in the folder tree opens the current folder and leaves the dialog open, in both
+// dialogs that show it: the backup folder of Parametry > Ogólne and "Wybierz katalog".
+// Neither presses its default button from the tree.
+TEST_F(OpcjeTest, EnterWDrzewieKatalogowZostajeWDrzewie) {
+    const QString gleboki = QDir(katalog() + QStringLiteral("/kopie/a")).absolutePath();
+    ASSERT_TRUE(QDir().mkpath(gleboki + QStringLiteral("/b")));
+    ustaw("Katalog kopii", gleboki);
+    G().TekstDialogu = gleboki;
+    const std::function<QDialog*()> okna[] = {[this] {
+                                                  auto* o = new frmOptions;
+                                                  o->show();
+                                                  zakladka(*o, "&Ogólne");
+                                                  return o;
+                                              },
+                                              [] {
+                                                  auto* o = new formy::frmWybierzKatalog;
+                                                  o->show();
+                                                  return o;
+                                              }};
+    for (const auto& utworz : okna) {
+        std::unique_ptr<QDialog> d(utworz());
+        SCOPED_TRACE(d->objectName().toStdString());
+        QApplication::setActiveWindow(d.get());
+        auto* drzewo = d->findChild<QTreeView*>(QStringLiteral("Dir1"));
+        ASSERT_NE(drzewo, nullptr);
+        auto* model = static_cast<QFileSystemModel*>(drzewo->model());
+        drzewo->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model->filePath(drzewo->currentIndex()) == gleboki; }));
+        const auto przed = parametry();
+        QTest::keyClick(drzewo, Qt::Key_Return);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(d->result(), 0);
+        EXPECT_EQ(d->focusWidget(), drzewo);
+        EXPECT_TRUE(drzewo->isExpanded(drzewo->currentIndex()));
+        EXPECT_EQ(parametry(), przed);
+        d->reject();
+    }
 }
 
 // The stored backup folder changes only by the operator's choice: not when the folder goes

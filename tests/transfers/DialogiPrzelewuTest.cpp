@@ -4,6 +4,7 @@
 #include "transfers/NowyPrzelew.h"
 
 #include "BazaPrzelewow.h"
+#include "KlawiszeDostepu.h"
 #include "ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 using namespace klient;
 using namespace klient::przelewy;
@@ -59,6 +61,25 @@ TEST_F(WyborTypu, OKZwracaRodzajAnulujNic) {
     f.findChild<QRadioButton*>(QStringLiteral("Option1(2)"))->setChecked(true);
     f.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
     EXPECT_EQ(G().TrybOkna, 0);
+}
+
+// "Płatność po&dzielona" by its access key, which no other control of the dialog has: the
+// first press chooses it, and Enter starts a split payment.
+TEST_F(WyborTypu, PlatnoscPodzielonaWybranaSwoimKlawiszem) {
+    G().TrybOkna = -1;
+    frmWyborTypuPrzelewu d;
+    d.show();
+    QApplication::setActiveWindow(&d);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    auto* opcja = d.findChild<QRadioButton*>(QStringLiteral("Option1(7)"));
+    ASSERT_EQ(KlawiszDostepu(opcja->text()), QLatin1Char('D'));
+    for (const QString& w : WspolneKlawiszeOkna(d)) EXPECT_FALSE(w.contains(QStringLiteral("|D|"))) << w.toStdString();
+    QTest::keyClick(d.focusWidget(), Qt::Key_D, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), opcja);
+    EXPECT_TRUE(QTest::qWaitFor([opcja] { return opcja->isChecked(); }));   // the access key clicks on the next turn
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(G().TrybOkna, rodzajNowego::SplitPayment);
 }
 
 class DomyslnyTytul : public KlientTest {

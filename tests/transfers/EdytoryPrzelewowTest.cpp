@@ -100,9 +100,7 @@ TEST_F(EdytoryPrzelewow, KrajowyWpisanyKlawiaturaIZapisany) {
     EXPECT_EQ(fokus(), QStringLiteral("txtTytulem4"));
     enter();
     EXPECT_EQ(fokus(), QStringLiteral("txtPriorytet"));
-    enter();
-    ASSERT_EQ(fokus(), QStringLiteral("cmdZapisz"));
-    enter();   // Enter on the focused button presses it
+    enter();   // the last field: Enter saves at once
 
     EXPECT_TRUE(okno.isHidden()) << okna->teksty().join(" | ").toStdString();
     EXPECT_EQ(wartosc("SELECT Kwota FROM Przelewy WHERE Numer_przelewu = 42").toLongLong(), 12345600);
@@ -156,9 +154,7 @@ TEST_F(EdytoryPrzelewow, SplitWpisanyKlawiaturaIZapisany) {
     ASSERT_EQ(fokus(), QStringLiteral("txtTXT"));
     wpisz(QStringLiteral("zaliczka"));
     ASSERT_EQ(fokus(), QStringLiteral("txtPriorytet"));
-    enter();
-    ASSERT_EQ(fokus(), QStringLiteral("cmdZapisz"));
-    enter();
+    enter();   // the last field: Enter saves at once
     EXPECT_TRUE(okno.isHidden()) << okna->teksty().join(" | ").toStdString();
     EXPECT_EQ(wartosc("SELECT Tytul_1 || Tytul_2 FROM Przelewy").toString(),
               QStringLiteral("/VAT/230,00/IDC/123-456-32-18/INV/FV/7/18/TXT/zaliczka"));
@@ -197,15 +193,51 @@ TEST_F(EdytoryPrzelewow, USWpisanyKlawiaturaIZapisany) {
     pisz(QStringLiteral("zaległość/2026"));
     EXPECT_EQ(okna->pokazane.back().tekst, QStringLiteral("Znak niedozwolony"));
     EXPECT_EQ(pole<QLineEdit>(okno, "txtIdentyfikacjaPlatnosci")->text(), QStringLiteral("zaległość2026"));
-    enter();
-    ASSERT_EQ(fokus(), QStringLiteral("cmdZapisz"));
     okna->pokazane.clear();
-    enter();
+    enter();   // the last field: Enter saves at once
     EXPECT_TRUE(okno.isHidden()) << okna->teksty().join(" | ").toStdString();
     EXPECT_EQ(wartosc("SELECT Tytul_1 || Tytul_2 FROM Przelewy").toString(),
               QStringLiteral("/TI/N1234563218/OKR/26M02/SFP/VAT7/TXT/zaległość2026"));
     EXPECT_EQ(wartosc("SELECT Kwota FROM Przelewy").toLongLong(), 5005000);
     EXPECT_EQ(wartosc("SELECT Nazwa_nadawcy_1 FROM Przelewy").toString(), QStringLiteral("JAN KOWALSKI"));
+}
+
+// Enter in the last field of every transfer editor presses Zapisz at once, once, as in
+// every other editor: the domestic transfer, the ZUS one, the one to an own account, the
+// split payment and the tax office's.
+TEST_F(EdytoryPrzelewow, EnterWOstatnimPoluZapisujeOdRazu) {
+    wybory.wybierzKontrahenta = [&] { return kontrahent(); };
+    wybory.wybierzPlatnika = [&]() -> std::optional<QVariantMap> { return std::nullopt; };
+    struct Przypadek {
+        int tryb;
+        const char* ostatnie;
+    };
+    const Przypadek przypadki[] = {{rodzajNowego::Przelew, "txtPriorytet"},
+                                   {rodzajNowego::Zus, "txtPriorytet"},
+                                   {rodzajNowego::Wlasny, "txtPriorytet"},
+                                   {rodzajNowego::SplitPayment, "txtPriorytet"},
+                                   {rodzajNowego::UrzadSkarbowy, "txtIdentyfikacjaPlatnosci"}};
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(rodzajNowego::nazwa(p.tryb).toStdString());
+        nowyWiersz(p.tryb);
+        std::unique_ptr<QDialog> okno;
+        if (p.tryb == rodzajNowego::SplitPayment) okno = std::make_unique<frmPrzelewSplitPayment>(rs, wybory);
+        else if (p.tryb == rodzajNowego::UrzadSkarbowy) okno = std::make_unique<frmPrzelewUS>(rs, wybory);
+        else okno = std::make_unique<frmPrzelew>(rs, wybory);
+        pokaz(*okno);
+        auto* zapisz = pole<QPushButton>(*okno, "cmdZapisz");
+        ASSERT_NE(zapisz, nullptr);
+        int klikniecia = 0;
+        QObject::connect(zapisz, &QPushButton::clicked, okno.get(), [&] { ++klikniecia; });
+        auto* ostatnie = pole<QLineEdit>(*okno, p.ostatnie);
+        ASSERT_NE(ostatnie, nullptr);
+        ostatnie->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(fokus(), QLatin1String(p.ostatnie));
+        enter();
+        EXPECT_EQ(klikniecia, 1);
+        okno->hide();
+        if (rs.EditMode() != 0) rs.CancelUpdate();
+    }
 }
 
 // The boxes whose value comes from a list: a remembered tax-form symbol the save would

@@ -23,7 +23,7 @@
 #include "common/formy/MaleDialogi.h"
 #include "common/formy/Modalne.h"
 #include "common/formy/Siatka.h"
-#include "common/formy/Uklad.h"
+#include "common/formy/MenuPrzycisku.h"
 
 #include <QApplication>
 #include <QDir>

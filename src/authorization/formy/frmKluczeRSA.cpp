@@ -11,7 +11,9 @@
 #include "common/formy/Modalne.h"
 #include "common/formy/PoleNastepne.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFocusEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -91,21 +93,68 @@ frmKluczeRSA::frmKluczeRSA(QWidget* rodzic) : QDialog(rodzic) {
         Beep();
         regula->setVisible(true);
     });
-    // Enter in the old password checks it before it moves on.
-    formy::sprawdzPrzyEnter(txtOld_, [this] {
-        const QString blad = SprawdzStareHasloKlucza(txtOld_->text());
-        if (blad.isEmpty()) return true;
-        uwaga(blad, Ikona::Stop);
-        txtOld_->setFocus();
-        return false;
-    });
+    // Enter in the old password checks it before it moves on: empty, or not the one the key
+    // file in its usual place opens. The new one's rule is checked by Enter and as the box
+    // is left.
+    formy::sprawdzPrzyEnter(txtOld_, [this] { return staryKluczDobry(); });
+    formy::sprawdzPrzyEnter(txtNew_, [this] { return noweHasloDobre(); });
+    txtNew_->installEventFilter(this);
     KursorNormalny();
 }
 
+bool frmKluczeRSA::staryKluczDobry() {
+    QString blad = SprawdzStareHasloKlucza(txtOld_->text());
+    if (blad.isEmpty()) {
+        // The key file is asked for only at OK: where it is not in its usual place, OK checks
+        // the password against the file chosen then.
+        bool otwiera = true;
+        zObsluga(windowTitle() + QStringLiteral(" txtOld "), [&] {
+            if (QFile::exists(PierwszaSciezka())) otwiera = StareHasloOtwieraKlucz(txtOld_->text(), PierwszaSciezka());
+        });
+        if (otwiera) return true;
+        blad = OpisWynikuKlucza(-13, PierwszaSciezka());
+    }
+    uwaga(blad, Ikona::Stop);
+    txtOld_->selectAll();
+    txtOld_->setFocus();
+    return false;
+}
+
+bool frmKluczeRSA::noweHasloDobre() {
+    const QString blad = SprawdzNoweHasloKlucza(txtNew_->text());
+    if (blad.isEmpty()) return true;
+    uwaga(blad, Ikona::Stop);
+    txtNew_->selectAll();
+    txtNew_->setFocus();
+    return false;
+}
+
+bool frmKluczeRSA::eventFilter(QObject* o, QEvent* e) {
+    // Leaving the new password for a box after it, by Tab or the mouse, checks its rule; a
+    // box still empty is said at Enter and at OK, going back to the old password checks
+    // nothing, and a button does what it does (OK checks every box).
+    if (o == txtNew_ && e->type() == QEvent::FocusOut && !txtNew_->text().isEmpty()) {
+        const auto powod = static_cast<QFocusEvent*>(e)->reason();
+        const QWidget* dokad = QApplication::focusWidget();
+        const bool naprzod = powod == Qt::TabFocusReason || powod == Qt::MouseFocusReason;
+        if (naprzod && dokad && dokad != txtOld_ && !qobject_cast<const QPushButton*>(dokad) && dokad->window() == this &&
+            !noweHasloDobre())
+            return true;
+    }
+    return QDialog::eventFilter(o, e);
+}
+
 void frmKluczeRSA::OKButton_Click() {
-    const QString blad = SprawdzDaneKlucza(txtOld_->text(), txtNew_->text(), txtNew2_->text(), txtNumer_->text());
+    PoleKlucza pole = PoleKlucza::Stare;
+    const QString blad =
+        SprawdzDaneKlucza(txtOld_->text(), txtNew_->text(), txtNew2_->text(), txtNumer_->text(), &pole);
     if (!blad.isEmpty()) {
         uwaga(blad, Ikona::Stop);
+        // The focus goes to the box at fault.
+        QLineEdit* winny = pole == PoleKlucza::Stare ? txtOld_ : pole == PoleKlucza::Nowe ? txtNew_
+                         : pole == PoleKlucza::Potwierdzenie ? txtNew2_ : txtNumer_;
+        winny->selectAll();
+        winny->setFocus();
         return;
     }
     zObsluga(windowTitle() + QStringLiteral(" OKButton_Click "), [&] {

@@ -15,7 +15,12 @@ public:
     // The first path tried for the key file.
     static QString PierwszaSciezka();
 
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
 private:
+    bool staryKluczDobry();
+    bool noweHasloDobre();
     QLineEdit* txtOld_ = nullptr;
     QLineEdit* txtNew_ = nullptr;
     QLineEdit* txtNew2_ = nullptr;

@@ -164,6 +164,11 @@ int rsaklienta(const char* starePin, const char* nowePin, std::int16_t numer, co
     return wywolaj(__func__, miejsce, starePin, nowePin, std::int32_t(numer), plikKlucza, std::int32_t(bity));
 }
 
+int plik2rsa(std::int32_t* n, std::int32_t* d, std::int32_t* nb, const char* pin, const char* plik) {
+    static std::atomic<void*> miejsce{nullptr};
+    return wywolaj(__func__, miejsce, n, d, nb, pin, std::int32_t(0), plik);
+}
+
 int srsakey(const std::int32_t* e, std::int32_t* n, std::int32_t* d, std::int32_t* p, std::int32_t* q, int bity) {
     static std::atomic<void*> miejsce{nullptr};
     return wywolaj(__func__, miejsce, e, n, d, p, q, std::int32_t(bity));

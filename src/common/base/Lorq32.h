@@ -38,6 +38,10 @@ int VB_DESZYFRUJ(const char* klucz, char* blok);
 int VBSzyfruj(const char* plik, const char* plikKlucza, const char* pin);
 int VBDeSzyfruj(const char* plik, const char* plikKlucza, const char* pin);
 
+// Reads a key file under `pin` into n, d and nb (129 cells each): the key number stored
+// (0 or more), or a negative code (-13: the PIN marker does not match).
+int plik2rsa(std::int32_t* n, std::int32_t* d, std::int32_t* nb, const char* pin, const char* plik);
+
 // A new client key pair over an existing key file: 1, or a negative code.
 int rsaklienta2(const char* starePin, const char* nowePin, std::int16_t numer, const char* plikKlucza, int bity,
                 const char* plikPubliczny);

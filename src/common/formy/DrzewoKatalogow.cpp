@@ -77,6 +77,18 @@ bool DrzewoKatalogow::event(QEvent* e) {
     return QTreeView::event(e);
 }
 
+void DrzewoKatalogow::keyPressEvent(QKeyEvent* e) {
+    const bool enter = (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+                       (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (!enter) {
+        QTreeView::keyPressEvent(e);
+        return;
+    }
+    // The view would pass it on to the dialog, which would press its default button.
+    if (currentIndex().isValid()) expand(currentIndex());
+    e->accept();
+}
+
 // The view makes its first row the current one when it gets the focus without one (Tab
 // passing through on the way to the next field): that chooses nothing.
 void DrzewoKatalogow::focusInEvent(QFocusEvent* e) {

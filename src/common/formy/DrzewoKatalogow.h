@@ -12,7 +12,8 @@ namespace klient::formy {
 // own thread. The folder it is sent to stays in view while the folders above it come in
 // and are sorted (and folders made meanwhile by others appear) until the operator acts
 // in the tree with a key, a click, the wheel or the scroll bar; from then on the tree
-// stays where the operator puts it.
+// stays where the operator puts it. Enter opens the current folder and stays in the tree,
+// in whichever dialog it stands (its default button is pressed from another field).
 class DrzewoKatalogow : public QTreeView {
     Q_OBJECT
 public:
@@ -31,6 +32,7 @@ signals:
 
 protected:
     bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     bool viewportEvent(QEvent* e) override;
 

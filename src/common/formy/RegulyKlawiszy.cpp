@@ -2,6 +2,7 @@
 
 #include "common/base/Dialogs.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
@@ -52,6 +53,29 @@ bool escapeJakAnuluj(QObject* o, const QKeyEvent& k) {
     auto* anuluj = static_cast<QPushButton*>(przyciskAnuluj(*d));
     if (!anuluj) return false;
     anuluj->click();
+    return true;
+}
+
+bool literaWspolnaWMenu(QObject* o, const QKeyEvent& k) {
+    auto* menu = qobject_cast<QMenu*>(o);
+    const auto m = modyfikatory(k);
+    if (!menu || !menu->isVisible() || k.text().size() != 1 ||
+        (m != Qt::NoModifier && m != Qt::AltModifier && m != Qt::ShiftModifier))
+        return false;
+    // The entries with the letter, in the toolkit's order: the next after the highlighted
+    // one, or the first.
+    const QChar c = k.text().at(0).toUpper();
+    QList<QAction*> wspolne;
+    for (QAction* a : menu->actions()) {
+        if (!a->isVisible() || a->isSeparator()) continue;
+        const QKeySequence s = QKeySequence::mnemonic(a->text());
+        if (!s.isEmpty() && (s[0].toCombined() & 0xffff) == int(c.unicode())) wspolne << a;
+    }
+    if (wspolne.size() < 2) return false;
+    QAction* nastepny = wspolne.value(int(wspolne.indexOf(menu->activeAction())) + 1, wspolne.first());
+    if (!nastepny->menu()) return false;   // the toolkit only highlights an entry
+    menu->setActiveAction(nastepny);
+    if (nastepny->menu()->isVisible()) nastepny->menu()->hide();
     return true;
 }
 

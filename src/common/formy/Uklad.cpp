@@ -5,7 +5,6 @@
 #include <QBoxLayout>
 #include <QDialog>
 #include <QLabel>
-#include <QMenu>
 #include <QPushButton>
 
 namespace klient::formy {
@@ -55,11 +54,6 @@ void wstaw(QWidget* gdzie, QWidget* w) { gdzie->layout()->addWidget(w); }
 
 void wstaw(QWidget* gdzie, QLayout* l) {
     if (auto* b = qobject_cast<QBoxLayout*>(gdzie->layout())) b->addLayout(l);
-}
-
-void menuPrzycisku(QPushButton* przycisk, QMenu* menu) {
-    QObject::connect(przycisk, &QPushButton::clicked, menu,
-                     [przycisk, menu] { menu->popup(przycisk->mapToGlobal(QPoint(0, przycisk->height()))); });
 }
 
 } // namespace klient::formy

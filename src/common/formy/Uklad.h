@@ -9,7 +9,6 @@ class QBoxLayout;
 class QDialog;
 class QHBoxLayout;
 class QLayout;
-class QMenu;
 class QPushButton;
 class QVBoxLayout;
 class QWidget;
@@ -39,11 +38,6 @@ struct OkAnuluj {
 };
 OkAnuluj wierszOkAnuluj(QDialog* okno, const QString& ok = QStringLiteral("OK"),
                         const QString& anuluj = QStringLiteral("&Anuluj"));
-
-// The pop-up menu of a button: its click (by the mouse, Space, Enter or its access key)
-// opens `menu` just under the button, its left edge on the button's, wherever the mouse
-// pointer is.
-void menuPrzycisku(QPushButton* przycisk, QMenu* menu);
 
 // Adds a widget or a layout to `gdzie`'s box layout.
 void wstaw(QWidget* gdzie, QWidget* w);

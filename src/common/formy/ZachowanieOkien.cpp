@@ -150,16 +150,12 @@ public:
             // An Enter that comes while the button's own click still runs (its work lets
             // events in) is dropped: one press, one save.
             if (auto* b = qobject_cast<QAbstractButton*>(o); b && jestPrzyciskiem(b) && toEnter(k)) {
-                if (b->isEnabled() && !b->property(KlikWToku).toBool()) {
-                    b->setProperty(KlikWToku, true);
-                    const QPointer<QAbstractButton> jest(b);
-                    b->click();
-                    if (jest) b->setProperty(KlikWToku, false);
-                }
+                nacisnijRaz(*b);
                 return true;
             }
             if (enterWLiscieRozwijanej(o, k)) return true;
-            if (odrzucAltZLitera(o, k) || escapeJakAnuluj(o, k) || enterIdzieDalej(o, k)) return true;
+            if (odrzucAltZLitera(o, k) || literaWspolnaWMenu(o, k) || escapeJakAnuluj(o, k) || enterIdzieDalej(o, k))
+                return true;
             break;
         }
         case QEvent::Shortcut:
@@ -209,6 +205,14 @@ void zainstalujZachowanieOkien() {
     if (filtr || !qApp) return;
     filtr = new FiltrOkien(qApp);
     qApp->installEventFilter(filtr);
+}
+
+void nacisnijRaz(QAbstractButton& przycisk) {
+    if (!przycisk.isEnabled() || przycisk.property(KlikWToku).toBool()) return;
+    przycisk.setProperty(KlikWToku, true);
+    const QPointer<QAbstractButton> jest(&przycisk);
+    przycisk.click();
+    if (jest) przycisk.setProperty(KlikWToku, false);
 }
 
 void wysrodkuj(QWidget& okno) {

@@ -12,6 +12,7 @@
 // on to the next field as PoleNastepne.h says (in the last one, with only buttons after it,
 // it presses the default button); and the keyboard rules of RegulyKlawiszy.h (Alt+letter,
 // Escape, a closed menu).
+class QAbstractButton;
 class QWidget;
 
 namespace klient::formy {
@@ -24,5 +25,9 @@ void zainstalujZachowanieOkien();
 // window), else the available part of its screen; then moved as little as needed to lie
 // wholly on the available part of the screen.
 void wysrodkuj(QWidget& okno);
+
+// Presses `przycisk` as Enter presses it: once. An Enter that comes while its click still
+// runs (a save that lets events in, a held key's repeat) presses nothing.
+void nacisnijRaz(QAbstractButton& przycisk);
 
 } // namespace klient::formy

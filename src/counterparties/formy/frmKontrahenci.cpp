@@ -22,7 +22,7 @@
 #include "common/formy/Siatka.h"
 #include "common/formy/MaleDialogi.h"
 #include "common/formy/Modalne.h"
-#include "common/formy/Uklad.h"
+#include "common/formy/MenuPrzycisku.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -232,7 +232,7 @@ void frmKontrahenci::zbuduj() {
     pozycja(mnuWczytaj_, "mnuEksportIdentyfikator",
             QStringLiteral("Eksport do pliku tekstowego z polem &identyfikator (IB)"),
             [eksportTxt] { eksportTxt(FormaEksportu::ZIdentyfikatorem); });
-    pozycja(mnuWczytaj_, "mnuEksportDbf", QStringLiteral("Eksport do pliku &dbf"), [this] {
+    pozycja(mnuWczytaj_, "mnuEksportDbf", QStringLiteral("Eksport do pliku d&bf"), [this] {
         eksport(kTytul + QStringLiteral(" mnuEksportDbf "), [](const QString& s) { EksportujDbf(baza(), s); },
                 QStringLiteral("dBase III (*.dbf);;Wszystkie (*)"), QStringLiteral("kontrah.dbf"));
     });

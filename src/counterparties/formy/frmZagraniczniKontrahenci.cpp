@@ -17,7 +17,7 @@
 #include "common/formy/Siatka.h"
 #include "common/formy/Modalne.h"
 #include "common/formy/PoleWieluLinii.h"
-#include "common/formy/Uklad.h"
+#include "common/formy/MenuPrzycisku.h"
 
 #include <QDir>
 #include <QFormLayout>

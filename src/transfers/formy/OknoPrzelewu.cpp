@@ -237,7 +237,7 @@ void OknoPrzelewu::zbuduj() {
         PokazSorbnet();
         const auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) return false;
-        DajFokus(cmdZapisz_);
+        zapiszZOstatniegoPola(*cmdZapisz_);
         return true;
     });
 

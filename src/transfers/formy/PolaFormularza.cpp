@@ -1,6 +1,7 @@
 #include "transfers/formy/PolaFormularza.h"
 
 #include "common/formy/Kontrolki.h"
+#include "common/formy/ZachowanieOkien.h"
 #include "db/Polaczenie.h"
 #include "transfers/RegulyPol.h"
 
@@ -10,6 +11,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 
 namespace klient::przelewy {
@@ -167,6 +169,11 @@ QComboBox* ListaRozwijana(QWidget* rodzic, const QString& nazwa, const QString& 
     c->setInsertPolicy(QComboBox::NoInsert);
     c->setCurrentText(tekst);
     return c;
+}
+
+void zapiszZOstatniegoPola(QPushButton& zapisz) {
+    DajFokus(&zapisz);
+    if (zapisz.hasFocus()) formy::nacisnijRaz(zapisz);
 }
 
 void DajFokus(QWidget* w) {

@@ -9,6 +9,7 @@
 class QComboBox;
 class QDialog;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 namespace klient::przelewy {
@@ -42,5 +43,9 @@ QLineEdit* PoleTekstowe(QWidget* rodzic, const QString& nazwa, int dlugosc = 0, 
 QComboBox* ListaRozwijana(QWidget* rodzic, const QString& nazwa, const QString& tekst = QString());
 // Gives the focus to an enabled, visible control; a text box gets its whole text selected.
 void DajFokus(QWidget* w);
+// Enter in an editor's last field saves at once, as in every other editor: the focus goes
+// to `zapisz` (the field's leaving checks run; one that keeps the focus saves nothing),
+// which is then pressed once.
+void zapiszZOstatniegoPola(QPushButton& zapisz);
 
 } // namespace klient::przelewy

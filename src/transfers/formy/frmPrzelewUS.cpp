@@ -147,7 +147,7 @@ void frmPrzelewUS::zbuduj() {
         MsgBox(QStringLiteral("Znak niedozwolony"));
         return BezZnaku;
     });
-    PrzyEnter(txtIdentyfikacjaPlatnosci_, [this] { DajFokus(cmdZapisz_); });
+    PrzyEnter(txtIdentyfikacjaPlatnosci_, [this] { zapiszZOstatniegoPola(*cmdZapisz_); });
     FiltrujZnaki(cboRachunek_WN_, FiltrRachunkuWN);
     PrzyEnter(cboRachunek_WN_, [] {});
     PrzyOpuszczeniu(txtPESEL_, [this] {

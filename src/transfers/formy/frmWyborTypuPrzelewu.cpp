@@ -26,7 +26,7 @@ struct Opcja {
 // From top to bottom as the dialog shows them.
 const Opcja opcje[] = {
     {0, "&Przelew", rodzajNowego::Przelew},
-    {7, "Płatność podzielona (przelew Split Payment)", rodzajNowego::SplitPayment},
+    {7, "Płatność po&dzielona (przelew Split Payment)", rodzajNowego::SplitPayment},
     {1, "&Składka ZUS", rodzajNowego::Zus},
     {2, "Przelew do &Urzędu Skarbowego, innego organu podatkowego", rodzajNowego::UrzadSkarbowy},
     {3, "Przelew na &inny swój rachunek w banku", rodzajNowego::Wlasny},
