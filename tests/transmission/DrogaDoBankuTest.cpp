@@ -1972,3 +1972,63 @@ TEST_F(DwaTerminale, AMailEditorOpenAcrossAnotherTerminalsTransmissionLosesNoTex
             EXPECT_EQ(uwagiTransmisji, QStringList{QStringLiteral("Uwaga opcja uruchomiona na innym komputerze")});
     }
 }
+
+// The other terminal's editor is closed after this terminal's transmission took the mail
+// it showed, when nothing of its text can go as the next mail: its operator had deleted
+// the mail (the box says that it went and cannot be withdrawn; nothing is stored), or a
+// third operator saved another mail since (that mail is not replaced: the editor stays
+// open showing it with the typed text below, and the next close stores both). Each
+// against one clean run where that was done after the transmission.
+TEST_F(DwaTerminale, AMailEditorClosedAfterTheTransmissionReplacesNoMailUnseen) {
+    const QString nowa = QStringLiteral("Prośba o wyciąg za marzec");
+    const QString innego = QStringLiteral("Proszę o kontakt\r\n");
+    const QString polaczona = innego + QStringLiteral("\r\n") + QString(47, u'-') + QStringLiteral("\r\n") + nowa +
+                              QStringLiteral("\r\n");
+    const auto run = [&](const std::function<void()>& pierwsza) {
+        const qsizetype tekstow = odPoczatku();
+        pierwsza();
+        przelewDoWyslania(103);
+        transmisjaZ(prostaOdpowiedz);
+        return wynik(tekstow);
+    };
+    struct Przypadek {
+        const char* nazwa;
+        QString tekst;      // typed over the mail shown
+        bool zapisInnego;   // another mail saved after the transmission
+    };
+    for (const Przypadek& p : {Przypadek{"usunięta", QString(), false}, Przypadek{"zapisana przez innego", nowa, true}}) {
+        SCOPED_TRACE(p.nazwa);
+        const auto zapisInnego = [&] { sql(QStringLiteral("UPDATE Skrypt SET Poczta = ?"), {innego}); };
+        QList<QStringList> widziane;
+        const QStringList dwaTerminale = run([&] {
+            ProcesTerminala inny("EdytorPocztyInnegoTerminala.*", "edytor", plik(QStringLiteral("tqklient.mdb")),
+                                 programDrugiego.path());
+            EXPECT_EQ(zLinii(inny.zlec("pokaz")), QStringList{QStringLiteral("Prośba o wyciąg za luty")});
+            EXPECT_EQ(inny.zlec("pisz " + p.tekst.toUtf8()), "OK");
+            transmisjaZ(pelnaOdpowiedz);
+            if (p.zapisInnego) zapisInnego();
+            widziane << zLinii(inny.zlec("zamknij"));
+            if (p.zapisInnego) widziane << zLinii(inny.zlec("zamknij"));
+        });
+        const qint64 pierwsza = numerPrzelewu(101);
+        EXPECT_EQ(dwaTerminale, run([&] {
+                      transmisjaZ(pelnaOdpowiedz);
+                      if (p.zapisInnego) sql(QStringLiteral("UPDATE Skrypt SET Poczta = ?"), {polaczona});
+                  }));
+        const QString wyslana = WyslanaWTransmisji.arg(pierwsza);
+        if (!p.zapisInnego) {
+            EXPECT_EQ(widziane, (QList<QStringList>{{EdytorZamkniety, QStringLiteral("Zapisać dane ?"),
+                                                     wyslana + QStringLiteral(" i nie można jej już wycofać.")}}));
+            continue;
+        }
+        QString wOknie = polaczona;
+        wOknie.remove(u'\r');
+        EXPECT_EQ(widziane,
+                  (QList<QStringList>{
+                      {EdytorOtwartyZTekstem + wOknie, QStringLiteral("Zapisać dane ?"),
+                       wyslana + QStringLiteral(", a na innym komputerze zapisano potem nową pocztę do banku.\rTekst z okna "
+                                                "nie został zapisany. Okno pokazuje teraz pocztę zapisaną na innym "
+                                                "komputerze, a pod nią tekst z okna: popraw ją i zamknij okno, aby ją zapisać.")},
+                      {EdytorZamkniety, QStringLiteral("Zapisać dane ?")}}));
+    }
+}
