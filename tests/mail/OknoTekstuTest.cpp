@@ -11,9 +11,12 @@
 #include "mail/formy/frmListaKursowWalut.h"
 #include "mail/formy/frmTekst.h"
 #include "shell/Zadania.h"
+#include "transfers/Blokada.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableView>
@@ -313,4 +316,47 @@ TEST_F(OknoTekstuTest, WczytanieIUsuniecieTekstu) {
     EXPECT_FALSE(okno.tekst().isEmpty());
     okno.findChild<QAction*>(QStringLiteral("mnuUsun"))->trigger();
     EXPECT_TRUE(okno.tekst().isEmpty());
+}
+
+// The mail command's editor stores the mail as it closes, under the transmission lock: with
+// the lock file unusable (a folder in its place) the failure is named and the editor stays
+// open with the typed text; closed again once the folder is gone, it stores the text. The
+// main window is handed back the mail it handed, so it stores nothing again.
+TEST_F(OknoTekstuTest, PolecenieGlownegoOknaZapisujePodBlokadaTransmisji) {
+    QWidget wlasciciel;
+    shell::JestSkrypt();
+    sql(QStringLiteral("UPDATE Skrypt SET Poczta = ?"), {QStringLiteral("Stara poczta\r\n")});
+    const QString blokada = przelewy::PlikBlokady();
+    bool otwarty = false;
+    modalne.potem([&](QDialog& d) {
+        d.show();
+        klawisz(d, Qt::Key_Escape);   // nothing changed: no question, closes
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_EQ(mnuPoczta(wlasciciel), formy::PoPoleceniu::Odnow);
+    EXPECT_TRUE(dialogi->teksty().isEmpty());
+    modalne.potem([&](QDialog& d) {
+        d.show();
+        ASSERT_TRUE(QDir().mkdir(blokada));
+        QTest::keyClick(d.focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        pisz(d, QStringLiteral("Proszę o kontakt"));
+        dialogi->odpowiedzi.push_back(Odpowiedz::Tak);
+        klawisz(d, Qt::Key_Escape);
+        otwarty = d.isVisible();
+        EXPECT_EQ(pole(d).toPlainText(), QStringLiteral("Proszę o kontakt\n"));
+        ASSERT_TRUE(QDir().rmdir(blokada));
+        dialogi->odpowiedzi.push_back(Odpowiedz::Tak);
+        klawisz(d, Qt::Key_Escape);
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_EQ(mnuPoczta(wlasciciel), formy::PoPoleceniu::Odnow);
+    EXPECT_TRUE(otwarty);
+    const QStringList t = dialogi->teksty();
+    ASSERT_EQ(t.size(), 3) << t.join(u'|').toStdString();
+    EXPECT_EQ(t.at(0), QStringLiteral("Zapisać dane ?"));
+    EXPECT_TRUE(t.at(1).contains(blokada)) << t.at(1).toStdString();
+    EXPECT_EQ(t.at(2), QStringLiteral("Zapisać dane ?"));
+    EXPECT_EQ(tekst(QStringLiteral("SELECT Poczta FROM Skrypt")), QStringLiteral("Proszę o kontakt\r\n"));
+    EXPECT_EQ(G().TekstOkna, QStringLiteral("Stara poczta\r\n"));
+    EXPECT_FALSE(QFileInfo::exists(blokada));
 }
