@@ -77,8 +77,10 @@ WynikZapisuPoczty ZapiszPoczteSkryptu(db::Polaczenie& p, const PokazanaPoczta& p
         w.zapis = ZapisPoczty::NastepnaPoczta;
         return w;
     }
+    // Another terminal stored the very mail this one would: nothing to write or to say.
+    if (wWierszu == doWiersza) return w;
     w.zapis = ZapisPoczty::Zmieniona;
-    w.wWierszu = wWierszu;
+    w.wWierszu = PokazanaWEdytorze(p, wWierszu);
     return w;
 }
 

@@ -33,7 +33,7 @@ enum class ZapisPoczty {
 struct WynikZapisuPoczty {
     ZapisPoczty zapis = ZapisPoczty::Zapisana;
     qint64 transmisja = 0;   // the transmission whose package took the shown mail; 0: none did
-    QString wWierszu;        // Zmieniona: the mail the row holds
+    PokazanaPoczta wWierszu; // Zmieniona: the mail the row holds, as an editor showing it notes it
 };
 
 // Stores `nowa` (a text shorter than 3 characters as none) in place of the shown mail, as

@@ -1973,16 +1973,18 @@ TEST_F(DwaTerminale, AMailEditorOpenAcrossAnotherTerminalsTransmissionLosesNoTex
     }
 }
 
-// The other terminal's editor is closed after this terminal's transmission took the mail
-// it showed, when nothing of its text can go as the next mail: its operator had deleted
-// the mail (the box says that it went and cannot be withdrawn; nothing is stored), or a
-// third operator saved another mail since (that mail is not replaced: the editor stays
-// open showing it with the typed text below, and the next close stores both). Each
-// against one clean run where that was done after the transmission.
-TEST_F(DwaTerminale, AMailEditorClosedAfterTheTransmissionReplacesNoMailUnseen) {
+// The other terminal's editor is closed when nothing of its text can simply replace the mail
+// it showed: this terminal's transmission took that mail and the operator had deleted it
+// (the box says that it went and cannot be withdrawn; nothing is stored); the transmission
+// took it and a third operator saved another mail since (that mail is not replaced: the
+// editor stays open showing it with the typed text below, and the next close stores both);
+// no transmission, but a third operator deleted the mail (the box says so, the editor keeps
+// the text, and the next close stores it). Each against one clean run where that was done
+// at that point.
+TEST_F(DwaTerminale, AMailEditorClosedAfterTheShownMailLeftReplacesNoMailUnseen) {
     const QString nowa = QStringLiteral("Prośba o wyciąg za marzec");
-    const QString innego = QStringLiteral("Proszę o kontakt\r\n");
-    const QString polaczona = innego + QStringLiteral("\r\n") + QString(47, u'-') + QStringLiteral("\r\n") + nowa +
+    const QString kontakt = QStringLiteral("Proszę o kontakt\r\n");
+    const QString polaczona = kontakt + QStringLiteral("\r\n") + QString(47, u'-') + QStringLiteral("\r\n") + nowa +
                               QStringLiteral("\r\n");
     const auto run = [&](const std::function<void()>& pierwsza) {
         const qsizetype tekstow = odPoczatku();
@@ -1991,44 +1993,55 @@ TEST_F(DwaTerminale, AMailEditorClosedAfterTheTransmissionReplacesNoMailUnseen) 
         transmisjaZ(prostaOdpowiedz);
         return wynik(tekstow);
     };
+    const auto zapisz = [&](const QString& poczta) { sql(QStringLiteral("UPDATE Skrypt SET Poczta = ?"), {poczta}); };
+    const auto bezR = [](QString t) { return t.remove(u'\r'); };
     struct Przypadek {
         const char* nazwa;
-        QString tekst;      // typed over the mail shown
-        bool zapisInnego;   // another mail saved after the transmission
+        QString tekst;                  // typed over the mail shown
+        bool transmisja;                // this terminal transmits before the close
+        std::optional<QString> innego;  // then a third operator saves this mail
+        std::optional<QString> wynik;   // the mail stored in the end
     };
-    for (const Przypadek& p : {Przypadek{"usunięta", QString(), false}, Przypadek{"zapisana przez innego", nowa, true}}) {
+    for (const Przypadek& p : {Przypadek{"usunięta", QString(), true, std::nullopt, std::nullopt},
+                               Przypadek{"zapisana przez innego", nowa, true, kontakt, polaczona},
+                               Przypadek{"usunięta przez innego", nowa, false, QString(), nowa + QStringLiteral("\r\n")}}) {
+        const std::string_view nazwa = p.nazwa;
         SCOPED_TRACE(p.nazwa);
-        const auto zapisInnego = [&] { sql(QStringLiteral("UPDATE Skrypt SET Poczta = ?"), {innego}); };
         QList<QStringList> widziane;
         const QStringList dwaTerminale = run([&] {
             ProcesTerminala inny("EdytorPocztyInnegoTerminala.*", "edytor", plik(QStringLiteral("tqklient.mdb")),
                                  programDrugiego.path());
             EXPECT_EQ(zLinii(inny.zlec("pokaz")), QStringList{QStringLiteral("Prośba o wyciąg za luty")});
             EXPECT_EQ(inny.zlec("pisz " + p.tekst.toUtf8()), "OK");
-            transmisjaZ(pelnaOdpowiedz);
-            if (p.zapisInnego) zapisInnego();
+            if (p.transmisja) transmisjaZ(pelnaOdpowiedz);
+            if (p.innego) zapisz(*p.innego);
             widziane << zLinii(inny.zlec("zamknij"));
-            if (p.zapisInnego) widziane << zLinii(inny.zlec("zamknij"));
+            if (widziane.last().first() != EdytorZamkniety) widziane << zLinii(inny.zlec("zamknij"));
         });
         const qint64 pierwsza = numerPrzelewu(101);
         EXPECT_EQ(dwaTerminale, run([&] {
-                      transmisjaZ(pelnaOdpowiedz);
-                      if (p.zapisInnego) sql(QStringLiteral("UPDATE Skrypt SET Poczta = ?"), {polaczona});
+                      if (p.transmisja) transmisjaZ(pelnaOdpowiedz);
+                      if (p.wynik) zapisz(*p.wynik);
                   }));
         const QString wyslana = WyslanaWTransmisji.arg(pierwsza);
-        if (!p.zapisInnego) {
-            EXPECT_EQ(widziane, (QList<QStringList>{{EdytorZamkniety, QStringLiteral("Zapisać dane ?"),
-                                                     wyslana + QStringLiteral(" i nie można jej już wycofać.")}}));
-            continue;
-        }
-        QString wOknie = polaczona;
-        wOknie.remove(u'\r');
-        EXPECT_EQ(widziane,
-                  (QList<QStringList>{
-                      {EdytorOtwartyZTekstem + wOknie, QStringLiteral("Zapisać dane ?"),
-                       wyslana + QStringLiteral(", a na innym komputerze zapisano potem nową pocztę do banku.\rTekst z okna "
-                                                "nie został zapisany. Okno pokazuje teraz pocztę zapisaną na innym "
-                                                "komputerze, a pod nią tekst z okna: popraw ją i zamknij okno, aby ją zapisać.")},
-                      {EdytorZamkniety, QStringLiteral("Zapisać dane ?")}}));
+        const QStringList zamkniety{EdytorZamkniety, QStringLiteral("Zapisać dane ?")};
+        if (nazwa == "usunięta")
+            EXPECT_EQ(widziane, (QList<QStringList>{zamkniety + QStringList{wyslana + QStringLiteral(" i nie można jej już wycofać.")}}));
+        if (nazwa == "zapisana przez innego")
+            EXPECT_EQ(widziane,
+                      (QList<QStringList>{
+                          {EdytorOtwartyZTekstem + bezR(polaczona), QStringLiteral("Zapisać dane ?"),
+                           wyslana + QStringLiteral(", a na innym komputerze zapisano potem nową pocztę do banku.\rTekst z "
+                                                    "okna nie został zapisany. Okno pokazuje teraz pocztę zapisaną na "
+                                                    "innym komputerze, a pod nią tekst z okna: popraw ją i zamknij okno, "
+                                                    "aby ją zapisać.")},
+                          zamkniety}));
+        if (nazwa == "usunięta przez innego")
+            EXPECT_EQ(widziane,
+                      (QList<QStringList>{
+                          {EdytorOtwartyZTekstem + nowa + QStringLiteral("\n"), QStringLiteral("Zapisać dane ?"),
+                           QStringLiteral("Poczta do banku została w tym czasie usunięta na innym komputerze.\rTekst z "
+                                          "okna nie został zapisany: zamknij okno ponownie, aby go zapisać.")},
+                          zamkniety}));
     }
 }

@@ -316,14 +316,18 @@ bool frmTekst::zapiszWSkrypcie() {
     // Another terminal saved a mail since: it is not replaced unseen. The editor shows
     // it now, with this editor's text below it, and stores what the operator closes it with.
     const bool zTekstem = !tekst().trimmed().isEmpty();
-    MsgBox((w.transmisja > 0 ? wyslana + QStringLiteral(", a na innym komputerze zapisano potem nową pocztę do banku.")
-                             : QStringLiteral("Poczta do banku została w tym czasie zmieniona na innym komputerze.")) +
-               QStringLiteral("\rTekst z okna nie został zapisany. Okno pokazuje teraz pocztę zapisaną na innym "
-                              "komputerze") +
-               (zTekstem ? QStringLiteral(", a pod nią tekst z okna") : QString()) +
-               QStringLiteral(": popraw ją i zamknij okno, aby ją zapisać."),
+    const QString co = w.transmisja > 0
+                           ? wyslana + QStringLiteral(", a na innym komputerze zapisano potem nową pocztę do banku.")
+                           : QStringLiteral("Poczta do banku została w tym czasie zmieniona na innym komputerze.");
+    MsgBox(w.wWierszu.poczta.isEmpty()
+               ? QStringLiteral("Poczta do banku została w tym czasie usunięta na innym komputerze.\rTekst z okna nie "
+                                "został zapisany: zamknij okno ponownie, aby go zapisać.")
+               : co + QStringLiteral("\rTekst z okna nie został zapisany. Okno pokazuje teraz pocztę zapisaną na innym "
+                                     "komputerze") +
+                     (zTekstem ? QStringLiteral(", a pod nią tekst z okna") : QString()) +
+                     QStringLiteral(": popraw ją i zamknij okno, aby ją zapisać."),
            Przyciski::OK, Ikona::Wykrzyknik, QStringLiteral("Uwaga"));
-    const RozlozonaPoczta r = RozlozPoczte(w.wWierszu);
+    const RozlozonaPoczta r = RozlozPoczte(w.wWierszu.poczta);
     QString t = r.tekst;
     if (zTekstem) {
         if (!t.isEmpty()) {
@@ -336,8 +340,8 @@ bool frmTekst::zapiszWSkrypcie() {
     kod1_ = r.kod1;
     kod2_ = r.kod2;
     pokazPodpisujacych();
-    wczytana_ = w.wWierszu;
-    skrypt_ = PokazanaWEdytorze(p_, wczytana_);
+    wczytana_ = w.wWierszu.poczta;
+    skrypt_ = w.wWierszu;
     txtPoczta_->moveCursor(QTextCursor::End);
     return false;
 }
