@@ -316,6 +316,11 @@ bool frmTekst::zapiszWSkrypcie() {
     // Another terminal saved a mail since: it is not replaced unseen. The editor shows
     // it now, with this editor's text below it, and stores what the operator closes it with.
     const bool zTekstem = !tekst().trimmed().isEmpty();
+    const RozlozonaPoczta r = RozlozPoczte(w.wWierszu.poczta);
+    // The codes of either part cover that part's text only: the two together are signed
+    // by nobody, and are shown so, to be signed again.
+    const bool bezPodpisow = zTekstem && !w.wWierszu.poczta.isEmpty() &&
+                             (JestKod(r.kod1) || JestKod(r.kod2) || JestKod(kod1_) || JestKod(kod2_));
     const QString co = w.transmisja > 0
                            ? wyslana + QStringLiteral(", a na innym komputerze zapisano potem nową pocztę do banku.")
                            : QStringLiteral("Poczta do banku została w tym czasie zmieniona na innym komputerze.");
@@ -325,9 +330,10 @@ bool frmTekst::zapiszWSkrypcie() {
                : co + QStringLiteral("\rTekst z okna nie został zapisany. Okno pokazuje teraz pocztę zapisaną na innym "
                                      "komputerze") +
                      (zTekstem ? QStringLiteral(", a pod nią tekst z okna") : QString()) +
-                     QStringLiteral(": popraw ją i zamknij okno, aby ją zapisać."),
+                     QStringLiteral(": popraw ją i zamknij okno, aby ją zapisać.") +
+                     (bezPodpisow ? QStringLiteral("\rPodpisy nie obejmują połączonego tekstu: podpisz ją ponownie.")
+                                  : QString()),
            Przyciski::OK, Ikona::Wykrzyknik, QStringLiteral("Uwaga"));
-    const RozlozonaPoczta r = RozlozPoczte(w.wWierszu.poczta);
     QString t = r.tekst;
     if (zTekstem) {
         if (!t.isEmpty()) {
@@ -337,8 +343,11 @@ bool frmTekst::zapiszWSkrypcie() {
         t += tekst();
     }
     ustawTekst(t);
-    kod1_ = r.kod1;
-    kod2_ = r.kod2;
+    // A mail deleted there leaves this editor's text as it was, its own codes with it.
+    if (!w.wWierszu.poczta.isEmpty()) {
+        kod1_ = bezPodpisow ? RozlozonaPoczta{}.kod1 : r.kod1;
+        kod2_ = bezPodpisow ? RozlozonaPoczta{}.kod2 : r.kod2;
+    }
     pokazPodpisujacych();
     wczytana_ = w.wWierszu.poczta;
     skrypt_ = w.wWierszu;
