@@ -1579,6 +1579,15 @@ protected:
         bankTcp.paczki.clear();
         return dialogi->teksty().size();
     }
+    // A run from the fixture's start: `pierwsza`, then transfer 103 marked and sent by a
+    // transmission with the simple answer; what the run left.
+    QStringList zNastepnaTransmisja(const std::function<void()>& pierwsza) {
+        const qsizetype tekstow = odPoczatku();
+        pierwsza();
+        przelewDoWyslania(103);
+        transmisjaZ(prostaOdpowiedz);
+        return wynik(tekstow);
+    }
 
     // What the other terminal showed in `rola` while this one held the transmission lock.
     static QStringList odmowa(std::string_view rola) {
@@ -1902,13 +1911,7 @@ TEST_F(DwaTerminale, AMailEditorOpenAcrossAnotherTerminalsTransmissionLosesNoTex
     const QString nowa = QStringLiteral("Prośba o wyciąg za marzec");
     const QString zapisana = nowa + QStringLiteral("\r\n");
     const auto zapiszWSkrypcie = [&] { sql(QStringLiteral("UPDATE Skrypt SET Poczta = ?"), {zapisana}); };
-    const auto run = [&](const std::function<void()>& pierwsza) {
-        const qsizetype tekstow = odPoczatku();
-        pierwsza();
-        przelewDoWyslania(103);
-        transmisjaZ(prostaOdpowiedz);
-        return wynik(tekstow);
-    };
+    const auto run = [&](const std::function<void()>& pierwsza) { return zNastepnaTransmisja(pierwsza); };
     const QStringList zapisanaPrzed = run([&] {
         zapiszWSkrypcie();
         transmisjaZ(pelnaOdpowiedz);
@@ -1986,13 +1989,7 @@ TEST_F(DwaTerminale, AMailEditorClosedAfterTheShownMailLeftReplacesNoMailUnseen)
     const QString kontakt = QStringLiteral("Proszę o kontakt\r\n");
     const QString polaczona = kontakt + QStringLiteral("\r\n") + QString(47, u'-') + QStringLiteral("\r\n") + nowa +
                               QStringLiteral("\r\n");
-    const auto run = [&](const std::function<void()>& pierwsza) {
-        const qsizetype tekstow = odPoczatku();
-        pierwsza();
-        przelewDoWyslania(103);
-        transmisjaZ(prostaOdpowiedz);
-        return wynik(tekstow);
-    };
+    const auto run = [&](const std::function<void()>& pierwsza) { return zNastepnaTransmisja(pierwsza); };
     const auto zapisz = [&](const QString& poczta) { sql(QStringLiteral("UPDATE Skrypt SET Poczta = ?"), {poczta}); };
     const auto bezR = [](QString t) { return t.remove(u'\r'); };
     struct Przypadek {
@@ -2044,4 +2041,31 @@ TEST_F(DwaTerminale, AMailEditorClosedAfterTheShownMailLeftReplacesNoMailUnseen)
                                           "okna nie został zapisany: zamknij okno ponownie, aby go zapisać.")},
                           zamkniety}));
     }
+}
+
+// The other terminal's editor is killed while its save holds the transmission lock (between
+// its check and its write): the kernel gives the lock back with the process, nothing of
+// the save is written, and this terminal's transmission then goes as in one clean run.
+TEST_F(DwaTerminale, AMailEditorKilledWhileItsSaveHoldsTheLockHoldsNoTransmissionBack) {
+    const auto run = [&](const std::function<void()>& pierwsza) {
+        const qsizetype tekstow = odPoczatku();
+        pierwsza();
+        transmisjaZ(pelnaOdpowiedz);
+        return wynik(tekstow);
+    };
+    const QStringList czysta = run([] {});
+    const QStringList poZabiciu = run([&] {
+        QProcess inny;
+        uruchomInny(inny, "poczta", programDrugiego.path(), "poczta-przed-zapisem");
+        QByteArray wyjscie;
+        while (!wyjscie.contains(EdytorOtwarty) && inny.waitForReadyRead(30000)) wyjscie += inny.readAllStandardOutput();
+        ASSERT_TRUE(wyjscie.contains(EdytorOtwarty));
+        // Killed: no texts, and the lock's file left as the holder wrote it.
+        EXPECT_EQ(zapiszPoczte(inny, QStringLiteral("Prośba o wyciąg za marzec")), QStringList{});
+        EXPECT_EQ(inny.exitCode(), 86);
+        QFile blokada(przelewy::PlikBlokady());
+        ASSERT_TRUE(blokada.open(QIODevice::ReadOnly));
+        EXPECT_EQ(blokada.readAll(), QByteArrayLiteral("BLOKADA\r\n"));
+    });
+    EXPECT_EQ(poZabiciu, czysta);
 }
