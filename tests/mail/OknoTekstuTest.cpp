@@ -11,13 +11,17 @@
 #include "mail/formy/frmListaKursowWalut.h"
 #include "mail/formy/frmTekst.h"
 #include "shell/Zadania.h"
+#include "transfers/Blokada.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTest>
+#include <optional>
 #include <gtest/gtest.h>
 
 using namespace klient;
@@ -313,4 +317,118 @@ TEST_F(OknoTekstuTest, WczytanieIUsuniecieTekstu) {
     EXPECT_FALSE(okno.tekst().isEmpty());
     okno.findChild<QAction*>(QStringLiteral("mnuUsun"))->trigger();
     EXPECT_TRUE(okno.tekst().isEmpty());
+}
+
+// The mail command's editor stores the mail as it closes, under the transmission lock: with
+// the lock file unusable (a folder in its place) the failure is named and the editor stays
+// open with the typed text; closed again once the folder is gone, it stores the text. The
+// main window is handed back the mail it handed, so it stores nothing again.
+TEST_F(OknoTekstuTest, PolecenieGlownegoOknaZapisujePodBlokadaTransmisji) {
+    QWidget wlasciciel;
+    shell::JestSkrypt();
+    sql(QStringLiteral("UPDATE Skrypt SET Poczta = ?"), {QStringLiteral("Stara poczta\r\n")});
+    const QString blokada = przelewy::PlikBlokady();
+    bool otwarty = false;
+    modalne.potem([&](QDialog& d) {
+        d.show();
+        klawisz(d, Qt::Key_Escape);   // nothing changed: no question, closes
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_EQ(mnuPoczta(wlasciciel), formy::PoPoleceniu::Odnow);
+    EXPECT_TRUE(dialogi->teksty().isEmpty());
+    modalne.potem([&](QDialog& d) {
+        d.show();
+        ASSERT_TRUE(QDir().mkdir(blokada));
+        QTest::keyClick(d.focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        pisz(d, QStringLiteral("Proszę o kontakt"));
+        dialogi->odpowiedzi.push_back(Odpowiedz::Tak);
+        klawisz(d, Qt::Key_Escape);
+        otwarty = d.isVisible();
+        EXPECT_EQ(pole(d).toPlainText(), QStringLiteral("Proszę o kontakt\n"));
+        ASSERT_TRUE(QDir().rmdir(blokada));
+        dialogi->odpowiedzi.push_back(Odpowiedz::Tak);
+        klawisz(d, Qt::Key_Escape);
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_EQ(mnuPoczta(wlasciciel), formy::PoPoleceniu::Odnow);
+    EXPECT_TRUE(otwarty);
+    const QStringList t = dialogi->teksty();
+    ASSERT_EQ(t.size(), 3) << t.join(u'|').toStdString();
+    EXPECT_EQ(t.at(0), QStringLiteral("Zapisać dane ?"));
+    EXPECT_TRUE(t.at(1).contains(blokada)) << t.at(1).toStdString();
+    EXPECT_EQ(t.at(2), QStringLiteral("Zapisać dane ?"));
+    EXPECT_EQ(tekst(QStringLiteral("SELECT Poczta FROM Skrypt")), QStringLiteral("Proszę o kontakt\r\n"));
+    EXPECT_EQ(G().TekstOkna, QStringLiteral("Stara poczta\r\n"));
+    EXPECT_FALSE(QFileInfo::exists(blokada));
+}
+
+// Another terminal saved a signed mail while the mail command's editor was open: the close
+// shows that mail with the typed text below it. The codes cover the other mail's text
+// only, so the editor shows the whole unsigned and says so; the next close stores it
+// unsigned, never under codes that a check (and the next transmission) would find wrong.
+// With nothing typed, the other mail is shown with its own signers. A text the operator
+// signed keeps its code when the other terminal deleted the mail: the text is unchanged.
+TEST_F(OknoTekstuTest, PodpisyPocztyZapisanejNaInnymKomputerzeTylkoNadTekstemKtoryObejmuja) {
+    QWidget wlasciciel;
+    shell::JestSkrypt();
+    trzyOsoby();
+    QString innego = QStringLiteral("Wyciąg za marzec\r\n");
+    const QString kod = PodpiszTekst(baza(), innego, 3);
+    const QString podpisana = ZlozPoczte(innego, kod, QString(), true, 1).poczta;
+    ASSERT_TRUE(sprawdz(podpisana));
+    const QString wpisany = QStringLiteral("Proszę o kontakt");
+    struct Przypadek {
+        QString wpisany;      // typed over the mail shown
+        bool podpisany;       // and signed by the first person (F8)
+        QString innego;       // then saved on another terminal
+        QString podpisujacy;  // the signers the editor shows after the close
+        QString tekst;        // the text of the mail stored in the end
+        QString wynik;        // its signers
+    };
+    const QString polaczony =
+        innego + QStringLiteral("\r\n") + QString(47, u'-') + QStringLiteral("\r\n") + wpisany + QStringLiteral("\r\n");
+    for (const Przypadek& p : {Przypadek{wpisany, false, podpisana, QStringLiteral("  /  "), polaczony, QStringLiteral("  /  ")},
+                               Przypadek{wpisany, true, podpisana, QStringLiteral("  /  "), polaczony, QStringLiteral("  /  ")},
+                               Przypadek{QString(), false, podpisana, QStringLiteral("03/  "), innego, QStringLiteral("03/  ")},
+                               Przypadek{wpisany, true, QString(), QStringLiteral("03/  "), wpisany + QStringLiteral("\r\n"),
+                                         QStringLiteral("03/  ")}}) {
+        SCOPED_TRACE(p.wpisany.toStdString() + (p.podpisany ? " podpisany" : "") + (p.innego.isEmpty() ? " usunięta" : ""));
+        sql(QStringLiteral("UPDATE Skrypt SET Poczta = ?"), {QStringLiteral("Stara poczta\r\n")});
+        dialogi->pokazane.clear();
+        QString widziani;
+        modalne.potem([&](QDialog& d) {
+            d.show();
+            QTest::keyClick(d.focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(d.focusWidget(), Qt::Key_Delete);
+            pisz(d, p.wpisany);
+            if (p.podpisany) {
+                podpisze(0, QStringLiteral("1111"));
+                klawisz(d, Qt::Key_F8);
+                d.activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+                ASSERT_EQ(podpisujacy(d), QStringLiteral("03/  "));
+            }
+            sql(QStringLiteral("UPDATE Skrypt SET Poczta = ?"), {p.innego});   // another terminal's save
+            dialogi->odpowiedzi = {Odpowiedz::Tak, Odpowiedz::OK};
+            klawisz(d, Qt::Key_Escape);
+            ASSERT_TRUE(d.isVisible());
+            widziani = podpisujacy(d);
+            dialogi->odpowiedzi = {Odpowiedz::Tak};
+            klawisz(d, Qt::Key_Escape);
+            EXPECT_FALSE(d.isVisible());
+        });
+        EXPECT_EQ(mnuPoczta(wlasciciel), formy::PoPoleceniu::Odnow);
+        EXPECT_EQ(widziani, p.podpisujacy);
+        const QString w = tekst(QStringLiteral("SELECT Poczta FROM Skrypt"));
+        const RozlozonaPoczta r = RozlozPoczte(w);
+        EXPECT_EQ(r.tekst, p.tekst);
+        EXPECT_EQ(Podpisujacy(r.kod1, r.kod2), p.wynik);
+        EXPECT_TRUE(sprawdz(w));
+        const QStringList t = dialogi->teksty();
+        EXPECT_FALSE(t.join(u'|').contains(QStringLiteral("zła autoryzacja"))) << t.join(u'|').toStdString();
+        ASSERT_GE(t.size(), 2) << t.join(u'|').toStdString();
+        EXPECT_EQ(t.at(1).endsWith(QStringLiteral("\rPodpisy nie obejmują połączonego tekstu: podpisz ją ponownie.")),
+                  p.podpisujacy == QStringLiteral("  /  "))
+            << t.at(1).toStdString();
+    }
 }

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -76,17 +77,24 @@ public:
     static QByteArray rola() { return qgetenv(Rola); }
     static QString plikBazy() { return qEnvironmentVariable(Baza); }
     static QString katalogProgramu() { return qEnvironmentVariable(Program); }
-    // Answers every order line with `odpowiedz`'s line until its input ends.
-    static void obsluguj(const std::function<QByteArray(const QByteArray&)>& odpowiedz) {
+    // The next order line; none when the input ended.
+    static std::optional<QByteArray> zlecenie() {
         std::vector<char> bufor(1 << 16);
-        while (std::fgets(bufor.data(), int(bufor.size()), stdin)) {
-            QByteArray linia(bufor.data());
-            if (linia.endsWith('\n')) linia.chop(1);
-            const QByteArray o = Odpowiedz + odpowiedz(linia);
-            std::fwrite(o.constData(), 1, std::size_t(o.size()), stdout);
-            std::fputc('\n', stdout);
-            std::fflush(stdout);
-        }
+        if (!std::fgets(bufor.data(), int(bufor.size()), stdin)) return std::nullopt;
+        QByteArray linia(bufor.data());
+        if (linia.endsWith('\n')) linia.chop(1);
+        return linia;
+    }
+    // Gives the test the answer line `linia` to its order.
+    static void odpowiedz(const QByteArray& linia) {
+        const QByteArray o = Odpowiedz + linia;
+        std::fwrite(o.constData(), 1, std::size_t(o.size()), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    }
+    // Answers every order line with `odpowiedz`'s line until its input ends.
+    static void obsluguj(const std::function<QByteArray(const QByteArray&)>& odpowiedzNa) {
+        while (const std::optional<QByteArray> linia = zlecenie()) odpowiedz(odpowiedzNa(*linia));
     }
 
 private:

@@ -6,6 +6,7 @@
 #include "BankTestowy.h"
 #include "BazaPakietu.h"
 #include "PelnyDysk.h"
+#include "ProcesTerminala.h"
 #include "ScriptedDialogs.h"
 
 #include "common/ArchiwumPakietow.h"
@@ -57,6 +58,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string_view>
 
 using namespace klient;
@@ -1414,25 +1416,26 @@ const QString KoniecTerminala = QStringLiteral("KONIEC");
 const QString TekstTerminala = QStringLiteral("TEKST: ");
 const QByteArray EdytorOtwarty = QByteArrayLiteral("EDYTOR");
 const QString WEdytorze = QStringLiteral("W EDYTORZE: ");
+// What the mail editor says when it cannot store the mail now, and when a transmission
+// took the mail it showed.
+const QString OdmowaWCzasieTransmisji = QStringLiteral(
+    "Uwaga w tej chwili trwa transmisja.\rPoczta do banku nie została zapisana: transmisja może wysłać pocztę, "
+    "którą pokazało to okno. Tekst zostaje w oknie: zamknij je po zakończeniu transmisji, a zostanie zapisany.");
+const QString WyslanaWTransmisji = QStringLiteral("Poczta pokazana w tym oknie została wysłana do banku w transmisji nr %1");
+const QString ZapisanaJakoNastepna = WyslanaWTransmisji + QStringLiteral(
+    ".\rTekst z okna zapisano jako nową pocztę do banku: pójdzie w następnej transmisji. Otwórz \"Poczta\", aby go poprawić.");
 
 } // namespace
 
-// Another terminal: this test program started again with its own program folder on the
-// test's database, doing one thing as its operator would ("start": the program's start;
-// "transmisja": the transmission command; "plik": "Dyskietka dla banku" cancelled at the
-// save dialog; "bez-zapisu": the transmission command while the package's leaving cannot
-// be recorded; "bez-przelewow": the transmission command, the marked transfers left
-// out; "poczta": "P&oczta", its editor open until the text typed in it comes as a line
-// on its input, then closed and saved; a refused save leaves the editor open: its text
-// is written after W EDYTORZE and it is closed without saving). It writes the texts of
-// the messages it showed, one a line after TEKST, then KONIEC.
-TEST(InnyTerminalTransmisji, Pomocnik) {
-    const QByteArray rola = qgetenv(RolaTerminala);
-    if (rola.isEmpty()) GTEST_SKIP() << "only as the other terminal";
+namespace {
+
+// Another terminal of the test's database starts: its program folder `program`, the
+// database file `plikBazy`, the fixture's operator and client, the program's session
+// services, the key's PIN given at its prompt. The boxes it shows.
+ScriptedDialogs& zacznijInnyTerminal(const QString& program, const QString& plikBazy) {
     auto& g = G();
-    g.KatalogProgramu = qEnvironmentVariable(ProgramTerminala);
+    g.KatalogProgramu = program;
     for (const char* k : {"wy", "we", "archiwum", "tmp"}) QDir(g.KatalogProgramu).mkpath(QLatin1String(k));
-    const QString plikBazy = qEnvironmentVariable(BazaTerminala);
     g.KatalogBazy = QFileInfo(plikBazy).absolutePath();
     QStandardPaths::setTestModeEnabled(true);
     db::Env().ustawBaze(plikBazy, kluczTestowy());
@@ -1451,6 +1454,32 @@ TEST(InnyTerminalTransmisji, Pomocnik) {
         formy::kontrolka<QPushButton>(d, QStringLiteral("OKButton")).click();
         return d.result();
     });
+    return dialogi;
+}
+
+void zakonczInnyTerminal() {
+    formy::ustawObslugeModalna({});
+    installBibliotekaPaczek(nullptr);
+    resetUslugTransmisji();
+    db::Env().reset();
+}
+
+} // namespace
+
+// Another terminal: this test program started again with its own program folder on the
+// test's database, doing one thing as its operator would ("start": the program's start;
+// "transmisja": the transmission command; "plik": "Dyskietka dla banku" cancelled at the
+// save dialog; "bez-zapisu": the transmission command while the package's leaving cannot
+// be recorded; "bez-przelewow": the transmission command, the marked transfers left
+// out; "poczta": "P&oczta", its editor open until the text typed in it comes as a line
+// on its input, then closed and saved; a refused save leaves the editor open: its text
+// is written after W EDYTORZE and it is closed without saving). It writes the texts of
+// the messages it showed, one a line after TEKST, then KONIEC.
+TEST(InnyTerminalTransmisji, Pomocnik) {
+    const QByteArray rola = qgetenv(RolaTerminala);
+    if (rola.isEmpty()) GTEST_SKIP() << "only as the other terminal";
+    auto& g = G();
+    auto& dialogi = zacznijInnyTerminal(qEnvironmentVariable(ProgramTerminala), qEnvironmentVariable(BazaTerminala));
     if (rola == "bez-zapisu")
         db::ustawAkcjePunktu("PaczkaWychodzi zapis",
                              [] { throw BladBazy(5, QStringLiteral("database is locked"), QStringLiteral("Baza")); });
@@ -1496,10 +1525,7 @@ TEST(InnyTerminalTransmisji, Pomocnik) {
     std::printf("%s\n", qPrintable(KoniecTerminala));
     std::fflush(stdout);
     db::ustawAkcjePunktu("PaczkaWychodzi zapis", {});
-    formy::ustawObslugeModalna({});
-    installBibliotekaPaczek(nullptr);
-    resetUslugTransmisji();
-    db::Env().reset();
+    zakonczInnyTerminal();
 }
 
 // Two terminals of one database, each a process with its own program folder: this one
@@ -1573,6 +1599,15 @@ protected:
         poczatek.przywroc(katalog());
         bankTcp.paczki.clear();
         return dialogi->teksty().size();
+    }
+    // A run from the fixture's start: `pierwsza`, then transfer 103 marked and sent by a
+    // transmission with the simple answer; what the run left.
+    QStringList zNastepnaTransmisja(const std::function<void()>& pierwsza) {
+        const qsizetype tekstow = odPoczatku();
+        pierwsza();
+        przelewDoWyslania(103);
+        transmisjaZ(prostaOdpowiedz);
+        return wynik(tekstow);
     }
 
     // What the other terminal showed in `rola` while this one held the transmission lock.
@@ -1759,9 +1794,7 @@ TEST_F(DwaTerminale, AnotherTerminalsRequestInProgressHoldsNoneOfThisOnesBack) {
 // clean run where nothing was saved. Over TCP and the modem.
 TEST_F(DwaTerminale, AMailSavedOnAnotherTerminalWhileThePackageIsPreparedIsNeverLost) {
     const QString nowa = QStringLiteral("Prośba o wyciąg za marzec");
-    const QString odmowa = QStringLiteral("Uwaga w tej chwili trwa transmisja.\rPoczta do banku nie została zapisana: "
-                                          "transmisja może wysłać pocztę, którą pokazało to okno. Zachowaj tekst i "
-                                          "otwórz \"Poczta\" ponownie po zakończeniu transmisji.");
+    const QString odmowa = OdmowaWCzasieTransmisji;
     BankModem modem(Zachowanie::Wzorowe, prostaOdpowiedz);
     ASSERT_FALSE(modem.sciezka.isEmpty());
     for (const bool przezModem : {false, true}) {
@@ -1800,17 +1833,260 @@ TEST_F(DwaTerminale, AMailSavedOnAnotherTerminalWhileThePackageIsPreparedIsNever
                                              QStringLiteral("Zapisać dane ?"), KoniecTerminala}));
             EXPECT_EQ(dwaTerminale, czysta);
         }
-        // Saved once the package has taken the mail the editor showed: the save is refused
-        // as the other terminal's change, and nothing of it goes; as a run where nothing was saved.
+        // Saved once the package has taken the mail the editor showed: the text is the next
+        // mail, and the box says so; as a run where it was saved after the first transmission.
         QStringList widziane;
         const QStringList poWyjsciu = run([&] {
             std::unique_ptr<QProcess> inny = otworzPoczteInnego(programDrugiego.path());
             transmisjaZ(pelnaOdpowiedz);
             widziane = zapiszPoczte(*inny, nowa);
         });
-        EXPECT_EQ(poWyjsciu, czysta);
-        ASSERT_EQ(widziane.size(), 3) << widziane.join(u'|').toStdString();
-        EXPECT_TRUE(widziane.at(1).startsWith(QStringLiteral("Niektóre dane zostały zmienione przez innego użytkownika")))
+        const qint64 pierwsza = numerPrzelewu(101);
+        EXPECT_EQ(poWyjsciu, run([&] {
+                      transmisjaZ(pelnaOdpowiedz);
+                      sql(QStringLiteral("UPDATE Skrypt SET Poczta = ?"), {nowa + QStringLiteral("\r\n")});
+                  }));
+        EXPECT_EQ(widziane, (QStringList{QStringLiteral("Zapisać dane ?"), ZapisanaJakoNastepna.arg(pierwsza), KoniecTerminala}))
             << widziane.join(u'|').toStdString();
     }
+}
+
+namespace {
+
+// Lines of the mail editor's helper: its state and the texts shown, with their line ends
+// written out.
+QByteArray doLinii(const QStringList& pola) {
+    QString l = pola.join(u'|');
+    l.replace(QLatin1Char('\r'), QStringLiteral("\\r")).replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    return l.toUtf8();
+}
+QStringList zLinii(const QByteArray& linia) {
+    QString l = QString::fromUtf8(linia);
+    l.replace(QStringLiteral("\\r"), QStringLiteral("\r")).replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+    return l.split(u'|');
+}
+const QString EdytorOtwartyZTekstem = QStringLiteral("otwarty, tekst: ");
+const QString EdytorZamkniety = QStringLiteral("zamknięty");
+
+} // namespace
+
+// The other terminal's operator in "P&oczta", its editor open until the test says what to
+// do, as orders of ProcesTerminala: "pokaz" answers the text shown; "pisz <text>" selects
+// all (Ctrl+A), deletes it and types the text; "zamknij" closes with Esc, Tak to "Zapisać
+// dane ?"; "zamknij-z-przerwa" does the same but stops once the save has taken the lock,
+// answers "W ZAPISIE" and goes on at the next order. A close answers the editor's state
+// (with its text while it stays open) and the boxes shown since the order.
+TEST(EdytorPocztyInnegoTerminala, Pomocnik) {
+    if (ProcesTerminala::rola() != "edytor") GTEST_SKIP() << "only as the other terminal";
+    auto& dialogi = zacznijInnyTerminal(ProcesTerminala::katalogProgramu(), ProcesTerminala::plikBazy());
+    G().NumerOperatora = 1;
+    formy::ustawObslugeModalna([&dialogi](QDialog& d) {
+        if (d.objectName() != QLatin1String("frmTekst")) return d.exec();
+        d.show();
+        d.activateWindow();
+        QTest::qWaitForWindowActive(&d);
+        auto& pole = formy::kontrolka<QPlainTextEdit>(d, QStringLiteral("txtPoczta"));
+        const auto tekst = [&pole] { return pole.toPlainText(); };
+        while (d.isVisible()) {
+            const std::optional<QByteArray> zlecenie = ProcesTerminala::zlecenie();
+            if (!zlecenie) break;
+            if (*zlecenie == "pokaz") {
+                ProcesTerminala::odpowiedz(doLinii({tekst()}));
+            } else if (zlecenie->startsWith("pisz ")) {
+                QTest::keyClick(&pole, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClick(&pole, Qt::Key_Delete);
+                for (const QChar c : QString::fromUtf8(zlecenie->mid(5)))
+                    QTest::sendKeyEvent(QTest::Click, &pole, Qt::Key_unknown, QString(c), Qt::NoModifier);
+                ProcesTerminala::odpowiedz("OK");
+            } else {
+                if (*zlecenie == "zamknij-z-przerwa")
+                    db::ustawAkcjePunktu("poczta-przed-zapisem", [] {
+                        db::ustawAkcjePunktu("poczta-przed-zapisem", {});
+                        ProcesTerminala::odpowiedz("W ZAPISIE");
+                        ProcesTerminala::zlecenie();
+                    });
+                const qsizetype przed = dialogi.teksty().size();
+                dialogi.odpowiedzi.push_back(Odpowiedz::Tak);   // "Zapisać dane ?"
+                QTest::keyClick(&pole, Qt::Key_Escape);
+                QStringList pola{d.isVisible() ? EdytorOtwartyZTekstem + tekst() : EdytorZamkniety};
+                ProcesTerminala::odpowiedz(doLinii(pola + dialogi.teksty().mid(przed)));
+            }
+        }
+        return d.result();
+    });
+    QWidget okno;
+    zObsluga(QStringLiteral("klient"), [&] { poczta::mnuPoczta(okno); });
+    zakonczInnyTerminal();
+}
+
+// The other terminal's operator has "P&oczta" open across this terminal's whole
+// transmission, types a new mail over the one shown and closes the editor at one moment:
+// before the transmission takes the lock; with its save stopped between its check and its
+// write while this terminal launches the transmission; while the package is prepared;
+// once the package took the mail (its answer being processed); after the end. No text is
+// lost: a save during the transmission is refused with the text kept in the editor, and
+// the close after the end stores it as the next mail, saying that the one shown went. The
+// rows, the archive rows with their mail and what the bank received are those of one
+// clean run where the text was saved at that point.
+TEST_F(DwaTerminale, AMailEditorOpenAcrossAnotherTerminalsTransmissionLosesNoText) {
+    const QString nowa = QStringLiteral("Prośba o wyciąg za marzec");
+    const QString zapisana = nowa + QStringLiteral("\r\n");
+    const auto zapiszWSkrypcie = [&] { sql(QStringLiteral("UPDATE Skrypt SET Poczta = ?"), {zapisana}); };
+    const auto run = [&](const std::function<void()>& pierwsza) { return zNastepnaTransmisja(pierwsza); };
+    const QStringList zapisanaPrzed = run([&] {
+        zapiszWSkrypcie();
+        transmisjaZ(pelnaOdpowiedz);
+    });
+    const QStringList zapisanaPo = run([&] {
+        transmisjaZ(pelnaOdpowiedz);
+        zapiszWSkrypcie();
+    });
+    const qint64 pierwsza = numerPrzelewu(101);
+    const QStringList wyslanaTa = zapisanaPo.filter(QStringLiteral("TYTUL-10"));
+    ASSERT_EQ(wyslanaTa.size(), 2) << zapisanaPo.join(u'|').toStdString();
+    EXPECT_TRUE(wyslanaTa.at(0).contains(QStringLiteral("za luty")));
+    EXPECT_TRUE(wyslanaTa.at(1).contains(QStringLiteral("za marzec")));
+
+    const QStringList zamknietyBezSlowa{EdytorZamkniety, QStringLiteral("Zapisać dane ?")};
+    const QStringList odmowa{EdytorOtwartyZTekstem + nowa + QStringLiteral("\n"), QStringLiteral("Zapisać dane ?"),
+                             OdmowaWCzasieTransmisji};
+    const QStringList poKoncu{EdytorZamkniety, QStringLiteral("Zapisać dane ?"), ZapisanaJakoNastepna.arg(pierwsza)};
+    struct Chwila {
+        const char* nazwa;
+        const char* punkt;   // this terminal's hook at which the editor is closed; none: before
+    };
+    for (const Chwila& c : {Chwila{"przed blokadą", nullptr}, Chwila{"między sprawdzeniem a zapisem", nullptr},
+                            Chwila{"paczka przygotowana", "paczka-wychodzi"},
+                            Chwila{"paczka wzięła pocztę", "obrobka-odpowiedzi"}, Chwila{"po końcu", nullptr}}) {
+        const std::string_view nazwa = c.nazwa;
+        SCOPED_TRACE(c.nazwa);
+        const bool przed = nazwa == "przed blokadą" || nazwa == "między sprawdzeniem a zapisem";
+        QList<QStringList> widziane;
+        QStringList uwagiTransmisji;
+        const QStringList dwaTerminale = run([&] {
+            ProcesTerminala inny("EdytorPocztyInnegoTerminala.*", "edytor", plik(QStringLiteral("tqklient.mdb")),
+                                 programDrugiego.path());
+            EXPECT_EQ(zLinii(inny.zlec("pokaz")), QStringList{QStringLiteral("Prośba o wyciąg za luty")});
+            EXPECT_EQ(inny.zlec("pisz " + nowa.toUtf8()), "OK");
+            const auto zamknij = [&] { widziane << zLinii(inny.zlec("zamknij")); };
+            if (nazwa == "przed blokadą") zamknij();
+            if (nazwa == "między sprawdzeniem a zapisem") {
+                // This terminal's transmission launched while the other's save holds the lock.
+                EXPECT_EQ(inny.zlec("zamknij-z-przerwa"), "W ZAPISIE");
+                const qsizetype tekstow = dialogi->teksty().size();
+                transmisjaZ(pelnaOdpowiedz);
+                uwagiTransmisji = dialogi->teksty().mid(tekstow);
+                EXPECT_TRUE(bankTcp.paczki.isEmpty());
+                widziane << zLinii(inny.zlec("dalej"));
+            }
+            if (c.punkt)
+                db::ustawAkcjePunktu(c.punkt, [&, punkt = c.punkt] {
+                    db::ustawAkcjePunktu(punkt, {});
+                    zamknij();
+                });
+            transmisjaZ(pelnaOdpowiedz);
+            if (c.punkt) db::ustawAkcjePunktu(c.punkt, {});
+            if (!przed) zamknij();
+        });
+        EXPECT_EQ(dwaTerminale, przed ? zapisanaPrzed : zapisanaPo);
+        if (przed) EXPECT_EQ(widziane, QList<QStringList>{zamknietyBezSlowa});
+        else if (c.punkt) EXPECT_EQ(widziane, (QList<QStringList>{odmowa, poKoncu}));
+        else EXPECT_EQ(widziane, QList<QStringList>{poKoncu});
+        if (nazwa == "między sprawdzeniem a zapisem")
+            EXPECT_EQ(uwagiTransmisji, QStringList{QStringLiteral("Uwaga opcja uruchomiona na innym komputerze")});
+    }
+}
+
+// The other terminal's editor is closed when nothing of its text can simply replace the mail
+// it showed: this terminal's transmission took that mail and the operator had deleted it
+// (the box says that it went and cannot be withdrawn; nothing is stored); the transmission
+// took it and a third operator saved another mail since (that mail is not replaced: the
+// editor stays open showing it with the typed text below, and the next close stores both);
+// no transmission, but a third operator deleted the mail (the box says so, the editor keeps
+// the text, and the next close stores it). Each against one clean run where that was done
+// at that point.
+TEST_F(DwaTerminale, AMailEditorClosedAfterTheShownMailLeftReplacesNoMailUnseen) {
+    const QString nowa = QStringLiteral("Prośba o wyciąg za marzec");
+    const QString kontakt = QStringLiteral("Proszę o kontakt\r\n");
+    const QString polaczona = kontakt + QStringLiteral("\r\n") + QString(47, u'-') + QStringLiteral("\r\n") + nowa +
+                              QStringLiteral("\r\n");
+    const auto run = [&](const std::function<void()>& pierwsza) { return zNastepnaTransmisja(pierwsza); };
+    const auto zapisz = [&](const QString& poczta) { sql(QStringLiteral("UPDATE Skrypt SET Poczta = ?"), {poczta}); };
+    const auto bezR = [](QString t) { return t.remove(u'\r'); };
+    struct Przypadek {
+        const char* nazwa;
+        QString tekst;                  // typed over the mail shown
+        bool transmisja;                // this terminal transmits before the close
+        std::optional<QString> innego;  // then a third operator saves this mail
+        std::optional<QString> wynik;   // the mail stored in the end
+    };
+    for (const Przypadek& p : {Przypadek{"usunięta", QString(), true, std::nullopt, std::nullopt},
+                               Przypadek{"zapisana przez innego", nowa, true, kontakt, polaczona},
+                               Przypadek{"usunięta przez innego", nowa, false, QString(), nowa + QStringLiteral("\r\n")}}) {
+        const std::string_view nazwa = p.nazwa;
+        SCOPED_TRACE(p.nazwa);
+        QList<QStringList> widziane;
+        const QStringList dwaTerminale = run([&] {
+            ProcesTerminala inny("EdytorPocztyInnegoTerminala.*", "edytor", plik(QStringLiteral("tqklient.mdb")),
+                                 programDrugiego.path());
+            EXPECT_EQ(zLinii(inny.zlec("pokaz")), QStringList{QStringLiteral("Prośba o wyciąg za luty")});
+            EXPECT_EQ(inny.zlec("pisz " + p.tekst.toUtf8()), "OK");
+            if (p.transmisja) transmisjaZ(pelnaOdpowiedz);
+            if (p.innego) zapisz(*p.innego);
+            widziane << zLinii(inny.zlec("zamknij"));
+            if (widziane.last().first() != EdytorZamkniety) widziane << zLinii(inny.zlec("zamknij"));
+        });
+        const qint64 pierwsza = numerPrzelewu(101);
+        EXPECT_EQ(dwaTerminale, run([&] {
+                      if (p.transmisja) transmisjaZ(pelnaOdpowiedz);
+                      if (p.wynik) zapisz(*p.wynik);
+                  }));
+        const QString wyslana = WyslanaWTransmisji.arg(pierwsza);
+        const QStringList zamkniety{EdytorZamkniety, QStringLiteral("Zapisać dane ?")};
+        if (nazwa == "usunięta")
+            EXPECT_EQ(widziane, (QList<QStringList>{zamkniety + QStringList{wyslana + QStringLiteral(" i nie można jej już wycofać.")}}));
+        if (nazwa == "zapisana przez innego")
+            EXPECT_EQ(widziane,
+                      (QList<QStringList>{
+                          {EdytorOtwartyZTekstem + bezR(polaczona), QStringLiteral("Zapisać dane ?"),
+                           wyslana + QStringLiteral(", a na innym komputerze zapisano potem nową pocztę do banku.\rTekst z "
+                                                    "okna nie został zapisany. Okno pokazuje teraz pocztę zapisaną na "
+                                                    "innym komputerze, a pod nią tekst z okna: popraw ją i zamknij okno, "
+                                                    "aby ją zapisać.")},
+                          zamkniety}));
+        if (nazwa == "usunięta przez innego")
+            EXPECT_EQ(widziane,
+                      (QList<QStringList>{
+                          {EdytorOtwartyZTekstem + nowa + QStringLiteral("\n"), QStringLiteral("Zapisać dane ?"),
+                           QStringLiteral("Poczta do banku została w tym czasie usunięta na innym komputerze.\rTekst z "
+                                          "okna nie został zapisany: zamknij okno ponownie, aby go zapisać.")},
+                          zamkniety}));
+    }
+}
+
+// The other terminal's editor is killed while its save holds the transmission lock (between
+// its check and its write): the kernel gives the lock back with the process, nothing of
+// the save is written, and this terminal's transmission then goes as in one clean run.
+TEST_F(DwaTerminale, AMailEditorKilledWhileItsSaveHoldsTheLockHoldsNoTransmissionBack) {
+    const auto run = [&](const std::function<void()>& pierwsza) {
+        const qsizetype tekstow = odPoczatku();
+        pierwsza();
+        transmisjaZ(pelnaOdpowiedz);
+        return wynik(tekstow);
+    };
+    const QStringList czysta = run([] {});
+    const QStringList poZabiciu = run([&] {
+        QProcess inny;
+        uruchomInny(inny, "poczta", programDrugiego.path(), "poczta-przed-zapisem");
+        QByteArray wyjscie;
+        while (!wyjscie.contains(EdytorOtwarty) && inny.waitForReadyRead(30000)) wyjscie += inny.readAllStandardOutput();
+        ASSERT_TRUE(wyjscie.contains(EdytorOtwarty));
+        // Killed: no texts, and the lock's file left as the holder wrote it.
+        EXPECT_EQ(zapiszPoczte(inny, QStringLiteral("Prośba o wyciąg za marzec")), QStringList{});
+        EXPECT_EQ(inny.exitCode(), 86);
+        QFile blokada(przelewy::PlikBlokady());
+        ASSERT_TRUE(blokada.open(QIODevice::ReadOnly));
+        EXPECT_EQ(blokada.readAll(), QByteArrayLiteral("BLOKADA\r\n"));
+    });
+    EXPECT_EQ(poZabiciu, czysta);
 }

@@ -17,6 +17,7 @@ namespace klient::poczta {
 formy::PoPoleceniu mnuPoczta(QWidget& okno) {
     const bool pokazano = shell::EdytujPoczte([&okno] {
         frmTekst edytor(db::Env().dbBaza(), &okno);
+        edytor.zapisujWSkrypcie();
         formy::PokazModalnie(edytor);
     });
     return pokazano ? formy::PoPoleceniu::Odnow : formy::PoPoleceniu::Nic;

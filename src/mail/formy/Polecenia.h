@@ -7,7 +7,7 @@ class QWidget;
 namespace klient::poczta {
 
 // "P&oczta": the mail to the bank in the editor (right 7, no transmission running); the
-// changed mail is stored in the request row.
+// editor stores the changed mail in the request row as it closes (ZapiszPoczteSkryptu).
 formy::PoPoleceniu mnuPoczta(QWidget& okno);
 // "Kursy &walut": the list of the received rate tables (no right asked).
 formy::PoPoleceniu mnuKursyWalut(QWidget& okno);

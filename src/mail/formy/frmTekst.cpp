@@ -79,7 +79,7 @@ frmTekst::frmTekst(db::Polaczenie& p, QWidget* rodzic) : QDialog(rodzic), p_(p) 
     uklad->addWidget(txtPoczta_, 1);
     uklad->setMenuBar(findChild<QMenuBar*>(QStringLiteral("mnuMenu")));
 
-    wczytana_ = g.TekstOkna;
+    wczytana_ = podana_ = g.TekstOkna;
     const RozlozonaPoczta r = RozlozPoczte(g.TekstOkna);
     ustawTekst(r.tekst);
     kod1_ = r.kod1;
@@ -281,6 +281,80 @@ void frmTekst::UsunAutoryzacje() {
     pokazPodpisujacych();
 }
 
+void frmTekst::zapisujWSkrypcie() { skrypt_ = PokazanaWEdytorze(p_, wczytana_); }
+
+bool frmTekst::zapiszWSkrypcie() {
+    Globalne& g = G();
+    WynikZapisuPoczty w;
+    if (!zObsluga(windowTitle() + QStringLiteral(" Zapisz"), [&] { w = ZapiszPoczteSkryptu(p_, *skrypt_, g.TekstOkna); }))
+        return false;
+    const QString wyslana = QStringLiteral("Poczta pokazana w tym oknie została wysłana do banku w transmisji nr %1")
+                                .arg(w.transmisja);
+    switch (w.zapis) {
+    case ZapisPoczty::Zapisana: return true;
+    case ZapisPoczty::BladBlokady: return false;
+    case ZapisPoczty::TrwaTransmisja:
+        // The transmission holds the request row from before its package takes the mail
+        // until it is settled: a save now could withdraw or replace a mail already on
+        // its way, unknown to the operator.
+        MsgBox(QStringLiteral("Uwaga w tej chwili trwa transmisja.\rPoczta do banku nie została zapisana: "
+                              "transmisja może wysłać pocztę, którą pokazało to okno. Tekst zostaje w oknie: "
+                              "zamknij je po zakończeniu transmisji, a zostanie zapisany."),
+               Przyciski::OK, Ikona::Stop, QStringLiteral("Uwaga"));
+        return false;
+    case ZapisPoczty::NastepnaPoczta:
+        MsgBox(wyslana + QStringLiteral(".\rTekst z okna zapisano jako nową pocztę do banku: pójdzie w następnej "
+                                        "transmisji. Otwórz \"Poczta\", aby go poprawić."),
+               Przyciski::OK, Ikona::Informacja, QStringLiteral("Uwaga"));
+        return true;
+    case ZapisPoczty::Wyslana:
+        MsgBox(wyslana + QStringLiteral(" i nie można jej już wycofać."), Przyciski::OK, Ikona::Informacja,
+               QStringLiteral("Uwaga"));
+        return true;
+    case ZapisPoczty::Zmieniona: break;
+    }
+    // Another terminal saved a mail since: it is not replaced unseen. The editor shows
+    // it now, with this editor's text below it, and stores what the operator closes it with.
+    const bool zTekstem = !tekst().trimmed().isEmpty();
+    const RozlozonaPoczta r = RozlozPoczte(w.wWierszu.poczta);
+    // The codes of either part cover that part's text only: the two together are signed
+    // by nobody, and are shown so, to be signed again.
+    const bool bezPodpisow = zTekstem && !w.wWierszu.poczta.isEmpty() &&
+                             (JestKod(r.kod1) || JestKod(r.kod2) || JestKod(kod1_) || JestKod(kod2_));
+    const QString co = w.transmisja > 0
+                           ? wyslana + QStringLiteral(", a na innym komputerze zapisano potem nową pocztę do banku.")
+                           : QStringLiteral("Poczta do banku została w tym czasie zmieniona na innym komputerze.");
+    MsgBox(w.wWierszu.poczta.isEmpty()
+               ? QStringLiteral("Poczta do banku została w tym czasie usunięta na innym komputerze.\rTekst z okna nie "
+                                "został zapisany: zamknij okno ponownie, aby go zapisać.")
+               : co + QStringLiteral("\rTekst z okna nie został zapisany. Okno pokazuje teraz pocztę zapisaną na innym "
+                                     "komputerze") +
+                     (zTekstem ? QStringLiteral(", a pod nią tekst z okna") : QString()) +
+                     QStringLiteral(": popraw ją i zamknij okno, aby ją zapisać.") +
+                     (bezPodpisow ? QStringLiteral("\rPodpisy nie obejmują połączonego tekstu: podpisz ją ponownie.")
+                                  : QString()),
+           Przyciski::OK, Ikona::Wykrzyknik, QStringLiteral("Uwaga"));
+    QString t = r.tekst;
+    if (zTekstem) {
+        if (!t.isEmpty()) {
+            DodajKoniecWiersza(t);
+            t += CrLf + SeparatorWczytanego() + CrLf;
+        }
+        t += tekst();
+    }
+    ustawTekst(t);
+    // A mail deleted there leaves this editor's text as it was, its own codes with it.
+    if (!w.wWierszu.poczta.isEmpty()) {
+        kod1_ = bezPodpisow ? RozlozonaPoczta{}.kod1 : r.kod1;
+        kod2_ = bezPodpisow ? RozlozonaPoczta{}.kod2 : r.kod2;
+    }
+    pokazPodpisujacych();
+    wczytana_ = w.wWierszu.poczta;
+    skrypt_ = w.wWierszu;
+    txtPoczta_->moveCursor(QTextCursor::End);
+    return false;
+}
+
 void frmTekst::done(int wynik) {
     if (!zamkniete_) {
         zamkniete_ = true;
@@ -294,18 +368,15 @@ void frmTekst::done(int wynik) {
                      [&] { autoryzacja::SprawdzAutoryzacjePoczty(p_, z.poczta, bezOsob); });
         }
         if (trybEdycji_ && z.poczta != g.TekstOkna) Zapisz();
-        // A transmission holds the request row from before its package takes the mail
-        // until it is settled: a save now could withdraw or replace a mail already on its
-        // way, unknown to the operator.
-        if (trybEdycji_ && g.TekstOkna != wczytana_ && !przelewy::BlokadaWolna()) {
-            MsgBox(QStringLiteral("Uwaga w tej chwili trwa transmisja.\rPoczta do banku nie została zapisana: "
-                                  "transmisja może wysłać pocztę, którą pokazało to okno. Zachowaj tekst i otwórz "
-                                  "\"Poczta\" ponownie po zakończeniu transmisji."),
-                   Przyciski::OK, Ikona::Stop, QStringLiteral("Uwaga"));
-            // Asked again at the next close; "Nie" then leaves the request row as it is.
-            g.TekstOkna = wczytana_;
-            zamkniete_ = false;
-            return;
+        if (skrypt_) {
+            if (g.TekstOkna != wczytana_ && !zapiszWSkrypcie()) {
+                // Asked again at the next close; "Nie" then leaves the request row as it is.
+                g.TekstOkna = wczytana_;
+                zamkniete_ = false;
+                return;
+            }
+            // Stored here, or left as it was: the caller stores nothing.
+            g.TekstOkna = podana_;
         }
     }
     QDialog::done(wynik);

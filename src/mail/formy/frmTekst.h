@@ -3,11 +3,15 @@
 // bank's mail, the bulletin and the stored mail and tables (any other mode; mode 3 also
 // shows the signers of a signed mail). It takes its text, caption, mode and the request
 // to enlarge from G().TekstOkna, TekstDialogu, TrybOkna and OknoKursow; the editor hands
-// the mail back in TekstOkna, written only when the operator confirms Zapisz.
+// the mail back in TekstOkna, written only when the operator confirms Zapisz. The editor of
+// the request row's mail (zapisujWSkrypcie) stores it there itself at closing.
+#include "mail/PocztaSkryptu.h"
 #include "mail/Szablony.h"
 #include "mail/TekstyTransmisji.h"
 
 #include <QDialog>
+
+#include <optional>
 
 class QAction;
 class QLineEdit;
@@ -44,10 +48,16 @@ public:
     // (after "Autoryzacja nieudana") when no code was made.
     bool PodpiszPoczte(int numer);
 
+    // The mail this editor was handed is the request row's: closing stores a changed
+    // mail there (ZapiszPoczteSkryptu) and hands back the mail it was handed, so that
+    // the caller stores nothing again.
+    void zapisujWSkrypcie();
+
     // Closing: composes the mail, checks a signed one, and offers Zapisz when the
-    // editor's mail differs from what it was handed. A changed mail is not handed back
-    // while a transmission runs (it may be taking the mail this editor showed): the
-    // operator is told and the editor stays open with the text.
+    // editor's mail differs from what it was handed. The request row's editor stays open
+    // with the text when its mail cannot be stored: a transmission runs (it may be taking
+    // the mail this editor showed), the lock or the database fails, or another terminal
+    // saved a mail since (the editor then shows that mail with its own text below it).
     void done(int wynik) override;
 
 protected:
@@ -60,13 +70,16 @@ private:
     void pokazPodpisujacych();
     void dodajKoniecWiersza();
     void powieksz();
+    bool zapiszWSkrypcie();
 
     db::Polaczenie& p_;
     bool trybEdycji_ = false;
     QString kod1_, kod2_;
     int ktoraOsoba_ = 1;
     bool zamkniete_ = false;
-    QString wczytana_;   // the mail the editor was handed
+    QString podana_;     // the mail the editor was handed
+    QString wczytana_;   // the stored mail the editor's text stands for
+    std::optional<PokazanaPoczta> skrypt_;   // the request row's mail this editor shows
     QPlainTextEdit* txtPoczta_ = nullptr;
     QLineEdit* Text1_ = nullptr;
 };

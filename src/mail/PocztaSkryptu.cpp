@@ -1,0 +1,87 @@
+#include "mail/PocztaSkryptu.h"
+
+#include "db/Polaczenie.h"
+#include "db/PunktPrzerwania.h"
+#include "db/Transakcja.h"
+#include "transfers/Blokada.h"
+
+namespace klient::poczta {
+
+namespace {
+
+const QString PocztaWiersza = QStringLiteral("(SELECT COALESCE(Poczta, '') FROM Skrypt LIMIT 1)");
+// The numbers of the transmissions whose package carried a mail: those in progress keep
+// it in their record of the request row, the others in their row of `Transmisje`.
+const QString Niosace = QStringLiteral("SELECT Numer_transmisji AS n, Poczta AS m FROM SkryptWyslany "
+                                       "UNION ALL SELECT Numer_transmisji, Poczta_do_banku FROM Transmisje "
+                                       "WHERE Jest_Poczta_do_banku <> 0");
+
+// The transmission lock for the length of one store; given back only when taken here.
+class BlokadaZapisu {
+public:
+    BlokadaZapisu() : wziecie_(przelewy::WezBlokade()) {}
+    ~BlokadaZapisu() {
+        if (wziecie_ == przelewy::WziecieBlokady::Wzieta) przelewy::JestTransmisja(false, true);
+    }
+    BlokadaZapisu(const BlokadaZapisu&) = delete;
+    BlokadaZapisu& operator=(const BlokadaZapisu&) = delete;
+    przelewy::WziecieBlokady wziecie() const { return wziecie_; }
+
+private:
+    przelewy::WziecieBlokady wziecie_;
+};
+
+} // namespace
+
+PokazanaPoczta PokazanaWEdytorze(db::Polaczenie& p, const QString& poczta) {
+    // One statement: the row and the numbers as one moment saw them.
+    auto z = p.przygotuj(QStringLiteral("SELECT %1 = ? COLLATE BINARY, (SELECT COALESCE(MAX(n), 0) FROM (%2))")
+                             .arg(PocztaWiersza, Niosace));
+    z.bindAll({poczta});
+    PokazanaPoczta w{poczta, 0};
+    if (z.krok() && z.wartosc(0).toInt() != 0) w.transmisja = z.wartosc(1).toLongLong();
+    return w;
+}
+
+WynikZapisuPoczty ZapiszPoczteSkryptu(db::Polaczenie& p, const PokazanaPoczta& pokazana, const QString& nowa) {
+    WynikZapisuPoczty w;
+    const BlokadaZapisu blokada;
+    switch (blokada.wziecie()) {
+    case przelewy::WziecieBlokady::Wzieta: break;
+    case przelewy::WziecieBlokady::Blad: w.zapis = ZapisPoczty::BladBlokady; return w;
+    default: w.zapis = ZapisPoczty::TrwaTransmisja; return w;
+    }
+    db::punktPrzerwania("poczta-przed-zapisem");
+    const QString doWiersza = nowa.size() < 3 ? QString(QLatin1String("")) : nowa;
+    db::Transakcja t(p);
+    const QString wWierszu = p.wartosc(QStringLiteral("SELECT ") + PocztaWiersza).toString();
+    const auto zapisz = [&] { p.wykonaj(QStringLiteral("UPDATE Skrypt SET Poczta = ?"), {doWiersza}); };
+    if (wWierszu == pokazana.poczta) {
+        zapisz();
+        t.zatwierdz();
+        return w;
+    }
+    // A package since the editor read the row that carried the mail it showed.
+    if (!pokazana.poczta.isEmpty())
+        w.transmisja = p.wartosc(QStringLiteral("SELECT COALESCE(MIN(n), 0) FROM (%1) WHERE n > ? AND m = ? COLLATE BINARY")
+                                     .arg(Niosace),
+                                 {pokazana.transmisja, pokazana.poczta})
+                           .toLongLong();
+    if (w.transmisja > 0 && wWierszu.isEmpty()) {
+        if (doWiersza.isEmpty()) {
+            w.zapis = ZapisPoczty::Wyslana;
+            return w;
+        }
+        zapisz();
+        t.zatwierdz();
+        w.zapis = ZapisPoczty::NastepnaPoczta;
+        return w;
+    }
+    // Another terminal stored the very mail this one would: nothing to write or to say.
+    if (wWierszu == doWiersza) return w;
+    w.zapis = ZapisPoczty::Zmieniona;
+    w.wWierszu = PokazanaWEdytorze(p, wWierszu);
+    return w;
+}
+
+} // namespace klient::poczta
