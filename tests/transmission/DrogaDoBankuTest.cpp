@@ -36,6 +36,7 @@
 
 #include <QAction>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QApplication>
 #include <QDirIterator>
 #include <QEventLoop>
@@ -316,11 +317,16 @@ struct LinieBanku : BazaOdpowiedziTest {
 // mail that went, the request row, what the bank received (the mail once, each transfer
 // once), no transmission left in progress, and no word of a package without its answer.
 // Step -1 is a kill while the answer is unpacked, before any step; -2 a kill once the
-// whole answer is received, before it is deciphered (the start asks the key's PIN).
+// whole answer is received, before it is deciphered (the start asks the key's PIN); -3,
+// -4 and -5 kills between the answer's last byte and its processing: right after that
+// byte, once the session hands the answer over (after the pause before the processing),
+// and before the processing copies it into the archive.
 class PrzerwanaObrobka : public DrogaDoBanku, public ::testing::WithParamInterface<int> {
 protected:
     static constexpr int Rozpakowanie = -1;
     static constexpr int Deszyfrowanie = -2;
+    static constexpr std::pair<const char*, int> PunktyOdpowiedzi[] = {
+        {"odpowiedz-zachowana", -3}, {"obrobka-odpowiedzi", -4}, {"odpowiedz-do-archiwum", -5}};
     enum class Dokonczenie { Tak, NieIArchiwum, NieNastepnaIArchiwum };
 
     void SetUp() override {
@@ -370,7 +376,15 @@ protected:
             };
             return obrob(z);
         };
+        for (const auto& [punkt, krok] : PunktyOdpowiedzi)
+            db::ustawAkcjePunktu(punkt, [this, krok = krok] {
+                if (krokStopu == krok) przerwij();
+            });
         poczatek.zrob(katalog());
+    }
+    void TearDown() override {
+        for (const auto& punkt : PunktyOdpowiedzi) db::ustawAkcjePunktu(punkt.first, {});
+        DrogaDoBanku::TearDown();
     }
 
     void przerwij() {
@@ -747,8 +761,8 @@ TEST_F(PrzerwanaObrobka, AMailWrittenWhileAStoppedTransmissionWaitsGoesInTheNext
 
 // A package that may have reached the bank without its answer: the answer does not
 // decipher; the bank drops the line once the last piece of the package is handed over,
-// before it takes it; the program is killed before the answer is processed and the next
-// start settles the transmission. Each way the transfers stay in realization and the mail
+// before it takes it; the program is killed while the answer comes, before it is whole,
+// and the next start settles the transmission. Each way the transfers stay in realization and the mail
 // that went stays in the transmission's row, which the archive shows (made when there is
 // none), the box says that the mail may have reached the bank too, and the next package
 // carries neither it nor the transfers again. The three end alike.
@@ -770,8 +784,8 @@ TEST_F(PrzerwanaObrobka, AMailThatMayHaveReachedTheBankStaysInTheArchive) {
             zamknijOknoPo(QStringLiteral("Połączenie nieudane !"));
         }
         if (sposob == Sposob::Zabicie)
-            db::ustawAkcjePunktu("obrobka-odpowiedzi", [&] {
-                db::ustawAkcjePunktu("obrobka-odpowiedzi", {});
+            db::ustawAkcjePunktu("odpowiedz-nadchodzi", [&] {
+                db::ustawAkcjePunktu("odpowiedz-nadchodzi", {});
                 zabicie.zrob(katalog());
             });
         transmisjaZ(pelnaOdpowiedz);
@@ -922,7 +936,8 @@ TEST_F(PrzerwanaObrobka, AKeptAnswerThatCannotBeReadMayBeSettledWithoutIt) {
         ponownie->trigger();
         EXPECT_EQ(dialogi->teksty().last(), dlaczego);
         EXPECT_FALSE(ponownie->isEnabled());
-        EXPECT_EQ(ponownie->toolTip(), dlaczego);
+        EXPECT_EQ(formy::kontrolka<QLabel>(archiwum, QStringLiteral("lblObrobkaPonowna")).text(),
+                  QStringLiteral("Obróbka ponowna: ") + dlaczego);
         EXPECT_EQ(tekst(QStringLiteral("SELECT Opis FROM Transmisje WHERE Numer_transmisji = ?"), {pierwsza}),
                   OpisBezOdpowiedzi());
 
@@ -939,6 +954,85 @@ TEST_F(PrzerwanaObrobka, AKeptAnswerThatCannotBeReadMayBeSettledWithoutIt) {
         EXPECT_EQ(tytulyWPaczce(bankTcp.paczki.at(1)), QStringList{QStringLiteral("TYTUL-103")});
         EXPECT_TRUE(plikWPaczce(bankTcp.paczki.at(1), QStringLiteral("do_banku.mem")).isEmpty());
         zabij = false;
+    }
+}
+
+// A stopped processing had stamped the package and applied the bank's statuses (101
+// realized, the order rejected) when the program was killed; its kept copy is then found
+// damaged and the transmission settled without it. What was applied stays, and the row
+// and the box say so: the row "Odpowiedź zapisana w części" with the counts applied, the
+// box that the package reached the bank, what was applied, that the rest was not, and
+// that the transfer without a status (102) stays in realization; no word of a package
+// that may have reached the bank without its answer.
+TEST_F(PrzerwanaObrobka, ASettledTransmissionSaysWhatOfItsAnswerWasApplied) {
+    krokStopu = 9;
+    zabij = true;
+    transmisjaZ(pelnaOdpowiedz);
+    zabij = false;
+    const qint64 n = numerPrzelewu(101);
+    zabicie.przywroc(katalog());
+    QFile f(plik(QStringLiteral("archiwum/b%1.zip").arg(n)));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek(f.size() / 2);
+    f.write("\xff\xff\xff\xff", 4);
+    f.close();
+    const qsizetype tekstow = dialogi->teksty().size();
+    dialogi->odpowiedzi.push_back(Odpowiedz::Tak);   // finish it now
+    dialogi->odpowiedzi.push_back(Odpowiedz::Tak);   // settle it without the answer
+    {
+        QWidget okno;
+        DokonczPrzerwanaTransmisje(&okno);
+    }
+    const QStringList powiedziane = dialogi->teksty().mid(tekstow);
+    ASSERT_EQ(powiedziane.size(), 3) << powiedziane.join(u'|').toStdString();
+    const QString pudelko = powiedziane.at(2);
+    EXPECT_TRUE(pudelko.startsWith(QStringLiteral("Paczka transmisji nr %1 dotarła do banku, ale jego odpowiedź została "
+                                                  "zapisana tylko w części").arg(n)))
+        << pudelko.toStdString();
+    for (const QString& jest : {QStringLiteral("przelewy zrealizowane 1, przelewy odrzucone 0, zlecenia zrealizowane 0, "
+                                               "zlecenia odrzucone 1"),
+                                QStringLiteral("nie została zapisana"), QStringLiteral("(1) pozostają w realizacji"),
+                                QStringLiteral("poczta do banku nie zostanie wysłana ponownie")})
+        EXPECT_TRUE(pudelko.contains(jest)) << jest.toStdString() << " | " << pudelko.toStdString();
+    EXPECT_FALSE(pudelko.contains(QStringLiteral("bez jego odpowiedzi"))) << pudelko.toStdString();
+    EXPECT_FALSE(JestWToku(baza(), n));
+    EXPECT_EQ(tekst(QStringLiteral("SELECT Opis || '|' || Przelewy || '|' || Zlecenia || '|' || Przelewy_zrealizowane || '|' || "
+                                   "Przelewy_odrzucone || '|' || Zlecenia_zrealizowane || '|' || Zlecenia_odrzucone || '|' || "
+                                   "Poczta_do_banku FROM Transmisje WHERE Numer_transmisji = ?"),
+                   {n}),
+              OpisCzesciOdpowiedzi() + QStringLiteral("|2|1|1|0|0|1|Prośba o wyciąg za luty"));
+    EXPECT_EQ(tekst(QStringLiteral("SELECT group_concat(Numer_przelewu || ':' || Statut, ',') FROM "
+                                   "(SELECT Numer_przelewu, Statut FROM Przelewy UNION ALL SELECT Numer_przelewu, Statut "
+                                   "FROM Zlecenia ORDER BY 1)")),
+              QStringLiteral("101:0,102:1,801:3"));
+}
+
+// The line drops in the middle of the bank's answer: one box says what happened (with
+// the system's words where it gave any) and what follows, once the launch has settled the
+// package; the window's own reminder and the session's box say it no more. Over TCP and
+// the modem.
+TEST_F(PrzerwanaObrobka, ALineLostInTheMiddleOfTheAnswerShowsOneBox) {
+    for (const bool przezModem : {false, true}) {
+        SCOPED_TRACE(przezModem ? "modem" : "TCP");
+        poczatek.przywroc(katalog());
+        bankTcp.paczki.clear();
+        BankModem modem(Zachowanie::ZrywaWPolowieOdpowiedzi, prostaOdpowiedz);
+        if (przezModem) modemWUstawieniach(modem.sciezka);
+        else bankTcp.ustawZachowanie(Zachowanie::ZrywaWPolowieOdpowiedzi);
+        const qsizetype tekstow = dialogi->teksty().size();
+        transmisjaZ(pelnaOdpowiedz);
+        bankTcp.ustawZachowanie(Zachowanie::Wzorowe);
+        QStringList powiedziane = dialogi->teksty().mid(tekstow);
+        powiedziane.removeAll(QStringLiteral("Wysłać przelewy zaznaczone do wysłania"));
+        ASSERT_EQ(powiedziane.size(), 1) << powiedziane.join(u'|').toStdString();
+        const QString pudelko = powiedziane.first();
+        EXPECT_TRUE(pudelko.startsWith(QStringLiteral("Połączenie z bankiem zostało przerwane w czasie odbioru jego odpowiedzi")))
+            << pudelko.toStdString();
+        for (const QString& jest : {QStringLiteral("nie zostanie ona wysłana ponownie"),
+                                    QStringLiteral("Paczka transmisji nr %1 mogła dotrzeć do banku bez jego odpowiedzi.")
+                                        .arg(numerPrzelewu(101)),
+                                    QStringLiteral("(3) pozostają w realizacji"), QStringLiteral("poczta do banku także mogła")})
+            EXPECT_TRUE(pudelko.contains(jest)) << jest.toStdString() << " | " << pudelko.toStdString();
     }
 }
 
@@ -1175,11 +1269,70 @@ TEST_F(PrzerwanaObrobka, AFullDiskNeverLosesTheAnswer) {
     }
 }
 
-// Boundaries in the order they come: the deciphering, the unpacking, the stamping (3), the orders'
+// The archive folder or `we` on a small file system that fills up once the package has
+// gone: after the box that names the file and the full disk, the session window says that
+// the session is over, that the answer is kept and how it will be applied, and its one
+// button closes it ("&Kolejna próba" hidden); nothing is settled without the answer.
+TEST_F(PrzerwanaObrobka, AfterAFullDiskTheWindowSaysTheSessionEndedAndTheAnswerIsKept) {
+    for (const char* folder : {"archiwum", "we"}) {
+        SCOPED_TRACE(folder);
+        poczatek.przywroc(katalog());
+        bankTcp.paczki.clear();
+        const qsizetype tekstow = dialogi->teksty().size();
+        test::PelnyDysk dysk(plik(QLatin1String(folder)));
+        db::ustawAkcjePunktu("paczka-wychodzi", [&] {
+            db::ustawAkcjePunktu("paczka-wychodzi", {});
+            dysk.zapelnij();
+        });
+        QStringList widok;
+        dialogi->przyPokazaniu = [&](const Komunikat& k) {
+            if (!k.tekst.contains(QStringLiteral("pozostaje do obróbki"))) return;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("frmTransmisja"))
+                    // Read once the processing has returned and the window waits for the operator.
+                    QTimer::singleShot(0, w, [&widok, w] {
+                        for (const char* nazwa : {"Label3", "Status", "lblKoniec"}) {
+                            auto* l = w->findChild<QLabel*>(QLatin1String(nazwa));
+                            widok << (l && l->isVisible() ? l->text() : QString());
+                        }
+                        auto* anuluj = w->findChild<QPushButton*>(QStringLiteral("cmdCancel"));
+                        widok << anuluj->text() << QString::number(w->findChild<QPushButton*>(QStringLiteral("cmdRetry"))->isVisible());
+                        // Closed from the keyboard by its button's key.
+                        QTest::keyClick(w, Qt::Key_Z, Qt::AltModifier);
+                        widok << QString::number(w->isVisible());
+                        if (w->isVisible()) anuluj->click();
+                    });
+        };
+        transmisjaZ(pelnaOdpowiedz);
+        dialogi->przyPokazaniu = nullptr;
+        const qint64 n = numerPrzelewu(101);
+        const QStringList powiedziane = dialogi->teksty().mid(tekstow);
+        ASSERT_EQ(powiedziane.filter(QStringLiteral("pozostaje do obróbki")).size(), 1) << powiedziane.join(u'|').toStdString();
+        if (dysk.prawdziwy() || QByteArray(folder) != "we")
+            EXPECT_EQ(powiedziane.filter(QStringLiteral("brak miejsca na dysku")).size(), 1) << powiedziane.join(u'|').toStdString();
+        ASSERT_EQ(widok.size(), 6) << "the window was not read";
+        EXPECT_EQ(widok.at(0), QStringLiteral("Sesja zakończona"));
+        EXPECT_EQ(widok.at(1), QStringLiteral("Sesja zakończona: odpowiedź banku jest zachowana"));
+        EXPECT_TRUE(widok.at(2).startsWith(QStringLiteral("Połączenie z bankiem jest zakończone, a jego odpowiedź na "
+                                                          "transmisję nr %1 jest zachowana i czeka na obróbkę.").arg(n)))
+            << widok.at(2).toStdString();
+        EXPECT_TRUE(widok.at(2).contains(QStringLiteral("przy następnym uruchomieniu"))) << widok.at(2).toStdString();
+        EXPECT_EQ(widok.at(3), QStringLiteral("&Zamknij"));
+        EXPECT_EQ(widok.at(4), QStringLiteral("0"));
+        EXPECT_EQ(widok.at(5), QStringLiteral("0")) << "Alt+Z did not close the window";
+        EXPECT_TRUE(powiedziane.filter(QStringLiteral("bez jego odpowiedzi")).isEmpty()) << powiedziane.join(u'|').toStdString();
+        EXPECT_TRUE(JestWToku(baza(), n));
+        EXPECT_TRUE(MoznaDokonczyc(baza(), n));
+    }
+}
+
+// Boundaries in the order they come: the answer's last byte and the moments before its
+// processing keeps it in the archive, the deciphering, the unpacking, the stamping (3), the orders'
 // statuses after the transfers' (8), the transmission's row (0) and the bank's tables
 // after it (17). One suite each, so that they run side by side.
 INSTANTIATE_TEST_SUITE_P(Deszyfrowanie, PrzerwanaObrobka, ::testing::Values(-2));
 INSTANTIATE_TEST_SUITE_P(Rozpakowanie, PrzerwanaObrobka, ::testing::Values(-1));
+INSTANTIATE_TEST_SUITE_P(PoOdpowiedzi, PrzerwanaObrobka, ::testing::Values(-3, -4, -5));
 INSTANTIATE_TEST_SUITE_P(Stemplowanie, PrzerwanaObrobka, ::testing::Values(3));
 INSTANTIATE_TEST_SUITE_P(Zlecenia, PrzerwanaObrobka, ::testing::Values(8));
 INSTANTIATE_TEST_SUITE_P(WierszTransmisji, PrzerwanaObrobka, ::testing::Values(0));

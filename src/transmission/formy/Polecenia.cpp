@@ -113,7 +113,7 @@ formy::PoPoleceniu mnuTransmisja(QWidget& okno) {
             BezOdpowiedzi bezOdpowiedzi{w.wRealizacji, false};
             if (przebieg.numer > 0 && JestWToku(baza, przebieg.numer) && !JestOdpowiedz(przebieg.numer))
                 bezOdpowiedzi = ZakonczBezOdpowiedzi(baza, przebieg.numer);
-            PaczkaBezOdpowiedzi(przebieg.numer, bezOdpowiedzi);
+            PaczkaBezOdpowiedzi(przebieg.numer, bezOdpowiedzi, przebieg.odpowiedzPrzerwana);
             // The package does not outlive its transmission.
             UsunPaczkeKlienta();
         } catch (const std::exception& e) {
