@@ -68,6 +68,23 @@ namespace {
 
 const QString DobryPin = QStringLiteral("DOBRY");
 
+// The first package of the database carries currency order 801 too, added to the prepared
+// package as the orders' writer leaves it (at -1).
+void ZlecenieWPierwszejPaczce() {
+    const auto przygotuj = uslugiTransmisji().PrzygotowanieDanych;
+    uslugiTransmisji().PrzygotowanieDanych = [przygotuj] {
+        const bool ok = przygotuj();
+        db::Polaczenie& baza = db::Env().dbBaza();
+        if (ok && baza.wartosc(QStringLiteral("SELECT COUNT(*) FROM Zlecenia")).toInt() == 0) {
+            WstawWiersz(baza, QStringLiteral("Zlecenia"),
+                        {{"Numer_przelewu", 801}, {"Numer_transmisji", -1}, {"Statut", 1}, {"Wyslij", true},
+                         {"Numer_transmisji_2", 0}, {"Kraj", "PL"}, {"Data_przygotowania", "2026-03-14"}});
+            zlecenia::LiczbaZlecenWPaczce() = 1;
+        }
+        return ok;
+    };
+}
+
 // Enciphering leaves the zip as it is (the bank's side reads it as such) and refuses any
 // PIN but the right one, as the library does with "Zły PIN."; deciphering passes with it.
 class BibliotekaZPinem final : public BibliotekaPaczek {
@@ -345,18 +362,7 @@ protected:
         odpowiedzBanku();
         prostaOdpowiedz = zipOdpowiedzi;
 
-        // The first package carries a currency order too.
-        const auto przygotuj = uslugiTransmisji().PrzygotowanieDanych;
-        uslugiTransmisji().PrzygotowanieDanych = [this, przygotuj] {
-            const bool ok = przygotuj();
-            if (ok && !liczba(QStringLiteral("SELECT COUNT(*) FROM Zlecenia"))) {
-                wstaw(QStringLiteral("Zlecenia"), {{"Numer_przelewu", 801}, {"Numer_transmisji", -1}, {"Statut", 1},
-                                                   {"Wyslij", true}, {"Numer_transmisji_2", 0}, {"Kraj", "PL"},
-                                                   {"Data_przygotowania", "2026-03-14"}});
-                zlecenia::LiczbaZlecenWPaczce() = 1;
-            }
-            return ok;
-        };
+        ZlecenieWPierwszejPaczce();
         // The stop or the kill at the step's boundary, through the session's own hooks.
         const auto obrob = uslugiTransmisji().ObrobDaneZwrotne;
         uslugiTransmisji().ObrobDaneZwrotne = [this, obrob](const KontekstObrobki& k) {
@@ -1556,7 +1562,8 @@ const QString WEdytorze = QStringLiteral("W EDYTORZE: ");
 // be recorded; "bez-przelewow": the transmission command, the marked transfers left
 // out; "poczta": "P&oczta", its editor open until the text typed in it comes as a line
 // on its input, then closed and saved; a refused save leaves the editor open: its text
-// is written after W EDYTORZE and it is closed without saving). It writes the texts of
+// is written after W EDYTORZE and it is closed without saving; "transmisja-zlecenie": the
+// transmission command, the first package carrying order 801 too). It writes the texts of
 // the messages it showed, one a line after TEKST, then KONIEC.
 TEST(InnyTerminalTransmisji, Pomocnik) {
     const QByteArray rola = qgetenv(RolaTerminala);
@@ -1586,6 +1593,7 @@ TEST(InnyTerminalTransmisji, Pomocnik) {
     if (rola == "bez-zapisu")
         db::ustawAkcjePunktu("PaczkaWychodzi zapis",
                              [] { throw BladBazy(5, QStringLiteral("database is locked"), QStringLiteral("Baza")); });
+    if (rola == "transmisja-zlecenie") ZlecenieWPierwszejPaczce();
     if (rola == "start") {
         DokonczPrzerwanaPrzyStarcie(nullptr);
     } else if (rola == "poczta") {
@@ -1845,6 +1853,42 @@ TEST_F(DwaTerminale, AFailedRecordOfTheLeavingStopsThePackage) {
         // The copy of the package that never went stays in the archive under its number.
         s.removeAll(QStringLiteral("k%1.zip").arg(pominiety));
         EXPECT_EQ(s, czysta);
+    }
+}
+
+// The program itself, a process of its own on this program folder, is killed at each
+// moment between the bank's answer's last byte and the processing's copy of it: right
+// after that byte, once the session hands the answer over, and before the copy into the
+// archive. The next start finds the answer under its transmission's number and applies
+// it (Tak, the key's PIN): as one clean run, transfer 101 realized, order 801 rejected,
+// the row "OK" with its mail, the request row, the archive folder, what the bank received.
+TEST_F(DwaTerminale, AKillAfterTheAnswersLastByteNeverLosesIt) {
+    czystyPrzebieg();
+    QStringList czysta = wynik(0);
+    ASSERT_EQ(bankTcp.paczki.size(), 2);
+    for (const auto& punkt : PunktyOdpowiedzi) {
+        SCOPED_TRACE(punkt.first);
+        const qsizetype tekstow = odPoczatku();
+        bankTcp.ustawOdpowiedz(pelnaOdpowiedz);
+        const QStringList widziane = innyTerminal("transmisja-zlecenie", katalog(), punkt.first);
+        EXPECT_FALSE(widziane.contains(KoniecTerminala)) << "not killed";
+        ASSERT_EQ(bankTcp.paczki.size(), 1);
+        const qint64 n = numerPrzelewu(101);
+        EXPECT_TRUE(QFile::exists(plik(QStringLiteral("o%1.lrq").arg(n))));
+        // The program started again.
+        Migawka::otworzBaze(katalog());
+        G().PinKlucza.clear();
+        piny = QStringList{DobryPin};
+        dialogi->odpowiedzi.push_back(Odpowiedz::Tak);
+        {
+            QWidget okno;
+            DokonczPrzerwanaPrzyStarcie(&okno);
+        }
+        EXPECT_TRUE(dialogi->odpowiedzi.empty());
+        przelewDoWyslania(103);
+        transmisjaZ(prostaOdpowiedz);
+        EXPECT_EQ(wynik(tekstow), czysta);
+        EXPECT_EQ(QDir(katalog()).entryList({QStringLiteral("*.lrq")}, QDir::Files), QStringList());
     }
 }
 
