@@ -1467,11 +1467,18 @@ TEST_F(DrogaDoBanku, TheLimitOfTransfersHoldsForEachTransmission) {
 // The modem road as a user sets it up: TCP off, the modem port and the bank's number in
 // the settings, no modem list yet (it is made from the settings at the next load). The
 // tests' modem sits on a pseudo-terminal, a port without modem lines: the call runs to
-// its end with no box about the lines. Two transmissions in one run of the program.
+// its end with no box about the lines. Two transmissions in one run of the program. The
+// answer is kept whole under its transmission's number the moment its last block is
+// written, and goes once it is applied.
 TEST_F(DrogaDoBanku, ModemRoadTwiceThroughTheUsersSettings) {
     BankModem modem(Zachowanie::Wzorowe, zipOdpowiedzi);
     ASSERT_FALSE(modem.sciezka.isEmpty());
     modemWUstawieniach(modem.sciezka);
+    QList<QByteArray> zachowane;
+    db::ustawAkcjePunktu("odpowiedz-zachowana", [&] {
+        const QStringList o = QDir(katalog()).entryList({QStringLiteral("o*.lrq")}, QDir::Files);
+        zachowane << (o.size() == 1 ? zawartosc(o.first()) : QByteArray());
+    });
     przelewDoWyslania(101);
     przelewDoWyslania(102);
     piny = QStringList{DobryPin};
@@ -1501,6 +1508,9 @@ TEST_F(DrogaDoBanku, ModemRoadTwiceThroughTheUsersSettings) {
         EXPECT_FALSE(t.contains(QStringLiteral("ioctl"))) << t.toStdString();
         EXPECT_FALSE(t.contains(QStringLiteral("niedostępny"))) << t.toStdString();
     }
+    db::ustawAkcjePunktu("odpowiedz-zachowana", {});
+    EXPECT_EQ(zachowane, (QList<QByteArray>{zipOdpowiedzi, zipOdpowiedzi}));
+    EXPECT_EQ(QDir(katalog()).entryList({QStringLiteral("*.lrq")}, QDir::Files), QStringList());
 }
 
 // The modem road with a port that goes away right after the whole answer came (the
