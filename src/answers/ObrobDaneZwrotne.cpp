@@ -203,11 +203,13 @@ WynikObrobki Obrobka::deszyfrujIRozpakuj() {
                                    .arg(QDir::toNativeSeparators(paczka)));
         }
         if (!ok) {
-            // The session's PIN opened the key: the answer itself does not decipher and is
-            // no answer to keep. A kept one waits for the right PIN.
-            if (!ponownie_) {
+            // The session's PIN opened the key, as did a kept answer's PIN that the key
+            // took: the answer itself does not decipher and is no answer to keep. A kept
+            // one whose PIN or key did not open waits for the right PIN.
+            if (!ponownie_ || !KluczNieOtwarty(kod)) {
                 QFile::remove(odebrana);
                 QFile::remove(zapasowa);
+                if (ponownie_) QFile::remove(paczka);
             }
             MsgBox(QStringLiteral("Dane do banku przesłane, błąd w czasie deszyfrowania danych"), Przyciski::OK, Ikona::Stop);
             return wynik(KoniecObrobki::BladDeszyfrowania);

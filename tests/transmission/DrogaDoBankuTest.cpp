@@ -768,18 +768,26 @@ TEST_F(PrzerwanaObrobka, AMailWrittenWhileAStoppedTransmissionWaitsGoesInTheNext
 // A package that may have reached the bank without its answer: the answer does not
 // decipher; the bank drops the line once the last piece of the package is handed over,
 // before it takes it; the program is killed while the answer comes, before it is whole,
-// and the next start settles the transmission. Each way the transfers stay in realization and the mail
+// and the next start settles the transmission; the program is killed just after the last
+// byte of an answer that does not decipher, and the next start's Tak (the key's PIN
+// right) settles it, its kept copy gone. Each way the transfers stay in realization and the mail
 // that went stays in the transmission's row, which the archive shows (made when there is
 // none), the box says that the mail may have reached the bank too, and the next package
 // carries neither it nor the transfers again. The three end alike.
 TEST_F(PrzerwanaObrobka, AMailThatMayHaveReachedTheBankStaysInTheArchive) {
-    enum class Sposob { Deszyfrowanie, Zerwanie, Zabicie };
+    enum class Sposob { Deszyfrowanie, Zerwanie, Zabicie, ZabicieZOdpowiedzia };
     QStringList pierwszy;
-    for (const Sposob sposob : {Sposob::Deszyfrowanie, Sposob::Zerwanie, Sposob::Zabicie}) {
+    for (const Sposob sposob : {Sposob::Deszyfrowanie, Sposob::Zerwanie, Sposob::Zabicie, Sposob::ZabicieZOdpowiedzia}) {
         SCOPED_TRACE(static_cast<int>(sposob));
         poczatek.przywroc(katalog());
         bankTcp.paczki.clear();
-        const qsizetype tekstow = dialogi->teksty().size();
+        qsizetype tekstow = dialogi->teksty().size();
+        if (sposob == Sposob::ZabicieZOdpowiedzia) {
+            biblioteka->odmowDeszyfrowania = true;
+            zamknijOknoPo(QStringLiteral("błąd w czasie deszyfrowania"));
+            krokStopu = PunktyOdpowiedzi[0].second;
+            zabij = true;
+        }
         if (sposob == Sposob::Deszyfrowanie) {
             biblioteka->odmowDeszyfrowania = true;
             zamknijOknoPo(QStringLiteral("błąd w czasie deszyfrowania"));
@@ -796,13 +804,32 @@ TEST_F(PrzerwanaObrobka, AMailThatMayHaveReachedTheBankStaysInTheArchive) {
             });
         transmisjaZ(pelnaOdpowiedz);
         dialogi->przyPokazaniu = nullptr;
-        biblioteka->odmowDeszyfrowania = false;
         bankTcp.ustawZachowanie(Zachowanie::Wzorowe);
         if (sposob == Sposob::Zabicie) {
             zabicie.przywroc(katalog());
             QWidget okno;
             DokonczPrzerwanaPrzyStarcie(&okno);
         }
+        if (sposob == Sposob::ZabicieZOdpowiedzia) {
+            ASSERT_EQ(krokStopu, -100) << "the kill was never reached";
+            zabij = false;
+            // What the killed program went on to say is thrown away with it.
+            tekstow = dialogi->teksty().size();
+            const qint64 n = numerPrzelewu(101);
+            zabicie.przywroc(katalog());
+            ASSERT_TRUE(JestWToku(baza(), n));
+            ASSERT_TRUE(QFile::exists(plik(QStringLiteral("o%1.lrq").arg(n))));
+            G().PinKlucza.clear();
+            piny = QStringList{DobryPin};
+            dialogi->odpowiedzi.push_back(Odpowiedz::Tak);
+            QWidget okno;
+            DokonczPrzerwanaPrzyStarcie(&okno);
+            EXPECT_TRUE(dialogi->odpowiedzi.empty());
+            EXPECT_EQ(dialogi->teksty().mid(tekstow).filter(QStringLiteral("błąd w czasie deszyfrowania")).size(), 1);
+            EXPECT_EQ(QDir(katalog()).entryList({QStringLiteral("*.lrq")}, QDir::Files), QStringList());
+            EXPECT_FALSE(QFile::exists(plik(QStringLiteral("archiwum/o%1.lrq").arg(n))));
+        }
+        biblioteka->odmowDeszyfrowania = false;
         const qint64 numer = numerPrzelewu(101);
         ASSERT_GT(numer, 0);
         EXPECT_FALSE(JestWToku(baza(), numer));
