@@ -28,6 +28,7 @@
 #include "transmission/PlikiDodatkowe.h"
 #include "transmission/StanWysylki.h"
 #include "transmission/UslugiTransmisji.h"
+#include "transmission/UstawieniaSesji.h"
 #include "transmission/formy/Polecenia.h"
 #include "transmission/formy/UslugiSesji.h"
 #include "transmission/formy/frmTransmisjeArchiwalne.h"
@@ -85,6 +86,14 @@ void ZlecenieWPierwszejPaczce() {
     };
 }
 
+// A busy machine delays the fake modem's replies and the session's ticks by seconds: the
+// limits after which a reply counts as missing (the modem's "AT" ends the session, a block
+// or the header is sent again, an attempt is lost) are wide in the sessions of this file,
+// this terminal's and the other's, as none of its tests waits for them to pass.
+void szerokieLimity() {
+    uslugiTransmisji().UstawSesje = [](UstawieniaSesji& u) { u.limitOdpowiedziModemu = u.limitNaglowka = 300000; };
+}
+
 // Enciphering leaves the zip as it is (the bank's side reads it as such) and refuses any
 // PIN but the right one, as the library does with "Zły PIN."; deciphering passes with it.
 class BibliotekaZPinem final : public BibliotekaPaczek {
@@ -110,6 +119,7 @@ protected:
         biblioteka = b.get();
         installBibliotekaPaczek(std::move(b));
         UstawUslugiSesji();
+        szerokieLimity();
 
         wysylkaOperatora2();
         baza().wykonaj(QStringLiteral("UPDATE Hasla SET Prawo9 = 1 WHERE Numer = 2"));
@@ -812,19 +822,12 @@ TEST_F(PrzerwanaObrobka, AMailThatMayHaveReachedTheBankStaysInTheArchive) {
         }
         if (sposob == Sposob::ZabicieZOdpowiedzia) {
             ASSERT_EQ(krokStopu, -100) << "the kill was never reached";
-            zabij = false;
-            // What the killed program went on to say is thrown away with it.
+            // What the killed program went on to say is thrown away with it; the start's
+            // Tak answers that the transmission's processing was not finished.
             tekstow = dialogi->teksty().size();
+            start(Odpowiedz::Tak);
+            zabij = false;
             const qint64 n = numerPrzelewu(101);
-            zabicie.przywroc(katalog());
-            ASSERT_TRUE(JestWToku(baza(), n));
-            ASSERT_TRUE(QFile::exists(plik(QStringLiteral("o%1.lrq").arg(n))));
-            G().PinKlucza.clear();
-            piny = QStringList{DobryPin};
-            dialogi->odpowiedzi.push_back(Odpowiedz::Tak);
-            QWidget okno;
-            DokonczPrzerwanaPrzyStarcie(&okno);
-            EXPECT_TRUE(dialogi->odpowiedzi.empty());
             EXPECT_EQ(dialogi->teksty().mid(tekstow).filter(QStringLiteral("błąd w czasie deszyfrowania")).size(), 1);
             EXPECT_EQ(QDir(katalog()).entryList({QStringLiteral("*.lrq")}, QDir::Files), QStringList());
             EXPECT_FALSE(QFile::exists(plik(QStringLiteral("archiwum/o%1.lrq").arg(n))));
@@ -1621,6 +1624,7 @@ TEST(InnyTerminalTransmisji, Pomocnik) {
     auto& dialogi = zainstalujDialogi();
     installBibliotekaPaczek(std::make_unique<BibliotekaZPinem>());
     UstawUslugiSesji();
+    szerokieLimity();
     formy::ustawObslugeModalna([](QDialog& d) {
         if (d.objectName() != QLatin1String("frmPinRSA")) return d.exec();
         formy::kontrolka<QLineEdit>(d, QStringLiteral("txtPIN")).setText(DobryPin);

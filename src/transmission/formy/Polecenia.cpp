@@ -95,7 +95,9 @@ formy::PoPoleceniu mnuTransmisja(QWidget& okno) {
             if (medium.tcp && !uslugi.ZapewnijPolaczenie(medium)) break;
             QCoreApplication::processEvents();
             sesjaRuszyla = true;
-            frmTransmisja f(UstawieniaZProgramu(medium), uslugi, przebieg, &okno);
+            UstawieniaSesji ustawienia = UstawieniaZProgramu(medium);
+            uslugi.UstawSesje(ustawienia);
+            frmTransmisja f(ustawienia, uslugi, przebieg, &okno);
             formy::PokazModalnie(f);
         }
     } catch (const std::exception& e) {
