@@ -18,6 +18,7 @@
 #include "common/base/ObslugaBledu.h"
 #include "common/base/StronyKodowe.h"
 #include "common/base/TekstBanku.h"
+#include "db/PunktPrzerwania.h"
 #include "db/Transakcja.h"
 
 #include <QDir>
@@ -166,7 +167,9 @@ void Obrobka::stempluj(const QString& tabela, const QString& kolumnaDaty, bool z
 WynikObrobki Obrobka::deszyfrujIRozpakuj() {
     // The whole received package is kept under the transmission's number until its
     // deciphered copy exists, so that a program killed before then finishes it at its
-    // next start; a processing of that kept package takes it back from there.
+    // next start; a processing of that kept package takes it back from there. The session
+    // gave it its second name (o<n>.lrq beside it) with its last byte; the copy in the
+    // archive stands for that one.
     const QString odebrana = s_.sciezka(OdebranaOdpowiedz(s_.numerTransmisji));
     const QString zapasowa = s_.sciezka(OdebranaOdpowiedzZapasowa(s_.numerTransmisji));
     const QString paczka = s_.sciezka(QStringLiteral("$bank.lrq"));
@@ -175,12 +178,14 @@ WynikObrobki Obrobka::deszyfrujIRozpakuj() {
         if (ponownie_) {
             OdczytajZArchiwum(QFile::exists(odebrana) ? odebrana : zapasowa, paczka);
         } else {
+            db::punktPrzerwania("odpowiedz-do-archiwum");
             try {
                 ZapiszWArchiwum(paczka, odebrana);
             } catch (const BladPliku& e) {
                 // No copy in the archive (a full disk): the received package itself is kept
                 // under the transmission's number beside it, and the processing stops here.
-                if (!QFile::rename(paczka, zapasowa)) throw;
+                if (QFile::exists(zapasowa)) QFile::remove(paczka);
+                else if (!QFile::rename(paczka, zapasowa)) throw;
                 return niezapisana(opisBledu(e).opis);
             }
         }
@@ -198,9 +203,14 @@ WynikObrobki Obrobka::deszyfrujIRozpakuj() {
                                    .arg(QDir::toNativeSeparators(paczka)));
         }
         if (!ok) {
-            // The session's PIN opened the key: the answer itself does not decipher and is
-            // no answer to keep. A kept one waits for the right PIN.
-            if (!ponownie_) QFile::remove(odebrana);
+            // The session's PIN opened the key, as did a kept answer's PIN that the key
+            // took: the answer itself does not decipher and is no answer to keep. A kept
+            // one whose PIN or key did not open waits for the right PIN.
+            if (!ponownie_ || !KluczNieOtwarty(kod)) {
+                QFile::remove(odebrana);
+                QFile::remove(zapasowa);
+                if (ponownie_) QFile::remove(paczka);
+            }
             MsgBox(QStringLiteral("Dane do banku przesłane, błąd w czasie deszyfrowania danych"), Przyciski::OK, Ikona::Stop);
             return wynik(KoniecObrobki::BladDeszyfrowania);
         }

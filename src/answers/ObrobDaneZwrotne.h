@@ -112,7 +112,8 @@ WynikObrobki ObrobPonownie(db::Polaczenie& baza, const ParametryObrobki& p, Post
 // Processes the received package of `numerTransmisji` kept as `archiwum/o<n>.lrq` when a
 // program was killed before its answer was deciphered: it is put back as `$bank.lrq`,
 // deciphered with `pinKlucza` and run as ObrobPonownie runs a stored answer. A PIN that
-// does not fit leaves it kept.
+// does not fit leaves it kept; an answer that does not decipher with the key opened is
+// no answer and goes (BladDeszyfrowania).
 WynikObrobki ObrobOdebrana(db::Polaczenie& baza, const ParametryObrobki& p, Postep& postep);
 
 // The summary shown at the end.

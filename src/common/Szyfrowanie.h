@@ -38,6 +38,9 @@ bool DeszyfrujDaneBanku(const QString& pin, int* kod = nullptr);
 // The library's result of a package file that could not be opened, read or written (a
 // full disk, the folder's rights): nothing is said against the package itself.
 inline constexpr int BladPlikuPaczki = -2;
+// A result of the deciphering that says the PIN or the key file stopped it (a wrong PIN,
+// a key file that does not open or fit), not the package; 0 where no result was given.
+inline bool KluczNieOtwarty(int kod) { return kod == 0 || (kod <= -11 && kod >= -16); }
 
 // The message for a result code of the library; "" for a code without one.
 QString OpisBleduSzyfrowania(qint16 kod);

@@ -6,6 +6,7 @@
 #include "common/base/ObslugaBledu.h"
 #include "db/EnvTQ.h"
 #include "db/PunktPrzerwania.h"
+#include "transmission/OdpowiedzZachowana.h"
 #include "transmission/StanWysylki.h"
 
 #include <QDir>
@@ -263,6 +264,7 @@ bool Sesja::nowaProba() {
 void Sesja::odpowiedzNadchodzi() {
     if (odpowiedzNadchodzi_) return;
     odpowiedzNadchodzi_ = true;
+    db::punktPrzerwania("odpowiedz-nadchodzi");
     if (widok.ponowienie) widok.ponowienie(false);
 }
 
@@ -297,22 +299,36 @@ void Sesja::odpowiedzNieZapisana() {
     zakoncz(Koniec::BrakZapisuOdpowiedzi);
 }
 
-void Sesja::odpowiedzPrzerwana() {
+void Sesja::odpowiedzPrzerwana(const QString& opis) {
     if (zakonczona_ || anulowano_) return;
     // The modem has hung up already: the attempt that would follow begins with that.
     bezOdpowiedzi();
     if (widok.ponowienie) widok.ponowienie(false);
     Beep();
-    MsgBox(QStringLiteral("Połączenie z bankiem zostało przerwane w czasie odbioru jego odpowiedzi.\r\n"
-                          "Bank otrzymał już paczkę tej transmisji, więc nie zostanie ona wysłana ponownie; "
-                          "następna transmisja potwierdzi jej przelewy i zlecenia albo zwróci je do kolejki."),
-           Przyciski::OK, Ikona::Informacja);
+    // One box says it, with what becomes of the package, once the launch has settled it.
+    przebieg_.odpowiedzPrzerwana =
+        QStringLiteral("Połączenie z bankiem zostało przerwane w czasie odbioru jego odpowiedzi%1. Bank otrzymał już "
+                       "paczkę tej transmisji, więc nie zostanie ona wysłana ponownie.")
+            .arg(opis.isEmpty() ? QString() : QStringLiteral(" (opis systemu: ") + opis + QLatin1Char(')'));
+    pokaz(widok.status, QStringLiteral("Połączenie z bankiem przerwane w czasie odbioru odpowiedzi"));
+    ZapiszAwarie(QStringLiteral("Transmisja danych ") + przebieg_.odpowiedzPrzerwana);
     zakoncz(Koniec::OdpowiedzPrzerwana);
 }
 
 void Sesja::odpowiedzKompletna() {
     if (odpowiedzOdebrana_) return;
     odpowiedzOdebrana_ = true;
+    // Before anything else runs the answer is kept under the transmission's number: a
+    // program killed from here on finds it at its next start and applies it.
+    if (stanPliku_ == 3 && przebieg_.numer > 0) {
+        try {
+            ZachowajOdpowiedz(u_.katalog, przebieg_.numer);
+        } catch (const std::exception& e) {
+            // The processing that follows keeps it in the archive, or says why it cannot.
+            ZapiszAwarie(QStringLiteral("Transmisja danych ZachowajOdpowiedz ") + opisBledu(e).opis);
+        }
+        db::punktPrzerwania("odpowiedz-zachowana");
+    }
     if (widok.ponowienie) widok.ponowienie(false);
 }
 

@@ -103,7 +103,8 @@ private:
     // The bank began to answer and the answer will not come whole (the line lost, a
     // silence, a broken answer): the line is dropped and the session ends, the package
     // sent no more (the bank holds it; it stays in realization).
-    void odpowiedzPrzerwana();
+    // `opis`: the system's words on the line, when it gave any.
+    void odpowiedzPrzerwana(const QString& opis = {});
     // The whole answer is in $bank.lrq: "&Kolejna próba" goes off for good.
     void odpowiedzKompletna();
     // The call ends without the answer: the timers stop, the answer's file is closed, and

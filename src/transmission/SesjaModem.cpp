@@ -417,6 +417,8 @@ void Sesja::odbiorModemu() {
         stan_ = 6;
         if (plik_.isOpen()) plik_.close();
         plik_.setFileName(sciezka("$bank.lrq"));
+        // Made anew: a name the answer of an earlier run still has (o<n>.lrq) is not written through.
+        QFile::remove(plik_.fileName());
         if (!plik_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             odpowiedzNieZapisana();
             return;

@@ -98,6 +98,8 @@ void Sesja::odebranoTcp() {
     if (odbiorTcp_->zapowiedziano() && stanPliku_ == 0) {
         odpowiedzNadchodzi();
         plik_.setFileName(sciezka("$bank.lrq"));
+        // Made anew: a name the answer of an earlier run still has (o<n>.lrq) is not written through.
+        QFile::remove(plik_.fileName());
         if (!plik_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             odpowiedzNieZapisana();
             return;
@@ -163,6 +165,11 @@ void Sesja::bladTcp(int blad) {
         return;
     }
     const QString opis = gniazdo_->errorString();
+    // A line lost in the middle of the answer ends the session: its one box says so.
+    if (odpowiedzNadchodzi_ && !odpowiedzOdebrana_) {
+        probaTcpNieudana(opis);
+        return;
+    }
     if (e == QAbstractSocket::RemoteHostClosedError) {
         MsgBox(QStringLiteral("Przerwanie połączenia\r") + opis, Przyciski::OK, Ikona::Informacja);
     } else {
@@ -200,7 +207,8 @@ void Sesja::probaTcpNieudana(const QString& opis) {
     }
     if (odpowiedzNadchodzi_) {
         // The bank holds the package: no attempt follows, the session ends without the answer.
-        odpowiedzPrzerwana();
+        // The session's own status texts (a silence) are no words of the system's.
+        odpowiedzPrzerwana(opis.startsWith(QLatin1String("Status: ")) ? QString() : opis);
         return;
     }
     if (gniazdo_) gniazdo_->abort();

@@ -93,17 +93,17 @@ void SkryptRozliczony(db::Polaczenie& p, qint64 numer) {
     p.wykonaj(QStringLiteral("DELETE FROM SkryptWyslany WHERE Numer_transmisji = ?"), {numer});
 }
 
-bool SkryptBezOdpowiedzi(db::Polaczenie& p, qint64 numer) {
+bool SkryptBezOdpowiedzi(db::Polaczenie& p, qint64 numer, const QString& opis) {
     const std::optional<WyslanySkrypt> w = SkryptTransmisji(p, numer);
     const QString poczta = w ? w->poczta : QString();
     const QVariant jest = p.wartosc(QStringLiteral("SELECT 1 FROM Transmisje WHERE Numer_transmisji = ?"), {numer});
     bool zPoczta = false;
     if (!jest.isValid()) {
         const QDateTime teraz = Teraz();
-        WstawWierszTransmisji(p, numer, teraz.date(), teraz.time().toString(QStringLiteral("HH:mm:ss")), OpisBezOdpowiedzi());
+        WstawWierszTransmisji(p, numer, teraz.date(), teraz.time().toString(QStringLiteral("HH:mm:ss")), opis);
     } else {
         // A row a stopped processing made says what became of the transmission now.
-        p.wykonaj(QStringLiteral("UPDATE Transmisje SET Opis = ? WHERE Numer_transmisji = ?"), {OpisBezOdpowiedzi(), numer});
+        p.wykonaj(QStringLiteral("UPDATE Transmisje SET Opis = ? WHERE Numer_transmisji = ?"), {opis, numer});
     }
     PoliczPaczkeTransmisji(p, numer);
     if (!poczta.isEmpty())

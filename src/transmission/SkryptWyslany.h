@@ -54,9 +54,9 @@ void SkryptRozliczony(db::Polaczenie& p, qint64 numer);
 // Transmission `numer` is settled without its answer, inside the caller's transaction:
 // what may have reached the bank stays visible in its row of `Transmisje`, made when
 // there is none (the settling's moment, the package's counts from the rows tied to it):
-// the mail that went, when the row holds none yet. The row says "Brak odpowiedzi banku",
-// also one a stopped processing made. The record goes. True when the row got the mail here.
-bool SkryptBezOdpowiedzi(db::Polaczenie& p, qint64 numer);
+// the mail that went, when the row holds none yet. The row says `opis`, also one a
+// stopped processing made. The record goes. True when the row got the mail here.
+bool SkryptBezOdpowiedzi(db::Polaczenie& p, qint64 numer, const QString& opis);
 // The package of `numer` never went out whole, inside the caller's transaction: its mail
 // goes back into the request row (before one written since) when its leaving took it out
 // of the row (`doWiersza`; a text saved over it meanwhile replaces it), and the record goes.

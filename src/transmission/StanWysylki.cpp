@@ -1,5 +1,6 @@
 #include "transmission/StanWysylki.h"
 
+#include "answers/SkryptWE.h"
 #include "common/ArchiwumPakietow.h"
 #include "common/base/Dialogs.h"
 #include "common/base/Bledy.h"
@@ -133,24 +134,60 @@ BezOdpowiedzi ZakonczBezOdpowiedzi(db::Polaczenie& p, qint64 numer) {
         n += static_cast<int>(liczba(p, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Numer_transmisji = ? AND Numer_transmisji_2 = 0 "
                                                        "AND Statut = 1").arg(QLatin1String(tabela)),
                                      {numer}));
-    b.poczta = SkryptBezOdpowiedzi(p, numer);
+    // The bank's statuses a stopped processing had applied (realized 0, rejected above 1).
+    const auto statusy = [&](const char* tabela, const char* warunek) {
+        return static_cast<int>(liczba(p, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Numer_transmisji_2 = ? AND %2")
+                                              .arg(QLatin1String(tabela), QLatin1String(warunek)),
+                                       {numer}));
+    };
+    b.przelewyZrealizowane = statusy("Przelewy", "Statut = 0");
+    b.przelewyOdrzucone = statusy("Przelewy", "Statut > 1");
+    b.zleceniaZrealizowane = statusy("Zlecenia", "Statut = 0");
+    b.zleceniaOdrzucone = statusy("Zlecenia", "Statut > 1");
+    const QString opis = p.wartosc(QStringLiteral("SELECT Opis FROM Transmisje WHERE Numer_transmisji = ?"), {numer}).toString();
+    b.wierszUzupelniony = opis == QLatin1String("OK") || opis == zwrotne::OpisNiepelnejObrobki();
+    b.poczta = SkryptBezOdpowiedzi(p, numer, b.czescOdpowiedzi() ? OpisCzesciOdpowiedzi() : OpisBezOdpowiedzi());
+    if (b.czescOdpowiedzi())
+        p.wykonaj(QStringLiteral("UPDATE Transmisje SET Przelewy_zrealizowane = ?, Przelewy_odrzucone = ?, "
+                                 "Zlecenia_zrealizowane = ?, Zlecenia_odrzucone = ? WHERE Numer_transmisji = ? "
+                                 "AND Przelewy_zrealizowane = 0 AND Przelewy_odrzucone = 0 AND Zlecenia_zrealizowane = 0 "
+                                 "AND Zlecenia_odrzucone = 0"),
+                  {b.przelewyZrealizowane, b.przelewyOdrzucone, b.zleceniaZrealizowane, b.zleceniaOdrzucone, numer});
     t.zatwierdz();
     return b;
 }
 
 int WycofajNiewyslane(db::Polaczenie& p) { return przelewy::WycofajPaczke(p); }
 
-void PaczkaBezOdpowiedzi(qint64 numer, const BezOdpowiedzi& b) {
-    if (b.wRealizacji <= 0 && !b.poczta) return;
-    QString t = QStringLiteral("Paczka transmisji nr %1 mogła dotrzeć do banku bez jego odpowiedzi.").arg(numer);
+void PaczkaBezOdpowiedzi(qint64 numer, const BezOdpowiedzi& b, const QString& przyczyna) {
+    // A stopped processing that had applied part of the answer: the bank had the package.
+    const bool czesc = b.czescOdpowiedzi();
+    if (!czesc && b.wRealizacji <= 0 && !b.poczta && przyczyna.isEmpty()) return;
+    QString t = przyczyna.isEmpty() ? QString() : przyczyna + QStringLiteral("\r\n");
+    if (czesc)
+        t += QStringLiteral("Paczka transmisji nr %1 dotarła do banku, ale jego odpowiedź została zapisana tylko w części: "
+                            "jej obróbka została przerwana, a zachowanej odpowiedzi nie można odczytać.\r\n"
+                            "Zapisane statusy banku: przelewy zrealizowane %2, przelewy odrzucone %3, zlecenia "
+                            "zrealizowane %4, zlecenia odrzucone %5; pozostają one zapisane.\r\n"
+                            "Pozostała część odpowiedzi, do której przerwana obróbka nie doszła, nie została zapisana "
+                            "i nie zostanie już zapisana.")
+                 .arg(numer)
+                 .arg(b.przelewyZrealizowane)
+                 .arg(b.przelewyOdrzucone)
+                 .arg(b.zleceniaZrealizowane)
+                 .arg(b.zleceniaOdrzucone);
+    else
+        t += QStringLiteral("Paczka transmisji nr %1 mogła dotrzeć do banku bez jego odpowiedzi.").arg(numer);
     if (b.wRealizacji > 0)
-        t += QStringLiteral("\r\nWysłane w niej przelewy i zlecenia (%1) pozostają w realizacji; następna "
-                            "transmisja potwierdzi je albo zwróci do kolejki.")
-                 .arg(b.wRealizacji);
+        t += (czesc ? QStringLiteral("\r\nPrzelewy i zlecenia tej paczki bez statusu banku (%1) pozostają w realizacji; ")
+                    : QStringLiteral("\r\nWysłane w niej przelewy i zlecenia (%1) pozostają w realizacji; "))
+                 .arg(b.wRealizacji) +
+             QStringLiteral("następna transmisja potwierdzi je albo zwróci do kolejki.");
     if (b.poczta)
-        t += QStringLiteral("\r\nWysłana w niej poczta do banku także mogła do niego dotrzeć: nie zostanie wysłana "
-                            "ponownie, jest w archiwum transmisji (\"Transmisje archiwalne\", transmisja nr %1).")
-                 .arg(numer);
+        t += (czesc ? QStringLiteral("\r\nWysłana w niej poczta do banku nie zostanie wysłana ponownie, ")
+                    : QStringLiteral("\r\nWysłana w niej poczta do banku także mogła do niego dotrzeć: nie zostanie "
+                                     "wysłana ponownie, ")) +
+             QStringLiteral("jest w archiwum transmisji (\"Transmisje archiwalne\", transmisja nr %1).").arg(numer);
     MsgBox(t, Przyciski::OK, Ikona::Informacja);
 }
 

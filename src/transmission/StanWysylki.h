@@ -29,6 +29,9 @@ struct PrzebiegTransmisji {
     bool odpowiedzObrobiona = false;  // the bank's answer is in the database
     int przelewow = 0;                // transfers and orders in the package (marked -1)
     int zlecen = 0;
+    // The bank began to answer and the line went before the answer came whole: what
+    // happened, said once with what follows (PaczkaBezOdpowiedzi) when the launch settles.
+    QString odpowiedzPrzerwana;
 };
 
 // Transmissions whose package went out (or may have) and whose answer is not applied
@@ -70,15 +73,26 @@ void ZakonczWToku(db::Polaczenie& p, qint64 numer);
 
 // The description of a transmission's row made when it is settled without its answer.
 inline QString OpisBezOdpowiedzi() { return QStringLiteral("Brak odpowiedzi banku"); }
+// The same when a stopped processing had already applied part of the answer (the bank's
+// statuses, or the row's counts), which stays applied.
+inline QString OpisCzesciOdpowiedzi() { return QStringLiteral("Odpowiedź zapisana w części"); }
 
 // What of a package settled without its answer may have reached the bank.
 struct BezOdpowiedzi {
     int wRealizacji = 0;   // its transfers and orders still unanswered
     bool poczta = false;   // its mail, kept in the transmission's row
+    // What a stopped processing had applied of the answer: the bank's statuses of the
+    // package's transfers and orders, and whether it had completed the row.
+    int przelewyZrealizowane = 0, przelewyOdrzucone = 0, zleceniaZrealizowane = 0, zleceniaOdrzucone = 0;
+    bool wierszUzupelniony = false;
+    bool czescOdpowiedzi() const {
+        return wierszUzupelniony || przelewyZrealizowane + przelewyOdrzucone + zleceniaZrealizowane + zleceniaOdrzucone > 0;
+    }
 };
 // Transmission `numer` ends without an applied answer: it is no longer in progress, its
 // rows stay in realization and its mail stays in its row of `Transmisje`
-// (SkryptBezOdpowiedzi).
+// (SkryptBezOdpowiedzi). What a stopped processing had applied stays, and the row says so
+// (OpisCzesciOdpowiedzi, the counts of the statuses applied).
 BezOdpowiedzi ZakonczBezOdpowiedzi(db::Polaczenie& p, qint64 numer);
 
 // The rows marked -1 of a package that never left go back to the queue (a launch that
@@ -93,8 +107,10 @@ int RozliczWyslane(db::Polaczenie& p, qint64 numer, const QDateTime& chwila);
 
 // Tells the operator what of package `numer`, which may have reached the bank without
 // its answer, stays so: its transfers and orders in realization, its mail in the archive
-// of transmissions. Nothing when neither.
-void PaczkaBezOdpowiedzi(qint64 numer, const BezOdpowiedzi& b);
+// of transmissions. Nothing when neither. When part of the answer was applied, the box
+// says that the package reached the bank and what of its answer was applied and what not.
+// `przyczyna`, when given, says first what ended the session.
+void PaczkaBezOdpowiedzi(qint64 numer, const BezOdpowiedzi& b, const QString& przyczyna = {});
 
 // Counts the transfers and orders marked -1 (in the package being prepared).
 void PoliczWysylane(db::Polaczenie& p, PrzebiegTransmisji& przebieg);

@@ -20,6 +20,7 @@ UslugiTransmisji domyslne() {
     u.RozlaczPolaczenie = [](const MediumSesji&) { brak("RozlaczPolaczenie"); };
     u.ObrobDaneZwrotne = [](const KontekstObrobki&) -> bool { brak("ObrobDaneZwrotne"); };
     u.WypelnijWyciagi = []() { brak("WypelnijWyciagi"); };
+    u.UstawSesje = [](UstawieniaSesji&) {};
     return u;
 }
 

@@ -11,6 +11,8 @@ class QWidget;
 
 namespace klient::transmisja {
 
+struct UstawieniaSesji;
+
 // The link of one session, as the settings give it and the medium choice may change it.
 struct MediumSesji {
     bool tcp = false;
@@ -52,6 +54,10 @@ struct UslugiTransmisji {
     std::function<bool(const KontekstObrobki& kontekst)> ObrobDaneZwrotne;
     // Requests the account history of every account for this transmission.
     std::function<void()> WypelnijWyciagi;
+    // The values of a session the menu launches, as the settings gave them, before the
+    // session takes them. The one hook that starts as doing nothing: the program keeps
+    // the values; tests widen the limits a busy machine could outrun.
+    std::function<void(UstawieniaSesji& u)> UstawSesje;
 };
 
 // The services the program uses; every hook starts as one that throws.

@@ -29,6 +29,7 @@
 #include "transmission/PlikiDodatkowe.h"
 #include "transmission/StanWysylki.h"
 #include "transmission/UslugiTransmisji.h"
+#include "transmission/UstawieniaSesji.h"
 #include "transmission/formy/Polecenia.h"
 #include "transmission/formy/UslugiSesji.h"
 #include "transmission/formy/frmTransmisjeArchiwalne.h"
@@ -37,6 +38,7 @@
 
 #include <QAction>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QApplication>
 #include <QDirIterator>
 #include <QEventLoop>
@@ -69,6 +71,31 @@ namespace {
 
 const QString DobryPin = QStringLiteral("DOBRY");
 
+// The first package of the database carries currency order 801 too, added to the prepared
+// package as the orders' writer leaves it (at -1).
+void ZlecenieWPierwszejPaczce() {
+    const auto przygotuj = uslugiTransmisji().PrzygotowanieDanych;
+    uslugiTransmisji().PrzygotowanieDanych = [przygotuj] {
+        const bool ok = przygotuj();
+        db::Polaczenie& baza = db::Env().dbBaza();
+        if (ok && baza.wartosc(QStringLiteral("SELECT COUNT(*) FROM Zlecenia")).toInt() == 0) {
+            WstawWiersz(baza, QStringLiteral("Zlecenia"),
+                        {{"Numer_przelewu", 801}, {"Numer_transmisji", -1}, {"Statut", 1}, {"Wyslij", true},
+                         {"Numer_transmisji_2", 0}, {"Kraj", "PL"}, {"Data_przygotowania", "2026-03-14"}});
+            zlecenia::LiczbaZlecenWPaczce() = 1;
+        }
+        return ok;
+    };
+}
+
+// A busy machine delays the fake modem's replies and the session's ticks by seconds: the
+// limits after which a reply counts as missing (the modem's "AT" ends the session, a block
+// or the header is sent again, an attempt is lost) are wide in the sessions of this file,
+// this terminal's and the other's, as none of its tests waits for them to pass.
+void szerokieLimity() {
+    uslugiTransmisji().UstawSesje = [](UstawieniaSesji& u) { u.limitOdpowiedziModemu = u.limitNaglowka = 300000; };
+}
+
 // Enciphering leaves the zip as it is (the bank's side reads it as such) and refuses any
 // PIN but the right one, as the library does with "Zły PIN."; deciphering passes with it.
 class BibliotekaZPinem final : public BibliotekaPaczek {
@@ -94,6 +121,7 @@ protected:
         biblioteka = b.get();
         installBibliotekaPaczek(std::move(b));
         UstawUslugiSesji();
+        szerokieLimity();
 
         wysylkaOperatora2();
         baza().wykonaj(QStringLiteral("UPDATE Hasla SET Prawo9 = 1 WHERE Numer = 2"));
@@ -318,11 +346,16 @@ struct LinieBanku : BazaOdpowiedziTest {
 // mail that went, the request row, what the bank received (the mail once, each transfer
 // once), no transmission left in progress, and no word of a package without its answer.
 // Step -1 is a kill while the answer is unpacked, before any step; -2 a kill once the
-// whole answer is received, before it is deciphered (the start asks the key's PIN).
+// whole answer is received, before it is deciphered (the start asks the key's PIN); -3,
+// -4 and -5 kills between the answer's last byte and its processing: right after that
+// byte, once the session hands the answer over (after the pause before the processing),
+// and before the processing copies it into the archive.
 class PrzerwanaObrobka : public DrogaDoBanku, public ::testing::WithParamInterface<int> {
 protected:
     static constexpr int Rozpakowanie = -1;
     static constexpr int Deszyfrowanie = -2;
+    static constexpr std::pair<const char*, int> PunktyOdpowiedzi[] = {
+        {"odpowiedz-zachowana", -3}, {"obrobka-odpowiedzi", -4}, {"odpowiedz-do-archiwum", -5}};
     enum class Dokonczenie { Tak, NieIArchiwum, NieNastepnaIArchiwum };
 
     void SetUp() override {
@@ -341,18 +374,7 @@ protected:
         odpowiedzBanku();
         prostaOdpowiedz = zipOdpowiedzi;
 
-        // The first package carries a currency order too.
-        const auto przygotuj = uslugiTransmisji().PrzygotowanieDanych;
-        uslugiTransmisji().PrzygotowanieDanych = [this, przygotuj] {
-            const bool ok = przygotuj();
-            if (ok && !liczba(QStringLiteral("SELECT COUNT(*) FROM Zlecenia"))) {
-                wstaw(QStringLiteral("Zlecenia"), {{"Numer_przelewu", 801}, {"Numer_transmisji", -1}, {"Statut", 1},
-                                                   {"Wyslij", true}, {"Numer_transmisji_2", 0}, {"Kraj", "PL"},
-                                                   {"Data_przygotowania", "2026-03-14"}});
-                zlecenia::LiczbaZlecenWPaczce() = 1;
-            }
-            return ok;
-        };
+        ZlecenieWPierwszejPaczce();
         // The stop or the kill at the step's boundary, through the session's own hooks.
         const auto obrob = uslugiTransmisji().ObrobDaneZwrotne;
         uslugiTransmisji().ObrobDaneZwrotne = [this, obrob](const KontekstObrobki& k) {
@@ -372,7 +394,15 @@ protected:
             };
             return obrob(z);
         };
+        for (const auto& [punkt, krok] : PunktyOdpowiedzi)
+            db::ustawAkcjePunktu(punkt, [this, krok = krok] {
+                if (krokStopu == krok) przerwij();
+            });
         poczatek.zrob(katalog());
+    }
+    void TearDown() override {
+        for (const auto& punkt : PunktyOdpowiedzi) db::ustawAkcjePunktu(punkt.first, {});
+        DrogaDoBanku::TearDown();
     }
 
     void przerwij() {
@@ -749,19 +779,27 @@ TEST_F(PrzerwanaObrobka, AMailWrittenWhileAStoppedTransmissionWaitsGoesInTheNext
 
 // A package that may have reached the bank without its answer: the answer does not
 // decipher; the bank drops the line once the last piece of the package is handed over,
-// before it takes it; the program is killed before the answer is processed and the next
-// start settles the transmission. Each way the transfers stay in realization and the mail
+// before it takes it; the program is killed while the answer comes, before it is whole,
+// and the next start settles the transmission; the program is killed just after the last
+// byte of an answer that does not decipher, and the next start's Tak (the key's PIN
+// right) settles it, its kept copy gone. Each way the transfers stay in realization and the mail
 // that went stays in the transmission's row, which the archive shows (made when there is
 // none), the box says that the mail may have reached the bank too, and the next package
 // carries neither it nor the transfers again. The three end alike.
 TEST_F(PrzerwanaObrobka, AMailThatMayHaveReachedTheBankStaysInTheArchive) {
-    enum class Sposob { Deszyfrowanie, Zerwanie, Zabicie };
+    enum class Sposob { Deszyfrowanie, Zerwanie, Zabicie, ZabicieZOdpowiedzia };
     QStringList pierwszy;
-    for (const Sposob sposob : {Sposob::Deszyfrowanie, Sposob::Zerwanie, Sposob::Zabicie}) {
+    for (const Sposob sposob : {Sposob::Deszyfrowanie, Sposob::Zerwanie, Sposob::Zabicie, Sposob::ZabicieZOdpowiedzia}) {
         SCOPED_TRACE(static_cast<int>(sposob));
         poczatek.przywroc(katalog());
         bankTcp.paczki.clear();
-        const qsizetype tekstow = dialogi->teksty().size();
+        qsizetype tekstow = dialogi->teksty().size();
+        if (sposob == Sposob::ZabicieZOdpowiedzia) {
+            biblioteka->odmowDeszyfrowania = true;
+            zamknijOknoPo(QStringLiteral("błąd w czasie deszyfrowania"));
+            krokStopu = PunktyOdpowiedzi[0].second;
+            zabij = true;
+        }
         if (sposob == Sposob::Deszyfrowanie) {
             biblioteka->odmowDeszyfrowania = true;
             zamknijOknoPo(QStringLiteral("błąd w czasie deszyfrowania"));
@@ -772,19 +810,31 @@ TEST_F(PrzerwanaObrobka, AMailThatMayHaveReachedTheBankStaysInTheArchive) {
             zamknijOknoPo(QStringLiteral("Połączenie nieudane !"));
         }
         if (sposob == Sposob::Zabicie)
-            db::ustawAkcjePunktu("obrobka-odpowiedzi", [&] {
-                db::ustawAkcjePunktu("obrobka-odpowiedzi", {});
+            db::ustawAkcjePunktu("odpowiedz-nadchodzi", [&] {
+                db::ustawAkcjePunktu("odpowiedz-nadchodzi", {});
                 zabicie.zrob(katalog());
             });
         transmisjaZ(pelnaOdpowiedz);
         dialogi->przyPokazaniu = nullptr;
-        biblioteka->odmowDeszyfrowania = false;
         bankTcp.ustawZachowanie(Zachowanie::Wzorowe);
         if (sposob == Sposob::Zabicie) {
             zabicie.przywroc(katalog());
             QWidget okno;
             DokonczPrzerwanaPrzyStarcie(&okno);
         }
+        if (sposob == Sposob::ZabicieZOdpowiedzia) {
+            ASSERT_EQ(krokStopu, -100) << "the kill was never reached";
+            // What the killed program went on to say is thrown away with it; the start's
+            // Tak answers that the transmission's processing was not finished.
+            tekstow = dialogi->teksty().size();
+            start(Odpowiedz::Tak);
+            zabij = false;
+            const qint64 n = numerPrzelewu(101);
+            EXPECT_EQ(dialogi->teksty().mid(tekstow).filter(QStringLiteral("błąd w czasie deszyfrowania")).size(), 1);
+            EXPECT_EQ(QDir(katalog()).entryList({QStringLiteral("*.lrq")}, QDir::Files), QStringList());
+            EXPECT_FALSE(QFile::exists(plik(QStringLiteral("archiwum/o%1.lrq").arg(n))));
+        }
+        biblioteka->odmowDeszyfrowania = false;
         const qint64 numer = numerPrzelewu(101);
         ASSERT_GT(numer, 0);
         EXPECT_FALSE(JestWToku(baza(), numer));
@@ -924,7 +974,8 @@ TEST_F(PrzerwanaObrobka, AKeptAnswerThatCannotBeReadMayBeSettledWithoutIt) {
         ponownie->trigger();
         EXPECT_EQ(dialogi->teksty().last(), dlaczego);
         EXPECT_FALSE(ponownie->isEnabled());
-        EXPECT_EQ(ponownie->toolTip(), dlaczego);
+        EXPECT_EQ(formy::kontrolka<QLabel>(archiwum, QStringLiteral("lblObrobkaPonowna")).text(),
+                  QStringLiteral("Obróbka ponowna: ") + dlaczego);
         EXPECT_EQ(tekst(QStringLiteral("SELECT Opis FROM Transmisje WHERE Numer_transmisji = ?"), {pierwsza}),
                   OpisBezOdpowiedzi());
 
@@ -941,6 +992,85 @@ TEST_F(PrzerwanaObrobka, AKeptAnswerThatCannotBeReadMayBeSettledWithoutIt) {
         EXPECT_EQ(tytulyWPaczce(bankTcp.paczki.at(1)), QStringList{QStringLiteral("TYTUL-103")});
         EXPECT_TRUE(plikWPaczce(bankTcp.paczki.at(1), QStringLiteral("do_banku.mem")).isEmpty());
         zabij = false;
+    }
+}
+
+// A stopped processing had stamped the package and applied the bank's statuses (101
+// realized, the order rejected) when the program was killed; its kept copy is then found
+// damaged and the transmission settled without it. What was applied stays, and the row
+// and the box say so: the row "Odpowiedź zapisana w części" with the counts applied, the
+// box that the package reached the bank, what was applied, that the rest was not, and
+// that the transfer without a status (102) stays in realization; no word of a package
+// that may have reached the bank without its answer.
+TEST_F(PrzerwanaObrobka, ASettledTransmissionSaysWhatOfItsAnswerWasApplied) {
+    krokStopu = 9;
+    zabij = true;
+    transmisjaZ(pelnaOdpowiedz);
+    zabij = false;
+    const qint64 n = numerPrzelewu(101);
+    zabicie.przywroc(katalog());
+    QFile f(plik(QStringLiteral("archiwum/b%1.zip").arg(n)));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek(f.size() / 2);
+    f.write("\xff\xff\xff\xff", 4);
+    f.close();
+    const qsizetype tekstow = dialogi->teksty().size();
+    dialogi->odpowiedzi.push_back(Odpowiedz::Tak);   // finish it now
+    dialogi->odpowiedzi.push_back(Odpowiedz::Tak);   // settle it without the answer
+    {
+        QWidget okno;
+        DokonczPrzerwanaTransmisje(&okno);
+    }
+    const QStringList powiedziane = dialogi->teksty().mid(tekstow);
+    ASSERT_EQ(powiedziane.size(), 3) << powiedziane.join(u'|').toStdString();
+    const QString pudelko = powiedziane.at(2);
+    EXPECT_TRUE(pudelko.startsWith(QStringLiteral("Paczka transmisji nr %1 dotarła do banku, ale jego odpowiedź została "
+                                                  "zapisana tylko w części").arg(n)))
+        << pudelko.toStdString();
+    for (const QString& jest : {QStringLiteral("przelewy zrealizowane 1, przelewy odrzucone 0, zlecenia zrealizowane 0, "
+                                               "zlecenia odrzucone 1"),
+                                QStringLiteral("nie została zapisana"), QStringLiteral("(1) pozostają w realizacji"),
+                                QStringLiteral("poczta do banku nie zostanie wysłana ponownie")})
+        EXPECT_TRUE(pudelko.contains(jest)) << jest.toStdString() << " | " << pudelko.toStdString();
+    EXPECT_FALSE(pudelko.contains(QStringLiteral("bez jego odpowiedzi"))) << pudelko.toStdString();
+    EXPECT_FALSE(JestWToku(baza(), n));
+    EXPECT_EQ(tekst(QStringLiteral("SELECT Opis || '|' || Przelewy || '|' || Zlecenia || '|' || Przelewy_zrealizowane || '|' || "
+                                   "Przelewy_odrzucone || '|' || Zlecenia_zrealizowane || '|' || Zlecenia_odrzucone || '|' || "
+                                   "Poczta_do_banku FROM Transmisje WHERE Numer_transmisji = ?"),
+                   {n}),
+              OpisCzesciOdpowiedzi() + QStringLiteral("|2|1|1|0|0|1|Prośba o wyciąg za luty"));
+    EXPECT_EQ(tekst(QStringLiteral("SELECT group_concat(Numer_przelewu || ':' || Statut, ',') FROM "
+                                   "(SELECT Numer_przelewu, Statut FROM Przelewy UNION ALL SELECT Numer_przelewu, Statut "
+                                   "FROM Zlecenia ORDER BY 1)")),
+              QStringLiteral("101:0,102:1,801:3"));
+}
+
+// The line drops in the middle of the bank's answer: one box says what happened (with
+// the system's words where it gave any) and what follows, once the launch has settled the
+// package; the window's own reminder and the session's box say it no more. Over TCP and
+// the modem.
+TEST_F(PrzerwanaObrobka, ALineLostInTheMiddleOfTheAnswerShowsOneBox) {
+    for (const bool przezModem : {false, true}) {
+        SCOPED_TRACE(przezModem ? "modem" : "TCP");
+        poczatek.przywroc(katalog());
+        bankTcp.paczki.clear();
+        BankModem modem(Zachowanie::ZrywaWPolowieOdpowiedzi, prostaOdpowiedz);
+        if (przezModem) modemWUstawieniach(modem.sciezka);
+        else bankTcp.ustawZachowanie(Zachowanie::ZrywaWPolowieOdpowiedzi);
+        const qsizetype tekstow = dialogi->teksty().size();
+        transmisjaZ(pelnaOdpowiedz);
+        bankTcp.ustawZachowanie(Zachowanie::Wzorowe);
+        QStringList powiedziane = dialogi->teksty().mid(tekstow);
+        powiedziane.removeAll(QStringLiteral("Wysłać przelewy zaznaczone do wysłania"));
+        ASSERT_EQ(powiedziane.size(), 1) << powiedziane.join(u'|').toStdString();
+        const QString pudelko = powiedziane.first();
+        EXPECT_TRUE(pudelko.startsWith(QStringLiteral("Połączenie z bankiem zostało przerwane w czasie odbioru jego odpowiedzi")))
+            << pudelko.toStdString();
+        for (const QString& jest : {QStringLiteral("nie zostanie ona wysłana ponownie"),
+                                    QStringLiteral("Paczka transmisji nr %1 mogła dotrzeć do banku bez jego odpowiedzi.")
+                                        .arg(numerPrzelewu(101)),
+                                    QStringLiteral("(3) pozostają w realizacji"), QStringLiteral("poczta do banku także mogła")})
+            EXPECT_TRUE(pudelko.contains(jest)) << jest.toStdString() << " | " << pudelko.toStdString();
     }
 }
 
@@ -1177,11 +1307,70 @@ TEST_F(PrzerwanaObrobka, AFullDiskNeverLosesTheAnswer) {
     }
 }
 
-// Boundaries in the order they come: the deciphering, the unpacking, the stamping (3), the orders'
+// The archive folder or `we` on a small file system that fills up once the package has
+// gone: after the box that names the file and the full disk, the session window says that
+// the session is over, that the answer is kept and how it will be applied, and its one
+// button closes it ("&Kolejna próba" hidden); nothing is settled without the answer.
+TEST_F(PrzerwanaObrobka, AfterAFullDiskTheWindowSaysTheSessionEndedAndTheAnswerIsKept) {
+    for (const char* folder : {"archiwum", "we"}) {
+        SCOPED_TRACE(folder);
+        poczatek.przywroc(katalog());
+        bankTcp.paczki.clear();
+        const qsizetype tekstow = dialogi->teksty().size();
+        test::PelnyDysk dysk(plik(QLatin1String(folder)));
+        db::ustawAkcjePunktu("paczka-wychodzi", [&] {
+            db::ustawAkcjePunktu("paczka-wychodzi", {});
+            dysk.zapelnij();
+        });
+        QStringList widok;
+        dialogi->przyPokazaniu = [&](const Komunikat& k) {
+            if (!k.tekst.contains(QStringLiteral("pozostaje do obróbki"))) return;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("frmTransmisja"))
+                    // Read once the processing has returned and the window waits for the operator.
+                    QTimer::singleShot(0, w, [&widok, w] {
+                        for (const char* nazwa : {"Label3", "Status", "lblKoniec"}) {
+                            auto* l = w->findChild<QLabel*>(QLatin1String(nazwa));
+                            widok << (l && l->isVisible() ? l->text() : QString());
+                        }
+                        auto* anuluj = w->findChild<QPushButton*>(QStringLiteral("cmdCancel"));
+                        widok << anuluj->text() << QString::number(w->findChild<QPushButton*>(QStringLiteral("cmdRetry"))->isVisible());
+                        // Closed from the keyboard by its button's key.
+                        QTest::keyClick(w, Qt::Key_Z, Qt::AltModifier);
+                        widok << QString::number(w->isVisible());
+                        if (w->isVisible()) anuluj->click();
+                    });
+        };
+        transmisjaZ(pelnaOdpowiedz);
+        dialogi->przyPokazaniu = nullptr;
+        const qint64 n = numerPrzelewu(101);
+        const QStringList powiedziane = dialogi->teksty().mid(tekstow);
+        ASSERT_EQ(powiedziane.filter(QStringLiteral("pozostaje do obróbki")).size(), 1) << powiedziane.join(u'|').toStdString();
+        if (dysk.prawdziwy() || QByteArray(folder) != "we")
+            EXPECT_EQ(powiedziane.filter(QStringLiteral("brak miejsca na dysku")).size(), 1) << powiedziane.join(u'|').toStdString();
+        ASSERT_EQ(widok.size(), 6) << "the window was not read";
+        EXPECT_EQ(widok.at(0), QStringLiteral("Sesja zakończona"));
+        EXPECT_EQ(widok.at(1), QStringLiteral("Sesja zakończona: odpowiedź banku jest zachowana"));
+        EXPECT_TRUE(widok.at(2).startsWith(QStringLiteral("Połączenie z bankiem jest zakończone, a jego odpowiedź na "
+                                                          "transmisję nr %1 jest zachowana i czeka na obróbkę.").arg(n)))
+            << widok.at(2).toStdString();
+        EXPECT_TRUE(widok.at(2).contains(QStringLiteral("przy następnym uruchomieniu"))) << widok.at(2).toStdString();
+        EXPECT_EQ(widok.at(3), QStringLiteral("&Zamknij"));
+        EXPECT_EQ(widok.at(4), QStringLiteral("0"));
+        EXPECT_EQ(widok.at(5), QStringLiteral("0")) << "Alt+Z did not close the window";
+        EXPECT_TRUE(powiedziane.filter(QStringLiteral("bez jego odpowiedzi")).isEmpty()) << powiedziane.join(u'|').toStdString();
+        EXPECT_TRUE(JestWToku(baza(), n));
+        EXPECT_TRUE(MoznaDokonczyc(baza(), n));
+    }
+}
+
+// Boundaries in the order they come: the answer's last byte and the moments before its
+// processing keeps it in the archive, the deciphering, the unpacking, the stamping (3), the orders'
 // statuses after the transfers' (8), the transmission's row (0) and the bank's tables
 // after it (17). One suite each, so that they run side by side.
 INSTANTIATE_TEST_SUITE_P(Deszyfrowanie, PrzerwanaObrobka, ::testing::Values(-2));
 INSTANTIATE_TEST_SUITE_P(Rozpakowanie, PrzerwanaObrobka, ::testing::Values(-1));
+INSTANTIATE_TEST_SUITE_P(PoOdpowiedzi, PrzerwanaObrobka, ::testing::Values(-3, -4, -5));
 INSTANTIATE_TEST_SUITE_P(Stemplowanie, PrzerwanaObrobka, ::testing::Values(3));
 INSTANTIATE_TEST_SUITE_P(Zlecenia, PrzerwanaObrobka, ::testing::Values(8));
 INSTANTIATE_TEST_SUITE_P(WierszTransmisji, PrzerwanaObrobka, ::testing::Values(0));
@@ -1331,11 +1520,18 @@ TEST_F(DrogaDoBanku, TheLimitOfTransfersHoldsForEachTransmission) {
 // The modem road as a user sets it up: TCP off, the modem port and the bank's number in
 // the settings, no modem list yet (it is made from the settings at the next load). The
 // tests' modem sits on a pseudo-terminal, a port without modem lines: the call runs to
-// its end with no box about the lines. Two transmissions in one run of the program.
+// its end with no box about the lines. Two transmissions in one run of the program. The
+// answer is kept whole under its transmission's number the moment its last block is
+// written, and goes once it is applied.
 TEST_F(DrogaDoBanku, ModemRoadTwiceThroughTheUsersSettings) {
     BankModem modem(Zachowanie::Wzorowe, zipOdpowiedzi);
     ASSERT_FALSE(modem.sciezka.isEmpty());
     modemWUstawieniach(modem.sciezka);
+    QList<QByteArray> zachowane;
+    db::ustawAkcjePunktu("odpowiedz-zachowana", [&] {
+        const QStringList o = QDir(katalog()).entryList({QStringLiteral("o*.lrq")}, QDir::Files);
+        zachowane << (o.size() == 1 ? zawartosc(o.first()) : QByteArray());
+    });
     przelewDoWyslania(101);
     przelewDoWyslania(102);
     piny = QStringList{DobryPin};
@@ -1365,6 +1561,9 @@ TEST_F(DrogaDoBanku, ModemRoadTwiceThroughTheUsersSettings) {
         EXPECT_FALSE(t.contains(QStringLiteral("ioctl"))) << t.toStdString();
         EXPECT_FALSE(t.contains(QStringLiteral("niedostępny"))) << t.toStdString();
     }
+    db::ustawAkcjePunktu("odpowiedz-zachowana", {});
+    EXPECT_EQ(zachowane, (QList<QByteArray>{zipOdpowiedzi, zipOdpowiedzi}));
+    EXPECT_EQ(QDir(katalog()).entryList({QStringLiteral("*.lrq")}, QDir::Files), QStringList());
 }
 
 // The modem road with a port that goes away right after the whole answer came (the
@@ -1448,6 +1647,7 @@ ScriptedDialogs& zacznijInnyTerminal(const QString& program, const QString& plik
     auto& dialogi = zainstalujDialogi();
     installBibliotekaPaczek(std::make_unique<BibliotekaZPinem>());
     UstawUslugiSesji();
+    szerokieLimity();
     formy::ustawObslugeModalna([](QDialog& d) {
         if (d.objectName() != QLatin1String("frmPinRSA")) return d.exec();
         formy::kontrolka<QLineEdit>(d, QStringLiteral("txtPIN")).setText(DobryPin);
@@ -1473,7 +1673,8 @@ void zakonczInnyTerminal() {
 // be recorded; "bez-przelewow": the transmission command, the marked transfers left
 // out; "poczta": "P&oczta", its editor open until the text typed in it comes as a line
 // on its input, then closed and saved; a refused save leaves the editor open: its text
-// is written after W EDYTORZE and it is closed without saving). It writes the texts of
+// is written after W EDYTORZE and it is closed without saving; "transmisja-zlecenie": the
+// transmission command, the first package carrying order 801 too). It writes the texts of
 // the messages it showed, one a line after TEKST, then KONIEC.
 TEST(InnyTerminalTransmisji, Pomocnik) {
     const QByteArray rola = qgetenv(RolaTerminala);
@@ -1483,6 +1684,7 @@ TEST(InnyTerminalTransmisji, Pomocnik) {
     if (rola == "bez-zapisu")
         db::ustawAkcjePunktu("PaczkaWychodzi zapis",
                              [] { throw BladBazy(5, QStringLiteral("database is locked"), QStringLiteral("Baza")); });
+    if (rola == "transmisja-zlecenie") ZlecenieWPierwszejPaczce();
     if (rola == "start") {
         DokonczPrzerwanaPrzyStarcie(nullptr);
     } else if (rola == "poczta") {
@@ -1748,6 +1950,42 @@ TEST_F(DwaTerminale, AFailedRecordOfTheLeavingStopsThePackage) {
         // The copy of the package that never went stays in the archive under its number.
         s.removeAll(QStringLiteral("k%1.zip").arg(pominiety));
         EXPECT_EQ(s, czysta);
+    }
+}
+
+// The program itself, a process of its own on this program folder, is killed at each
+// moment between the bank's answer's last byte and the processing's copy of it: right
+// after that byte, once the session hands the answer over, and before the copy into the
+// archive. The next start finds the answer under its transmission's number and applies
+// it (Tak, the key's PIN): as one clean run, transfer 101 realized, order 801 rejected,
+// the row "OK" with its mail, the request row, the archive folder, what the bank received.
+TEST_F(DwaTerminale, AKillAfterTheAnswersLastByteNeverLosesIt) {
+    czystyPrzebieg();
+    QStringList czysta = wynik(0);
+    ASSERT_EQ(bankTcp.paczki.size(), 2);
+    for (const auto& punkt : PunktyOdpowiedzi) {
+        SCOPED_TRACE(punkt.first);
+        const qsizetype tekstow = odPoczatku();
+        bankTcp.ustawOdpowiedz(pelnaOdpowiedz);
+        const QStringList widziane = innyTerminal("transmisja-zlecenie", katalog(), punkt.first);
+        EXPECT_FALSE(widziane.contains(KoniecTerminala)) << "not killed";
+        ASSERT_EQ(bankTcp.paczki.size(), 1);
+        const qint64 n = numerPrzelewu(101);
+        EXPECT_TRUE(QFile::exists(plik(QStringLiteral("o%1.lrq").arg(n))));
+        // The program started again.
+        Migawka::otworzBaze(katalog());
+        G().PinKlucza.clear();
+        piny = QStringList{DobryPin};
+        dialogi->odpowiedzi.push_back(Odpowiedz::Tak);
+        {
+            QWidget okno;
+            DokonczPrzerwanaPrzyStarcie(&okno);
+        }
+        EXPECT_TRUE(dialogi->odpowiedzi.empty());
+        przelewDoWyslania(103);
+        transmisjaZ(prostaOdpowiedz);
+        EXPECT_EQ(wynik(tekstow), czysta);
+        EXPECT_EQ(QDir(katalog()).entryList({QStringLiteral("*.lrq")}, QDir::Files), QStringList());
     }
 }
 

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -369,7 +370,7 @@ TEST_F(ArchiwumOknaTest, RefusedWithoutRight3) {
 // "&Obróbka ponowna" is offered for a transmission of this terminal whose processing
 // stopped (its row keeps "Błąd obróbki danych", it is still in progress) while the stored
 // answer is there, and for no other: not without its answer, nor once the transmission is
-// no longer in progress (settled), where its tip says why.
+// no longer in progress (settled), where the window's status bar says why.
 TEST_F(ArchiwumOknaTest, ObrobkaPonownaDlaPrzerwanejObrobki) {
     operatorZPrawami(1);
     G().NumerOperatora = 1;
@@ -396,11 +397,11 @@ TEST_F(ArchiwumOknaTest, ObrobkaPonownaDlaPrzerwanejObrobki) {
         nacisnij(o, Qt::Key_Down);
         nacisnij(o, Qt::Key_Up);
         dostepna << a->isEnabled();   // 11 settled, its answer stored
-        dlaczego = a->toolTip();
+        dlaczego = formy::kontrolka<QLabel>(o, QStringLiteral("lblObrobkaPonowna")).text();
         nacisnij(o, Qt::Key_Escape);
     });
     EXPECT_EQ(dostepna, (QList<bool>{false, true, false, false}));
-    EXPECT_EQ(dlaczego, QStringLiteral("Transmisja nr 11 nie czeka na obróbkę: odpowiedź banku jest już zapisana w bazie "
+    EXPECT_EQ(dlaczego, QStringLiteral("Obróbka ponowna: Transmisja nr 11 nie czeka na obróbkę: odpowiedź banku jest już zapisana w bazie "
                                        "albo transmisja została rozliczona bez niej."));
 }
 

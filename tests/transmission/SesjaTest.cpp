@@ -280,7 +280,8 @@ INSTANTIATE_TEST_SUITE_P(TcpIModem, OdpowiedzBezZapisu, ::testing::Bool());
 // whole: the line drops right after the announcement or in the middle of the answer, or
 // the bank falls silent before the announced end. The bank holds the package, so no
 // attempt follows: the session ends at once, the package packed and sent once, its rows
-// in realization under the transmission, and the box says the package is not sent again.
+// in realization under the transmission, and what the launch then says (no box of the
+// session's own) is that the package is not sent again.
 struct PrzerwanaOdpowiedz {
     bool tcp;
     Zachowanie zachowanie;
@@ -308,10 +309,14 @@ TEST_P(OdpowiedzPrzerwana, NicNieJestWysylanePonownie) {
     EXPECT_EQ(tcp ? bankTcp.paczki : bankModem.paczki(), QList<QByteArray>{paczka});
     EXPECT_TRUE(odebrana.isEmpty());
     EXPECT_FALSE(s.bazaZgodna());
-    EXPECT_FALSE(dialogi->teksty().filter(QStringLiteral("Bank otrzymał już paczkę tej transmisji, więc nie zostanie ona "
-                                                         "wysłana ponownie")).isEmpty())
-        << dialogi->teksty().join(u'|').toStdString();
-    EXPECT_FALSE(dialogi->teksty().contains(QStringLiteral("Połączenie nieudane !")));
+    // Said once, by the launch that settles the package, with what follows.
+    EXPECT_TRUE(p.odpowiedzPrzerwana.startsWith(QStringLiteral("Połączenie z bankiem zostało przerwane w czasie odbioru jego "
+                                                               "odpowiedzi")))
+        << p.odpowiedzPrzerwana.toStdString();
+    EXPECT_TRUE(p.odpowiedzPrzerwana.contains(QStringLiteral("Bank otrzymał już paczkę tej transmisji, więc nie zostanie ona "
+                                                             "wysłana ponownie")))
+        << p.odpowiedzPrzerwana.toStdString();
+    EXPECT_TRUE(dialogi->teksty().isEmpty()) << dialogi->teksty().join(u'|').toStdString();
     EXPECT_EQ(rozliczenie(p), (QList<qint64>{p.numer, p.numer}));
 }
 

@@ -95,7 +95,9 @@ formy::PoPoleceniu mnuTransmisja(QWidget& okno) {
             if (medium.tcp && !uslugi.ZapewnijPolaczenie(medium)) break;
             QCoreApplication::processEvents();
             sesjaRuszyla = true;
-            frmTransmisja f(UstawieniaZProgramu(medium), uslugi, przebieg, &okno);
+            UstawieniaSesji ustawienia = UstawieniaZProgramu(medium);
+            uslugi.UstawSesje(ustawienia);
+            frmTransmisja f(ustawienia, uslugi, przebieg, &okno);
             formy::PokazModalnie(f);
         }
     } catch (const std::exception& e) {
@@ -113,7 +115,7 @@ formy::PoPoleceniu mnuTransmisja(QWidget& okno) {
             BezOdpowiedzi bezOdpowiedzi{w.wRealizacji, false};
             if (przebieg.numer > 0 && JestWToku(baza, przebieg.numer) && !JestOdpowiedz(przebieg.numer))
                 bezOdpowiedzi = ZakonczBezOdpowiedzi(baza, przebieg.numer);
-            PaczkaBezOdpowiedzi(przebieg.numer, bezOdpowiedzi);
+            PaczkaBezOdpowiedzi(przebieg.numer, bezOdpowiedzi, przebieg.odpowiedzPrzerwana);
             // The package does not outlive its transmission.
             UsunPaczkeKlienta();
         } catch (const std::exception& e) {

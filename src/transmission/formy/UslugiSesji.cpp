@@ -131,6 +131,9 @@ bool ObrobPonownieTransmisje(QWidget* okno, qint64 numer) {
     if (!odszyfrowana) G().PinKlucza.clear();
     zakonczonaObrobka(baza, numer, w);
     if (w.koniec == zwrotne::KoniecObrobki::Nieczytelna && JestWToku(baza, numer)) OdpowiedzNieczytelna(baza, numer, w.przyczyna);
+    // A kept answer that does not decipher is gone: the transmission got no answer.
+    if (w.koniec == zwrotne::KoniecObrobki::BladDeszyfrowania && JestWToku(baza, numer) && !JestOdpowiedz(numer))
+        PaczkaBezOdpowiedzi(numer, ZakonczBezOdpowiedzi(baza, numer));
     return w.bazaZgodna;
 }
 

@@ -9,6 +9,7 @@
 #include "common/formy/Kontrolki.h"
 #include "common/formy/Uklad.h"
 #include "db/EnvTQ.h"
+#include "transmission/StanWysylki.h"
 #include "transmission/Wyswietlanie.h"
 
 #include <QCoreApplication>
@@ -107,6 +108,10 @@ void frmTransmisja::zbuduj() {
     uklad->addWidget(lblRozkaz_);
     uklad->addWidget(lblOdpowiedz_);
     uklad->addWidget(Animation1_);
+    lblKoniec_ = etykieta(this, QStringLiteral("lblKoniec"), QString());
+    lblKoniec_->setWordWrap(true);
+    lblKoniec_->setVisible(false);
+    uklad->addWidget(lblKoniec_);
     cmdRetry_ = przycisk(this, QStringLiteral("cmdRetry"), QStringLiteral("&Kolejna próba"));
     cmdCancel_ = przycisk(this, QStringLiteral("cmdCancel"), QStringLiteral("&Anuluj"));
     uklad->addLayout(rzadPrzyciskow({cmdRetry_, cmdCancel_}));
@@ -202,12 +207,37 @@ void frmTransmisja::koniecSesji(Sesja::Koniec k) {
             break;
         }
         cmdRetry_->setEnabled(false);
+        sesjaZakonczona();
         break;
     case Sesja::Koniec::Nieudana:
     case Sesja::Koniec::Anulowana:
         cmdRetry_->setEnabled(false);
         break;
     }
+}
+
+void frmTransmisja::sesjaZakonczona() {
+    Animation1_->setVisible(false);
+    Label3_->setText(QStringLiteral("Sesja zakończona"));
+    cmdCancel_->setText(QStringLiteral("&Zamknij"));
+    bool zachowana = false;
+    try {
+        zachowana = przebieg_.numer > 0 && JestOdpowiedz(przebieg_.numer) && JestWToku(db::Env().dbBaza(), przebieg_.numer);
+    } catch (const std::exception& e) {
+        ObslugaBledu(windowTitle() + QStringLiteral(" sesjaZakonczona "), e);
+    }
+    if (!zachowana) {
+        panelStatus_->setText(QStringLiteral("Sesja zakończona: odpowiedź banku nie została obrobiona"));
+        return;
+    }
+    panelStatus_->setText(QStringLiteral("Sesja zakończona: odpowiedź banku jest zachowana"));
+    lblKoniec_->setText(QStringLiteral("Połączenie z bankiem jest zakończone, a jego odpowiedź na transmisję nr %1 "
+                                       "jest zachowana i czeka na obróbkę. Usuń przyczynę podaną w komunikacie; "
+                                       "program zaproponuje dokończenie obróbki przy następnym uruchomieniu i przed "
+                                       "następną transmisją, można ją też dokończyć w archiwum transmisji "
+                                       "(\"Obróbka ponowna\"). Zamknij to okno.")
+                            .arg(przebieg_.numer));
+    lblKoniec_->setVisible(true);
 }
 
 void frmTransmisja::reject() {
@@ -242,7 +272,8 @@ void frmTransmisja::done(int wynik) {
     zamkniete_ = true;
     sesja_->anuluj();
     Beep();
-    if (!sesja_->bazaZgodna() && przebieg_.przelewow > 0) {
+    // A session whose answer was cut short is said once, when the launch settles its package.
+    if (!sesja_->bazaZgodna() && przebieg_.przelewow > 0 && przebieg_.odpowiedzPrzerwana.isEmpty()) {
         Do_Dziennika(QStringLiteral("Kominikat - przelewy mogą być już w banku: ") + QString::number(przebieg_.przelewow));
         MsgBox(QStringLiteral("Pamiętaj, że przelewy, które wysyłałeś mogą być już w banku\r\n"
                               "Połącz się jeszcze raz by zsynchornizować dane z bankiem, nie modyfikuj przelewów"),

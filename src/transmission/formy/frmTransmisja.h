@@ -33,6 +33,9 @@ private:
     void aktywuj();
     void koniecSesji(Sesja::Koniec k);
     void przedKrokiemObrobki();
+    // The processing ended without applying the answer: the window says that the session
+    // is over and what becomes of the answer, and its button closes it.
+    void sesjaZakonczona();
     void postep(QProgressBar* pasek, QLabel* procent, QLabel* licznik, int wartosc, int maks);
 
     UstawieniaSesji ustawienia_;
@@ -57,6 +60,7 @@ private:
     QLabel* lblRozkaz_ = nullptr;
     QLabel* lblOdpowiedz_ = nullptr;
     QLabel* Animation1_ = nullptr;
+    QLabel* lblKoniec_ = nullptr;   // what follows a session whose answer was not applied
     QPushButton* cmdRetry_ = nullptr;
     QPushButton* cmdCancel_ = nullptr;
     QLabel* panelStatus_ = nullptr;

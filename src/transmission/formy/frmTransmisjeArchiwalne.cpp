@@ -24,7 +24,9 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLabel>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -92,6 +94,14 @@ frmTransmisjeArchiwalne::frmTransmisjeArchiwalne(OknaArchiwum okna, QWidget* rod
     uklad->setMenuBar(menu);
     uklad->addWidget(DataGrid1_, 1);
     uklad->addWidget(ramka);
+    // Why "&Obróbka ponowna" is not offered for the current row, where the operator reads it.
+    auto* pasek = new QStatusBar(this);
+    pasek->setObjectName(QStringLiteral("sbrStatus"));
+    pasek->setSizeGripEnabled(false);
+    lblObrobkaPonowna_ = formy::etykieta(pasek, QStringLiteral("lblObrobkaPonowna"), QString());
+    lblObrobkaPonowna_->setWordWrap(true);
+    pasek->addWidget(lblObrobkaPonowna_, 1);
+    uklad->addWidget(pasek);
     resize(qMax(760, sizeHint().width()), 460);
 
     PrzetworzZdarzenia();
@@ -121,8 +131,7 @@ void frmTransmisjeArchiwalne::pokazOpis() {
     const qint64 numer = jest ? static_cast<qint64>(rs.rzeczywista(QStringLiteral("Numer_transmisji"))) : 0;
     const QString dlaczegoNie = jest ? DlaczegoNieMoznaDokonczyc(db::Env().dbBaza(), numer) : QString();
     mnuObrobkaPonowna_->setEnabled(jest && dlaczegoNie.isEmpty());
-    mnuObrobkaPonowna_->setToolTip(dlaczegoNie);
-    mnuObrobkaPonowna_->setStatusTip(dlaczegoNie);
+    lblObrobkaPonowna_->setText(dlaczegoNie.isEmpty() ? QString() : QStringLiteral("Obróbka ponowna: ") + dlaczegoNie);
 }
 
 void frmTransmisjeArchiwalne::obrobPonownie() {

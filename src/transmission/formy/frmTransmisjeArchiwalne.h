@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QLabel;
 class QLineEdit;
 class QCheckBox;
 class QTableView;
@@ -38,6 +39,7 @@ private:
     void pokazOpis();
     void obrobPonownie();
     QAction* mnuObrobkaPonowna_ = nullptr;
+    QLabel* lblObrobkaPonowna_ = nullptr;   // in the status bar: why the run again is not offered
     db::Recordset& transmisje() const;
     OknaArchiwum okna_;
     db::RecordsetModel* model_;
