@@ -1359,6 +1359,8 @@ TEST_F(PrzerwanaObrobka, AfterAFullDiskTheWindowSaysTheSessionEndedAndTheAnswerI
         EXPECT_EQ(widok.at(4), QStringLiteral("0"));
         EXPECT_EQ(widok.at(5), QStringLiteral("0")) << "Alt+Z did not close the window";
         EXPECT_TRUE(powiedziane.filter(QStringLiteral("bez jego odpowiedzi")).isEmpty()) << powiedziane.join(u'|').toStdString();
+        // The window said what becomes of the kept answer: closing it asks for no new connection.
+        EXPECT_TRUE(powiedziane.filter(QStringLiteral("Połącz się jeszcze raz")).isEmpty()) << powiedziane.join(u'|').toStdString();
         EXPECT_TRUE(JestWToku(baza(), n));
         EXPECT_TRUE(MoznaDokonczyc(baza(), n));
     }

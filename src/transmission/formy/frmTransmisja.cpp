@@ -230,6 +230,7 @@ void frmTransmisja::sesjaZakonczona() {
         panelStatus_->setText(QStringLiteral("Sesja zakończona: odpowiedź banku nie została obrobiona"));
         return;
     }
+    odpowiedzZachowana_ = true;
     panelStatus_->setText(QStringLiteral("Sesja zakończona: odpowiedź banku jest zachowana"));
     lblKoniec_->setText(QStringLiteral("Połączenie z bankiem jest zakończone, a jego odpowiedź na transmisję nr %1 "
                                        "jest zachowana i czeka na obróbkę. Usuń przyczynę podaną w komunikacie; "
@@ -272,8 +273,10 @@ void frmTransmisja::done(int wynik) {
     zamkniete_ = true;
     sesja_->anuluj();
     Beep();
-    // A session whose answer was cut short is said once, when the launch settles its package.
-    if (!sesja_->bazaZgodna() && przebieg_.przelewow > 0 && przebieg_.odpowiedzPrzerwana.isEmpty()) {
+    // A session whose answer was cut short is said once, when the launch settles its package;
+    // one whose answer is kept has said in the window how that answer will be applied.
+    if (!sesja_->bazaZgodna() && przebieg_.przelewow > 0 && przebieg_.odpowiedzPrzerwana.isEmpty() &&
+        !odpowiedzZachowana_) {
         Do_Dziennika(QStringLiteral("Kominikat - przelewy mogą być już w banku: ") + QString::number(przebieg_.przelewow));
         MsgBox(QStringLiteral("Pamiętaj, że przelewy, które wysyłałeś mogą być już w banku\r\n"
                               "Połącz się jeszcze raz by zsynchornizować dane z bankiem, nie modyfikuj przelewów"),

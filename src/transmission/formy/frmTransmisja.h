@@ -61,6 +61,7 @@ private:
     QLabel* lblOdpowiedz_ = nullptr;
     QLabel* Animation1_ = nullptr;
     QLabel* lblKoniec_ = nullptr;   // what follows a session whose answer was not applied
+    bool odpowiedzZachowana_ = false;   // the session ended with the bank's answer kept for its processing
     QPushButton* cmdRetry_ = nullptr;
     QPushButton* cmdCancel_ = nullptr;
     QLabel* panelStatus_ = nullptr;
