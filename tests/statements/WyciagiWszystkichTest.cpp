@@ -393,6 +393,56 @@ TEST_F(WyciagiWszystkichTest, RachunekZmienianyBezKoncaNazwanyIPominiety) {
         EXPECT_EQ(CzytajParametr(QLatin1String(rodzaj) + QStringLiteral(" data od"), QString()), QStringLiteral("2026-02-01"));
 }
 
+// Another terminal changes a title of one row at every border and each time its piece is read
+// again, while each reading again takes a second: the rounds never settle, and the part ends
+// after the returns' time (twice the first reading, at least 2 s) with the account named, as a
+// part changed at every border; the other account is written.
+TEST_F(WyciagiWszystkichTest, CzescNieUstalonaWCzasieNazwana) {
+    wieleOperacji();
+    db::Polaczenie inne;
+    inne.otworz(katalog() + QStringLiteral("/tqklient.mdb"), kluczTestowy());
+    inne.ustawLimitOczekiwania(200);
+    int zmian = 0, ponownie = 0;
+    const std::function<void()> zmien = [&] {
+        inne.wykonaj(QStringLiteral("UPDATE Wyciagi SET Tytul_1 = ? WHERE NrRach = 12 AND Kwota = 30900"),
+                     {QStringLiteral("ZMIANA %1").arg(++zmian)});
+    };
+    db::ustawKawalekKursora(2);
+    // At every border: once the row's piece was read, the change is one it may have missed.
+    db::ustawAkcjePunktu("Kursor kawalek", zmien);
+    db::ustawAkcjePunktu("Kursor ponownie", [&] {
+        ++ponownie;
+        ustawZegar(klient::clock().teraz().addSecs(1));
+        zmien();
+    });
+    const QString powod = QStringLiteral("FIRMA: operacje rachunku 11102010260000042270201111 zmieniano na innym stanowisku "
+                                         "w czasie zapisu, proszę powtórzyć zapis");
+    struct Wsad {
+        const char* nazwa;
+        std::function<QStringList()> zapisz;
+    };
+    const Wsad wsady[] = {
+        {"MT940", [&] { return ZapiszMT940Wszystkie(db::Env().rsdatRachunki(), z); }},
+        {"SIMP", [&] { return ZapiszSimpWszystkie(db::Env().rsdatRachunki(), z); }},
+        {"ELIXIR-O",
+         [&] {
+             return ZapiszElixirWszystkie(db::Env().rsdatRachunki(), z, QStringLiteral("Elixir masowe"), QString(), false, true)
+                 .nieZapisane;
+         }},
+    };
+    for (const Wsad& w : wsady) {
+        SCOPED_TRACE(w.nazwa);
+        ponownie = 0;
+        EXPECT_EQ(w.zapisz(), QStringList({powod}));
+        // Each attempt reads the piece again three times (after 0, 1 and 2 s), not for rounds.
+        EXPECT_GE(ponownie, 1);
+        EXPECT_LE(ponownie, 3 * (ProbyCzesci + 1));
+    }
+    db::ustawAkcjePunktu("Kursor kawalek", {});
+    db::ustawAkcjePunktu("Kursor ponownie", {});
+    db::ustawKawalekKursora(0);
+}
+
 // While each batch runs, another terminal books into the same account and takes a transfer
 // number and saves a transfer at every border between two pieces: nothing it writes is a
 // row the walk read, so no account is read again (the borders are those of a quiet run) and
@@ -567,8 +617,9 @@ TEST_F(WyciagiWszystkichTest, TytulZmienianyCzasemCzescZJednejChwili) {
 // fourth piece: a title of a day the second and third pieces hold (those two pieces are read
 // again alone, their lines replacing the old ones, and the walk does not read on from them),
 // the same title again each of the first three times those pieces are read again, titles in
-// two places, an amount and a row deleted (what the rows carry to the next piece changes:
-// the walk reads on from the changed piece). Each file is a clean run's after the changes.
+// two places, an amount, a row deleted and a row moved in (what the rows carry to the next
+// piece, or the rows a piece covers, change: the walk reads on from the changed piece). Each
+// file is a clean run's after the changes.
 TEST_F(WyciagiWszystkichTest, ZmienioneKawalkiCzytaneOdNowaSame) {
     wieleOperacji();
     db::Polaczenie inne;
@@ -593,6 +644,13 @@ TEST_F(WyciagiWszystkichTest, ZmienioneKawalkiCzytaneOdNowaSame) {
         {"an amount", "UPDATE Wyciagi SET Kwota = Kwota + 7700, Saldo = Saldo + 7700 WHERE NrRach = 12 AND Tytul_1 = 'TYTUL 8'", 0,
          false},
         {"a row deleted", "DELETE FROM Wyciagi WHERE NrRach = 12 AND Tytul_1 = 'TYTUL 8'", 0, false},
+        // A mass payment from before the range moved to the first place of a day a full piece
+        // holds: that piece now has a row more than its size, and the same count of lines and
+        // the same closing balance up to the row it would be cut before.
+        {"a row moved into a full piece",
+         "UPDATE Wyciagi SET Data_ksiegowania = '2026-03-04', Typ_operacji = 217, Saldo = 10830000 "
+         "WHERE NrRach = 12 AND Data_ksiegowania = '2026-02-27'",
+         0, false},
     };
     for (const auto& w : wsadyZJednymPlikiem()) {
         stan.przywroc();
@@ -628,6 +686,43 @@ TEST_F(WyciagiWszystkichTest, ZmienioneKawalkiCzytaneOdNowaSame) {
         }
     }
     db::ustawKawalekKursora(0);
+}
+
+// The replacements kept past their memory go to the work file, and the commit puts them in a
+// portion at a time: with room for one byte, names of other lengths changed in two pieces read
+// already (each replacement its own portion, the second's place moved by the first's) give
+// the clean run's file after the change.
+TEST_F(WyciagiWszystkichTest, ZamianyPozaPamieciaJakCzystyZapis) {
+    wieleOperacji();
+    db::Polaczenie inne;
+    inne.otworz(katalog() + QStringLiteral("/tqklient.mdb"), kluczTestowy());
+    inne.ustawLimitOczekiwania(200);
+    StanTabel stan(baza());
+    const QString zmiana = QStringLiteral(
+        "UPDATE Wyciagi SET Nazwa_nadawcy_1 = 'NAZWA O WIELE DLUZSZA NIZ BYLA' WHERE NrRach = 12 AND Tytul_1 = 'TYTUL 8'; "
+        "UPDATE Wyciagi SET Nazwa_nadawcy_1 = 'N', Tytul_1 = 'T' WHERE NrRach = 12 AND Tytul_1 = 'TYTUL 2'");
+    for (const auto& w : wsadyZJednymPlikiem()) {
+        SCOPED_TRACE(w.nazwa);
+        stan.przywroc();
+        db::ustawKawalekKursora(2);
+        ustawPamiecZamian(1);
+        int granic = 0, ponownie = 0;
+        db::ustawAkcjePunktu("Kursor kawalek", [&] {
+            if (++granic == 4) inne.wykonaj(zmiana);
+        });
+        db::ustawAkcjePunktu("Kursor ponownie", [&] { ++ponownie; });
+        usunPliki();
+        const QByteArray wCzasie = w.zapisz(*this);
+        db::ustawAkcjePunktu("Kursor kawalek", {});
+        db::ustawAkcjePunktu("Kursor ponownie", {});
+        ustawPamiecZamian(0);
+        db::ustawKawalekKursora(0);
+        EXPECT_GE(ponownie, 2);
+        stan.przywroc();
+        inne.wykonaj(zmiana);
+        usunPliki();
+        EXPECT_EQ(jakoTekst(wCzasie), jakoTekst(w.zapisz(*this)));
+    }
 }
 
 // Pieces of account 12 that write no line (operations neither mass payments nor of a virtual
