@@ -25,7 +25,8 @@
 // the heap kept, "strony" each connection's page cache in one kept block, "obie" both (the
 // program's setting).
 //
-// Prints for each run: the batch's time with the other terminal and alone, the numbers taken,
+// Batches: any of MT940, SIMP, ELIXIR, and PISARZ (no batch: the other terminal alone for 5 s,
+// the floor of its waits). Prints for each run: the batch's time with the other terminal and alone, the numbers taken,
 // the median, 99th percentile and longest wait, the waits over 250 ms and over 1 s, the takings
 // that failed, and the batch process's peak memory.
 #include "answers/Historia.h"
@@ -229,7 +230,8 @@ int terminal(const QString& plik, const QString& wyjscie, int stop, int gotowy, 
     return 0;
 }
 
-enum Format { MT940, SIMP, ELIXIR };
+// PISARZ: no batch, the other terminal alone for 5 s (its own times, the floor of its waits).
+enum Format { MT940, SIMP, ELIXIR, PISARZ };
 
 void przebieg(const QString& katalog, Format f, bool wKawalkach, Pisarz pisarz, int operacji, int para) {
     db::ustawKawalekKursora(wKawalkach ? 0 : INT_MAX);
@@ -238,8 +240,12 @@ void przebieg(const QString& katalog, Format f, bool wKawalkach, Pisarz pisarz, 
     const ZakresWsadu z{kOd, kDo, katalog, kDzis};
     // Accounts the batch could not write (read again while the other terminal commits).
     qsizetype niezapisane = 0;
+    bool zPisarzem = false;
     auto wsad = [&] {
         switch (f) {
+        case PISARZ:
+            if (zPisarzem) std::this_thread::sleep_for(std::chrono::seconds(5));
+            break;
         case MT940: niezapisane = ZapiszMT940Wszystkie(rachunki, z, nullptr).size(); break;
         case SIMP: niezapisane = ZapiszSimpWszystkie(rachunki, z, nullptr).size(); break;
         case ELIXIR:
@@ -249,8 +255,9 @@ void przebieg(const QString& katalog, Format f, bool wKawalkach, Pisarz pisarz, 
     };
     // The batch alone first: its own time, without the other terminal's commits.
     auto t0 = std::chrono::steady_clock::now();
+    double c0 = bench::czasCpu();
     wsad();
-    const double sam = bench::sekundyOd(t0);
+    const double sam = bench::sekundyOd(t0), samCpu = bench::czasCpu() - c0;
     const QString wyjscie = katalog + QStringLiteral("/terminal.txt");
     int stop[2], gotowy[2];
     if (::pipe(stop) != 0 || ::pipe(gotowy) != 0) std::exit(3);
@@ -265,8 +272,10 @@ void przebieg(const QString& katalog, Format f, bool wKawalkach, Pisarz pisarz, 
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     const qint64 poczatek = mikrosekundy();
     const auto t = std::chrono::steady_clock::now();
+    zPisarzem = true;
+    c0 = bench::czasCpu();
     wsad();
-    const double sekundy = bench::sekundyOd(t);
+    const double sekundy = bench::sekundyOd(t), cpu = bench::czasCpu() - c0;
     (void)::write(stop[1], "s", 1);
     int stan = 0;
     ::waitpid(pid, &stan, 0);
@@ -296,11 +305,11 @@ void przebieg(const QString& katalog, Format f, bool wKawalkach, Pisarz pisarz, 
     ::getrusage(RUSAGE_SELF, &r);
     double obciazenie[1] = {0};
     ::getloadavg(obciazenie, 1);
-    std::printf("%-9s %-12s %-11s para %d, obciazenie %.1f, szczyt %ld MB, wsad %6.2f s (sam %6.2f s, %.2f x), zapisow %4zu, mediana %6.1f ms, 99%% %7.1f ms, najdluzej %8.1f ms (od %.2f s), "
+    std::printf("%-9s %-12s %-11s para %d, obciazenie %.1f, szczyt %ld MB, wsad %6.2f s (sam %6.2f s, %.2f x), cpu %6.2f s (sam %6.2f s, %.2f x), zapisow %4zu, mediana %6.1f ms, 99%% %7.1f ms, najdluzej %8.1f ms (od %.2f s), "
                 "ponad 250 ms %ld, ponad 1 s %ld, bledy %d, niezapisane %ld\n",
-                f == MT940 ? "MT940" : f == SIMP ? "SIMP" : "ELIXIR-O", wKawalkach ? "w kawalkach" : "w calosci", nazwa(pisarz),
+                f == MT940 ? "MT940" : f == SIMP ? "SIMP" : f == ELIXIR ? "ELIXIR-O" : "PISARZ", wKawalkach ? "w kawalkach" : "w calosci", nazwa(pisarz),
                 para, obciazenie[0], r.ru_maxrss / 1024,
-                sekundy, sam, sekundy / sam,
+                sekundy, sam, sekundy / sam, cpu, samCpu, samCpu > 0 ? cpu / samCpu : 0.0,
                 czasy.size(), czasy.empty() ? 0.0 : bench::mediana(czasy),
                 czasy.empty() ? 0.0 : czasy[czasy.size() * 99 / 100], czasy.empty() ? 0.0 : czasy.back(), kiedy,
                 static_cast<long>(ponad(250)), static_cast<long>(ponad(1000)), bledy, static_cast<long>(niezapisane));
@@ -326,8 +335,8 @@ int main(int argc, char** argv) {
     const bool calosc = argc > 4 ? std::atoi(argv[4]) != 0 : true;
     for (const Pisarz pisarz : {Pisarz::Numery, Pisarz::Przelewy, Pisarz::Ksiegowania, Pisarz::Tytul, Pisarz::Terminal}) {
         if (!pisarze.contains(QLatin1String(nazwa(pisarz)))) continue;
-        for (const Format f : {MT940, SIMP, ELIXIR}) {
-            if (!rodzaje.contains(QLatin1String(f == MT940 ? "MT940" : f == SIMP ? "SIMP" : "ELIXIR"))) continue;
+        for (const Format f : {PISARZ, MT940, SIMP, ELIXIR}) {
+            if (!rodzaje.contains(QLatin1String(f == MT940 ? "MT940" : f == SIMP ? "SIMP" : f == ELIXIR ? "ELIXIR" : "PISARZ"))) continue;
             for (int para = 1; para <= pary; ++para)
                 for (const bool wKawalkach : {true, false})
                     if (wKawalkach || calosc) przebieg(katalog.path(), f, wKawalkach, pisarz, ile, para);
