@@ -320,12 +320,12 @@ void przebieg(const QString& katalog, Format f, bool wKawalkach, Pisarz pisarz, 
 
 int main(int argc, char** argv) {
     const QString pamiec = argc > 6 ? QString::fromLatin1(argv[6]) : QStringLiteral("obie");
-    if (pamiec != QLatin1String("brak"))
-        db::UstawPamiecSilnika({pamiec != QLatin1String("strony"), pamiec != QLatin1String("sterta")});
+    const bool ustawiona = pamiec != QLatin1String("brak") &&
+                           db::UstawPamiecSilnika({pamiec != QLatin1String("strony"), pamiec != QLatin1String("sterta")});
     QCoreApplication app(argc, argv);
     const int ile = argc > 1 ? std::atoi(argv[1]) : 1200000;
     const int pary = argc > 5 ? std::max(1, std::atoi(argv[5])) : 1;
-    std::printf("pamiec: %s\n", qPrintable(pamiec));
+    std::printf("pamiec: %s (ustawiona: %d)\n", qPrintable(pamiec), ustawiona);
     QTemporaryDir katalog;
     const auto t = std::chrono::steady_clock::now();
     przygotuj(katalog.path(), ile);
