@@ -436,10 +436,10 @@ void Kursor::ponow(int i) {
 }
 
 // What was written taken back to before piece i, and the rows read on from there. Past the
-// bound the walk ends, not one moment.
-bool Kursor::wrocDo(int i) {
+// bound, or past the returns' time, the walk ends, not one moment.
+bool Kursor::wrocDo(int i, bool poCzasie) {
     nawrot_.cofnij(i);
-    if (nawroty_ >= nawrot_.razy) {
+    if (nawroty_ >= nawrot_.razy || poCzasie) {
         przerwany_ = true;
         return false;
     }
@@ -464,16 +464,14 @@ bool Kursor::poCzasie() {
 
 bool Kursor::wrocDoZmiany() {
     if (!nawrot_.cofnij || zapytanie_.zmiany.tabela.isEmpty() || kawalki_.empty()) return false;
-    if (poCzasie()) {
-        // What is being written aside is dropped with the part.
-        przerwany_ = true;
-        return false;
-    }
+    // The time ends only a return still to come: a piece read again that stands, with nothing
+    // changed since, ends the walk one moment however long its reading took.
+    const bool poCzasie = this->poCzasie();
     if (ponawiany_ >= 0) {
         const int i = std::exchange(ponawiany_, -1);
         if (!nawrot_.zamien(i)) {
             doPonowienia_.clear();
-            return wrocDo(i);
+            return wrocDo(i, poCzasie);
         }
         if (static_cast<std::size_t>(i) < kawalki_.size()) {
             Kawalek& k = kawalki_[static_cast<std::size_t>(i)];
@@ -482,6 +480,7 @@ bool Kursor::wrocDoZmiany() {
             zmiana_ = zmianaPrzed_ = zmianaPonawianego_;
         }
         if (!doPonowienia_.empty()) {
+            if (poCzasie) return przerwij();
             const int nastepny = doPonowienia_.back();
             doPonowienia_.pop_back();
             ponow(nastepny);
@@ -490,6 +489,7 @@ bool Kursor::wrocDoZmiany() {
     }
     const std::vector<int> zmienione = this->zmienione();
     if (zmienione.empty() || zmienione.front() == 0) return false;
+    if (poCzasie) return przerwij();
     if (nawrot_.odloz && rundy_ < nawrot_.rundy) {
         ++rundy_;
         doPonowienia_.assign(zmienione.rbegin(), zmienione.rend() - 1);
@@ -497,6 +497,12 @@ bool Kursor::wrocDoZmiany() {
         return true;
     }
     return wrocDo(zmienione.front());
+}
+
+// The returns end with the part not one moment (its replacements dropped with it).
+bool Kursor::przerwij() {
+    przerwany_ = true;
+    return false;
 }
 
 bool Kursor::jednaChwila() const {

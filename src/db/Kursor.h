@@ -130,7 +130,8 @@ public:
     // `cofnij` and its rows go on from there to the end, at most `razy` times. The first
     // piece changed: the walk ends (the caller reads it whole again or not at all). All the
     // returns may take twice the time of the walk up to its first end (at least 2 s, by the
-    // Clock); then the walk ends as when the returns were spent.
+    // Clock); then a return still to come ends the walk as when the returns were spent (a
+    // piece that stands, nothing changed since, still ends it one moment).
     // jednaChwila() then checks the walk as it ended.
     struct Nawrot {
         std::function<void(int)> poczatek;
@@ -226,6 +227,7 @@ private:
     // The walk's start and its first end (the returns' time runs from there; the Clock's).
     QDateTime poczatekPrzejscia_, koniecPierwszego_;
     bool poCzasie();
+    bool przerwij();
     // The piece being read again (-1 none), the key it ends with (empty: the walk's last
     // piece), the stamp before it was read again, and the changed pieces still to be read.
     int ponawiany_ = -1;
@@ -238,7 +240,7 @@ private:
     std::vector<int> zmienione() const;
     bool zaPonawianym() const;
     void ponow(int kawalek);
-    bool wrocDo(int kawalek);
+    bool wrocDo(int kawalek, bool poCzasie = false);
     bool wrocDoZmiany();
 };
 

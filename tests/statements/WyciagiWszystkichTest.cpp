@@ -396,7 +396,10 @@ TEST_F(WyciagiWszystkichTest, RachunekZmienianyBezKoncaNazwanyIPominiety) {
 // Another terminal changes a title of one row at every border and each time its piece is read
 // again, while each reading again takes a second: the rounds never settle, and the part ends
 // after the returns' time (twice the first reading, at least 2 s) with the account named, as a
-// part changed at every border; the other account is written.
+// part changed at every border; the other account is written. A piece whose reading again
+// alone outlasts that time (three seconds, waiting for the lock) but which settles with
+// nothing changed meanwhile is the account's whole part: the time ends returns still to come,
+// never one that stands.
 TEST_F(WyciagiWszystkichTest, CzescNieUstalonaWCzasieNazwana) {
     wieleOperacji();
     db::Polaczenie inne;
@@ -437,6 +440,19 @@ TEST_F(WyciagiWszystkichTest, CzescNieUstalonaWCzasieNazwana) {
         // Each attempt reads the piece again three times (after 0, 1 and 2 s), not for rounds.
         EXPECT_GE(ponownie, 1);
         EXPECT_LE(ponownie, 3 * (ProbyCzesci + 1));
+    }
+    // Pieces of three rows: the row's day lies inside its piece, which alone is read again.
+    db::ustawKawalekKursora(3);
+    db::ustawAkcjePunktu("Kursor ponownie", [&] {
+        ++ponownie;
+        ustawZegar(klient::clock().teraz().addSecs(3));
+    });
+    for (const Wsad& w : wsady) {
+        SCOPED_TRACE(std::string(w.nazwa) + " settled late");
+        ponownie = 0;
+        EXPECT_EQ(w.zapisz(), QStringList());
+        EXPECT_GE(ponownie, 1);
+        EXPECT_LE(ponownie, ProbyCzesci);   // not read again in every attempt
     }
     db::ustawAkcjePunktu("Kursor kawalek", {});
     db::ustawAkcjePunktu("Kursor ponownie", {});
