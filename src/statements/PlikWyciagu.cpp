@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileDevice>
 
 #include <cerrno>
 
@@ -40,21 +41,35 @@ namespace {
 constexpr qint64 PamiecZamianDomyslna = 32 * 1024 * 1024;
 qint64 pamiecZamianTeraz = PamiecZamianDomyslna;
 
-[[noreturn]] void bladRoboczego(int kod) {
-    throw BladPliku(75, QStringLiteral("Nie można zapisać pliku roboczego zamian: %1").arg(PrzyczynaBleduZapisu(kod)));
+// The folder of the work files: the system's temporary folder, or the one TMPDIR names even
+// when it is not there (an empty name would put the file at the root).
+QString folderRoboczy() {
+    const QString t = QDir::tempPath();
+    return t.isEmpty() ? qEnvironmentVariable("TMPDIR") : t;
+}
+
+// The statement's own file named, and where its work file was to be.
+[[noreturn]] void bladRoboczego(const QIODevice& plik, int kod) {
+    QString nazwa;
+    if (const auto* f = dynamic_cast<const ZapisPliku*>(&plik)) nazwa = f->sciezka();
+    else if (const auto* f = dynamic_cast<const QFileDevice*>(&plik)) nazwa = f->fileName();
+    throw BladPliku(75, QStringLiteral("Nie można zapisać pliku %1 (plik roboczy w folderze %2): %3")
+                            .arg(QDir::toNativeSeparators(nazwa), QDir::toNativeSeparators(folderRoboczy()),
+                                 PrzyczynaBleduZapisu(kod)));
 }
 
 // A file nobody else can open: no name at all where the system allows it, else a name
 // removed the moment it is made. Its user's alone either way.
-int plikRoboczyZamian() {
-    const QByteArray katalog = QFile::encodeName(QDir::tempPath());
+int plikRoboczyZamian(const QIODevice& plik) {
+    const QByteArray katalog = QFile::encodeName(folderRoboczy());
+    if (katalog.isEmpty()) bladRoboczego(plik, ENOENT);
 #ifdef O_TMPFILE
     const int fd = ::open(katalog.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd >= 0) return fd;
 #endif
     QByteArray wzor = katalog + "/klient-zamiany-XXXXXX";
     const int t = ::mkostemp(wzor.data(), O_CLOEXEC);
-    if (t < 0) bladRoboczego(errno);
+    if (t < 0) bladRoboczego(plik, errno);
     ::unlink(wzor.constData());
     return t;
 }
@@ -69,14 +84,14 @@ WyjscieWyciagu::~WyjscieWyciagu() {
 }
 
 void WyjscieWyciagu::odlozZamiany() {
-    if (roboczy_ < 0) roboczy_ = plikRoboczyZamian();
+    if (roboczy_ < 0) roboczy_ = plikRoboczyZamian(plik_);
     for (Zamiana& z : zamiany_) {
         if (z.miejsce >= 0) continue;
         for (qint64 zapisano = 0; zapisano < z.bajty.size();) {
             const ssize_t n = ::pwrite(roboczy_, z.bajty.constData() + zapisano, static_cast<std::size_t>(z.bajty.size() - zapisano),
                                        static_cast<off_t>(wRoboczym_ + zapisano));
             if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) bladRoboczego(n < 0 ? errno : ENOSPC);
+            if (n <= 0) bladRoboczego(plik_, n < 0 ? errno : ENOSPC);
             zapisano += n;
         }
         z.miejsce = wRoboczym_;
@@ -94,7 +109,7 @@ QByteArray WyjscieWyciagu::bajtyZamiany(Zamiana& z) {
         const ssize_t n = ::pread(roboczy_, b.data() + przeczytano, static_cast<std::size_t>(z.dlugosc - przeczytano),
                                   static_cast<off_t>(z.miejsce + przeczytano));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) bladRoboczego(n < 0 ? errno : EIO);
+        if (n <= 0) bladRoboczego(plik_, n < 0 ? errno : EIO);
         przeczytano += n;
     }
     return b;

@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QCheckBox>
 #include <QDir>
+#include <QDirIterator>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
@@ -707,7 +709,10 @@ TEST_F(WyciagiWszystkichTest, ZmienioneKawalkiCzytaneOdNowaSame) {
 // The replacements kept past their memory go to the work file, and the commit puts them in a
 // portion at a time: with room for one byte, names of other lengths changed in two pieces read
 // already (each replacement its own portion, the second's place moved by the first's) give
-// the clean run's file after the change.
+// the clean run's file after the change. When the work file cannot be made (its folder gone,
+// as a full disk fails its write), the run fails naming the statement's file and that folder
+// (the ELIXIR-O run of a file per account names the account and goes on), and the file
+// written before stays as it was, with no work file left beside it.
 TEST_F(WyciagiWszystkichTest, ZamianyPozaPamieciaJakCzystyZapis) {
     wieleOperacji();
     db::Polaczenie inne;
@@ -717,27 +722,65 @@ TEST_F(WyciagiWszystkichTest, ZamianyPozaPamieciaJakCzystyZapis) {
     const QString zmiana = QStringLiteral(
         "UPDATE Wyciagi SET Nazwa_nadawcy_1 = 'NAZWA O WIELE DLUZSZA NIZ BYLA' WHERE NrRach = 12 AND Tytul_1 = 'TYTUL 8'; "
         "UPDATE Wyciagi SET Nazwa_nadawcy_1 = 'N', Tytul_1 = 'T' WHERE NrRach = 12 AND Tytul_1 = 'TYTUL 2'");
+    const std::map<std::string, QString> pliki = {
+        {"MT940", QStringLiteral("MT_20260301_20260310_12.sta")},
+        {"SIMP", QStringLiteral("SIMP_20260301_20260310_12.txt")},
+        {"Elixir masowe", QStringLiteral("FIRMA__11102010260000042270201111/El_20260301_20260310.pli")},
+        {"Elixir masowe, one file", QStringLiteral("El_20260301_20260310.pli")},
+    };
+    const QString brak = katalog() + QStringLiteral("/brak");
     for (const auto& w : wsadyZJednymPlikiem()) {
         SCOPED_TRACE(w.nazwa);
-        stan.przywroc();
-        db::ustawKawalekKursora(2);
-        ustawPamiecZamian(1);
-        int granic = 0, ponownie = 0;
-        db::ustawAkcjePunktu("Kursor kawalek", [&] {
-            if (++granic == 4) inne.wykonaj(zmiana);
-        });
-        db::ustawAkcjePunktu("Kursor ponownie", [&] { ++ponownie; });
+        int ponownie = 0;
+        // The batch with the change made at its fourth border, the replacements past their memory.
+        const auto zeZmiana = [&] {
+            stan.przywroc();
+            db::ustawKawalekKursora(2);
+            ustawPamiecZamian(1);
+            int granic = 0;
+            db::ustawAkcjePunktu("Kursor kawalek", [&] {
+                if (++granic == 4) inne.wykonaj(zmiana);
+            });
+            db::ustawAkcjePunktu("Kursor ponownie", [&] { ++ponownie; });
+            const auto zwolnij = qScopeGuard([] {
+                db::ustawAkcjePunktu("Kursor kawalek", {});
+                db::ustawAkcjePunktu("Kursor ponownie", {});
+                ustawPamiecZamian(0);
+                db::ustawKawalekKursora(0);
+            });
+            return w.zapisz(*this);
+        };
         usunPliki();
-        const QByteArray wCzasie = w.zapisz(*this);
-        db::ustawAkcjePunktu("Kursor kawalek", {});
-        db::ustawAkcjePunktu("Kursor ponownie", {});
-        ustawPamiecZamian(0);
-        db::ustawKawalekKursora(0);
+        const QByteArray wCzasie = zeZmiana();
         EXPECT_GE(ponownie, 2);
         stan.przywroc();
         inne.wykonaj(zmiana);
         usunPliki();
-        EXPECT_EQ(jakoTekst(wCzasie), jakoTekst(w.zapisz(*this)));
+        const QByteArray czysty = w.zapisz(*this);
+        EXPECT_EQ(jakoTekst(wCzasie), jakoTekst(czysty));
+
+        const bool byl = qEnvironmentVariableIsSet("TMPDIR");
+        const QByteArray tmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(brak));
+        QString opis;
+        try {
+            zeZmiana();
+        } catch (const BladPliku& b) {
+            opis = b.opis();
+        }
+        if (byl) qputenv("TMPDIR", tmp);
+        else qunsetenv("TMPDIR");
+        const QString sciezka = katalog() + QLatin1Char('/') + pliki.at(w.nazwa);
+        EXPECT_EQ(jakoTekst(czytaj(sciezka)), jakoTekst(czysty));
+        if (pliki.at(w.nazwa).contains(QLatin1Char('/'))) {
+            EXPECT_EQ(opis, QString());
+        } else {
+            EXPECT_TRUE(opis.contains(QDir::toNativeSeparators(sciezka))) << opis.toStdString();
+            EXPECT_TRUE(opis.contains(QDir::toNativeSeparators(brak))) << opis.toStdString();
+        }
+        QDirIterator resztki(katalog(), {QStringLiteral("*.~*"), QStringLiteral("klient-zamiany-*")}, QDir::Files,
+                             QDirIterator::Subdirectories);
+        EXPECT_FALSE(resztki.hasNext()) << resztki.next().toStdString();
     }
 }
 
