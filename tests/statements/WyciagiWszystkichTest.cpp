@@ -282,6 +282,34 @@ std::vector<PrzypadekWsadu> wsadyZJednymPlikiem() {
     return w;
 }
 
+// The batch `w` in pieces of two from the tables as `stan` keeps them, another terminal doing
+// `naGranicy` at the `granica`-th border and `wPunkcie` the first time the walk reaches
+// `punkt` (`razy`: how many times it did): its file, and a clean run's after both changes.
+std::pair<QByteArray, QByteArray> zZmianamiICzysty(WyciagiWszystkichTest& t, const PrzypadekWsadu& w, StanTabel& stan,
+                                                   int granica, const std::function<void()>& naGranicy, const char* punkt,
+                                                   const std::function<void()>& wPunkcie, int& razy) {
+    stan.przywroc();
+    db::ustawKawalekKursora(2);
+    int granic = 0;
+    razy = 0;
+    db::ustawAkcjePunktu("Kursor kawalek", [&] {
+        if (++granic == granica) naGranicy();
+    });
+    db::ustawAkcjePunktu(punkt, [&] {
+        if (++razy == 1) wPunkcie();
+    });
+    t.usunPliki();
+    const QByteArray wCzasie = w.zapisz(t);
+    db::ustawAkcjePunktu("Kursor kawalek", {});
+    db::ustawAkcjePunktu(punkt, {});
+    db::ustawKawalekKursora(0);
+    stan.przywroc();
+    naGranicy();
+    wPunkcie();
+    t.usunPliki();
+    return {wCzasie, w.zapisz(t)};
+}
+
 // The kind of a batch, as its settings are named ("<kind> data od").
 QString rodzajWsadu(const PrzypadekWsadu& w) {
     return w.nazwa[0] == 'M' ? QStringLiteral("MT940") : w.nazwa[0] == 'S' ? QStringLiteral("SIMP") : QStringLiteral("Elixir masowe");
@@ -706,6 +734,41 @@ TEST_F(WyciagiWszystkichTest, ZmienioneKawalkiCzytaneOdNowaSame) {
     db::ustawKawalekKursora(0);
 }
 
+// A piece read again goes on after its last row in a statement of its own. Between the two,
+// another terminal deletes the row it stopped at, moves one in right after it, deletes the
+// row before, or changes the amount of the one it stopped at: the change is above the stamp
+// noted before the piece, so no row is read twice nor skipped, and each file is a clean
+// run's after the changes.
+TEST_F(WyciagiWszystkichTest, ZmianaMiedzyInstrukcjamiPonawianegoJakCzystyZapis) {
+    wieleOperacji();
+    db::Polaczenie inne;
+    inne.otworz(katalog() + QStringLiteral("/tqklient.mdb"), kluczTestowy());
+    inne.ustawLimitOczekiwania(200);
+    StanTabel stan(baza());
+    // At the fourth border: the piece of TYTUL 1 and TYTUL 8 (2026-03-03) is read again.
+    const QString tytul = QStringLiteral("UPDATE Wyciagi SET Tytul_1 = 'NOWY' WHERE NrRach = 12 AND Tytul_1 = 'TYTUL 1'");
+    const auto sql = [](const char* t) { return [t](db::Polaczenie& b) { b.wykonaj(QString::fromUtf8(t)); }; };
+    const std::pair<const char*, std::function<void(db::Polaczenie&)>> wMiedzyCzasie[] = {
+        {"the row it stopped at deleted", sql("DELETE FROM Wyciagi WHERE NrRach = 12 AND Tytul_1 = 'TYTUL 8'")},
+        // A row of a later day moved to just after it (its counter above the stopping row's).
+        {"a row moved in after it",
+         sql("UPDATE Wyciagi SET Data_ksiegowania = '2026-03-03' WHERE NrRach = 12 AND Tytul_1 = 'TYTUL 9'")},
+        {"the row before deleted", sql("DELETE FROM Wyciagi WHERE NrRach = 12 AND Tytul_1 = 'NOWY'")},
+        {"the amount of the row it stopped at",
+         sql("UPDATE Wyciagi SET Kwota = Kwota + 7700, Saldo = Saldo + 7700 WHERE NrRach = 12 AND Tytul_1 = 'TYTUL 8'")},
+    };
+    for (const auto& w : wsadyZJednymPlikiem()) {
+        for (const auto& [opis, zmien] : wMiedzyCzasie) {
+            SCOPED_TRACE(std::string(w.nazwa) + ", " + opis);
+            int dalej = 0;
+            const auto [wCzasie, czysty] = zZmianamiICzysty(
+                *this, w, stan, 4, [&] { inne.wykonaj(tytul); }, "Kursor ponownie dalej", [&] { zmien(inne); }, dalej);
+            EXPECT_GE(dalej, 1);
+            EXPECT_EQ(jakoTekst(wCzasie), jakoTekst(czysty));
+        }
+    }
+}
+
 // The replacements kept past their memory go to the work file, and the commit puts them in a
 // portion at a time: with room for one byte, names of other lengths changed in two pieces read
 // already (each replacement its own portion, the second's place moved by the first's) give
@@ -802,27 +865,12 @@ TEST_F(WyciagiWszystkichTest, KawalkiBezLiniiNieCofajaZamianyNastepnego) {
     StanTabel stan(baza());
     for (const auto& w : wsadyZJednymPlikiem()) {
         SCOPED_TRACE(w.nazwa);
-        stan.przywroc();
-        db::ustawKawalekKursora(2);
-        int granic = 0, ponownie = 0;
-        db::ustawAkcjePunktu("Kursor kawalek", [&] {
-            if (++granic == 5) inne.wykonaj(masowa);
-        });
-        db::ustawAkcjePunktu("Kursor ponownie", [&] {
-            if (++ponownie == 1) inne.wykonaj(zwykla);
-        });
-        usunPliki();
-        const QByteArray wCzasie = w.zapisz(*this);
-        db::ustawAkcjePunktu("Kursor kawalek", {});
-        db::ustawAkcjePunktu("Kursor ponownie", {});
+        int ponownie = 0;
+        const auto [wCzasie, czysty] = zZmianamiICzysty(
+            *this, w, stan, 5, [&] { inne.wykonaj(masowa); }, "Kursor ponownie", [&] { inne.wykonaj(zwykla); }, ponownie);
         EXPECT_GE(ponownie, 2);
-        stan.przywroc();
-        inne.wykonaj(masowa);
-        inne.wykonaj(zwykla);
-        usunPliki();
-        EXPECT_EQ(jakoTekst(wCzasie), jakoTekst(w.zapisz(*this)));
+        EXPECT_EQ(jakoTekst(wCzasie), jakoTekst(czysty));
     }
-    db::ustawKawalekKursora(0);
 }
 
 // The accounts import moves account 12 to a new number (its row, operations and transfers in
