@@ -8,23 +8,40 @@
 //
 //     bench_statement_wait [operations, default 1200000] [batches, default MT940,SIMP,ELIXIR]
 //                          [writers, default numery] [whole, default 1: also the whole account in one piece]
+//                          [pairs, default 1] [memory, default obie: brak, sterta, strony or obie]
 //
 // The other terminal, each step every 10 ms: "numery" takes a transfer number; "przelewy" takes
 // a number and saves a transfer with it; "ksiegowania" books an operation into the same
 // account (the last day of the range); "tytul" changes the title of one of the account's
-// operations, chosen at random, every 2 s (the steps between only sleep).
+// operations, chosen at random, every 2 s (the steps between only sleep). "terminal" does what
+// another terminal does, a step every 50 ms: the booking of one operation of the account on the
+// range's last day through the answer's processing of the bank's history (which reads the day's
+// stored rows first), a transfer saved as the program copies one (a number taken, the copy
+// written), and every tenth step a title of a random operation of the account changed.
 //
-// Prints for each run: the batch's time with the other terminal and alone, the numbers taken,
+// Pairs: the batch alone, then beside the writer, that many times in turn (each ratio is of
+// the run beside the writer and the run alone just before it). Memory: how the process keeps
+// the engine's page memory (db::UstawPamiecSilnika): "brak" the allocator's defaults, "sterta"
+// the heap kept, "strony" each connection's page cache in one kept block, "obie" both (the
+// program's setting).
+//
+// Batches: any of MT940, SIMP, ELIXIR, and PISARZ (no batch: the other terminal alone for 5 s,
+// the floor of its waits). Prints for each run: the batch's time with the other terminal and alone, the numbers taken,
 // the median, 99th percentile and longest wait, the waits over 250 ms and over 1 s, the takings
-// that failed.
+// that failed, and the batch process's peak memory.
+#include "answers/Historia.h"
 #include "common/base/Formatowanie.h"
+#include "common/base/StronyKodowe.h"
 #include "common/base/Globalne.h"
 #include "db/EnvTQ.h"
 #include "db/Kursor.h"
+#include "db/PamiecSilnika.h"
 #include "db/Polaczenie.h"
+#include "db/Transakcja.h"
 #include "db/Recordset.h"
 #include "statements/PlikSimp.h"
 #include "statements/WyciagiWszystkich.h"
+#include "transfers/KopiaPrzelewu.h"
 #include "transfers/Numeracja.h"
 #include "NowaBaza.h"
 #include "Porownanie.h"
@@ -47,6 +64,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -91,9 +109,35 @@ void przygotuj(const QString& katalog, int ile) {
         wiersz.krok();
     }
     p.CommitTrans();
+    // The transfer the terminal's copies are made of.
+    test::WstawWiersz(p, QStringLiteral("Przelewy"),
+                      {{"Numer_przelewu", 0}, {"NrRach", 1}, {"Kwota", 100}, {"Tytul_1", QStringLiteral("FAKTURA 0")},
+                       {"Nazwa_odbiorcy_1", QStringLiteral("SPÓŁKA")}, {"Rachunek_odbiorcy", QStringLiteral("77102010260000042270207777")},
+                       {"Nazwa_nadawcy_1", QStringLiteral("PRZEDSIĘBIORSTWO HANDLOWE ŁĄKA")},
+                       {"Rachunek_nadawcy", QStringLiteral("11102010260000042270200001")}, {"Waluta", QStringLiteral("PLN")},
+                       {"Bank_1", QStringLiteral("PKO BP")}, {"Bank_nadawca", 10201026}, {"Bank_odbiorca", 10201026}, {"Wyslij", true},
+                       {"Data_przygotowania", DataISO(kDo)}, {"Priorytet", 1}, {"Zus", QStringLiteral(" ")}, {"Elixir", true},
+                       {"Strona", QStringLiteral("1")}, {"Operator", 1}, {"Modul_2", QStringLiteral("R")}, {"Numer_transmisji", 0},
+                       {"Numer_transmisji_2", 0}, {"Autoryzacje", QStringLiteral("  /  ")}, {"Statut", 1}, {"NumerPaczki", 0}});
 }
 
-enum class Pisarz { Numery, Przelewy, Ksiegowania, Tytul };
+enum class Pisarz { Numery, Przelewy, Ksiegowania, Tytul, Terminal };
+
+// One line of the bank's history file (Mazovia, fields as the bank writes them): an operation
+// of account 1 booked on the range's last day, its document number `n`.
+QByteArray liniaHistorii(int n) {
+    const QString dzien = kDo.toString(QStringLiteral("yyyyMMdd"));
+    QStringList f(41);
+    f[1] = dzien; f[2] = QStringLiteral("217"); f[3] = QStringLiteral("0"); f[4] = QStringLiteral("1.00");
+    f[5] = QStringLiteral("%1.00").arg(n); f[7] = f[8] = QStringLiteral("0.00"); f[10] = dzien; f[13] = QStringLiteral("?");
+    f[14] = QStringLiteral("1"); f[15] = QStringLiteral("1"); f[16] = QStringLiteral("T%1").arg(n); f[21] = QStringLiteral("A");
+    f[22] = QStringLiteral("PRZEDSIĘBIORSTWO HANDLOWE"); f[26] = QStringLiteral("SPÓŁKA Z O.O.");
+    f[30] = QStringLiteral("WPŁATA %1").arg(n); f[34] = QStringLiteral("11102010260000042270201111");
+    f[35] = QStringLiteral("11102010260000042270200001"); f[36] = QStringLiteral("PLN"); f[40] = QStringLiteral("T");
+    QStringList w;
+    for (int k = 0; k < 41; ++k) w << ((k >= 22 && k <= 35) ? QLatin1Char('"') + f[k] + QLatin1Char('"') : f[k]);
+    return WindowsNaMazovia(w.join(QLatin1Char(',')) + QLatin1Char(',')) + "\r\n";
+}
 
 const char* nazwa(Pisarz p) {
     switch (p) {
@@ -101,6 +145,7 @@ const char* nazwa(Pisarz p) {
     case Pisarz::Przelewy: return "przelewy";
     case Pisarz::Ksiegowania: return "ksiegowania";
     case Pisarz::Tytul: return "tytul";
+    case Pisarz::Terminal: return "terminal";
     }
     return "";
 }
@@ -130,8 +175,39 @@ bool krokTerminala(db::Polaczenie& p, Pisarz pisarz, int krok, int operacji) {
             p.wykonaj(QStringLiteral("UPDATE Wyciagi SET Tytul_1 = ? WHERE Numer = ?"),
                       {QStringLiteral("ZMIANA %1").arg(krok), 1 + std::rand() % operacji});
             return true;
+        case Pisarz::Terminal: {
+            // The answer's booking: the history file of one line, processed as an answer is.
+            const QString plik = QFileInfo(p.sciezka()).absolutePath() + QStringLiteral("/wyciagi_terminala.dbf");
+            QFile f(plik);
+            if (!f.open(QIODevice::WriteOnly) || f.write(liniaHistorii(krok)) < 0) return false;
+            f.close();
+            {
+                zwrotne::Postep postep;
+                zwrotne::StanObrobki stan(p, postep);
+                stan.numerTransmisji = krok;
+                db::Transakcja t(p);
+                if (zwrotne::Aktualizujwyciagi2(stan, plik) != 0) return false;
+                t.zatwierdz();
+            }
+            // A transfer saved as a copy of another, under a number of its own.
+            const int n = przelewy::DajNumerPrzelewu(p);
+            if (n <= 0) return false;
+            przelewy::WartosciKopii kopia = przelewy::NowyWKolejce(n);
+            kopia[QStringLiteral("Tytul_1")] = QStringLiteral("FAKTURA %1").arg(n);
+            {
+                db::Transakcja t(p);
+                przelewy::WstawKopiePrzelewu(
+                    p, p.wartosc(QStringLiteral("SELECT rowid FROM Przelewy WHERE Numer_przelewu = 0")).toLongLong(), kopia);
+                t.zatwierdz();
+            }
+            if (krok % 10 == 0)
+                p.wykonaj(QStringLiteral("UPDATE Wyciagi SET Tytul_1 = ? WHERE Numer = ?"),
+                          {QStringLiteral("ZMIANA %1").arg(krok), 1 + std::rand() % operacji});
+            return true;
         }
-    } catch (const std::exception&) {
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "terminal: %s\n", e.what());
     }
     return false;
 }
@@ -149,22 +225,27 @@ int terminal(const QString& plik, const QString& wyjscie, int stop, int gotowy, 
         const qint64 t = mikrosekundy();
         const bool zrobiony = krokTerminala(terminal.p, pisarz, krok, operacji);
         if (pisarz != Pisarz::Tytul || krok % 200 == 0) out << (zrobiony ? "" : "0 ") << t << ' ' << (mikrosekundy() - t) << '\n';
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(pisarz == Pisarz::Terminal ? 50 : 10));
     }
     return 0;
 }
 
-enum Format { MT940, SIMP, ELIXIR };
+// PISARZ: no batch, the other terminal alone for 5 s (its own times, the floor of its waits).
+enum Format { MT940, SIMP, ELIXIR, PISARZ };
 
-void przebieg(const QString& katalog, Format f, bool wKawalkach, Pisarz pisarz, int operacji) {
+void przebieg(const QString& katalog, Format f, bool wKawalkach, Pisarz pisarz, int operacji, int para) {
     db::ustawKawalekKursora(wKawalkach ? 0 : INT_MAX);
     db::Recordset rachunki;
     rachunki.Open(db::Env().dbBaza(), QStringLiteral("SELECT * FROM Rachunki ORDER BY NrRach"), {}, true);
     const ZakresWsadu z{kOd, kDo, katalog, kDzis};
     // Accounts the batch could not write (read again while the other terminal commits).
     qsizetype niezapisane = 0;
+    bool zPisarzem = false;
     auto wsad = [&] {
         switch (f) {
+        case PISARZ:
+            if (zPisarzem) std::this_thread::sleep_for(std::chrono::seconds(5));
+            break;
         case MT940: niezapisane = ZapiszMT940Wszystkie(rachunki, z, nullptr).size(); break;
         case SIMP: niezapisane = ZapiszSimpWszystkie(rachunki, z, nullptr).size(); break;
         case ELIXIR:
@@ -174,8 +255,9 @@ void przebieg(const QString& katalog, Format f, bool wKawalkach, Pisarz pisarz, 
     };
     // The batch alone first: its own time, without the other terminal's commits.
     auto t0 = std::chrono::steady_clock::now();
+    double c0 = bench::czasCpu();
     wsad();
-    const double sam = bench::sekundyOd(t0);
+    const double sam = bench::sekundyOd(t0), samCpu = bench::czasCpu() - c0;
     const QString wyjscie = katalog + QStringLiteral("/terminal.txt");
     int stop[2], gotowy[2];
     if (::pipe(stop) != 0 || ::pipe(gotowy) != 0) std::exit(3);
@@ -190,8 +272,10 @@ void przebieg(const QString& katalog, Format f, bool wKawalkach, Pisarz pisarz, 
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     const qint64 poczatek = mikrosekundy();
     const auto t = std::chrono::steady_clock::now();
+    zPisarzem = true;
+    c0 = bench::czasCpu();
     wsad();
-    const double sekundy = bench::sekundyOd(t);
+    const double sekundy = bench::sekundyOd(t), cpu = bench::czasCpu() - c0;
     (void)::write(stop[1], "s", 1);
     int stan = 0;
     ::waitpid(pid, &stan, 0);
@@ -217,10 +301,15 @@ void przebieg(const QString& katalog, Format f, bool wKawalkach, Pisarz pisarz, 
     }
     std::sort(czasy.begin(), czasy.end());
     const auto ponad = [&](double ms) { return czasy.end() - std::upper_bound(czasy.begin(), czasy.end(), ms); };
-    std::printf("%-9s %-12s %-11s wsad %6.2f s (sam %6.2f s, %.2f x), zapisow %4zu, mediana %6.1f ms, 99%% %7.1f ms, najdluzej %8.1f ms (od %.2f s), "
+    rusage r{};
+    ::getrusage(RUSAGE_SELF, &r);
+    double obciazenie[1] = {0};
+    ::getloadavg(obciazenie, 1);
+    std::printf("%-9s %-12s %-11s para %d, obciazenie %.1f, szczyt %ld MB, wsad %6.2f s (sam %6.2f s, %.2f x), cpu %6.2f s (sam %6.2f s, %.2f x), zapisow %4zu, mediana %6.1f ms, 99%% %7.1f ms, najdluzej %8.1f ms (od %.2f s), "
                 "ponad 250 ms %ld, ponad 1 s %ld, bledy %d, niezapisane %ld\n",
-                f == MT940 ? "MT940" : f == SIMP ? "SIMP" : "ELIXIR-O", wKawalkach ? "w kawalkach" : "w calosci", nazwa(pisarz),
-                sekundy, sam, sekundy / sam,
+                f == MT940 ? "MT940" : f == SIMP ? "SIMP" : f == ELIXIR ? "ELIXIR-O" : "PISARZ", wKawalkach ? "w kawalkach" : "w calosci", nazwa(pisarz),
+                para, obciazenie[0], r.ru_maxrss / 1024,
+                sekundy, sam, sekundy / sam, cpu, samCpu, samCpu > 0 ? cpu / samCpu : 0.0,
                 czasy.size(), czasy.empty() ? 0.0 : bench::mediana(czasy),
                 czasy.empty() ? 0.0 : czasy[czasy.size() * 99 / 100], czasy.empty() ? 0.0 : czasy.back(), kiedy,
                 static_cast<long>(ponad(250)), static_cast<long>(ponad(1000)), bledy, static_cast<long>(niezapisane));
@@ -230,8 +319,13 @@ void przebieg(const QString& katalog, Format f, bool wKawalkach, Pisarz pisarz, 
 } // namespace
 
 int main(int argc, char** argv) {
+    const QString pamiec = argc > 6 ? QString::fromLatin1(argv[6]) : QStringLiteral("obie");
+    const bool ustawiona = pamiec != QLatin1String("brak") &&
+                           db::UstawPamiecSilnika({pamiec != QLatin1String("strony"), pamiec != QLatin1String("sterta")});
     QCoreApplication app(argc, argv);
     const int ile = argc > 1 ? std::atoi(argv[1]) : 1200000;
+    const int pary = argc > 5 ? std::max(1, std::atoi(argv[5])) : 1;
+    std::printf("pamiec: %s (ustawiona: %d)\n", qPrintable(pamiec), ustawiona);
     QTemporaryDir katalog;
     const auto t = std::chrono::steady_clock::now();
     przygotuj(katalog.path(), ile);
@@ -239,12 +333,13 @@ int main(int argc, char** argv) {
     const QString rodzaje = argc > 2 ? QString::fromLatin1(argv[2]) : QStringLiteral("MT940,SIMP,ELIXIR");
     const QString pisarze = argc > 3 ? QString::fromLatin1(argv[3]) : QStringLiteral("numery");
     const bool calosc = argc > 4 ? std::atoi(argv[4]) != 0 : true;
-    for (const Pisarz pisarz : {Pisarz::Numery, Pisarz::Przelewy, Pisarz::Ksiegowania, Pisarz::Tytul}) {
+    for (const Pisarz pisarz : {Pisarz::Numery, Pisarz::Przelewy, Pisarz::Ksiegowania, Pisarz::Tytul, Pisarz::Terminal}) {
         if (!pisarze.contains(QLatin1String(nazwa(pisarz)))) continue;
-        for (const Format f : {MT940, SIMP, ELIXIR}) {
-            if (!rodzaje.contains(QLatin1String(f == MT940 ? "MT940" : f == SIMP ? "SIMP" : "ELIXIR"))) continue;
-            for (const bool wKawalkach : {true, false})
-                if (wKawalkach || calosc) przebieg(katalog.path(), f, wKawalkach, pisarz, ile);
+        for (const Format f : {PISARZ, MT940, SIMP, ELIXIR}) {
+            if (!rodzaje.contains(QLatin1String(f == MT940 ? "MT940" : f == SIMP ? "SIMP" : f == ELIXIR ? "ELIXIR" : "PISARZ"))) continue;
+            for (int para = 1; para <= pary; ++para)
+                for (const bool wKawalkach : {true, false})
+                    if (wKawalkach || calosc) przebieg(katalog.path(), f, wKawalkach, pisarz, ile, para);
         }
     }
     return 0;

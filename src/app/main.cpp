@@ -1,5 +1,6 @@
 // klient: the program. The optional command-line argument names the database directory.
 #include "common/base/ObslugaBledu.h"
+#include "db/PamiecSilnika.h"
 #include "shell/formy/Aplikacja.h"
 #include "shell/formy/Start.h"
 
@@ -7,6 +8,7 @@
 #include <QStringList>
 
 int main(int argc, char* argv[]) {
+    klient::db::UstawPamiecSilnika();   // before the first connection
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(true);
     klient::shell::UstawAplikacje();

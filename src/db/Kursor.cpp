@@ -1,5 +1,6 @@
 #include "db/Kursor.h"
 
+#include "common/base/Clock.h"
 #include "db/PunktPrzerwania.h"
 #include "db/RecordsetDane.h"
 
@@ -25,6 +26,10 @@ constexpr auto CzasKawalka = std::chrono::milliseconds(100);
 // happens under the lock too, so a busy machine makes 2,000 rows far longer than 100 ms.
 constexpr int KrokCzasu = 250;
 bool przedluzaj = true;
+// The returns after the walk's first end (pieces read again, the walk read on from a changed
+// piece) may take twice as long as that first reading, and at least this: a walk whose rows
+// another terminal keeps changing faster than it reads them again ends, not one moment.
+constexpr qint64 UstalanieMs = 2000;
 
 void sprawdzParametry(const Zapytanie& st, qsizetype ile) {
     if (st.liczbaParametrow() != ile)
@@ -168,6 +173,7 @@ Kursor::Kursor(Polaczenie& db, const ZapytanieKursora& z, qint64 granica, int ka
     zwiazKawalek(st_, -1);
     instrukcji_ = 1;
     poczatekInstrukcji_ = std::chrono::steady_clock::now();
+    poczatekPrzejscia_ = clock().teraz();
     zmiana_ = zmianaPrzed_ = najwyzszaZmiana();
     stempelWKawalku_ = !z.zmiany.tabela.isEmpty();
     opiszPola(st_.liczbaKolumn() - klucze_ - (z.odcisk ? 1 : 0));
@@ -213,10 +219,14 @@ void Kursor::opiszPola(int n) {
 
 bool Kursor::krok() {
     if (koniec_) return wiersz_ = false;
-    if (kawalek_ > 0 && wKawalku_ > 0 && ponawiany_ < 0 &&
+    // A piece read again ends by time (or size) as the first reading did, and goes on after
+    // its last row in a statement of its own, up to its own last key.
+    if (kawalek_ > 0 && wKawalku_ > 0 &&
         (przedluzaj_ ? wKawalku_ % KrokCzasu == 0 && std::chrono::steady_clock::now() - poczatekInstrukcji_ >= CzasKawalka
-                     : wKawalku_ % kawalek_ == 0))
-        nastepnyKawalek();
+                     : wKawalku_ % kawalek_ == 0)) {
+        if (ponawiany_ < 0) nastepnyKawalek();
+        else dalejPonawianego();
+    }
     for (;;) {
         wiersz_ = wKawalku_ == 0 && kawalek_ > 0 ? krokPoZamek() : st_.krok();
         // A piece read again ends at its own last key.
@@ -274,10 +284,14 @@ void Kursor::zapamietajWiersz() {
     odcisk_ = wmieszaj(odcisk_, wiersz);
 }
 
-void Kursor::nastepnyKawalek() {
+void Kursor::kluczWiersza() {
     const int pierwszy = static_cast<int>(pola_.size());
     klucz_.clear();
     for (int j = 0; j < klucze_; ++j) klucz_ << (st_.jestNull(pierwszy + j) ? QVariant() : st_.wartosc(pierwszy + j));
+}
+
+void Kursor::nastepnyKawalek() {
+    kluczWiersza();
     // The highest stamp, read while the last piece still holds the lock (no wait for it):
     // what the next piece reads is at least that state.
     const qint64 zmiana = zapytanie_.zmiany.tabela.isEmpty() ? 0 : najwyzszaZmiana();
@@ -289,6 +303,16 @@ void Kursor::nastepnyKawalek() {
         stempelWKawalku_ = true;
         if (nawrot_.poczatek) nawrot_.poczatek(static_cast<int>(kawalki_.size()));
     }
+    przejdzDoEtapu(klucze_ - 1);
+}
+
+// The piece read again lets the lock go after its last row read and goes on from there: the
+// stamp noted before it began is below every change made meanwhile, so such a change marks
+// the piece again.
+void Kursor::dalejPonawianego() {
+    kluczWiersza();
+    st_.reset();   // the read lock is let go here
+    punktPrzerwania("Kursor ponownie dalej");
     przejdzDoEtapu(klucze_ - 1);
 }
 
@@ -412,10 +436,10 @@ void Kursor::ponow(int i) {
 }
 
 // What was written taken back to before piece i, and the rows read on from there. Past the
-// bound the walk ends, not one moment.
-bool Kursor::wrocDo(int i) {
+// bound, or past the returns' time, the walk ends, not one moment.
+bool Kursor::wrocDo(int i, bool poCzasie) {
     nawrot_.cofnij(i);
-    if (nawroty_ >= nawrot_.razy) {
+    if (nawroty_ >= nawrot_.razy || poCzasie) {
         przerwany_ = true;
         return false;
     }
@@ -428,13 +452,26 @@ bool Kursor::wrocDo(int i) {
     return true;
 }
 
+// Whether the returns have taken their time (the first call notes the walk's first end).
+bool Kursor::poCzasie() {
+    const QDateTime teraz = clock().teraz();
+    if (!koniecPierwszego_.isValid()) {
+        koniecPierwszego_ = teraz;
+        return false;
+    }
+    return koniecPierwszego_.msecsTo(teraz) > std::max(UstalanieMs, 2 * poczatekPrzejscia_.msecsTo(koniecPierwszego_));
+}
+
 bool Kursor::wrocDoZmiany() {
     if (!nawrot_.cofnij || zapytanie_.zmiany.tabela.isEmpty() || kawalki_.empty()) return false;
+    // The time ends only a return still to come: a piece read again that stands, with nothing
+    // changed since, ends the walk one moment however long its reading took.
+    const bool poCzasie = this->poCzasie();
     if (ponawiany_ >= 0) {
         const int i = std::exchange(ponawiany_, -1);
         if (!nawrot_.zamien(i)) {
             doPonowienia_.clear();
-            return wrocDo(i);
+            return wrocDo(i, poCzasie);
         }
         if (static_cast<std::size_t>(i) < kawalki_.size()) {
             Kawalek& k = kawalki_[static_cast<std::size_t>(i)];
@@ -443,6 +480,7 @@ bool Kursor::wrocDoZmiany() {
             zmiana_ = zmianaPrzed_ = zmianaPonawianego_;
         }
         if (!doPonowienia_.empty()) {
+            if (poCzasie) return przerwij();
             const int nastepny = doPonowienia_.back();
             doPonowienia_.pop_back();
             ponow(nastepny);
@@ -451,6 +489,7 @@ bool Kursor::wrocDoZmiany() {
     }
     const std::vector<int> zmienione = this->zmienione();
     if (zmienione.empty() || zmienione.front() == 0) return false;
+    if (poCzasie) return przerwij();
     if (nawrot_.odloz && rundy_ < nawrot_.rundy) {
         ++rundy_;
         doPonowienia_.assign(zmienione.rbegin(), zmienione.rend() - 1);
@@ -458,6 +497,12 @@ bool Kursor::wrocDoZmiany() {
         return true;
     }
     return wrocDo(zmienione.front());
+}
+
+// The returns end with the part not one moment (its replacements dropped with it).
+bool Kursor::przerwij() {
+    przerwany_ = true;
+    return false;
 }
 
 bool Kursor::jednaChwila() const {

@@ -21,6 +21,7 @@
 
 #include <QByteArrayView>
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -117,15 +118,20 @@ public:
     //
     // At the walk's end, the pieces a stamp came after (each compared with the stamp before
     // it was read) are read again, each alone over the keys it had (after the last key of
-    // the piece before it, up to its own last key): `odloz(i)` is told before piece i is read
-    // again (what the rows carry put back to where it stood before the piece, its lines
-    // going aside), `zamien(i)` after its last row. True: the piece ended as it had before
+    // the piece before it, up to its own last key; its statements end by time or size as the
+    // first reading's did, each going on after the last row read): `odloz(i)` is told before
+    // piece i is read again (what the rows carry put back to where it stood before the piece,
+    // its lines going aside), `zamien(i)` after its last row, whatever the count of rows it
+    // read (a statement's size never cuts it short). True: the piece ended as it had before
     // (the same carried to the next piece), its new lines stand for its old ones and the
     // walk's end is put back; the next changed piece is read again, and when the round is
     // over, the stamps are checked again for every piece, at most `rundy` rounds. False, or
     // without `odloz`, or once the rounds are spent: the walk goes back to that piece with
     // `cofnij` and its rows go on from there to the end, at most `razy` times. The first
-    // piece changed: the walk ends (the caller reads it whole again or not at all).
+    // piece changed: the walk ends (the caller reads it whole again or not at all). All the
+    // returns may take twice the time of the walk up to its first end (at least 2 s, by the
+    // Clock); then a return still to come ends the walk as when the returns were spent (a
+    // piece that stands, nothing changed since, still ends it one moment).
     // jednaChwila() then checks the walk as it ended.
     struct Nawrot {
         std::function<void(int)> poczatek;
@@ -159,7 +165,9 @@ public:
 private:
     Kursor(Polaczenie& db, const ZapytanieKursora& z, qint64 granica, int kawalek);
     void opiszPola(int kolumny);
+    void kluczWiersza();   // klucz_ = the current row's key
     void nastepnyKawalek();
+    void dalejPonawianego();
     bool nastepnyEtap();
     void przejdzDoEtapu(int etap);
     QString tekstEtapu(int etap) const;
@@ -216,6 +224,10 @@ private:
     int nawroty_ = 0;
     int rundy_ = 0;
     bool przerwany_ = false;   // a piece still changed when the returns were spent
+    // The walk's start and its first end (the returns' time runs from there; the Clock's).
+    QDateTime poczatekPrzejscia_, koniecPierwszego_;
+    bool poCzasie();
+    bool przerwij();
     // The piece being read again (-1 none), the key it ends with (empty: the walk's last
     // piece), the stamp before it was read again, and the changed pieces still to be read.
     int ponawiany_ = -1;
@@ -228,7 +240,7 @@ private:
     std::vector<int> zmienione() const;
     bool zaPonawianym() const;
     void ponow(int kawalek);
-    bool wrocDo(int kawalek);
+    bool wrocDo(int kawalek, bool poCzasie = false);
     bool wrocDoZmiany();
 };
 

@@ -11,7 +11,14 @@
 #include <cstring>
 #include <utility>
 
+#include <QDir>
+#include <QFile>
+#include <QFileDevice>
+
+#include <cerrno>
+
 #include <fcntl.h>
+#include <unistd.h>
 
 namespace klient::wyciagi {
 
@@ -27,6 +34,85 @@ RachunekPliku RachunekPliku::z(db::Recordset& r) {
                           r.Fields(QStringLiteral("Nazwa_nadawcy_3")).Value(), r.Fields(QStringLiteral("Nazwa_nadawcy_4")).Value());
     k.vat = r.tekst(QStringLiteral("VAT"));
     return k;
+}
+
+namespace {
+
+constexpr qint64 PamiecZamianDomyslna = 32 * 1024 * 1024;
+qint64 pamiecZamianTeraz = PamiecZamianDomyslna;
+
+// The folder of the work files: the system's temporary folder, or the one TMPDIR names even
+// when it is not there (an empty name would put the file at the root).
+QString folderRoboczy() {
+    const QString t = QDir::tempPath();
+    return t.isEmpty() ? qEnvironmentVariable("TMPDIR") : t;
+}
+
+// The statement's own file named, and where its work file was to be.
+[[noreturn]] void bladRoboczego(const QIODevice& plik, int kod) {
+    QString nazwa;
+    if (const auto* f = dynamic_cast<const ZapisPliku*>(&plik)) nazwa = f->sciezka();
+    else if (const auto* f = dynamic_cast<const QFileDevice*>(&plik)) nazwa = f->fileName();
+    throw BladPliku(75, QStringLiteral("Nie można zapisać pliku %1 (plik roboczy w folderze %2): %3")
+                            .arg(QDir::toNativeSeparators(nazwa), QDir::toNativeSeparators(folderRoboczy()),
+                                 PrzyczynaBleduZapisu(kod)));
+}
+
+// A file nobody else can open: no name at all where the system allows it, else a name
+// removed the moment it is made. Its user's alone either way.
+int plikRoboczyZamian(const QIODevice& plik) {
+    const QByteArray katalog = QFile::encodeName(folderRoboczy());
+    if (katalog.isEmpty()) bladRoboczego(plik, ENOENT);
+#ifdef O_TMPFILE
+    const int fd = ::open(katalog.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0) return fd;
+#endif
+    QByteArray wzor = katalog + "/klient-zamiany-XXXXXX";
+    const int t = ::mkostemp(wzor.data(), O_CLOEXEC);
+    if (t < 0) bladRoboczego(plik, errno);
+    ::unlink(wzor.constData());
+    return t;
+}
+
+} // namespace
+
+qint64 pamiecZamian() { return pamiecZamianTeraz; }
+void ustawPamiecZamian(qint64 bajty) { pamiecZamianTeraz = bajty > 0 ? bajty : PamiecZamianDomyslna; }
+
+WyjscieWyciagu::~WyjscieWyciagu() {
+    if (roboczy_ >= 0) ::close(roboczy_);
+}
+
+void WyjscieWyciagu::odlozZamiany() {
+    if (roboczy_ < 0) roboczy_ = plikRoboczyZamian(plik_);
+    for (Zamiana& z : zamiany_) {
+        if (z.miejsce >= 0) continue;
+        for (qint64 zapisano = 0; zapisano < z.bajty.size();) {
+            const ssize_t n = ::pwrite(roboczy_, z.bajty.constData() + zapisano, static_cast<std::size_t>(z.bajty.size() - zapisano),
+                                       static_cast<off_t>(wRoboczym_ + zapisano));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) bladRoboczego(plik_, n < 0 ? errno : ENOSPC);
+            zapisano += n;
+        }
+        z.miejsce = wRoboczym_;
+        z.dlugosc = z.bajty.size();
+        wRoboczym_ += z.dlugosc;
+        z.bajty = QByteArray();
+    }
+    wPamieci_ = 0;
+}
+
+QByteArray WyjscieWyciagu::bajtyZamiany(Zamiana& z) {
+    if (z.miejsce < 0) return std::exchange(z.bajty, QByteArray());
+    QByteArray b(z.dlugosc, Qt::Uninitialized);
+    for (qint64 przeczytano = 0; przeczytano < z.dlugosc;) {
+        const ssize_t n = ::pread(roboczy_, b.data() + przeczytano, static_cast<std::size_t>(z.dlugosc - przeczytano),
+                                  static_cast<off_t>(z.miejsce + przeczytano));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) bladRoboczego(plik_, n < 0 ? errno : EIO);
+        przeczytano += n;
+    }
+    return b;
 }
 
 void WyjscieWyciagu::linia(const QString& t) {
@@ -54,7 +140,10 @@ void WyjscieWyciagu::odmowa() const {
 
 void WyjscieWyciagu::cofnijDo(qint64 m) {
     if (naBoku_) zBoku(false);
-    while (!zamiany_.empty() && zamiany_.back().od >= m) zamiany_.pop_back();
+    while (!zamiany_.empty() && zamiany_.back().od >= m) {
+        wPamieci_ -= zamiany_.back().bajty.size();
+        zamiany_.pop_back();
+    }
     if (m >= wydane_) {
         bajty_.truncate(m - wydane_);
         return;
@@ -85,24 +174,47 @@ void WyjscieWyciagu::zBoku(bool zachowaj) {
     // starts: a replacement is the one before it only for the same range, and no bytes for
     // no bytes change nothing.
     if (zachowaj && (bokDo_ > bokOd_ || !bajty_.isEmpty())) {
-        ZamianaBajtow z{bokOd_, bokDo_, QByteArray(bajty_.constData(), bajty_.size())};
-        const auto i = std::lower_bound(zamiany_.begin(), zamiany_.end(), z, [](const ZamianaBajtow& a, const ZamianaBajtow& b) {
+        Zamiana z{bokOd_, bokDo_, QByteArray(bajty_.constData(), bajty_.size())};
+        wPamieci_ += z.bajty.size();
+        const auto i = std::lower_bound(zamiany_.begin(), zamiany_.end(), z, [](const Zamiana& a, const Zamiana& b) {
             return std::pair(a.od, a.do_) < std::pair(b.od, b.do_);
         });
-        if (i != zamiany_.end() && i->od == z.od && i->do_ == z.do_) *i = std::move(z);
-        else zamiany_.insert(i, std::move(z));
+        if (i != zamiany_.end() && i->od == z.od && i->do_ == z.do_) {
+            wPamieci_ -= i->bajty.size();   // a place it had in the work file is left unused
+            *i = std::move(z);
+        } else {
+            zamiany_.insert(i, std::move(z));
+        }
+        if (wPamieci_ > pamiecZamianTeraz) odlozZamiany();
     }
     std::swap(bajty_, glowne_);
     glowne_.resize(0);
 }
 
+// The replacements put in some pamiecZamian() bytes at a time: each portion's places moved
+// by what the portions before it made longer or shorter.
 void WyjscieWyciagu::domknij() {
     zakoncz();
     if (zamiany_.empty()) return;
     auto* f = dynamic_cast<ZapisPliku*>(&plik_);
     if (!f) odmowa();
-    f->zastap(zamiany_);
+    std::vector<ZamianaBajtow> porcja;
+    qint64 wPorcji = 0, przesuniecie = 0;
+    const auto wstaw = [&] {
+        f->zastap(porcja);
+        for (const ZamianaBajtow& z : porcja) przesuniecie += z.bajty.size() - (z.do_ - z.od);
+        porcja.clear();
+        wPorcji = 0;
+    };
+    for (Zamiana& z : zamiany_) {
+        const qint64 dlugosc = z.miejsce >= 0 ? z.dlugosc : z.bajty.size();
+        if (!porcja.empty() && wPorcji + dlugosc > pamiecZamianTeraz) wstaw();
+        porcja.push_back({z.od + przesuniecie, z.do_ + przesuniecie, bajtyZamiany(z)});
+        wPorcji += dlugosc;
+    }
+    wstaw();
     zamiany_.clear();
+    wPamieci_ = 0;
     wydane_ = f->pos();
 }
 

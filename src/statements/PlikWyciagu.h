@@ -40,9 +40,17 @@ struct RachunekPliku {
 // Text lines into a file in Windows-1250, each ended by CR LF. The lines are handed to the
 // file some 64 KB at a time; zakoncz() hands over the rest and comes before the file is
 // committed.
+// The replacements kept for the commit hold at most this many bytes in memory (the rest in
+// a work file of the process's own); the commit puts them in at most this many at a time.
+qint64 pamiecZamian();
+void ustawPamiecZamian(qint64 bajty);   // 0 or less: the default (32 MB); tests make it small
+
 class WyjscieWyciagu {
 public:
     explicit WyjscieWyciagu(QIODevice& plik) : plik_(plik) {}
+    ~WyjscieWyciagu();
+    WyjscieWyciagu(const WyjscieWyciagu&) = delete;
+    WyjscieWyciagu& operator=(const WyjscieWyciagu&) = delete;
     void linia(const QString& tekst);   // BladPliku when the file refuses the bytes
     // A line written straight in Windows-1250: its bytes appended to bufor(), then
     // koniecLinii() (which may hand the lines over, as linia() does).
@@ -62,7 +70,9 @@ public:
     // Lines written again for the bytes from `od` to `do_` (places zapisane() gave): from
     // naBok() they go aside, in memory, until zBoku(), which with `zachowaj` keeps them to
     // replace those bytes (instead of any kept for them before). The bytes written before
-    // keep their places; zakoncz() puts the replacements into the file.
+    // keep their places; domknij() puts the replacements into the file. Past pamiecZamian()
+    // bytes the replacements kept go to a nameless work file (in the system's temporary
+    // folder, open only to this process through its descriptor) until then.
     void naBok(qint64 od, qint64 do_);
     // Between two pieces of a walk (no lock held): the file waits for its disk here
     // (ZapisPliku::poczekajNaDysk), not while a piece is read.
@@ -77,7 +87,19 @@ private:
     bool naBoku_ = false;
     BajtyWyjscia glowne_;
     qint64 bokOd_ = 0, bokDo_ = 0;
-    std::vector<ZamianaBajtow> zamiany_;   // in the order of their places
+    // A replacement kept: its bytes in memory, or (miejsce >= 0) `dlugosc` bytes at that
+    // place of the work file.
+    struct Zamiana {
+        qint64 od = 0, do_ = 0;
+        QByteArray bajty;
+        qint64 miejsce = -1, dlugosc = 0;
+    };
+    std::vector<Zamiana> zamiany_;   // in the order of their places
+    qint64 wPamieci_ = 0;            // their bytes held in memory
+    int roboczy_ = -1;               // the work file's descriptor
+    qint64 wRoboczym_ = 0;           // its length
+    void odlozZamiany();             // the replacements in memory into the work file
+    QByteArray bajtyZamiany(Zamiana& z);
 };
 
 // One run of a writer over the window's rows.

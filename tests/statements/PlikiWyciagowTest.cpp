@@ -9,6 +9,7 @@
 #include "statements/PlikWyciagu.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -152,7 +153,10 @@ TEST_F(PlikiWyciagowTest, MT940WiekszyNizPorcjaDatowanyOstatniaOperacja) {
 // Pieces of a walk written into one file, some of them with no line (a range of no bytes
 // where the next piece's range starts), then read again in rounds, each round's lines
 // replacing the piece's old ones: the file holds every piece's latest lines, whatever the
-// order of the rounds, and a cut back to a piece drops the replacements from there on.
+// order of the rounds, and a cut back to a piece drops the replacements from there on. The
+// same with the replacements past their memory in the work file, put in a portion at a time
+// (one replacement each, or lines where there were none with a piece gone in one portion,
+// the next one's place moved by both).
 TEST(WyjscieWyciaguTest, KazdyKawalekMaSwojeOstatnieLinie) {
     struct Runda {
         int kawalek;         // read again
@@ -171,36 +175,42 @@ TEST(WyjscieWyciaguTest, KazdyKawalekMaSwojeOstatnieLinie) {
         {"the same piece twice", {{3, "B2"}, {2, ""}, {3, "B3"}, {4, "C2"}}, -1, "A B3 C2 Z"},
         {"cut at the piece after the empty ones", {{3, "B2"}, {2, ""}}, 3, "A E Z"},
         {"cut at the last piece", {{3, "B2"}, {2, ""}, {4, "C2"}}, 4, "A B2 E Z"},
+        {"lines where there were none, a piece gone, one longer", {{1, "XX"}, {3, ""}, {4, "C22"}}, -1, "A XX C22 Z"},
+        {"the same, cut at the last piece", {{1, "XX"}, {3, ""}, {4, "C22"}}, 4, "A XX E Z"},
     };
     const QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    for (const Przypadek& p : przypadki) {
-        SCOPED_TRACE(p.nazwa);
-        const QString cel = dir.filePath(QStringLiteral("SIMP.txt"));
-        ZapisPliku plik(cel);
-        WyjscieWyciagu out(plik);
-        std::vector<qint64> granice;   // where each piece starts, and the walk's end
-        for (const char* l : {"A", "", "", "B", "C"}) {
+    const auto pamiec = qScopeGuard([] { ustawPamiecZamian(0); });
+    for (const qint64 bajty : {0, 1, 4}) {
+        for (const Przypadek& p : przypadki) {
+            SCOPED_TRACE(std::string(p.nazwa) + ", memory " + std::to_string(bajty));
+            ustawPamiecZamian(bajty);
+            const QString cel = dir.filePath(QStringLiteral("SIMP.txt"));
+            ZapisPliku plik(cel);
+            WyjscieWyciagu out(plik);
+            std::vector<qint64> granice;   // where each piece starts, and the walk's end
+            for (const char* l : {"A", "", "", "B", "C"}) {
+                granice.push_back(out.zapisane());
+                if (*l) out.linia(QString::fromLatin1(l));
+            }
             granice.push_back(out.zapisane());
-            if (*l) out.linia(QString::fromLatin1(l));
+            out.zakoncz();   // the old lines in the file, as a long walk hands them over
+            for (const Runda& r : p.rundy) {
+                const auto k = static_cast<std::size_t>(r.kawalek);
+                out.naBok(granice[k], granice[k + 1]);
+                if (*r.linie) out.linia(QString::fromLatin1(r.linie));
+                out.zBoku(true);
+            }
+            if (p.ciecie >= 0) {
+                out.cofnijDo(granice[static_cast<std::size_t>(p.ciecie)]);
+                out.linia(QStringLiteral("E"));
+            }
+            out.linia(QStringLiteral("Z"));
+            ZatwierdzZapis(plik, out);
+            QFile f(cel);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll().replace("\r\n", " ").trimmed(), QByteArray(p.oczekiwane));
         }
-        granice.push_back(out.zapisane());
-        out.zakoncz();   // the old lines in the file, as a long walk hands them over
-        for (const Runda& r : p.rundy) {
-            const auto k = static_cast<std::size_t>(r.kawalek);
-            out.naBok(granice[k], granice[k + 1]);
-            if (*r.linie) out.linia(QString::fromLatin1(r.linie));
-            out.zBoku(true);
-        }
-        if (p.ciecie >= 0) {
-            out.cofnijDo(granice[static_cast<std::size_t>(p.ciecie)]);
-            out.linia(QStringLiteral("E"));
-        }
-        out.linia(QStringLiteral("Z"));
-        ZatwierdzZapis(plik, out);
-        QFile f(cel);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_EQ(f.readAll().replace("\r\n", " ").trimmed(), QByteArray(p.oczekiwane));
     }
 }
 

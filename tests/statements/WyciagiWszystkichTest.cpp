@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QCheckBox>
 #include <QDir>
+#include <QDirIterator>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
@@ -280,6 +282,34 @@ std::vector<PrzypadekWsadu> wsadyZJednymPlikiem() {
     return w;
 }
 
+// The batch `w` in pieces of two from the tables as `stan` keeps them, another terminal doing
+// `naGranicy` at the `granica`-th border and `wPunkcie` the first time the walk reaches
+// `punkt` (`razy`: how many times it did): its file, and a clean run's after both changes.
+std::pair<QByteArray, QByteArray> zZmianamiICzysty(WyciagiWszystkichTest& t, const PrzypadekWsadu& w, StanTabel& stan,
+                                                   int granica, const std::function<void()>& naGranicy, const char* punkt,
+                                                   const std::function<void()>& wPunkcie, int& razy) {
+    stan.przywroc();
+    db::ustawKawalekKursora(2);
+    int granic = 0;
+    razy = 0;
+    db::ustawAkcjePunktu("Kursor kawalek", [&] {
+        if (++granic == granica) naGranicy();
+    });
+    db::ustawAkcjePunktu(punkt, [&] {
+        if (++razy == 1) wPunkcie();
+    });
+    t.usunPliki();
+    const QByteArray wCzasie = w.zapisz(t);
+    db::ustawAkcjePunktu("Kursor kawalek", {});
+    db::ustawAkcjePunktu(punkt, {});
+    db::ustawKawalekKursora(0);
+    stan.przywroc();
+    naGranicy();
+    wPunkcie();
+    t.usunPliki();
+    return {wCzasie, w.zapisz(t)};
+}
+
 // The kind of a batch, as its settings are named ("<kind> data od").
 QString rodzajWsadu(const PrzypadekWsadu& w) {
     return w.nazwa[0] == 'M' ? QStringLiteral("MT940") : w.nazwa[0] == 'S' ? QStringLiteral("SIMP") : QStringLiteral("Elixir masowe");
@@ -391,6 +421,72 @@ TEST_F(WyciagiWszystkichTest, RachunekZmienianyBezKoncaNazwanyIPominiety) {
     EXPECT_EQ(plik("El_20260301_20260310.pli"), elixir13.join());
     for (const char* rodzaj : {"MT940", "SIMP", "Elixir masowe"})
         EXPECT_EQ(CzytajParametr(QLatin1String(rodzaj) + QStringLiteral(" data od"), QString()), QStringLiteral("2026-02-01"));
+}
+
+// Another terminal changes a title of one row at every border and each time its piece is read
+// again, while each reading again takes a second: the rounds never settle, and the part ends
+// after the returns' time (twice the first reading, at least 2 s) with the account named, as a
+// part changed at every border; the other account is written. A piece whose reading again
+// alone outlasts that time (three seconds, waiting for the lock) but which settles with
+// nothing changed meanwhile is the account's whole part: the time ends returns still to come,
+// never one that stands.
+TEST_F(WyciagiWszystkichTest, CzescNieUstalonaWCzasieNazwana) {
+    wieleOperacji();
+    db::Polaczenie inne;
+    inne.otworz(katalog() + QStringLiteral("/tqklient.mdb"), kluczTestowy());
+    inne.ustawLimitOczekiwania(200);
+    int zmian = 0, ponownie = 0;
+    const std::function<void()> zmien = [&] {
+        inne.wykonaj(QStringLiteral("UPDATE Wyciagi SET Tytul_1 = ? WHERE NrRach = 12 AND Kwota = 30900"),
+                     {QStringLiteral("ZMIANA %1").arg(++zmian)});
+    };
+    db::ustawKawalekKursora(2);
+    // At every border: once the row's piece was read, the change is one it may have missed.
+    db::ustawAkcjePunktu("Kursor kawalek", zmien);
+    db::ustawAkcjePunktu("Kursor ponownie", [&] {
+        ++ponownie;
+        ustawZegar(klient::clock().teraz().addSecs(1));
+        zmien();
+    });
+    const QString powod = QStringLiteral("FIRMA: operacje rachunku 11102010260000042270201111 zmieniano na innym stanowisku "
+                                         "w czasie zapisu, proszę powtórzyć zapis");
+    struct Wsad {
+        const char* nazwa;
+        std::function<QStringList()> zapisz;
+    };
+    const Wsad wsady[] = {
+        {"MT940", [&] { return ZapiszMT940Wszystkie(db::Env().rsdatRachunki(), z); }},
+        {"SIMP", [&] { return ZapiszSimpWszystkie(db::Env().rsdatRachunki(), z); }},
+        {"ELIXIR-O",
+         [&] {
+             return ZapiszElixirWszystkie(db::Env().rsdatRachunki(), z, QStringLiteral("Elixir masowe"), QString(), false, true)
+                 .nieZapisane;
+         }},
+    };
+    for (const Wsad& w : wsady) {
+        SCOPED_TRACE(w.nazwa);
+        ponownie = 0;
+        EXPECT_EQ(w.zapisz(), QStringList({powod}));
+        // Each attempt reads the piece again three times (after 0, 1 and 2 s), not for rounds.
+        EXPECT_GE(ponownie, 1);
+        EXPECT_LE(ponownie, 3 * (ProbyCzesci + 1));
+    }
+    // Pieces of three rows: the row's day lies inside its piece, which alone is read again.
+    db::ustawKawalekKursora(3);
+    db::ustawAkcjePunktu("Kursor ponownie", [&] {
+        ++ponownie;
+        ustawZegar(klient::clock().teraz().addSecs(3));
+    });
+    for (const Wsad& w : wsady) {
+        SCOPED_TRACE(std::string(w.nazwa) + " settled late");
+        ponownie = 0;
+        EXPECT_EQ(w.zapisz(), QStringList());
+        EXPECT_GE(ponownie, 1);
+        EXPECT_LE(ponownie, ProbyCzesci);   // not read again in every attempt
+    }
+    db::ustawAkcjePunktu("Kursor kawalek", {});
+    db::ustawAkcjePunktu("Kursor ponownie", {});
+    db::ustawKawalekKursora(0);
 }
 
 // While each batch runs, another terminal books into the same account and takes a transfer
@@ -567,8 +663,9 @@ TEST_F(WyciagiWszystkichTest, TytulZmienianyCzasemCzescZJednejChwili) {
 // fourth piece: a title of a day the second and third pieces hold (those two pieces are read
 // again alone, their lines replacing the old ones, and the walk does not read on from them),
 // the same title again each of the first three times those pieces are read again, titles in
-// two places, an amount and a row deleted (what the rows carry to the next piece changes:
-// the walk reads on from the changed piece). Each file is a clean run's after the changes.
+// two places, an amount, a row deleted and a row moved in (what the rows carry to the next
+// piece, or the rows a piece covers, change: the walk reads on from the changed piece). Each
+// file is a clean run's after the changes.
 TEST_F(WyciagiWszystkichTest, ZmienioneKawalkiCzytaneOdNowaSame) {
     wieleOperacji();
     db::Polaczenie inne;
@@ -593,6 +690,13 @@ TEST_F(WyciagiWszystkichTest, ZmienioneKawalkiCzytaneOdNowaSame) {
         {"an amount", "UPDATE Wyciagi SET Kwota = Kwota + 7700, Saldo = Saldo + 7700 WHERE NrRach = 12 AND Tytul_1 = 'TYTUL 8'", 0,
          false},
         {"a row deleted", "DELETE FROM Wyciagi WHERE NrRach = 12 AND Tytul_1 = 'TYTUL 8'", 0, false},
+        // A mass payment from before the range moved to the first place of a day a full piece
+        // holds: that piece now has a row more than its size, and the same count of lines and
+        // the same closing balance up to the row it would be cut before.
+        {"a row moved into a full piece",
+         "UPDATE Wyciagi SET Data_ksiegowania = '2026-03-04', Typ_operacji = 217, Saldo = 10830000 "
+         "WHERE NrRach = 12 AND Data_ksiegowania = '2026-02-27'",
+         0, false},
     };
     for (const auto& w : wsadyZJednymPlikiem()) {
         stan.przywroc();
@@ -630,6 +734,119 @@ TEST_F(WyciagiWszystkichTest, ZmienioneKawalkiCzytaneOdNowaSame) {
     db::ustawKawalekKursora(0);
 }
 
+// A piece read again goes on after its last row in a statement of its own. Between the two,
+// another terminal deletes the row it stopped at, moves one in right after it, deletes the
+// row before, or changes the amount of the one it stopped at: the change is above the stamp
+// noted before the piece, so no row is read twice nor skipped, and each file is a clean
+// run's after the changes.
+TEST_F(WyciagiWszystkichTest, ZmianaMiedzyInstrukcjamiPonawianegoJakCzystyZapis) {
+    wieleOperacji();
+    db::Polaczenie inne;
+    inne.otworz(katalog() + QStringLiteral("/tqklient.mdb"), kluczTestowy());
+    inne.ustawLimitOczekiwania(200);
+    StanTabel stan(baza());
+    // At the fourth border: the piece of TYTUL 1 and TYTUL 8 (2026-03-03) is read again.
+    const QString tytul = QStringLiteral("UPDATE Wyciagi SET Tytul_1 = 'NOWY' WHERE NrRach = 12 AND Tytul_1 = 'TYTUL 1'");
+    const auto sql = [](const char* t) { return [t](db::Polaczenie& b) { b.wykonaj(QString::fromUtf8(t)); }; };
+    const std::pair<const char*, std::function<void(db::Polaczenie&)>> wMiedzyCzasie[] = {
+        {"the row it stopped at deleted", sql("DELETE FROM Wyciagi WHERE NrRach = 12 AND Tytul_1 = 'TYTUL 8'")},
+        // A row of a later day moved to just after it (its counter above the stopping row's).
+        {"a row moved in after it",
+         sql("UPDATE Wyciagi SET Data_ksiegowania = '2026-03-03' WHERE NrRach = 12 AND Tytul_1 = 'TYTUL 9'")},
+        {"the row before deleted", sql("DELETE FROM Wyciagi WHERE NrRach = 12 AND Tytul_1 = 'NOWY'")},
+        {"the amount of the row it stopped at",
+         sql("UPDATE Wyciagi SET Kwota = Kwota + 7700, Saldo = Saldo + 7700 WHERE NrRach = 12 AND Tytul_1 = 'TYTUL 8'")},
+    };
+    for (const auto& w : wsadyZJednymPlikiem()) {
+        for (const auto& [opis, zmien] : wMiedzyCzasie) {
+            SCOPED_TRACE(std::string(w.nazwa) + ", " + opis);
+            int dalej = 0;
+            const auto [wCzasie, czysty] = zZmianamiICzysty(
+                *this, w, stan, 4, [&] { inne.wykonaj(tytul); }, "Kursor ponownie dalej", [&] { zmien(inne); }, dalej);
+            EXPECT_GE(dalej, 1);
+            EXPECT_EQ(jakoTekst(wCzasie), jakoTekst(czysty));
+        }
+    }
+}
+
+// The replacements kept past their memory go to the work file, and the commit puts them in a
+// portion at a time: with room for one byte, names of other lengths changed in two pieces read
+// already (each replacement its own portion, the second's place moved by the first's) give
+// the clean run's file after the change. When the work file cannot be made (its folder gone,
+// as a full disk fails its write), the run fails naming the statement's file and that folder
+// (the ELIXIR-O run of a file per account names the account and goes on), and the file
+// written before stays as it was, with no work file left beside it.
+TEST_F(WyciagiWszystkichTest, ZamianyPozaPamieciaJakCzystyZapis) {
+    wieleOperacji();
+    db::Polaczenie inne;
+    inne.otworz(katalog() + QStringLiteral("/tqklient.mdb"), kluczTestowy());
+    inne.ustawLimitOczekiwania(200);
+    StanTabel stan(baza());
+    const QString zmiana = QStringLiteral(
+        "UPDATE Wyciagi SET Nazwa_nadawcy_1 = 'NAZWA O WIELE DLUZSZA NIZ BYLA' WHERE NrRach = 12 AND Tytul_1 = 'TYTUL 8'; "
+        "UPDATE Wyciagi SET Nazwa_nadawcy_1 = 'N', Tytul_1 = 'T' WHERE NrRach = 12 AND Tytul_1 = 'TYTUL 2'");
+    const std::map<std::string, QString> pliki = {
+        {"MT940", QStringLiteral("MT_20260301_20260310_12.sta")},
+        {"SIMP", QStringLiteral("SIMP_20260301_20260310_12.txt")},
+        {"Elixir masowe", QStringLiteral("FIRMA__11102010260000042270201111/El_20260301_20260310.pli")},
+        {"Elixir masowe, one file", QStringLiteral("El_20260301_20260310.pli")},
+    };
+    const QString brak = katalog() + QStringLiteral("/brak");
+    for (const auto& w : wsadyZJednymPlikiem()) {
+        SCOPED_TRACE(w.nazwa);
+        int ponownie = 0;
+        // The batch with the change made at its fourth border, the replacements past their memory.
+        const auto zeZmiana = [&] {
+            stan.przywroc();
+            db::ustawKawalekKursora(2);
+            ustawPamiecZamian(1);
+            int granic = 0;
+            db::ustawAkcjePunktu("Kursor kawalek", [&] {
+                if (++granic == 4) inne.wykonaj(zmiana);
+            });
+            db::ustawAkcjePunktu("Kursor ponownie", [&] { ++ponownie; });
+            const auto zwolnij = qScopeGuard([] {
+                db::ustawAkcjePunktu("Kursor kawalek", {});
+                db::ustawAkcjePunktu("Kursor ponownie", {});
+                ustawPamiecZamian(0);
+                db::ustawKawalekKursora(0);
+            });
+            return w.zapisz(*this);
+        };
+        usunPliki();
+        const QByteArray wCzasie = zeZmiana();
+        EXPECT_GE(ponownie, 2);
+        stan.przywroc();
+        inne.wykonaj(zmiana);
+        usunPliki();
+        const QByteArray czysty = w.zapisz(*this);
+        EXPECT_EQ(jakoTekst(wCzasie), jakoTekst(czysty));
+
+        const bool byl = qEnvironmentVariableIsSet("TMPDIR");
+        const QByteArray tmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(brak));
+        QString opis;
+        try {
+            zeZmiana();
+        } catch (const BladPliku& b) {
+            opis = b.opis();
+        }
+        if (byl) qputenv("TMPDIR", tmp);
+        else qunsetenv("TMPDIR");
+        const QString sciezka = katalog() + QLatin1Char('/') + pliki.at(w.nazwa);
+        EXPECT_EQ(jakoTekst(czytaj(sciezka)), jakoTekst(czysty));
+        if (pliki.at(w.nazwa).contains(QLatin1Char('/'))) {
+            EXPECT_EQ(opis, QString());
+        } else {
+            EXPECT_TRUE(opis.contains(QDir::toNativeSeparators(sciezka))) << opis.toStdString();
+            EXPECT_TRUE(opis.contains(QDir::toNativeSeparators(brak))) << opis.toStdString();
+        }
+        QDirIterator resztki(katalog(), {QStringLiteral("*.~*"), QStringLiteral("klient-zamiany-*")}, QDir::Files,
+                             QDirIterator::Subdirectories);
+        EXPECT_FALSE(resztki.hasNext()) << resztki.next().toStdString();
+    }
+}
+
 // Pieces of account 12 that write no line (operations neither mass payments nor of a virtual
 // account) lie before a piece of mass payments of days of its own. Another terminal changes a
 // title in that piece after it was read, and while it is read again a title of the pieces
@@ -648,27 +865,12 @@ TEST_F(WyciagiWszystkichTest, KawalkiBezLiniiNieCofajaZamianyNastepnego) {
     StanTabel stan(baza());
     for (const auto& w : wsadyZJednymPlikiem()) {
         SCOPED_TRACE(w.nazwa);
-        stan.przywroc();
-        db::ustawKawalekKursora(2);
-        int granic = 0, ponownie = 0;
-        db::ustawAkcjePunktu("Kursor kawalek", [&] {
-            if (++granic == 5) inne.wykonaj(masowa);
-        });
-        db::ustawAkcjePunktu("Kursor ponownie", [&] {
-            if (++ponownie == 1) inne.wykonaj(zwykla);
-        });
-        usunPliki();
-        const QByteArray wCzasie = w.zapisz(*this);
-        db::ustawAkcjePunktu("Kursor kawalek", {});
-        db::ustawAkcjePunktu("Kursor ponownie", {});
+        int ponownie = 0;
+        const auto [wCzasie, czysty] = zZmianamiICzysty(
+            *this, w, stan, 5, [&] { inne.wykonaj(masowa); }, "Kursor ponownie", [&] { inne.wykonaj(zwykla); }, ponownie);
         EXPECT_GE(ponownie, 2);
-        stan.przywroc();
-        inne.wykonaj(masowa);
-        inne.wykonaj(zwykla);
-        usunPliki();
-        EXPECT_EQ(jakoTekst(wCzasie), jakoTekst(w.zapisz(*this)));
+        EXPECT_EQ(jakoTekst(wCzasie), jakoTekst(czysty));
     }
-    db::ustawKawalekKursora(0);
 }
 
 // The accounts import moves account 12 to a new number (its row, operations and transfers in
