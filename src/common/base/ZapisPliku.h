@@ -8,6 +8,15 @@
 //
 // It is a QIODevice, so QTextStream and QXmlStreamWriter can write through it; what they
 // cannot report, zatwierdz() reports.
+//
+// The target's folder may be one that other users write too (a folder shared by a group).
+// So a name is trusted for one system call only: the folder is held open and every step
+// goes through it, the work file is made anew (never a link, a pipe or anything found
+// there), written, re-read and read back through the descriptor the writer holds, and
+// locked while it is written (see UsunPorzuconePlikiRobocze). A link is followed only when
+// it is the user's own or root's; what stands under the target's name after the rename is
+// checked against the descriptor, and when it is not the file written the step is undone
+// and refused, the message naming the file.
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
@@ -28,9 +37,10 @@ struct ZamianaBajtow {
 class ZapisPliku : public QIODevice {
 public:
     // `prywatny`: a new file is its user's alone (0600), and a link at its name is replaced,
-    // never written through. Otherwise a link at the name is followed (the file it names is
-    // written) and an existing target passes its own mode and group on. Throws BladPliku
-    // when the new file cannot be made.
+    // never written through. Otherwise a link at the name that is the user's own or root's
+    // is followed (the file it names is written), another user's is replaced; an existing
+    // target of the user's own passes its mode and group on (one made by someone else
+    // lends nothing). Throws BladPliku when the new file cannot be made.
     explicit ZapisPliku(const QString& sciezka, bool prywatny = false);
     ~ZapisPliku() override;
     ZapisPliku(const ZapisPliku&) = delete;
@@ -68,14 +78,21 @@ private:
     bool wypisz(const char* dane, qint64 n);
     bool niepowodzenie(int kod);
     [[noreturn]] void zglos();
+    [[noreturn]] void zamknijIZglos(int kod);
+    bool niepowodzenie(const QString& opis);
     void porzuc();
     void oddajDyskowi();
-    int nowyPlikRoboczy(mode_t tryb, QString& nazwa, int& kod) const;
-    bool przepisz(int z, int nowy, const QString& nazwa, const std::vector<ZamianaBajtow>& zamiany, qint64 rozmiar);
+    int nowyPlikRoboczy(QByteArray& nazwa, int& kod) const;
+    bool przepisz(int nowy, const std::vector<ZamianaBajtow>& zamiany, qint64 rozmiar);
+    void umiesc();
 
-    QString cel_;       // the name given, the one messages name
-    QString miejsce_;   // the file it stands for, a link followed
-    QString tymczasowy_;
+    QString cel_;          // the name given, the one messages name
+    QString miejsce_;      // the file it stands for, a link followed
+    int katalog_ = -1;     // the folder of miejsce_, held open
+    QByteArray nazwa_;     // miejsce_'s name in it
+    QByteArray tymczasowy_;   // the work file's name in it
+    mode_t tryb_ = 0;      // set on the work file (0: the umask's)
+    gid_t grupa_ = static_cast<gid_t>(-1);
     int fd_ = -1;
     QByteArray bufor_;
     QString blad_;
@@ -93,6 +110,12 @@ void ZapiszCalyPlik(const QString& sciezka, const QByteArray& dane, bool prywatn
 // BladPliku naming the file when it cannot be read or differs. A copy the program will
 // rely on is checked so before the file it replaces or comes from is removed.
 void SprawdzZapisany(const QString& sciezka, const QByteArray& dane);
+
+// Removes from `folder` the work files (`<name>.~` and twelve hexadecimal characters) of
+// this user that no writer holds any more (a program killed while writing); a running
+// writer's work file, locked by it, and other users' files are left. Nothing is followed or
+// opened that is not a regular file. Returns how many were removed.
+int UsunPorzuconePlikiRobocze(const QString& folder);
 
 // Why a file cannot be written, in the operator's words ("brak miejsca na dysku"), with
 // the system's own description of `kod` (an errno value) last.
