@@ -14,6 +14,7 @@
 #include "common/base/Kursor.h"
 #include "common/base/Lorq32.h"
 #include "common/base/ObslugaBledu.h"
+#include "common/base/PlikWspolny.h"
 #include "common/base/StronyKodowe.h"
 #include "db/EnvTQ.h"
 #include "db/Polaczenie.h"
@@ -27,6 +28,10 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <memory>
+#include <unistd.h>
+#include <utility>
+#include <vector>
 #include <optional>
 
 namespace klient::przelewy {
@@ -37,13 +42,37 @@ QString wProgramie(const QString& wzgledna) { return QDir(G().KatalogProgramu).f
 
 QString liczbaTekst(double d) { return QString::number(std::llround(d)); }
 
-// Copies, replacing what the target held.
-void kopiuj(const QString& z, const QString& doPliku) {
-    if (QFileInfo(z).absoluteFilePath() == QFileInfo(doPliku).absoluteFilePath()) return;
-    QFile::remove(doPliku);
-    if (!QFile::copy(z, doPliku))
-        throw BladPliku(75, QStringLiteral("Nie można skopiować pliku ") + z + QStringLiteral(" do ") + doPliku,
-                        QStringLiteral("Przelewy"));
+// The whole of a file the program made in its folder (no link of another user followed).
+QByteArray wlasnyPlik(const QString& sciezka) {
+    const int fd = OtworzDoOdczytu(sciezka);
+    QFile f;
+    if (fd < 0 || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0) ::close(fd);
+        throw BladPliku(75, QStringLiteral("Nie można odczytać pliku ") + QDir::toNativeSeparators(sciezka), QStringLiteral("Przelewy"));
+    }
+    const QByteArray dane = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        throw BladPliku(75, QStringLiteral("Nie można odczytać pliku ") + QDir::toNativeSeparators(sciezka), QStringLiteral("Przelewy"));
+    return dane;
+}
+
+// The files for the bank (`pliki`: where each goes, what it holds) written through the
+// checked writer: all of them on the disk before the first replaces its predecessor, then
+// read back where they stand. A failure names the file and the reason; until every file
+// is on the disk the earlier ones stay. `umieszczone` gets each file that replaced its
+// predecessor (a failure after that leaves it new).
+void zapiszDlaBanku(const QList<std::pair<QString, QByteArray>>& pliki, QStringList& umieszczone) {
+    std::vector<std::unique_ptr<ZapisPliku>> zapisy;
+    for (const auto& [sciezka, dane] : pliki) {
+        zapisy.push_back(std::make_unique<ZapisPliku>(sciezka));
+        zapisy.back()->zapisz(dane);
+    }
+    for (auto& z : zapisy) z->utrwal();
+    for (std::size_t i = 0; i < zapisy.size(); ++i) {
+        zapisy[i]->zatwierdz();
+        umieszczone << pliki[static_cast<qsizetype>(i)].first;
+    }
+    for (const auto& [sciezka, dane] : pliki) SprawdzZapisany(sciezka, dane);
 }
 
 // The text copy beside a package saved as `wybrana`: "przelewy.txt" in its folder when the
@@ -101,6 +130,9 @@ void ZapiszPrzelewyDoPliku(const UslugiWysylkiPlikiem& uslugi) {
     // From here on an unfinished send is undone: its transfers go back to the queue and
     // nothing it saved stays.
     const bool rejestrowac = g.ListaDoWyslania;
+    // Files of this send to go with its undo: the archive copy, and a file for the bank put
+    // in place when the other one of the pair could not be (it holds transfers that go back
+    // to the queue, so it must not be taken to the bank).
     QStringList zapisane;
     auto wycofaj = [&] {
         for (const QString& f : zapisane) QFile::remove(f);
@@ -158,13 +190,11 @@ void ZapiszPrzelewyDoPliku(const UslugiWysylkiPlikiem& uslugi) {
     std::optional<db::Transakcja> transakcja;
     try {
         PrzetworzZdarzenia();
-        zapisane << wybrana;
-        kopiuj(plikWysylki, wybrana);
-        if (paczka) {
-            const QString tekst = obokPaczki(wybrana, sugerowanaNazwa);
-            zapisane << tekst;
-            kopiuj(PlikElixirWysylki(), tekst);
-        }
+        // Both files whole where the operator chose, or the earlier ones stay; only then
+        // are the transfers recorded as sent.
+        QList<std::pair<QString, QByteArray>> pliki{{wybrana, wlasnyPlik(plikWysylki)}};
+        if (paczka) pliki.append({obokPaczki(wybrana, sugerowanaNazwa), wlasnyPlik(PlikElixirWysylki())});
+        zapiszDlaBanku(pliki, zapisane);
         if (rejestrowac) {
             const QString teraz = Czas().toString(QStringLiteral("HH:mm:ss"));
             const qint64 numer = std::llround(g.NumerBiezacejTransmisji);
