@@ -127,6 +127,7 @@ bool Main(const QString& argument) {
     // 5. The settings; the program's own files and folders closed to others.
     WczytajParametry(false);
     ZamknijPlikiWlasne();
+    UsunPorzuconePlikiRoboczeProgramu();
     wskaznik().ukryjKomunikat();
 
     // 6. The daily copy and the automatic reduction.
