@@ -3,6 +3,8 @@
 #include "common/base/Bledy.h"
 #include "common/base/ZapisPliku.h"
 
+#include <sys/statvfs.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
@@ -10,7 +12,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QTemporaryFile>
+#include <QTemporaryDir>
 
 #include <utility>
 
@@ -59,17 +61,22 @@ QPainter& DrukarkaQt::rozpocznij() {
     } else {
         drukarka_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
         drukarka_->setOutputFormat(QPrinter::PdfFormat);
-        // The engine's work file is made anew beside the document, a name nobody else has
-        // (nothing already standing there is written through or removed), the user's alone.
-        roboczy_ = std::make_unique<QTemporaryFile>(plikDokumentu_ + QStringLiteral(".~wydrukXXXXXX"));
-        if (!roboczy_->open()) {
+        // The document goes in place through the checked writer, made now: a folder the
+        // printout cannot be put in (a read-only disk, no rights) is said before anything is
+        // printed. The engine opens its output by name, so it writes to a file in a folder of
+        // the user's own that nobody else may change (never a name in the document's folder,
+        // which others may write).
+        zapis_ = std::make_unique<ZapisPliku>(plikDokumentu_);
+        roboczy_ = std::make_unique<QTemporaryDir>(QDir(QDir::tempPath()).filePath(QStringLiteral("klient-wydruk-XXXXXX")));
+        if (!roboczy_->isValid()) {
             const QString przyczyna = roboczy_->errorString();
             roboczy_.reset();
+            zapis_.reset();
             drukarka_.reset();
-            throw BladPliku(75, QStringLiteral("Nie można zapisać pliku %1: %2").arg(QDir::toNativeSeparators(plikDokumentu_), przyczyna),
+            throw BladPliku(75, QStringLiteral("Nie można utworzyć folderu roboczego wydruku w %1: %2").arg(QDir::toNativeSeparators(QDir::tempPath()), przyczyna),
                             QStringLiteral("Drukarka"));
         }
-        drukarka_->setOutputFileName(roboczy_->fileName());
+        drukarka_->setOutputFileName(roboczy_->filePath(QStringLiteral("wydruk.pdf")));
     }
     if (wybor) {
         drukarka_->setCopyCount(qMax(1, wybor->kopie));
@@ -81,6 +88,7 @@ QPainter& DrukarkaQt::rozpocznij() {
     if (!m->begin(drukarka_.get())) {
         drukarka_.reset();
         roboczy_.reset();
+        zapis_.reset();
         throw Blad(BladBrakDrukarki, QStringLiteral("Nie można rozpocząć wydruku"), QStringLiteral("Drukarka"));
     }
     malarz_ = std::move(m);
@@ -160,13 +168,24 @@ void DrukarkaQt::zakonczDokument() {
     if (plikDokumentu_.isEmpty()) return;
     // The engine says little of a failed write: a document is whole when it ends as
     // every PDF file does.
-    const std::unique_ptr<QTemporaryFile> roboczy = std::move(roboczy_);   // removed on leaving
-    const QByteArray dokument = roboczy->seek(0) ? roboczy->readAll() : QByteArray();
-    if (!zakonczony || !dokument.trimmed().endsWith("%%EOF"))
-        throw BladPliku(75, QStringLiteral("Nie można zapisać pliku %1: wydruk nie został zapisany w całości")
-                                .arg(QDir::toNativeSeparators(plikDokumentu_)),
+    const std::unique_ptr<QTemporaryDir> roboczy = std::move(roboczy_);   // removed on leaving
+    const std::unique_ptr<ZapisPliku> zapis = std::move(zapis_);
+    QFile f(roboczy->filePath(QStringLiteral("wydruk.pdf")));
+    const QByteArray dokument = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    if (!zakonczony || !dokument.trimmed().endsWith("%%EOF")) {
+        // The engine's own file is in the system's folder for temporary files: a full disk
+        // there is said as one.
+        struct statvfs v {};
+        const bool pelny = ::statvfs(QFile::encodeName(QDir::tempPath()).constData(), &v) == 0 && v.f_bavail == 0;
+        throw BladPliku(75,
+                        pelny ? QStringLiteral("Nie można zapisać pliku %1: brak miejsca na dysku w folderze plików tymczasowych %2")
+                                    .arg(QDir::toNativeSeparators(plikDokumentu_), QDir::toNativeSeparators(QDir::tempPath()))
+                              : QStringLiteral("Nie można zapisać pliku %1: wydruk nie został zapisany w całości")
+                                    .arg(QDir::toNativeSeparators(plikDokumentu_)),
                         QStringLiteral("Drukarka"));
-    ZapiszCalyPlik(plikDokumentu_, dokument);
+    }
+    zapis->zapisz(dokument);
+    zapis->zatwierdz();
 }
 
 void DrukarkaQt::przerwij() {
@@ -178,6 +197,7 @@ void DrukarkaQt::przerwij() {
     drukarka_.reset();
     // What was written goes away; the file that was there stays.
     roboczy_.reset();
+    zapis_.reset();
 }
 
 } // namespace klient::formy
