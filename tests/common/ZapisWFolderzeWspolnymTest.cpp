@@ -5,6 +5,7 @@
 // write that did not put its file in place says so, naming the file. Run as root, the
 // other user being an unprivileged one (InnyUzytkownik.h).
 #include "InnyUzytkownik.h"
+#include "PelnyDysk.h"
 #include "common/base/Bledy.h"
 #include "common/base/PunktPrzerwania.h"
 #include "common/base/ZapisPliku.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
 #include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -112,8 +114,10 @@ protected:
     void SetUp() override {
         if (!moznaJakoInny()) GTEST_SKIP() << "another user's actions need root";
         ASSERT_EQ(::chmod(QFile::encodeName(dir_.path()).constData(), 0711), 0);
+        // A file system of its own where it can be mounted: the rounds' syncs cost nothing there.
         wspolny_ = dir_.filePath(QStringLiteral("wspolny"));
-        ASSERT_TRUE(QDir().mkpath(wspolny_));
+        dysk_.emplace(wspolny_, 32 << 20);
+        inny_.emplace(polecenie);
         ASSERT_EQ(::chmod(QFile::encodeName(wspolny_).constData(), 0777), 0);
         prywatny_ = dir_.filePath(QStringLiteral("notatki.txt"));
         QFile f(prywatny_);
@@ -133,9 +137,11 @@ protected:
     }
     // Clears the shared folder and puts the earlier target there (none when empty).
     void wyczysc(const QString& cel, const QByteArray& stary) const {
-        QDir(wspolny_).removeRecursively();
-        ASSERT_TRUE(QDir().mkpath(wspolny_));
-        ASSERT_EQ(::chmod(QFile::encodeName(wspolny_).constData(), 0777), 0);
+        QDir w(wspolny_);
+        for (const QFileInfo& p : w.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+            if (p.isDir() && !p.isSymLink()) QDir(p.filePath()).removeRecursively();
+            else w.remove(p.fileName());
+        }
         if (!stary.isEmpty()) {
             QFile f(cel);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -145,13 +151,14 @@ protected:
 
     // As the other user: `co` put at `nazwa`, what stood there moved to `nazwa` + ".zabrany".
     void podstawJakoInny(const QString& nazwa, Co co) const {
-        ASSERT_TRUE(inny_(QByteArray::number(static_cast<int>(co)) + '\n' + QFile::encodeName(nazwa) + '\n' +
+        ASSERT_TRUE((*inny_)(QByteArray::number(static_cast<int>(co)) + '\n' + QFile::encodeName(nazwa) + '\n' +
                           QFile::encodeName(prywatny_)));
     }
 
     QTemporaryDir dir_;
     QString wspolny_, prywatny_;
-    InnyUzytkownik inny_{polecenie};
+    std::optional<test::PelnyDysk> dysk_;
+    std::optional<InnyUzytkownik> inny_;   // started after the mount: it sees the same folder
 };
 
 // Each step of the write (the work file made, before it goes under the target's name, just
@@ -218,7 +225,7 @@ TEST_F(ZapisWFolderzeWspolnymTest, ReplacedRangesAreReadThroughTheDescriptorNeve
             } else {
                 // The second work file (the one the ranges are replaced into): the first one back.
                 const QByteArray n = QFile::encodeName(pierwszy);
-                ASSERT_TRUE(inny_("p\n" + n + ".zabrany\n" + n));
+                ASSERT_TRUE((*inny_)("p\n" + n + ".zabrany\n" + n));
             }
         });
         const Wynik w = zapisz(cel, dane);

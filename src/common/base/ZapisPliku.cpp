@@ -111,7 +111,10 @@ ZapisPliku::ZapisPliku(const QString& sciezka, bool prywatny)
     // own (or root's): the new file goes where it leads. Another user's link, and any link
     // at a private file's name, is replaced and lends nothing.
     const QFileInfo fi(miejsce_);
-    katalog_ = ::open(QFile::encodeName(fi.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const QByteArray folder = QFile::encodeName(fi.absolutePath());
+    katalog_ = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // A folder the user may write in but not list is held for its names only (no sync of it then).
+    if (katalog_ < 0 && errno == EACCES) katalog_ = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (katalog_ < 0) throw BladPliku(75, tekstBledu(cel_, errno == ENOTDIR ? ENOENT : errno), QStringLiteral("ZapisPliku"));
     nazwa_ = QFile::encodeName(fi.fileName());
     struct stat st;
