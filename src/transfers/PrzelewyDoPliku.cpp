@@ -56,23 +56,47 @@ QByteArray wlasnyPlik(const QString& sciezka) {
     return dane;
 }
 
-// The files for the bank (`pliki`: where each goes, what it holds) written through the
-// checked writer: all of them on the disk before the first replaces its predecessor, then
-// read back where they stand. A failure names the file and the reason; until every file
-// is on the disk the earlier ones stay. `umieszczone` gets each file that replaced its
-// predecessor (a failure after that leaves it new).
-void zapiszDlaBanku(const QList<std::pair<QString, QByteArray>>& pliki, QStringList& umieszczone) {
-    std::vector<std::unique_ptr<ZapisPliku>> zapisy;
+// The files for the bank (`pliki`: where each goes, what it holds, the package first)
+// written through the checked writer: all of them on the disk before any replaces its
+// predecessor, then put in place the package last (a stop between two leaves the earlier
+// package, never a new one whose transfers are not recorded), each keeping its predecessor,
+// and read back where they stand. A failure names the file and the reason and puts every
+// earlier file back. `zapisy` keep the predecessors until the send is recorded: undoing it
+// then is wycofajZapisy(), its end their removal.
+void zapiszDlaBanku(const QList<std::pair<QString, QByteArray>>& pliki, std::vector<std::unique_ptr<ZapisPliku>>& zapisy);
+
+// Every file of zapiszDlaBanku() back as it was before it. When one cannot be (someone else
+// changed the names), the new file is not left under the name either, and the error says so.
+void wycofajZapisy(std::vector<std::unique_ptr<ZapisPliku>>& zapisy, const std::exception& e) {
+    QStringList nieprzywrocone;
+    for (auto z = zapisy.rbegin(); z != zapisy.rend(); ++z)
+        if (!(*z)->przywroc()) nieprzywrocone << QDir::toNativeSeparators((*z)->sciezka());
+    zapisy.clear();
+    if (nieprzywrocone.isEmpty()) return;
+    const auto* blad = dynamic_cast<const Blad*>(&e);
+    throw BladPliku(75, (blad ? blad->opis() : QString::fromLocal8Bit(e.what())) +
+                            QStringLiteral(" Nie udało się przywrócić poprzedniej zawartości plików: ") +
+                            nieprzywrocone.join(QStringLiteral(", ")) + QStringLiteral("; nie przekazuj ich do banku."),
+                    QStringLiteral("Przelewy"));
+}
+
+void zapiszDlaBanku(const QList<std::pair<QString, QByteArray>>& pliki, std::vector<std::unique_ptr<ZapisPliku>>& zapisy) {
+    std::vector<std::unique_ptr<ZapisPliku>> nowe;
     for (const auto& [sciezka, dane] : pliki) {
-        zapisy.push_back(std::make_unique<ZapisPliku>(sciezka));
-        zapisy.back()->zapisz(dane);
+        nowe.push_back(std::make_unique<ZapisPliku>(sciezka));
+        nowe.back()->zapisz(dane);
     }
-    for (auto& z : zapisy) z->utrwal();
-    for (std::size_t i = 0; i < zapisy.size(); ++i) {
-        zapisy[i]->zatwierdz();
-        umieszczone << pliki[static_cast<qsizetype>(i)].first;
+    for (auto& z : nowe) z->utrwal();
+    try {
+        for (auto z = nowe.rbegin(); z != nowe.rend(); ++z) {
+            (*z)->zatwierdzZachowujacPoprzedni();
+            zapisy.push_back(std::move(*z));
+        }
+        for (const auto& [sciezka, dane] : pliki) SprawdzZapisany(sciezka, dane);
+    } catch (const std::exception& e) {
+        wycofajZapisy(zapisy, e);
+        throw;
     }
-    for (const auto& [sciezka, dane] : pliki) SprawdzZapisany(sciezka, dane);
 }
 
 // The text copy beside a package saved as `wybrana`: "przelewy.txt" in its folder when the
@@ -130,10 +154,12 @@ void ZapiszPrzelewyDoPliku(const UslugiWysylkiPlikiem& uslugi) {
     // From here on an unfinished send is undone: its transfers go back to the queue and
     // nothing it saved stays.
     const bool rejestrowac = g.ListaDoWyslania;
-    // Files of this send to go with its undo: the archive copy, and a file for the bank put
-    // in place when the other one of the pair could not be (it holds transfers that go back
-    // to the queue, so it must not be taken to the bank).
+    // Files of this send to go with its undo: the archive copy. The files for the bank in
+    // place keep their predecessors until the send is recorded (zapisyDlaBanku), and an undo
+    // puts those back: a file holding transfers that go back to the queue must not stay where
+    // it is taken to the bank.
     QStringList zapisane;
+    std::vector<std::unique_ptr<ZapisPliku>> zapisyDlaBanku;
     auto wycofaj = [&] {
         for (const QString& f : zapisane) QFile::remove(f);
         usunRobocze();
@@ -194,7 +220,7 @@ void ZapiszPrzelewyDoPliku(const UslugiWysylkiPlikiem& uslugi) {
         // are the transfers recorded as sent.
         QList<std::pair<QString, QByteArray>> pliki{{wybrana, wlasnyPlik(plikWysylki)}};
         if (paczka) pliki.append({obokPaczki(wybrana, sugerowanaNazwa), wlasnyPlik(PlikElixirWysylki())});
-        zapiszDlaBanku(pliki, zapisane);
+        zapiszDlaBanku(pliki, zapisyDlaBanku);
         if (rejestrowac) {
             const QString teraz = Czas().toString(QStringLiteral("HH:mm:ss"));
             const qint64 numer = std::llround(g.NumerBiezacejTransmisji);
@@ -215,9 +241,16 @@ void ZapiszPrzelewyDoPliku(const UslugiWysylkiPlikiem& uslugi) {
     } catch (const std::exception& e) {
         transakcja.reset();   // rolls back what was not committed
         wycofaj();
+        try {
+            wycofajZapisy(zapisyDlaBanku, e);
+        } catch (const std::exception& nieprzywrocone) {
+            ObslugaBledu(QStringLiteral("Przelewy ZapiszPrzelewyDoPliku "), nieprzywrocone);
+            return;
+        }
         ObslugaBledu(QStringLiteral("Przelewy ZapiszPrzelewyDoPliku "), e);
         return;
     }
+    zapisyDlaBanku.clear();   // recorded as sent: the predecessors go
     usunRobocze();
     MsgBox(QStringLiteral("Zapisano przelewów: ") + liczba, Przyciski::OK, Ikona::Informacja);
 }

@@ -196,6 +196,47 @@ TEST_F(ZapisPlikuTest, PlikiRazemZastepujaPoprzednieDopieroGdyObaSaNaDysku) {
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
+// A file put in place keeping its predecessor: przywroc() brings the earlier file back
+// (or takes the new one away where there was none); the writer's end lets the earlier one
+// go; the kept file, locked, is no killed writer's work file for a start's clean-up; and a
+// name someone else changed meanwhile is not undone over.
+TEST_F(ZapisPlikuTest, ZachowanyPoprzedniWracaAlboOdchodzi) {
+    struct Przypadek {
+        const char* nazwa;
+        bool byl;          // an earlier file under the name
+        bool przywrocic;
+        bool podmieniony;  // another file put under the name after the rename
+        QByteArray potem;  // the name's content at the end ("<brak>": no file)
+        int plikow;
+    };
+    const Przypadek przypadki[] = {
+        {"przywrócony poprzedni", true, true, false, "stary", 1},
+        {"nowy bez poprzednika usunięty", false, true, false, "<brak>", 0},
+        {"poprzedni odchodzi z zapisem", true, false, false, "nowy", 1},
+        {"podmieniona nazwa zostaje", true, true, true, "obcy", 1},
+    };
+    const QString p = plik(QStringLiteral("paczka.tq"));
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(c.nazwa);
+        QFile::remove(p);
+        if (c.byl) zapiszWprost(p, "stary");
+        {
+            ZapisPliku z(p);
+            z.zapisz("nowy");
+            z.zatwierdzZachowujacPoprzedni();
+            EXPECT_EQ(tresc(p), QByteArray("nowy"));
+            EXPECT_EQ(UsunPorzuconePlikiRobocze(dir_.path()), 0);
+            if (c.podmieniony) {
+                zapiszWprost(plik(QStringLiteral("obcy")), "obcy");
+                ASSERT_TRUE(::rename(QFile::encodeName(plik(QStringLiteral("obcy"))).constData(), QFile::encodeName(p).constData()) == 0);
+            }
+            if (c.przywrocic) EXPECT_EQ(z.przywroc(), !c.podmieniony);
+        }
+        EXPECT_EQ(tresc(p), c.potem);
+        EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), c.plikow);
+    }
+}
+
 // What the target is stays as it was: a link chosen as the file's name is written
 // through (the link stays, the file it names takes the data, a dangling one's file is
 // made), and a file shared with a group keeps its group and its mode.

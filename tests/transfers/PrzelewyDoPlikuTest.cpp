@@ -177,6 +177,9 @@ TEST_F(PrzelewyDoPliku, PelnyDyskZostawiaPoprzedniaPaczkeINazywaPlik) {
         {"pełny dysk", {}, paczka},
         {"tekst odrzucony przy zapisie", "x.txt:zapis", tekst},
         {"tekst odrzucony przy utrwalaniu", "x.txt:zatwierdzenie", tekst},
+        // The other file already in place when one is refused at its final step.
+        {"tekst odrzucony przy umieszczeniu", "x.txt:umieszczenie", tekst},
+        {"paczka odrzucona przy umieszczeniu", "x.tq:umieszczenie", paczka},
     };
     for (const Przypadek& p : przypadki) {
         SCOPED_TRACE(p.nazwa);

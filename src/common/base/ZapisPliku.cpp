@@ -177,7 +177,39 @@ int ZapisPliku::nowyPlikRoboczy(QByteArray& nazwa, int& kod) const {
 
 ZapisPliku::~ZapisPliku() {
     porzuc();
+    zwolnijPoprzedni();
     if (katalog_ >= 0) ::close(katalog_);
+}
+
+// The earlier file, now under `nazwa`, kept: held open (a regular file only, nothing
+// followed, no pipe waited for) and locked, so that no start's clean-up takes it for the work
+// file of a killed writer.
+void ZapisPliku::zachowajPoprzedni(const QByteArray& nazwa) {
+    struct stat s;
+    if (::fstatat(katalog_, nazwa.constData(), &s, AT_SYMLINK_NOFOLLOW) != 0) return;
+    poprzedniaNazwa_ = nazwa;
+    poprzedniaTozsamosc_ = {s.st_dev, s.st_ino};
+    jestPoprzedni_ = true;
+    if (!S_ISREG(s.st_mode)) return;
+    poprzedni_ = ::openat(katalog_, nazwa.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat t;
+    if (poprzedni_ >= 0 && (::fstat(poprzedni_, &t) != 0 || t.st_dev != s.st_dev || t.st_ino != s.st_ino)) {
+        ::close(poprzedni_);
+        poprzedni_ = -1;
+    }
+    if (poprzedni_ >= 0) (void)::flock(poprzedni_, LOCK_EX | LOCK_NB);
+}
+
+// The earlier file kept after the rename goes, while its name still holds it.
+void ZapisPliku::zwolnijPoprzedni() {
+    if (!jestPoprzedni_) return;
+    jestPoprzedni_ = false;
+    struct stat s;
+    if (::fstatat(katalog_, poprzedniaNazwa_.constData(), &s, AT_SYMLINK_NOFOLLOW) == 0 && s.st_dev == poprzedniaTozsamosc_.dev &&
+        s.st_ino == poprzedniaTozsamosc_.ino)
+        ::unlinkat(katalog_, poprzedniaNazwa_.constData(), 0);
+    if (poprzedni_ >= 0) ::close(poprzedni_);
+    poprzedni_ = -1;
 }
 
 void ZapisPliku::porzuc() {
@@ -447,6 +479,56 @@ void ZapisPliku::utrwal() {
     utrwalony_ = true;
 }
 
+namespace {
+#ifndef RENAME_NOREPLACE
+constexpr unsigned RENAME_NOREPLACE = 1;
+#endif
+#ifndef RENAME_EXCHANGE
+constexpr unsigned RENAME_EXCHANGE = 2;
+#endif
+int przemianuj(int katalog, const QByteArray& z, const QByteArray& na, unsigned flagi) {
+    return ::renameat2(katalog, z.constData(), katalog, na.constData(), flagi);
+}
+} // namespace
+
+void ZapisPliku::zatwierdzZachowujacPoprzedni() {
+    zachowaj_ = true;
+    zatwierdz();
+}
+
+bool ZapisPliku::przywroc() {
+    if (!umieszczony_) return true;
+    umieszczony_ = false;
+    const auto stoi = [&](const QByteArray& nazwa, const Tozsamosc& t) {
+        struct stat s;
+        return ::fstatat(katalog_, nazwa.constData(), &s, AT_SYMLINK_NOFOLLOW) == 0 && s.st_dev == t.dev && s.st_ino == t.ino;
+    };
+    // Only the file written is taken from the target's name.
+    if (!stoi(nazwa_, nowy_)) return false;
+    bool przywrocony = false;
+    if (jestPoprzedni_ && stoi(poprzedniaNazwa_, poprzedniaTozsamosc_)) {
+        if (przemianuj(katalog_, poprzedniaNazwa_, nazwa_, RENAME_EXCHANGE) == 0) {
+            if (stoi(poprzedniaNazwa_, nowy_)) ::unlinkat(katalog_, poprzedniaNazwa_.constData(), 0);
+            przywrocony = stoi(nazwa_, poprzedniaTozsamosc_);
+        } else if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) {
+            // A file system that exchanges no names: the earlier file replaces the new one.
+            przywrocony = ::renameat(katalog_, poprzedniaNazwa_.constData(), katalog_, nazwa_.constData()) == 0;
+        }
+        if (przywrocony) {
+            jestPoprzedni_ = false;
+            if (poprzedni_ >= 0) ::close(poprzedni_);
+            poprzedni_ = -1;
+        }
+    } else if (!jestPoprzedni_ && !bylPoprzedni_) {
+        // There was no file under the name: the new one goes.
+        przywrocony = ::unlinkat(katalog_, nazwa_.constData(), 0) == 0;
+    }
+    // What cannot be put back is at least not left looking new.
+    if (!przywrocony && stoi(nazwa_, nowy_)) ::unlinkat(katalog_, nazwa_.constData(), 0);
+    ::fsync(katalog_);
+    return przywrocony;
+}
+
 void ZapisPliku::zatwierdz() {
     if (!utrwalony_ || fd_ < 0 || !blad_.isEmpty()) utrwal();
     umiesc();
@@ -462,18 +544,6 @@ void ZapisPliku::zatwierdz() {
     }
     QIODevice::close();
 }
-
-namespace {
-#ifndef RENAME_NOREPLACE
-constexpr unsigned RENAME_NOREPLACE = 1;
-#endif
-#ifndef RENAME_EXCHANGE
-constexpr unsigned RENAME_EXCHANGE = 2;
-#endif
-int przemianuj(int katalog, const QByteArray& z, const QByteArray& na, unsigned flagi) {
-    return ::renameat2(katalog, z.constData(), katalog, na.constData(), flagi);
-}
-} // namespace
 
 // The work file goes under the target's name. The work name must still be the file written
 // (another user of the folder may have put something else there); the target is exchanged
@@ -495,7 +565,12 @@ void ZapisPliku::umiesc() {
     };
     punktPrzerwania("zapis-pliku-przed-zamiana");
     if (!tenSam(katalog_, tymczasowy_, fd_)) podmienionyRoboczy();
+    if (awariaW(cel_, "umieszczenie")) {
+        niepowodzenie(ENOSPC);
+        zglos();
+    }
     bool wymiana = true;
+    QByteArray kopia;   // the earlier file's second name, where names cannot be exchanged
     for (int proba = 0;; ++proba) {
         wymiana = true;
         int wynik = przemianuj(katalog_, tymczasowy_, nazwa_, RENAME_EXCHANGE);
@@ -506,23 +581,42 @@ void ZapisPliku::umiesc() {
             if (wynik != 0 && errno == EEXIST && proba < 8) continue;
         }
         if (wynik != 0 && (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP)) {
-            // A file system that exchanges no names: replaced as before, checked after.
+            // A file system that exchanges no names: replaced as before, checked after. An
+            // earlier file to be kept gets a second name first (where the file system has
+            // them; else it is not kept).
+            struct stat przed;
+            bylPoprzedni_ = ::fstatat(katalog_, nazwa_.constData(), &przed, AT_SYMLINK_NOFOLLOW) == 0;
+            if (zachowaj_ && bylPoprzedni_ && S_ISREG(przed.st_mode)) {
+                kopia = nazwa_ + ".~" + random().bajty(6).toHex();
+                if (::linkat(katalog_, nazwa_.constData(), katalog_, kopia.constData(), 0) != 0) kopia.clear();
+            }
             wynik = ::renameat(katalog_, tymczasowy_.constData(), katalog_, nazwa_.constData());
             wymiana = false;
         }
-        if (wynik != 0 && errno == ENOENT) podmienionyRoboczy();
         if (wynik != 0) {
-            niepowodzenie(errno);
+            const int kod = errno;
+            if (!kopia.isEmpty()) ::unlinkat(katalog_, kopia.constData(), 0);
+            if (kod == ENOENT) podmienionyRoboczy();
+            niepowodzenie(kod);
             zglos();
         }
+        if (wymiana) bylPoprzedni_ = true;
         break;
     }
     punktPrzerwania("zapis-pliku-po-zamianie");
     if (tenSam(katalog_, nazwa_, fd_)) {
-        // The earlier file, now under the work name, goes (only while it is what was there).
-        if (wymiana) ::unlinkat(katalog_, tymczasowy_.constData(), 0);
+        struct stat s;
+        if (::fstat(fd_, &s) == 0) {
+            nowy_ = {s.st_dev, s.st_ino};
+            umieszczony_ = true;
+        }
+        const QByteArray poprzednia = wymiana ? tymczasowy_ : kopia;
+        if (zachowaj_ && !poprzednia.isEmpty()) zachowajPoprzedni(poprzednia);
+        // The earlier file, now under the work name, goes.
+        else if (wymiana) ::unlinkat(katalog_, tymczasowy_.constData(), 0);
         return;
     }
+    if (!kopia.isEmpty()) ::unlinkat(katalog_, kopia.constData(), 0);
     // Not the file written: the names go back as they were, as far as they can.
     const bool cofniete = wymiana ? przemianuj(katalog_, tymczasowy_, nazwa_, RENAME_EXCHANGE) == 0
                                   : przemianuj(katalog_, nazwa_, tymczasowy_, RENAME_NOREPLACE) == 0;

@@ -69,6 +69,16 @@ public:
     void utrwal();
     // Flush, sync, close, rename over the target, sync the folder.
     void zatwierdz();
+    // As zatwierdz(), but the file it replaced is kept beside it (under the work name,
+    // locked) for as long as the writer lives, so that files that belong together all stand
+    // new or all stand as they were: przywroc() puts the earlier file back (or removes the
+    // new one where there was none). The writer's end removes the kept file.
+    void zatwierdzZachowujacPoprzedni();
+    // Undoes zatwierdzZachowujacPoprzedni(): the earlier file under the target's name again,
+    // the new one gone, each checked by device and inode. False when the names are no longer
+    // the two files (someone else changed them) or the system refused; nothing is then
+    // forced.
+    bool przywroc();
 
 protected:
     qint64 readData(char*, qint64) override { return -1; }
@@ -85,6 +95,8 @@ private:
     int nowyPlikRoboczy(QByteArray& nazwa, int& kod) const;
     bool przepisz(int nowy, const std::vector<ZamianaBajtow>& zamiany, qint64 rozmiar);
     void umiesc();
+    void zachowajPoprzedni(const QByteArray& nazwa);
+    void zwolnijPoprzedni();
 
     QString cel_;          // the name given, the one messages name
     QString miejsce_;      // the file it stands for, a link followed
@@ -94,6 +106,18 @@ private:
     mode_t tryb_ = 0;      // set on the work file (0: the umask's)
     gid_t grupa_ = static_cast<gid_t>(-1);
     int fd_ = -1;
+    bool zachowaj_ = false;   // the earlier file kept after the rename (zatwierdzZachowujacPoprzedni)
+    bool umieszczony_ = false;
+    struct Tozsamosc {
+        dev_t dev = 0;
+        ino_t ino = 0;
+    };
+    Tozsamosc nowy_;          // the file written, once in place
+    int poprzedni_ = -1;      // the earlier file, kept under poprzedniaNazwa_ and locked (or -1)
+    Tozsamosc poprzedniaTozsamosc_;
+    bool jestPoprzedni_ = false;
+    bool bylPoprzedni_ = false;   // a file stood under the target's name before the rename
+    QByteArray poprzedniaNazwa_;
     QByteArray bufor_;
     QString blad_;
     bool utrwalony_ = false;
@@ -124,7 +148,8 @@ QString PrzyczynaBleduZapisu(int kod);
 // Test programs only: a write of the named file fails as on a full disk. `opis` is a list
 // of "<name>:<step>" joined by ';', where <name> is a file name (every file of that
 // name) or an absolute folder (every file below it) and <step> is "zapis" (each write),
-// "oproznienie" (the flush of what is held) or "zatwierdzenie" (the sync and rename).
+// "oproznienie" (the flush of what is held), "zatwierdzenie" (the sync and rename) or
+// "umieszczenie" (the rename alone, after the sync).
 // Passed on to the bridge library, loaded now or later, for the files it writes. The
 // tests' main takes it from its environment; the program never calls it. Empty: none.
 void awariaZapisuW(const QByteArray& opis);
