@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -234,6 +235,33 @@ TEST_F(ZapisPlikuTest, ZachowanyPoprzedniWracaAlboOdchodzi) {
         }
         EXPECT_EQ(tresc(p), c.potem);
         EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), c.plikow);
+    }
+}
+
+// Where a lock may be this computer's own (a network file system), another computer's
+// writer holds its work file unseen: a work file written lately stays there, one left for a
+// day goes; where locks are shared, one nobody locks goes at once.
+TEST_F(ZapisPlikuTest, PlikRoboczyWSieciZostajeDopokiNiedawnoPisany) {
+    struct Przypadek {
+        const char* nazwa;
+        BlokadyPlikow blokady;
+        long wiek;   // seconds since its last write
+        int usuniete;
+    };
+    const Przypadek przypadki[] = {
+        {"blokady wspólne", BlokadyPlikow::Wspolne, 0, 1},
+        {"inny komputer pisze", BlokadyPlikow::TylkoTegoKomputera, 0, 0},
+        {"inny komputer pisał godzinę temu", BlokadyPlikow::TylkoTegoKomputera, 3600, 0},
+        {"porzucony dzień temu", BlokadyPlikow::TylkoTegoKomputera, WiekPorzuconegoPlikuRoboczego + 60, 1},
+    };
+    const QString roboczy = plik(QStringLiteral("wyciag.sta.~0123456789ab"));
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(c.nazwa);
+        zapiszWprost(roboczy, "pisany gdzie indziej");
+        const struct timespec czas[2] = {{::time(nullptr) - c.wiek, 0}, {::time(nullptr) - c.wiek, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(roboczy).constData(), czas, 0), 0);
+        EXPECT_EQ(UsunPorzuconePlikiRobocze(dir_.path(), c.blokady), c.usuniete);
+        EXPECT_EQ(QFile::exists(roboczy), c.usuniete == 0);
     }
 }
 

@@ -17,12 +17,14 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 
 namespace klient {
 
@@ -658,9 +660,41 @@ void SprawdzZapisany(const QString& sciezka, const QByteArray& dane) {
                         QStringLiteral("ZapisPliku"));
 }
 
-int UsunPorzuconePlikiRobocze(const QString& folder) {
+namespace {
+
+// Whether a lock on a file of this folder may go unseen by a program on another computer: a
+// network or user-space file system, where flock can be the computer's own (mounted so, or
+// not passed on by the file system).
+bool blokadyTylkoTegoKomputera(int katalog) {
+    struct statfs s {};
+    if (::fstatfs(katalog, &s) != 0) return true;
+    switch (static_cast<quint32>(s.f_type)) {
+    case 0x6969u:       // NFS
+    case 0x517Bu:       // SMB
+    case 0xFF534D42u:   // CIFS
+    case 0xFE534D42u:   // SMB2
+    case 0x65735546u:   // FUSE
+    case 0x01021997u:   // 9P
+    case 0x00C36400u:   // Ceph
+    case 0x6B414653u:   // AFS
+    case 0x5346414Fu:   // OpenAFS
+        return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+int UsunPorzuconePlikiRobocze(const QString& folder) { return UsunPorzuconePlikiRobocze(folder, std::nullopt); }
+
+int UsunPorzuconePlikiRobocze(const QString& folder, std::optional<BlokadyPlikow> blokady) {
     const int katalog = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (katalog < 0) return 0;
+    if (!blokady) blokady = blokadyTylkoTegoKomputera(katalog) ? BlokadyPlikow::TylkoTegoKomputera : BlokadyPlikow::Wspolne;
+    // A lock that another computer's writer holds may be unseen here: a work file is then
+    // taken for abandoned only when nothing has written it for a day.
+    const bool tylkoStare = *blokady == BlokadyPlikow::TylkoTegoKomputera;
+    const time_t granica = ::time(nullptr) - WiekPorzuconegoPlikuRoboczego;
     DIR* d = ::fdopendir(::dup(katalog));
     int usuniete = 0;
     std::vector<QByteArray> nazwy;
@@ -674,8 +708,8 @@ int UsunPorzuconePlikiRobocze(const QString& folder) {
         if (fd < 0) continue;
         struct stat st;
         // The user's own regular file that no writer holds locked: nobody writes it any more.
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-            tenSam(katalog, nazwa, fd) && ::unlinkat(katalog, nazwa.constData(), 0) == 0)
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && (!tylkoStare || st.st_mtime < granica) &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && tenSam(katalog, nazwa, fd) && ::unlinkat(katalog, nazwa.constData(), 0) == 0)
             ++usuniete;
         ::close(fd);
     }

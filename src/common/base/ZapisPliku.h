@@ -23,6 +23,7 @@
 
 #include <sys/types.h>
 
+#include <optional>
 #include <vector>
 
 namespace klient {
@@ -139,7 +140,14 @@ void SprawdzZapisany(const QString& sciezka, const QByteArray& dane);
 // this user that no writer holds any more (a program killed while writing); a running
 // writer's work file, locked by it, and other users' files are left. Nothing is followed or
 // opened that is not a regular file. Returns how many were removed.
+// On a network or user-space file system a lock may be the computer's own (another
+// computer's writer holding its work file unseen): there a work file also has to be left
+// unwritten for WiekPorzuconegoPlikuRoboczego seconds.
 int UsunPorzuconePlikiRobocze(const QString& folder);
+enum class BlokadyPlikow { Wspolne, TylkoTegoKomputera };
+inline constexpr long WiekPorzuconegoPlikuRoboczego = 24 * 60 * 60;
+// As above, with the kind of locks of the folder's file system given (none: found out).
+int UsunPorzuconePlikiRobocze(const QString& folder, std::optional<BlokadyPlikow> blokady);
 
 // Why a file cannot be written, in the operator's words ("brak miejsca na dysku"), with
 // the system's own description of `kod` (an errno value) last.
