@@ -159,3 +159,41 @@ TEST_F(DrukarkaQtTest, PelnyIZablokowanyDyskNazwanyPoPolsku) {
 }
 
 } // namespace
+
+namespace {
+
+// The engine's work folder of a printout that a kill ended (its document in it, its lock
+// gone with the process) goes at the next start; a printout under way keeps its folder and
+// ends whole; a folder just made (empty) and another kind of folder stay.
+TEST_F(DrukarkaQtTest, FolderWydrukuPrzerwanegoZabiciemUsunietyPrzyStarcie) {
+    const QString tymczasowe = katalog() + QStringLiteral("/tmp");
+    ASSERT_TRUE(QDir().mkpath(tymczasowe));
+    const QByteArray dawneTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(tymczasowe));
+    const QDir tmp(tymczasowe);
+    ASSERT_TRUE(tmp.mkpath(QStringLiteral("klient-wydruk-zabity")));
+    {
+        QFile f(tmp.filePath(QStringLiteral("klient-wydruk-zabity/wydruk.pdf")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4 wyciąg klienta");
+    }
+    ASSERT_TRUE(tmp.mkpath(QStringLiteral("klient-wydruk-pusty")));
+    ASSERT_TRUE(tmp.mkpath(QStringLiteral("inny-folder")));
+    const QString pdf = katalog() + QStringLiteral("/trwajacy.pdf");
+    {
+        formy::DrukarkaQt d(pdf);
+        d.drukuj(QStringLiteral("Wiersz 1"));
+        EXPECT_EQ(formy::UsunPorzuconeFolderyWydrukow(), 1);
+        d.drukuj(QStringLiteral("Wiersz 2"));
+        d.zakonczDokument();
+    }
+    const QStringList zostaly = tmp.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    qputenv("TMPDIR", dawneTmp);
+    if (dawneTmp.isEmpty()) qunsetenv("TMPDIR");
+    EXPECT_EQ(zostaly, (QStringList{QStringLiteral("inny-folder"), QStringLiteral("klient-wydruk-pusty")}));
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().trimmed().endsWith("%%EOF"));
+}
+
+} // namespace

@@ -3,7 +3,11 @@
 #include "common/base/Bledy.h"
 #include "common/base/ZapisPliku.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -37,6 +41,59 @@ QString DrukarkaQt::rodzinaCzcionki(const QString& nazwa) {
     return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
 }
 
+namespace {
+const char* const WzorFolderuWydruku = "klient-wydruk-";
+const char* const PlikWydruku = "wydruk.pdf";
+} // namespace
+
+// The engine's work folder: a fresh folder of the user's own among the system's temporary
+// files, locked for as long as its printout lasts (a start's clean-up takes only the folders
+// of printouts a kill ended), removed with what is in it when the printout ends.
+class FolderWydruku {
+public:
+    FolderWydruku() : folder_(QDir(QDir::tempPath()).filePath(QLatin1String(WzorFolderuWydruku) + QStringLiteral("XXXXXX"))) {
+        if (!folder_.isValid()) return;
+        blokada_ = ::open(QFile::encodeName(folder_.path()).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        // Waits out a clean-up that holds the fresh, still empty folder for a moment.
+        if (blokada_ >= 0) (void)::flock(blokada_, LOCK_EX);
+    }
+    ~FolderWydruku() {
+        if (blokada_ >= 0) ::close(blokada_);
+    }
+    FolderWydruku(const FolderWydruku&) = delete;
+    FolderWydruku& operator=(const FolderWydruku&) = delete;
+    bool isValid() const { return folder_.isValid(); }
+    QString errorString() const { return folder_.errorString(); }
+    QString plik() const { return folder_.filePath(QLatin1String(PlikWydruku)); }
+
+private:
+    QTemporaryDir folder_;
+    int blokada_ = -1;
+};
+
+int UsunPorzuconeFolderyWydrukow() {
+    const QString tymczasowe = QDir::tempPath();
+    const int katalog = ::open(QFile::encodeName(tymczasowe).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (katalog < 0) return 0;
+    int usuniete = 0;
+    const QStringList nazwy = QDir(tymczasowe).entryList({QLatin1String(WzorFolderuWydruku) + QLatin1Char('*')},
+                                                         QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& n : nazwy) {
+        const QByteArray nazwa = QFile::encodeName(n);
+        const int folder = ::openat(katalog, nazwa.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (folder < 0) continue;
+        struct stat s {};
+        // The user's own, no printout holding it, and a printout's file in it (a folder just
+        // made and not yet locked is empty, and stays).
+        if (::fstat(folder, &s) == 0 && s.st_uid == ::geteuid() && ::flock(folder, LOCK_EX | LOCK_NB) == 0 &&
+            ::unlinkat(folder, PlikWydruku, 0) == 0 && ::unlinkat(katalog, nazwa.constData(), AT_REMOVEDIR) == 0)
+            ++usuniete;
+        ::close(folder);
+    }
+    ::close(katalog);
+    return usuniete;
+}
+
 DrukarkaQt::DrukarkaQt() { czcionka_.setStyleHint(QFont::TypeWriter); }
 
 DrukarkaQt::DrukarkaQt(const QString& plikPdf) : plikPdf_(plikPdf) { czcionka_.setStyleHint(QFont::TypeWriter); }
@@ -67,7 +124,7 @@ QPainter& DrukarkaQt::rozpocznij() {
         // the user's own that nobody else may change (never a name in the document's folder,
         // which others may write).
         zapis_ = std::make_unique<ZapisPliku>(plikDokumentu_);
-        roboczy_ = std::make_unique<QTemporaryDir>(QDir(QDir::tempPath()).filePath(QStringLiteral("klient-wydruk-XXXXXX")));
+        roboczy_ = std::make_unique<FolderWydruku>();
         if (!roboczy_->isValid()) {
             const QString przyczyna = roboczy_->errorString();
             roboczy_.reset();
@@ -76,7 +133,7 @@ QPainter& DrukarkaQt::rozpocznij() {
             throw BladPliku(75, QStringLiteral("Nie można utworzyć folderu roboczego wydruku w %1: %2").arg(QDir::toNativeSeparators(QDir::tempPath()), przyczyna),
                             QStringLiteral("Drukarka"));
         }
-        drukarka_->setOutputFileName(roboczy_->filePath(QStringLiteral("wydruk.pdf")));
+        drukarka_->setOutputFileName(roboczy_->plik());
     }
     if (wybor) {
         drukarka_->setCopyCount(qMax(1, wybor->kopie));
@@ -168,9 +225,9 @@ void DrukarkaQt::zakonczDokument() {
     if (plikDokumentu_.isEmpty()) return;
     // The engine says little of a failed write: a document is whole when it ends as
     // every PDF file does.
-    const std::unique_ptr<QTemporaryDir> roboczy = std::move(roboczy_);   // removed on leaving
+    const std::unique_ptr<FolderWydruku> roboczy = std::move(roboczy_);   // removed on leaving
     const std::unique_ptr<ZapisPliku> zapis = std::move(zapis_);
-    QFile f(roboczy->filePath(QStringLiteral("wydruk.pdf")));
+    QFile f(roboczy->plik());
     const QByteArray dokument = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     if (!zakonczony || !dokument.trimmed().endsWith("%%EOF")) {
         // The engine's own file is in the system's folder for temporary files: a full disk

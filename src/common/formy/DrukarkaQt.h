@@ -10,13 +10,19 @@
 
 class QPainter;
 class QPrinter;
-class QTemporaryDir;
 
 namespace klient {
 class ZapisPliku;
 }
 
 namespace klient::formy {
+
+class FolderWydruku;
+
+// At the start: the engine's work folders of printouts to PDF files that a kill ended (the
+// user's own, no printout holding them) go from the system's folder for temporary files,
+// with the document in them. Returns how many.
+int UsunPorzuconeFolderyWydrukow();
 
 class DrukarkaQt final : public Drukarka {
 public:
@@ -54,7 +60,7 @@ private:
     // document is put in its place through the checked writer (made when the document
     // starts), so a failed printout leaves the earlier file whole. The work folder goes with
     // the document, finished or aborted.
-    std::unique_ptr<QTemporaryDir> roboczy_;
+    std::unique_ptr<FolderWydruku> roboczy_;
     std::unique_ptr<ZapisPliku> zapis_;
     std::unique_ptr<QPrinter> drukarka_;
     std::unique_ptr<QPainter> malarz_;

@@ -3,6 +3,7 @@
 #include "common/Dziennik.h"
 #include "common/Parametry.h"
 #include "common/PierwszeUruchomienie.h"
+#include "common/formy/DrukarkaQt.h"
 #include "common/formy/frmDaneBanku.h"
 #include "common/base/Clock.h"
 #include "common/base/Funkcje.h"
@@ -128,6 +129,7 @@ bool Main(const QString& argument) {
     WczytajParametry(false);
     ZamknijPlikiWlasne();
     UsunPorzuconePlikiRoboczeProgramu();
+    formy::UsunPorzuconeFolderyWydrukow();
     wskaznik().ukryjKomunikat();
 
     // 6. The daily copy and the automatic reduction.
