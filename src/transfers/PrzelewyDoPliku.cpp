@@ -88,9 +88,11 @@ void zapiszDlaBanku(const QList<std::pair<QString, QByteArray>>& pliki, std::vec
     }
     for (auto& z : nowe) z->utrwal();
     try {
+        // Each is the undo's before its final step: a failure after the rename (the close)
+        // is undone too.
         for (auto z = nowe.rbegin(); z != nowe.rend(); ++z) {
-            (*z)->zatwierdzZachowujacPoprzedni();
             zapisy.push_back(std::move(*z));
+            zapisy.back()->zatwierdzZachowujacPoprzedni();
         }
         for (const auto& [sciezka, dane] : pliki) SprawdzZapisany(sciezka, dane);
     } catch (const std::exception& e) {
