@@ -10,6 +10,7 @@
 #include "ScriptedDialogs.h"
 #include "common/ArchiwumPakietow.h"
 #include "common/base/ObslugaBledu.h"
+#include "common/base/PunktPrzerwania.h"
 #include "common/base/ZapisPliku.h"
 #include "db/Recordset.h"
 
@@ -243,6 +244,34 @@ TEST_F(PrzelewyDoPliku, DowiazaniePodWybranaNazwa) {
         EXPECT_EQ(czytaj(za).startsWith("LRQ:ZIP:"), wlasne);
         if (!wlasne) EXPECT_EQ(czytaj(za), QByteArray("poprzednia"));
     }
+}
+
+// The package is put in place last: at the final step of the second file (where a kill
+// would leave the two files apart) the chosen name still holds the earlier package, never a
+// new one whose transfers are not yet recorded as sent.
+TEST_F(PrzelewyDoPliku, PaczkaNaMiejscuOstatnia) {
+    const QString paczka = cel + QStringLiteral("/x.tq"), tekst = cel + QStringLiteral("/x.txt");
+    for (const auto& [p, d] : {std::pair{paczka, QByteArray("poprzednia paczka")}, std::pair{tekst, QByteArray("poprzednie przelewy")}}) {
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(d);
+    }
+    // Before each final step of a write: whether the new package stands beside the earlier
+    // text copy, and whether the new text copy stands beside the earlier package.
+    bool paczkaPrzedTekstem = false, tekstPrzedPaczka = false;
+    ustawAkcjePunktu("zapis-pliku-przed-zamiana", [&] {
+        const bool nowaPaczka = czytaj(paczka).startsWith("LRQ:ZIP:"), nowyTekst = czytaj(tekst).startsWith("110,");
+        paczkaPrzedTekstem = paczkaPrzedTekstem || (nowaPaczka && !nowyTekst);
+        tekstPrzedPaczka = tekstPrzedPaczka || (nowyTekst && !nowaPaczka);
+    });
+    auto& dialogi = zainstalujDialogi();
+    dialogi.pliki = {paczka};
+    ZapiszPrzelewyDoPliku(uslugi);
+    ustawAkcjePunktu("zapis-pliku-przed-zamiana", {});
+    EXPECT_EQ(dialogi.teksty(), QStringList{QStringLiteral("Zapisano przelewów: 2")});
+    EXPECT_FALSE(paczkaPrzedTekstem);
+    EXPECT_TRUE(tekstPrzedPaczka);
+    EXPECT_TRUE(czytaj(paczka).startsWith("LRQ:ZIP:"));
 }
 
 TEST_F(PrzelewyDoPliku, BezPinuIBezPrzelewow) {
