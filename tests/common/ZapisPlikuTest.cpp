@@ -3,6 +3,7 @@
 // reason, and leaves no work file; a copy read back that differs is said so.
 #include "PelnyDysk.h"
 #include "common/base/Bledy.h"
+#include "common/base/PunktPrzerwania.h"
 #include "common/base/ZapisPliku.h"
 
 #include <QCoreApplication>
@@ -263,6 +264,23 @@ TEST_F(ZapisPlikuTest, PlikRoboczyWSieciZostajeDopokiNiedawnoPisany) {
         EXPECT_EQ(UsunPorzuconePlikiRobocze(dir_.path(), c.blokady), c.usuniete);
         EXPECT_EQ(QFile::exists(roboczy), c.usuniete == 0);
     }
+}
+
+// Another terminal's start cleaning up in the moment between the making of a work file and
+// its lock takes the fresh file for an abandoned one: the writer finds its name no longer
+// its file, makes another and writes whole.
+TEST_F(ZapisPlikuTest, PlikRoboczyZabranyPrzedBlokadaZastepujeNowy) {
+    const QString p = plik(QStringLiteral("wyciag.sta"));
+    int usuniete = 0, utworzone = 0;
+    ustawAkcjePunktu("zapis-pliku-roboczy", [&] {
+        if (++utworzone == 1) usuniete += UsunPorzuconePlikiRobocze(dir_.path(), BlokadyPlikow::Wspolne);
+    });
+    ZapiszCalyPlik(p, "caly wyciag");
+    ustawAkcjePunktu("zapis-pliku-roboczy", {});
+    EXPECT_EQ(usuniete, 1);
+    EXPECT_EQ(utworzone, 2);
+    EXPECT_EQ(tresc(p), QByteArray("caly wyciag"));
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
 // What the target is stays as it was: a link chosen as the file's name is written
