@@ -283,6 +283,34 @@ TEST_F(ZapisPlikuTest, PlikRoboczyZabranyPrzedBlokadaZastepujeNowy) {
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
+// A link among the folders of the path (one a shared folder's other user put in place of
+// a subfolder) is followed only when it is the user's own: another user's leads no file
+// into a private folder, the message names the file and the reason.
+TEST_F(ZapisPlikuTest, DowiazanieWSciezceFolderuTylkoWlasne) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another user's link needs root";
+    ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("prywatny")));
+    ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("wspolny")));
+    const QString prywatnyPlik = plik(QStringLiteral("prywatny/notatki.txt"));
+    for (const bool wlasne : {true, false}) {
+        SCOPED_TRACE(wlasne ? "własne" : "innego użytkownika");
+        zapiszWprost(prywatnyPlik, "prywatne");
+        const QByteArray link = QFile::encodeName(plik(QStringLiteral("wspolny/wyciagi")));
+        ::unlink(link.constData());
+        ASSERT_EQ(::symlink("../prywatny", link.constData()), 0);
+        if (!wlasne) ASSERT_EQ(::lchown(link.constData(), 65534, 65534), 0);
+        const QString przezLink = plik(QStringLiteral("wspolny/wyciagi/notatki.txt"));
+        const QString blad = bladZapisu(przezLink, "wyciag");
+        if (wlasne) {
+            EXPECT_TRUE(blad.isEmpty()) << blad.toStdString();
+            EXPECT_EQ(tresc(prywatnyPlik), QByteArray("wyciag"));
+        } else {
+            EXPECT_TRUE(blad.contains(QDir::toNativeSeparators(przezLink)) && blad.contains(QStringLiteral("dowiązanie innego użytkownika")))
+                << blad.toStdString();
+            EXPECT_EQ(tresc(prywatnyPlik), QByteArray("prywatne"));
+        }
+    }
+}
+
 // What the target is stays as it was: a link chosen as the file's name is written
 // through (the link stays, the file it names takes the data, a dangling one's file is
 // made), and a file shared with a group keeps its group and its mode.

@@ -87,6 +87,59 @@ bool nazwaRoboczego(const QByteArray& nazwa) {
     return true;
 }
 
+// The folder `sciezka` opened (`flagi` with O_DIRECTORY) going through its path a part at a
+// time: a link on the way is followed only when trusted (DowiazanieZaufane), so that a folder
+// of the path that others may write cannot lead the file elsewhere. -1 and errno (ELOOP for
+// another user's link, or too many) on failure.
+int otworzFolder(const QString& sciezka, int flagi) {
+    QStringList czesci = QDir::cleanPath(QFileInfo(sciezka).absoluteFilePath()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    int fd = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    int linki = 0;
+    while (fd >= 0 && !czesci.isEmpty()) {
+        const QByteArray czesc = QFile::encodeName(czesci.takeFirst());
+        const int nastepny = ::openat(fd, czesc.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        struct stat s {};
+        if (nastepny < 0 || ::fstat(nastepny, &s) != 0) {
+            const int e = errno;
+            if (nastepny >= 0) ::close(nastepny);
+            ::close(fd);
+            errno = e;
+            return -1;
+        }
+        if (S_ISLNK(s.st_mode)) {
+            QByteArray cel(4096, '\0');
+            const ssize_t n = ::readlinkat(nastepny, "", cel.data(), static_cast<size_t>(cel.size()));
+            ::close(nastepny);
+            if (!DowiazanieZaufane(s.st_uid) || ++linki > 40 || n <= 0 || n >= cel.size()) {
+                ::close(fd);
+                errno = ELOOP;
+                return -1;
+            }
+            cel.truncate(n);
+            const QString dokad = QFile::decodeName(cel);
+            czesci = dokad.split(QLatin1Char('/'), Qt::SkipEmptyParts) + czesci;
+            if (dokad.startsWith(QLatin1Char('/'))) {
+                ::close(fd);
+                fd = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+            }
+            continue;
+        }
+        ::close(fd);
+        fd = nastepny;
+        if (!S_ISDIR(s.st_mode)) {
+            ::close(fd);
+            errno = ENOTDIR;
+            return -1;
+        }
+    }
+    if (fd < 0) return -1;
+    const int folder = ::openat(fd, ".", flagi | O_DIRECTORY | O_CLOEXEC);
+    const int e = errno;
+    ::close(fd);
+    errno = e;
+    return folder;
+}
+
 } // namespace
 
 QString PrzyczynaBleduZapisu(int kod) {
@@ -102,6 +155,7 @@ QString PrzyczynaBleduZapisu(int kod) {
     case ENOTDIR: p = QStringLiteral("nie ma folderu, w którym ma powstać"); break;
     case ENAMETOOLONG: p = QStringLiteral("nazwa pliku jest za długa"); break;
     case EIO: p = QStringLiteral("błąd urządzenia przy zapisie"); break;
+    case ELOOP: p = QStringLiteral("w ścieżce folderu jest dowiązanie innego użytkownika (albo zbyt wiele dowiązań)"); break;
     default: p = QStringLiteral("zapis pliku nie powiódł się"); break;
     }
     return p + QStringLiteral(" (opis systemu: ") + QString::fromLocal8Bit(std::strerror(kod)) + QLatin1Char(')');
@@ -113,10 +167,9 @@ ZapisPliku::ZapisPliku(const QString& sciezka, bool prywatny)
     // own (or root's): the new file goes where it leads. Another user's link, and any link
     // at a private file's name, is replaced and lends nothing.
     const QFileInfo fi(miejsce_);
-    const QByteArray folder = QFile::encodeName(fi.absolutePath());
-    katalog_ = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    katalog_ = otworzFolder(fi.absolutePath(), O_RDONLY);
     // A folder the user may write in but not list is held for its names only (no sync of it then).
-    if (katalog_ < 0 && errno == EACCES) katalog_ = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (katalog_ < 0 && errno == EACCES) katalog_ = otworzFolder(fi.absolutePath(), O_PATH);
     if (katalog_ < 0) throw BladPliku(75, tekstBledu(cel_, errno == ENOTDIR ? ENOENT : errno), QStringLiteral("ZapisPliku"));
     nazwa_ = QFile::encodeName(fi.fileName());
     struct stat st;
