@@ -10,7 +10,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 namespace klient::autoryzacja {
 
@@ -45,12 +44,9 @@ QString sprawdzenie(const QString& pin, const QByteArray& plik, int numer, int w
 
 bool stanZnany(const QByteArray& s) { return s == TrzyProby || s == DwieProby || s == JednaProba; }
 
-void zapisz(const QString& sciezka, const QByteArray& tekst) {
-    // The file is its owner's alone, also where an older one was open to others (the new
-    // file takes the old one's mode); a medium without modes keeps its own.
-    if (QFileInfo::exists(sciezka)) QFile::setPermissions(sciezka, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    ZapiszCalyPlik(sciezka, tekst, true);
-}
+// The file is its owner's alone, also where an older one was open to others: the new file
+// is made so and no mode is set through the name (a link there leads nowhere).
+void zapisz(const QString& sciezka, const QByteArray& tekst) { ZapiszCalyPlik(sciezka, tekst, true); }
 
 } // namespace
 

@@ -1,5 +1,8 @@
 #include "shell/PlikiWlasne.h"
 
+#include "common/base/KatalogPlikow.h"
+#include "common/base/ZapisPliku.h"
+
 #include "common/base/Globalne.h"
 
 #include <QDir>
@@ -81,6 +84,18 @@ void ZamknijPlikiWlasne() {
         for (int n = 1; n <= 9; ++n)
             if (!katalog.isEmpty()) z.plik(QDir(katalog).filePath(QStringLiteral("tqklien%1.mdb").arg(n)));
     if (!g.KatalogAutoryzacji.isEmpty()) z.plik(QDir(g.KatalogAutoryzacji).filePath(QStringLiteral("pin.dat")));
+}
+
+void UsunPorzuconePlikiRoboczeProgramu() {
+    const Globalne& g = G();
+    if (g.KatalogProgramu.isEmpty()) return;
+    const QDir program(g.KatalogProgramu);
+    QStringList katalogi{g.KatalogProgramu, g.KatalogBazy, g.KatalogKopii, g.KatalogAutoryzacji};
+    for (const char* k : KatalogiRobocze) katalogi << program.filePath(QLatin1String(k));
+    katalogi << ZapamietaneKatalogi();
+    katalogi.removeAll(QString());
+    katalogi.removeDuplicates();
+    for (const QString& k : katalogi) UsunPorzuconePlikiRobocze(k);
 }
 
 } // namespace klient::shell

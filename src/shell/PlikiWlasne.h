@@ -12,4 +12,10 @@ namespace klient::shell {
 
 void ZamknijPlikiWlasne();
 
+// Work files of the file writer left by a program killed while writing (ZapisPliku.h) go
+// from the folders the program writes: the program directory and its work folders, the
+// database's folder, the copies', the authorization folder and the folders remembered for
+// the operator's files. A writer still writing (another instance) keeps its own.
+void UsunPorzuconePlikiRoboczeProgramu();
+
 } // namespace klient::shell

@@ -14,6 +14,7 @@
 #include "common/base/Kursor.h"
 #include "common/base/Lorq32.h"
 #include "common/base/ObslugaBledu.h"
+#include "common/base/PlikWspolny.h"
 #include "common/base/StronyKodowe.h"
 #include "db/EnvTQ.h"
 #include "db/Polaczenie.h"
@@ -27,6 +28,10 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <memory>
+#include <unistd.h>
+#include <utility>
+#include <vector>
 #include <optional>
 
 namespace klient::przelewy {
@@ -37,13 +42,63 @@ QString wProgramie(const QString& wzgledna) { return QDir(G().KatalogProgramu).f
 
 QString liczbaTekst(double d) { return QString::number(std::llround(d)); }
 
-// Copies, replacing what the target held.
-void kopiuj(const QString& z, const QString& doPliku) {
-    if (QFileInfo(z).absoluteFilePath() == QFileInfo(doPliku).absoluteFilePath()) return;
-    QFile::remove(doPliku);
-    if (!QFile::copy(z, doPliku))
-        throw BladPliku(75, QStringLiteral("Nie można skopiować pliku ") + z + QStringLiteral(" do ") + doPliku,
-                        QStringLiteral("Przelewy"));
+// The whole of a file the program made in its folder (no link of another user followed).
+QByteArray wlasnyPlik(const QString& sciezka) {
+    const int fd = OtworzDoOdczytu(sciezka);
+    QFile f;
+    if (fd < 0 || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0) ::close(fd);
+        throw BladPliku(75, QStringLiteral("Nie można odczytać pliku ") + QDir::toNativeSeparators(sciezka), QStringLiteral("Przelewy"));
+    }
+    const QByteArray dane = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        throw BladPliku(75, QStringLiteral("Nie można odczytać pliku ") + QDir::toNativeSeparators(sciezka), QStringLiteral("Przelewy"));
+    return dane;
+}
+
+// The files for the bank (`pliki`: where each goes, what it holds, the package first)
+// written through the checked writer: all of them on the disk before any replaces its
+// predecessor, then put in place the package last (a stop between two leaves the earlier
+// package, never a new one whose transfers are not recorded), each keeping its predecessor,
+// and read back where they stand. A failure names the file and the reason and puts every
+// earlier file back. `zapisy` keep the predecessors until the send is recorded: undoing it
+// then is wycofajZapisy(), its end their removal.
+void zapiszDlaBanku(const QList<std::pair<QString, QByteArray>>& pliki, std::vector<std::unique_ptr<ZapisPliku>>& zapisy);
+
+// Every file of zapiszDlaBanku() back as it was before it. When one cannot be (someone else
+// changed the names), the new file is not left under the name either, and the error says so.
+void wycofajZapisy(std::vector<std::unique_ptr<ZapisPliku>>& zapisy, const std::exception& e) {
+    QStringList nieprzywrocone;
+    for (auto z = zapisy.rbegin(); z != zapisy.rend(); ++z)
+        if (!(*z)->przywroc()) nieprzywrocone << QDir::toNativeSeparators((*z)->sciezka());
+    zapisy.clear();
+    if (nieprzywrocone.isEmpty()) return;
+    const auto* blad = dynamic_cast<const Blad*>(&e);
+    throw BladPliku(75, (blad ? blad->opis() : QString::fromLocal8Bit(e.what())) +
+                            QStringLiteral(" Nie udało się przywrócić poprzedniej zawartości plików: ") +
+                            nieprzywrocone.join(QStringLiteral(", ")) + QStringLiteral("; nie przekazuj ich do banku."),
+                    QStringLiteral("Przelewy"));
+}
+
+void zapiszDlaBanku(const QList<std::pair<QString, QByteArray>>& pliki, std::vector<std::unique_ptr<ZapisPliku>>& zapisy) {
+    std::vector<std::unique_ptr<ZapisPliku>> nowe;
+    for (const auto& [sciezka, dane] : pliki) {
+        nowe.push_back(std::make_unique<ZapisPliku>(sciezka));
+        nowe.back()->zapisz(dane);
+    }
+    for (auto& z : nowe) z->utrwal();
+    try {
+        // Each is the undo's before its final step: a failure after the rename (the close)
+        // is undone too.
+        for (auto z = nowe.rbegin(); z != nowe.rend(); ++z) {
+            zapisy.push_back(std::move(*z));
+            zapisy.back()->zatwierdzZachowujacPoprzedni();
+        }
+        for (const auto& [sciezka, dane] : pliki) SprawdzZapisany(sciezka, dane);
+    } catch (const std::exception& e) {
+        wycofajZapisy(zapisy, e);
+        throw;
+    }
 }
 
 // The text copy beside a package saved as `wybrana`: "przelewy.txt" in its folder when the
@@ -101,7 +156,12 @@ void ZapiszPrzelewyDoPliku(const UslugiWysylkiPlikiem& uslugi) {
     // From here on an unfinished send is undone: its transfers go back to the queue and
     // nothing it saved stays.
     const bool rejestrowac = g.ListaDoWyslania;
+    // Files of this send to go with its undo: the archive copy. The files for the bank in
+    // place keep their predecessors until the send is recorded (zapisyDlaBanku), and an undo
+    // puts those back: a file holding transfers that go back to the queue must not stay where
+    // it is taken to the bank.
     QStringList zapisane;
+    std::vector<std::unique_ptr<ZapisPliku>> zapisyDlaBanku;
     auto wycofaj = [&] {
         for (const QString& f : zapisane) QFile::remove(f);
         usunRobocze();
@@ -158,13 +218,11 @@ void ZapiszPrzelewyDoPliku(const UslugiWysylkiPlikiem& uslugi) {
     std::optional<db::Transakcja> transakcja;
     try {
         PrzetworzZdarzenia();
-        zapisane << wybrana;
-        kopiuj(plikWysylki, wybrana);
-        if (paczka) {
-            const QString tekst = obokPaczki(wybrana, sugerowanaNazwa);
-            zapisane << tekst;
-            kopiuj(PlikElixirWysylki(), tekst);
-        }
+        // Both files whole where the operator chose, or the earlier ones stay; only then
+        // are the transfers recorded as sent.
+        QList<std::pair<QString, QByteArray>> pliki{{wybrana, wlasnyPlik(plikWysylki)}};
+        if (paczka) pliki.append({obokPaczki(wybrana, sugerowanaNazwa), wlasnyPlik(PlikElixirWysylki())});
+        zapiszDlaBanku(pliki, zapisyDlaBanku);
         if (rejestrowac) {
             const QString teraz = Czas().toString(QStringLiteral("HH:mm:ss"));
             const qint64 numer = std::llround(g.NumerBiezacejTransmisji);
@@ -185,9 +243,16 @@ void ZapiszPrzelewyDoPliku(const UslugiWysylkiPlikiem& uslugi) {
     } catch (const std::exception& e) {
         transakcja.reset();   // rolls back what was not committed
         wycofaj();
+        try {
+            wycofajZapisy(zapisyDlaBanku, e);
+        } catch (const std::exception& nieprzywrocone) {
+            ObslugaBledu(QStringLiteral("Przelewy ZapiszPrzelewyDoPliku "), nieprzywrocone);
+            return;
+        }
         ObslugaBledu(QStringLiteral("Przelewy ZapiszPrzelewyDoPliku "), e);
         return;
     }
+    zapisyDlaBanku.clear();   // recorded as sent: the predecessors go
     usunRobocze();
     MsgBox(QStringLiteral("Zapisano przelewów: ") + liczba, Przyciski::OK, Ikona::Informacja);
 }

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace klient;
 using namespace klient::autoryzacja;
@@ -116,6 +117,28 @@ TEST_F(PinTest, WierszBezZapisuPinu) {
     sql(QStringLiteral("UPDATE Autoryzacje SET Typx = '48213' WHERE Numer = 3"));
     EXPECT_FALSE(SprawdzPinAutoryzacji(baza(), anna(), QStringLiteral("1234"), false));
     EXPECT_EQ(dialogi->teksty(), QStringList{QStringLiteral("Musisz usunąć tą osobę.")});
+}
+
+// A link put at pin.dat's name (to a file others may read) is replaced by the person's own
+// file, its owner's alone: the file it named keeps its mode and what it holds.
+TEST_F(PinTest, DowiazaniePodPlikiemPinuNieZmieniaTrybuInnegoPliku) {
+    G().TypAutoryzacji = 2;
+    const QString inny = G().KatalogAutoryzacji + QStringLiteral("/inny.txt");
+    QFile f(inny);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("inny");
+    f.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(inny).constData(), 0644), 0);
+    QFile::remove(plikPin());
+    ASSERT_TRUE(QFile::link(inny, plikPin()));
+    ASSERT_EQ(ZapiszPinAutoryzacji(QStringLiteral("xyz9"), plikPin(), plikpin::TrzyProby, 3), QStringLiteral("ok"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(inny).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    EXPECT_EQ(czytaj(inny), QByteArray("inny"));
+    ASSERT_EQ(::lstat(QFile::encodeName(plikPin()).constData(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST_F(PinTest, PlikPinLiczyZlePinyIKasujePoTrzecim) {

@@ -1,12 +1,15 @@
 #include "common/formy/DrukarkaQt.h"
 #include "common/base/Bledy.h"
+#include "PelnyDysk.h"
 #include "TestEnv.h"
+#include "common/base/ZapisPliku.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 
 using namespace klient;
 
@@ -112,6 +115,85 @@ TEST_F(DrukarkaQtTest, PlikRoboczyWydrukuJestJegoWlasny) {
                       przerwany ? 1 : 2);
         }
     }
+}
+
+// A printout to a PDF file on a full disk, or on a disk that takes no writes, is said with
+// the file and the reason in the operator's words; the earlier file stays as it was.
+TEST_F(DrukarkaQtTest, PelnyIZablokowanyDyskNazwanyPoPolsku) {
+    const QString folder = katalog() + QStringLiteral("/wymienny");
+    test::PelnyDysk dysk(folder, 1 << 20);
+    const QString pdf = folder + QStringLiteral("/wydruk.pdf");
+    {
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("poprzedni");
+    }
+    struct Przypadek {
+        const char* nazwa;
+        const char* przyczyna;
+    };
+    for (const Przypadek& p : {Przypadek{"pełny", "brak miejsca na dysku"}, Przypadek{"tylko do odczytu", "dysk jest tylko do odczytu"}}) {
+        SCOPED_TRACE(p.nazwa);
+        const bool odczyt = std::string(p.nazwa) == "tylko do odczytu";
+        if (odczyt) {
+            if (!dysk.prawdziwy()) GTEST_SKIP() << "no file system of its own to make read-only";
+            ASSERT_EQ(::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0);
+        } else {
+            dysk.zapelnij();
+        }
+        QString blad;
+        try {
+            formy::DrukarkaQt d(pdf);
+            for (int i = 1; i <= 200; ++i) d.drukuj(QStringLiteral("Wiersz %1").arg(i));
+            d.zakonczDokument();
+        } catch (const BladPliku& e) {
+            blad = e.opis();
+        }
+        if (odczyt) ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", MS_REMOUNT, nullptr);
+        else dysk.zwolnij();
+        EXPECT_TRUE(blad.contains(QDir::toNativeSeparators(pdf)) && blad.contains(QString::fromUtf8(p.przyczyna))) << blad.toStdString();
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("poprzedni"));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The engine's work folder of a printout that a kill ended (its document in it, its lock
+// gone with the process) goes at the next start; a printout under way keeps its folder and
+// ends whole; a folder just made (empty) and another kind of folder stay.
+TEST_F(DrukarkaQtTest, FolderWydrukuPrzerwanegoZabiciemUsunietyPrzyStarcie) {
+    const QString tymczasowe = katalog() + QStringLiteral("/tmp");
+    ASSERT_TRUE(QDir().mkpath(tymczasowe));
+    const QByteArray dawneTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(tymczasowe));
+    const QDir tmp(tymczasowe);
+    ASSERT_TRUE(tmp.mkpath(QStringLiteral("klient-wydruk-zabity")));
+    {
+        QFile f(tmp.filePath(QStringLiteral("klient-wydruk-zabity/wydruk.pdf")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4 wyciąg klienta");
+    }
+    ASSERT_TRUE(tmp.mkpath(QStringLiteral("klient-wydruk-pusty")));
+    ASSERT_TRUE(tmp.mkpath(QStringLiteral("inny-folder")));
+    const QString pdf = katalog() + QStringLiteral("/trwajacy.pdf");
+    {
+        formy::DrukarkaQt d(pdf);
+        d.drukuj(QStringLiteral("Wiersz 1"));
+        EXPECT_EQ(formy::UsunPorzuconeFolderyWydrukow(), 1);
+        d.drukuj(QStringLiteral("Wiersz 2"));
+        d.zakonczDokument();
+    }
+    const QStringList zostaly = tmp.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    qputenv("TMPDIR", dawneTmp);
+    if (dawneTmp.isEmpty()) qunsetenv("TMPDIR");
+    EXPECT_EQ(zostaly, (QStringList{QStringLiteral("inny-folder"), QStringLiteral("klient-wydruk-pusty")}));
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().trimmed().endsWith("%%EOF"));
 }
 
 } // namespace

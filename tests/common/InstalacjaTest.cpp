@@ -4,6 +4,7 @@
 #include "TestEnv.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -33,6 +34,24 @@ TEST_F(InstalacjaTest, FirstReadMakesTheFileOwnerOnlyWithTheDefaults) {
     EXPECT_TRUE(tresc.contains("\nHasloBazy=QW7351\n"));
     EXPECT_TRUE(tresc.contains("\nKluczHasel=MOX7395K\n"));
     EXPECT_THROW(Instalacja::wartosc(QStringLiteral("Nieznany")), Blad);
+}
+
+// A link put at the file's name (to a file others may read) is replaced by the installation's
+// own file: the file it named keeps its mode and what it holds, and gets no key.
+TEST_F(InstalacjaTest, ALinkAtTheNameIsReplacedAndItsTargetKeepsItsMode) {
+    const QString inny = katalog() + QStringLiteral("/inny.ini");
+    QFile f(inny);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x=1\n");
+    f.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(inny).constData(), 0644), 0);
+    ASSERT_TRUE(QFile::link(inny, Instalacja::sciezka()));
+    Instalacja::nowaInstalacja();
+    EXPECT_EQ(tryb(inny), 0644u);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("x=1\n"));
+    EXPECT_FALSE(QFileInfo(Instalacja::sciezka()).isSymLink());
+    EXPECT_EQ(tryb(Instalacja::sciezka()), 0600u);
 }
 
 TEST_F(InstalacjaTest, StoredValuesWinAndMissingKeysAreAdded) {

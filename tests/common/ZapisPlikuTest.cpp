@@ -3,6 +3,7 @@
 // reason, and leaves no work file; a copy read back that differs is said so.
 #include "PelnyDysk.h"
 #include "common/base/Bledy.h"
+#include "common/base/PunktPrzerwania.h"
 #include "common/base/ZapisPliku.h"
 
 #include <QCoreApplication>
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -194,6 +196,119 @@ TEST_F(ZapisPlikuTest, PlikiRazemZastepujaPoprzednieDopieroGdyObaSaNaDysku) {
     EXPECT_EQ(tresc(a), QByteArray("nowe A i dalej"));
     EXPECT_EQ(tresc(b), QByteArray("nowe B"));
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+// A file put in place keeping its predecessor: przywroc() brings the earlier file back
+// (or takes the new one away where there was none); the writer's end lets the earlier one
+// go; the kept file, locked, is no killed writer's work file for a start's clean-up; and a
+// name someone else changed meanwhile is not undone over.
+TEST_F(ZapisPlikuTest, ZachowanyPoprzedniWracaAlboOdchodzi) {
+    struct Przypadek {
+        const char* nazwa;
+        bool byl;          // an earlier file under the name
+        bool przywrocic;
+        bool podmieniony;  // another file put under the name after the rename
+        QByteArray potem;  // the name's content at the end ("<brak>": no file)
+        int plikow;
+    };
+    const Przypadek przypadki[] = {
+        {"przywrócony poprzedni", true, true, false, "stary", 1},
+        {"nowy bez poprzednika usunięty", false, true, false, "<brak>", 0},
+        {"poprzedni odchodzi z zapisem", true, false, false, "nowy", 1},
+        {"podmieniona nazwa zostaje", true, true, true, "obcy", 1},
+    };
+    const QString p = plik(QStringLiteral("paczka.tq"));
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(c.nazwa);
+        QFile::remove(p);
+        if (c.byl) zapiszWprost(p, "stary");
+        {
+            ZapisPliku z(p);
+            z.zapisz("nowy");
+            z.zatwierdzZachowujacPoprzedni();
+            EXPECT_EQ(tresc(p), QByteArray("nowy"));
+            EXPECT_EQ(UsunPorzuconePlikiRobocze(dir_.path()), 0);
+            if (c.podmieniony) {
+                zapiszWprost(plik(QStringLiteral("obcy")), "obcy");
+                ASSERT_TRUE(::rename(QFile::encodeName(plik(QStringLiteral("obcy"))).constData(), QFile::encodeName(p).constData()) == 0);
+            }
+            if (c.przywrocic) EXPECT_EQ(z.przywroc(), !c.podmieniony);
+        }
+        EXPECT_EQ(tresc(p), c.potem);
+        EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), c.plikow);
+    }
+}
+
+// Where a lock may be this computer's own (a network file system), another computer's
+// writer holds its work file unseen: a work file written lately stays there, one left for a
+// day goes; where locks are shared, one nobody locks goes at once.
+TEST_F(ZapisPlikuTest, PlikRoboczyWSieciZostajeDopokiNiedawnoPisany) {
+    struct Przypadek {
+        const char* nazwa;
+        BlokadyPlikow blokady;
+        long wiek;   // seconds since its last write
+        int usuniete;
+    };
+    const Przypadek przypadki[] = {
+        {"blokady wspólne", BlokadyPlikow::Wspolne, 0, 1},
+        {"inny komputer pisze", BlokadyPlikow::TylkoTegoKomputera, 0, 0},
+        {"inny komputer pisał godzinę temu", BlokadyPlikow::TylkoTegoKomputera, 3600, 0},
+        {"porzucony dzień temu", BlokadyPlikow::TylkoTegoKomputera, WiekPorzuconegoPlikuRoboczego + 60, 1},
+    };
+    const QString roboczy = plik(QStringLiteral("wyciag.sta.~0123456789ab"));
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(c.nazwa);
+        zapiszWprost(roboczy, "pisany gdzie indziej");
+        const struct timespec czas[2] = {{::time(nullptr) - c.wiek, 0}, {::time(nullptr) - c.wiek, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(roboczy).constData(), czas, 0), 0);
+        EXPECT_EQ(UsunPorzuconePlikiRobocze(dir_.path(), c.blokady), c.usuniete);
+        EXPECT_EQ(QFile::exists(roboczy), c.usuniete == 0);
+    }
+}
+
+// Another terminal's start cleaning up in the moment between the making of a work file and
+// its lock takes the fresh file for an abandoned one: the writer finds its name no longer
+// its file, makes another and writes whole.
+TEST_F(ZapisPlikuTest, PlikRoboczyZabranyPrzedBlokadaZastepujeNowy) {
+    const QString p = plik(QStringLiteral("wyciag.sta"));
+    int usuniete = 0, utworzone = 0;
+    ustawAkcjePunktu("zapis-pliku-roboczy", [&] {
+        if (++utworzone == 1) usuniete += UsunPorzuconePlikiRobocze(dir_.path(), BlokadyPlikow::Wspolne);
+    });
+    ZapiszCalyPlik(p, "caly wyciag");
+    ustawAkcjePunktu("zapis-pliku-roboczy", {});
+    EXPECT_EQ(usuniete, 1);
+    EXPECT_EQ(utworzone, 2);
+    EXPECT_EQ(tresc(p), QByteArray("caly wyciag"));
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+// A link among the folders of the path (one a shared folder's other user put in place of
+// a subfolder) is followed only when it is the user's own: another user's leads no file
+// into a private folder, the message names the file and the reason.
+TEST_F(ZapisPlikuTest, DowiazanieWSciezceFolderuTylkoWlasne) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another user's link needs root";
+    ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("prywatny")));
+    ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("wspolny")));
+    const QString prywatnyPlik = plik(QStringLiteral("prywatny/notatki.txt"));
+    for (const bool wlasne : {true, false}) {
+        SCOPED_TRACE(wlasne ? "własne" : "innego użytkownika");
+        zapiszWprost(prywatnyPlik, "prywatne");
+        const QByteArray link = QFile::encodeName(plik(QStringLiteral("wspolny/wyciagi")));
+        ::unlink(link.constData());
+        ASSERT_EQ(::symlink("../prywatny", link.constData()), 0);
+        if (!wlasne) ASSERT_EQ(::lchown(link.constData(), 65534, 65534), 0);
+        const QString przezLink = plik(QStringLiteral("wspolny/wyciagi/notatki.txt"));
+        const QString blad = bladZapisu(przezLink, "wyciag");
+        if (wlasne) {
+            EXPECT_TRUE(blad.isEmpty()) << blad.toStdString();
+            EXPECT_EQ(tresc(prywatnyPlik), QByteArray("wyciag"));
+        } else {
+            EXPECT_TRUE(blad.contains(QDir::toNativeSeparators(przezLink)) && blad.contains(QStringLiteral("dowiązanie innego użytkownika")))
+                << blad.toStdString();
+            EXPECT_EQ(tresc(prywatnyPlik), QByteArray("prywatne"));
+        }
+    }
 }
 
 // What the target is stays as it was: a link chosen as the file's name is written

@@ -6,15 +6,21 @@
 #include "transfers/PrzelewyDoPliku.h"
 
 #include "BazaPrzelewow.h"
+#include "PelnyDysk.h"
 #include "ScriptedDialogs.h"
 #include "common/ArchiwumPakietow.h"
 #include "common/base/ObslugaBledu.h"
+#include "common/base/PunktPrzerwania.h"
+#include "common/base/ZapisPliku.h"
 #include "db/Recordset.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <unistd.h>
 
 using namespace klient;
 using namespace klient::przelewy;
@@ -147,6 +153,125 @@ TEST_F(PrzelewyDoPliku, AnulowanieINieudanyZapisNiczegoNieRejestruja) {
     EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Przelewy WHERE Numer_transmisji <> 0")), 0);
     EXPECT_FALSE(QFile::exists(katalog() + QStringLiteral("/archiwum/k1.zip")));
     EXPECT_FALSE(QFile::exists(PlikElixirWysylki()));
+}
+
+// The package and its text copy go through the checked writer: a full disk, or the disk
+// refusing either file, names that file and the reason, leaves both earlier files as they
+// were and records nothing; both in place, the transfers are recorded as sent.
+TEST_F(PrzelewyDoPliku, PelnyDyskZostawiaPoprzedniaPaczkeINazywaPlik) {
+    const QString folder = katalog() + QStringLiteral("/wymienny");
+    PelnyDysk dysk(folder, 1 << 20);
+    const QString paczka = folder + QStringLiteral("/x.tq"), tekst = folder + QStringLiteral("/x.txt");
+    auto zapiszWprost = [](const QString& p, const QByteArray& d) {
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(d);
+    };
+    zapiszWprost(paczka, "poprzednia paczka");
+    zapiszWprost(tekst, "poprzednie przelewy");
+    struct Przypadek {
+        const char* nazwa;
+        QByteArray awaria;   // the writer's test switch; empty: the disk really full
+        QString plik;        // the file the message names
+    };
+    const Przypadek przypadki[] = {
+        {"pełny dysk", {}, paczka},
+        {"tekst odrzucony przy zapisie", "x.txt:zapis", tekst},
+        {"tekst odrzucony przy utrwalaniu", "x.txt:zatwierdzenie", tekst},
+        // The other file already in place when one is refused at its final step.
+        {"tekst odrzucony przy umieszczeniu", "x.txt:umieszczenie", tekst},
+        {"paczka odrzucona przy umieszczeniu", "x.tq:umieszczenie", paczka},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        if (p.awaria.isEmpty()) {
+            dysk.zapelnij();
+            if (!dysk.prawdziwy()) awariaZapisuW(awariaFolderu(folder));
+        } else {
+            awariaZapisuW(p.awaria);
+        }
+        auto& dialogi = zainstalujDialogi();
+        dialogi.pliki = {paczka};
+        ZapiszPrzelewyDoPliku(uslugi);
+        awariaZapisuW({});
+        dysk.zwolnij();
+        ASSERT_FALSE(dialogi.pokazane.empty());
+        const QString t = dialogi.pokazane[0].tekst;
+        EXPECT_TRUE(t.contains(QDir::toNativeSeparators(p.plik)) && t.contains(QStringLiteral("brak miejsca na dysku"))) << t.toStdString();
+        EXPECT_EQ(czytaj(paczka), QByteArray("poprzednia paczka"));
+        EXPECT_EQ(czytaj(tekst), QByteArray("poprzednie przelewy"));
+        EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Transmisje")), 0);
+        EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Przelewy WHERE Numer_transmisji <> 0")), 0);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2);
+        db::Env().rsdatPrzelewy().Requery();
+    }
+    auto& dialogi = zainstalujDialogi();
+    dialogi.pliki = {paczka};
+    ZapiszPrzelewyDoPliku(uslugi);
+    EXPECT_EQ(dialogi.teksty(), QStringList{QStringLiteral("Zapisano przelewów: 2")});
+    EXPECT_TRUE(czytaj(paczka).startsWith("LRQ:ZIP:"));
+    EXPECT_TRUE(czytaj(tekst).startsWith("110,"));
+    EXPECT_NE(wPaczce(1), 0);
+    EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Transmisje")), 1);
+}
+
+// The chosen name is a link: the user's own leads the package to the file it names (the
+// removable disk), which is what the program says it wrote; another user's is not
+// followed, the package takes its place and the file it named stays as it was.
+TEST_F(PrzelewyDoPliku, DowiazaniePodWybranaNazwa) {
+    const QString dysk = katalog() + QStringLiteral("/wymienny");
+    ASSERT_TRUE(QDir().mkpath(dysk));
+    for (const bool wlasne : {true, false}) {
+        SCOPED_TRACE(wlasne ? "własne" : "innego użytkownika");
+        if (!wlasne && ::geteuid() != 0) GTEST_SKIP() << "another user's link needs root";
+        const QString za = dysk + (wlasne ? QStringLiteral("/d13.tq") : QStringLiteral("/cudzy.tq"));
+        const QString wybrana = cel + QStringLiteral("/d13.tq");
+        QFile::remove(wybrana);
+        QFile f(za);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("poprzednia");
+        f.close();
+        ASSERT_EQ(::symlink(QFile::encodeName(za).constData(), QFile::encodeName(wybrana).constData()), 0);
+        if (!wlasne) ASSERT_EQ(::lchown(QFile::encodeName(wybrana).constData(), 65534, 65534), 0);
+        baza().wykonaj(QStringLiteral("UPDATE Przelewy SET Numer_transmisji = 0"));
+        db::Env().rsdatPrzelewy().Requery();
+        auto& dialogi = zainstalujDialogi();
+        dialogi.pliki = {wybrana};
+        ZapiszPrzelewyDoPliku(uslugi);
+        EXPECT_EQ(dialogi.teksty(), QStringList{QStringLiteral("Zapisano przelewów: 2")});
+        EXPECT_EQ(QFileInfo(wybrana).isSymLink(), wlasne);
+        EXPECT_TRUE(czytaj(wybrana).startsWith("LRQ:ZIP:"));
+        EXPECT_EQ(czytaj(za).startsWith("LRQ:ZIP:"), wlasne);
+        if (!wlasne) EXPECT_EQ(czytaj(za), QByteArray("poprzednia"));
+    }
+}
+
+// The package is put in place last: at the final step of the second file (where a kill
+// would leave the two files apart) the chosen name still holds the earlier package, never a
+// new one whose transfers are not yet recorded as sent.
+TEST_F(PrzelewyDoPliku, PaczkaNaMiejscuOstatnia) {
+    const QString paczka = cel + QStringLiteral("/x.tq"), tekst = cel + QStringLiteral("/x.txt");
+    for (const auto& [p, d] : {std::pair{paczka, QByteArray("poprzednia paczka")}, std::pair{tekst, QByteArray("poprzednie przelewy")}}) {
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(d);
+    }
+    // Before each final step of a write: whether the new package stands beside the earlier
+    // text copy, and whether the new text copy stands beside the earlier package.
+    bool paczkaPrzedTekstem = false, tekstPrzedPaczka = false;
+    ustawAkcjePunktu("zapis-pliku-przed-zamiana", [&] {
+        const bool nowaPaczka = czytaj(paczka).startsWith("LRQ:ZIP:"), nowyTekst = czytaj(tekst).startsWith("110,");
+        paczkaPrzedTekstem = paczkaPrzedTekstem || (nowaPaczka && !nowyTekst);
+        tekstPrzedPaczka = tekstPrzedPaczka || (nowyTekst && !nowaPaczka);
+    });
+    auto& dialogi = zainstalujDialogi();
+    dialogi.pliki = {paczka};
+    ZapiszPrzelewyDoPliku(uslugi);
+    ustawAkcjePunktu("zapis-pliku-przed-zamiana", {});
+    EXPECT_EQ(dialogi.teksty(), QStringList{QStringLiteral("Zapisano przelewów: 2")});
+    EXPECT_FALSE(paczkaPrzedTekstem);
+    EXPECT_TRUE(tekstPrzedPaczka);
+    EXPECT_TRUE(czytaj(paczka).startsWith("LRQ:ZIP:"));
 }
 
 TEST_F(PrzelewyDoPliku, BezPinuIBezPrzelewow) {

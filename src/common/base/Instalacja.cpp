@@ -3,6 +3,7 @@
 #include "common/base/Bledy.h"
 #include "common/base/Globalne.h"
 #include "common/base/Funkcje.h"
+#include "common/base/PlikWspolny.h"
 #include "common/base/Random.h"
 #include "common/base/ZapisPliku.h"
 
@@ -10,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+
+#include <unistd.h>
 
 
 namespace klient {
@@ -45,9 +48,14 @@ const Ustawienie* znajdz(const QString& klucz) {
 // key=value lines; blank lines and lines starting with '#', ';' or '[' are passed over.
 QHash<QString, QString> czytaj(const QString& sciezka, bool& jest) {
     QHash<QString, QString> w;
-    QFile f(sciezka);
-    jest = f.open(QIODevice::ReadOnly);
-    if (!jest) return w;
+    // No link of another user followed, no pipe waited for.
+    const int fd = OtworzDoOdczytu(sciezka);
+    QFile f;
+    jest = fd >= 0 && f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    if (!jest) {
+        if (fd >= 0) ::close(fd);
+        return w;
+    }
     const QList<QByteArray> linie = f.readAll().split('\n');
     for (QByteArray l : linie) {
         l = l.trimmed();
@@ -59,15 +67,15 @@ QHash<QString, QString> czytaj(const QString& sciezka, bool& jest) {
     return w;
 }
 
-// The whole file, its owner's alone whatever mode an older one had; a failure (BladPliku
-// naming the file) leaves the old file as it was.
+// The whole file, its owner's alone whatever mode an older one had (the new file is made
+// so; nothing is set through the name); a failure (BladPliku naming the file) leaves the
+// old file as it was.
 void zapisz(const QString& sciezka, const QHash<QString, QString>& wartosci) {
     QByteArray tresc("# klient: ustawienia instalacji\n");
     for (const auto& u : Ustawienia) {
         const QString k = QLatin1String(u.klucz);
         tresc += k.toUtf8() + '=' + wartosci.value(k, QString::fromUtf8(u.domyslna)).toUtf8() + '\n';
     }
-    if (QFileInfo::exists(sciezka)) UstawPlikPrywatny(sciezka);
     ZapiszCalyPlik(sciezka, tresc, true);
 }
 

@@ -27,6 +27,17 @@ void ZapamietajKatalog(const QString& rodzaj, const QString& plik) {
     if (!katalog.isEmpty()) ustawienia().setValue(klucz(rodzaj), katalog);
 }
 
+QStringList ZapamietaneKatalogi() {
+    QSettings u = ustawienia();
+    u.beginGroup(QStringLiteral("Katalogi"));
+    QStringList k;
+    for (const QString& rodzaj : u.childKeys()) {
+        const QString katalog = u.value(rodzaj).toString();
+        if (!katalog.isEmpty() && !k.contains(katalog)) k << katalog;
+    }
+    return k;
+}
+
 QString ProponowanaSciezka(const QString& rodzaj, const QString& nazwa) {
     return QDir(OstatniKatalog(rodzaj)).filePath(nazwa);
 }

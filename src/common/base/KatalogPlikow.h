@@ -5,6 +5,7 @@
 // database and the installation file with its key. The last folders are the user's own
 // choices, kept in the user's settings (group "Katalogi"), one a kind.
 #include <QString>
+#include <QStringList>
 
 namespace klient {
 
@@ -14,6 +15,8 @@ QString KatalogDokumentow();
 QString OstatniKatalog(const QString& rodzaj);
 // Remembers the folder of `plik` (a file's path) as the last one of `rodzaj`.
 void ZapamietajKatalog(const QString& rodzaj, const QString& plik);
+// Every folder remembered for a kind of file (where work files of the writer may be left).
+QStringList ZapamietaneKatalogi();
 // `nazwa` in OstatniKatalog(rodzaj): the path a save dialog proposes.
 QString ProponowanaSciezka(const QString& rodzaj, const QString& nazwa);
 

@@ -2,6 +2,7 @@
 
 #include "common/base/PunktPrzerwania.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -31,6 +32,25 @@ QString grupaPliku(const QString& plik) {
     return QString::number(s.st_gid);
 }
 
+// `plik` (the result of an opening with O_NONBLOCK) kept when it is a regular file, then
+// with blocking writes and reads; else closed, and errno NieZwyklyPlik for what is not.
+bool tylkoZwykly(int& plik, struct stat& s) {
+    if (plik < 0) {
+        if (nieZwykly(errno)) errno = NieZwyklyPlik;
+        return false;
+    }
+    const bool zbadany = ::fstat(plik, &s) == 0;
+    if (!zbadany || !S_ISREG(s.st_mode)) {
+        const int e = zbadany ? NieZwyklyPlik : errno;
+        ::close(plik);
+        plik = -1;
+        errno = e;
+        return false;
+    }
+    ::fcntl(plik, F_SETFL, ::fcntl(plik, F_GETFL) & ~O_NONBLOCK);
+    return true;
+}
+
 } // namespace
 
 int OtworzPlikWspolny(const QByteArray& sciezka, int dostep, TworzeniePliku tworzenie, mode_t tryb, gid_t grupa,
@@ -57,25 +77,43 @@ int OtworzPlikWspolny(const QByteArray& sciezka, int dostep, TworzeniePliku twor
         plik = ::open(sciezka.constData(), flagi);
         if (plik >= 0 || errno != ENOENT) break;
     }
-    if (plik < 0) {
-        if (nieZwykly(errno)) errno = NieZwyklyPlik;
-        return -1;
-    }
     struct stat s {};
-    const bool zbadany = ::fstat(plik, &s) == 0;
-    if (!zbadany || !S_ISREG(s.st_mode)) {
-        const int e = zbadany ? NieZwyklyPlik : errno;
-        ::close(plik);
-        errno = e;
-        return -1;
-    }
-    ::fcntl(plik, F_SETFL, ::fcntl(plik, F_GETFL) & ~O_NONBLOCK);
+    if (!tylkoZwykly(plik, s)) return -1;
     if (nowy) {
         // The group first: a change of group may clear the setgid bit, and the umask took bits away.
         if (grupa != static_cast<gid_t>(-1) && grupa != s.st_gid) (void)::fchown(plik, static_cast<uid_t>(-1), grupa);
         ::fchmod(plik, tryb);
     }
     if (utworzony) *utworzony = nowy;
+    return plik;
+}
+
+bool DowiazanieZaufane(uid_t wlasciciel) { return wlasciciel == ::geteuid() || wlasciciel == 0; }
+
+QString PoZaufanychDowiazaniach(const QString& sciezka) {
+    QString miejsce = sciezka;
+    for (int glebokosc = 0; glebokosc < 40; ++glebokosc) {
+        const QByteArray nazwa = QFile::encodeName(miejsce);
+        struct stat przed {}, po {};
+        if (::lstat(nazwa.constData(), &przed) != 0 || !S_ISLNK(przed.st_mode) || !DowiazanieZaufane(przed.st_uid)) break;
+        QByteArray cel(static_cast<qsizetype>(przed.st_size > 0 ? przed.st_size + 1 : 4096), '\0');
+        const ssize_t n = ::readlink(nazwa.constData(), cel.data(), static_cast<size_t>(cel.size()));
+        // What was read is the link examined: the same one stands there after the read.
+        if (n <= 0 || n >= cel.size() || ::lstat(nazwa.constData(), &po) != 0 || po.st_ino != przed.st_ino ||
+            po.st_dev != przed.st_dev)
+            break;
+        cel.truncate(n);
+        const QString dokad = QFile::decodeName(cel);
+        miejsce = QFileInfo(dokad).isRelative() ? QFileInfo(miejsce).absoluteDir().filePath(dokad) : dokad;
+    }
+    return miejsce;
+}
+
+int OtworzDoOdczytu(const QString& sciezka) {
+    int plik =
+        ::open(QFile::encodeName(PoZaufanychDowiazaniach(sciezka)).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat s {};
+    if (!tylkoZwykly(plik, s)) return -1;
     return plik;
 }
 

@@ -2,6 +2,8 @@
 
 #include "common/base/Bledy.h"
 #include "common/base/Lorq32.h"
+#include "common/base/PlikWspolny.h"
+#include "common/base/PunktPrzerwania.h"
 #include "common/base/Random.h"
 
 #include <QDir>
@@ -11,13 +13,18 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 
 namespace klient {
 
@@ -57,11 +64,80 @@ QString tekstBledu(const QString& sciezka, int kod) {
     return QStringLiteral("Nie można zapisać pliku %1: %2").arg(QDir::toNativeSeparators(sciezka), PrzyczynaBleduZapisu(kod));
 }
 
-void synchronizujFolder(const QString& plik) {
-    const int d = ::open(QFile::encodeName(QFileInfo(plik).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (d < 0) return;
-    ::fsync(d);
-    ::close(d);
+bool tenSamPlik(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Whether `nazwa` in the folder `katalog` is the file open as `fd` (nothing followed).
+bool tenSam(int katalog, const QByteArray& nazwa, int fd) {
+    struct stat a, b;
+    return ::fstat(fd, &b) == 0 && ::fstatat(katalog, nazwa.constData(), &a, AT_SYMLINK_NOFOLLOW) == 0 && tenSamPlik(a, b);
+}
+
+// Removes `nazwa` only while it is the file open as `fd`: what someone else put in its
+// place stays.
+void usunJesliTenSam(int katalog, const QByteArray& nazwa, int fd) {
+    if (tenSam(katalog, nazwa, fd)) ::unlinkat(katalog, nazwa.constData(), 0);
+}
+
+// Whether `nazwa` has the form of a work file's name: "<name>.~" and twelve hexadecimal characters.
+bool nazwaRoboczego(const QByteArray& nazwa) {
+    const qsizetype k = nazwa.size() - 12;
+    if (k < 3 || nazwa[k - 1] != '~' || nazwa[k - 2] != '.') return false;
+    for (qsizetype i = k; i < nazwa.size(); ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(nazwa[i])) || std::isupper(static_cast<unsigned char>(nazwa[i]))) return false;
+    return true;
+}
+
+// The folder `sciezka` opened (`flagi` with O_DIRECTORY) going through its path a part at a
+// time: a link on the way is followed only when trusted (DowiazanieZaufane), so that a folder
+// of the path that others may write cannot lead the file elsewhere. -1 and errno (ELOOP for
+// another user's link, or too many) on failure.
+int otworzFolder(const QString& sciezka, int flagi) {
+    QStringList czesci = QDir::cleanPath(QFileInfo(sciezka).absoluteFilePath()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    int fd = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    int linki = 0;
+    while (fd >= 0 && !czesci.isEmpty()) {
+        const QByteArray czesc = QFile::encodeName(czesci.takeFirst());
+        const int nastepny = ::openat(fd, czesc.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        struct stat s {};
+        if (nastepny < 0 || ::fstat(nastepny, &s) != 0) {
+            const int e = errno;
+            if (nastepny >= 0) ::close(nastepny);
+            ::close(fd);
+            errno = e;
+            return -1;
+        }
+        if (S_ISLNK(s.st_mode)) {
+            QByteArray cel(4096, '\0');
+            const ssize_t n = ::readlinkat(nastepny, "", cel.data(), static_cast<size_t>(cel.size()));
+            ::close(nastepny);
+            if (!DowiazanieZaufane(s.st_uid) || ++linki > 40 || n <= 0 || n >= cel.size()) {
+                ::close(fd);
+                errno = ELOOP;
+                return -1;
+            }
+            cel.truncate(n);
+            const QString dokad = QFile::decodeName(cel);
+            czesci = dokad.split(QLatin1Char('/'), Qt::SkipEmptyParts) + czesci;
+            if (dokad.startsWith(QLatin1Char('/'))) {
+                ::close(fd);
+                fd = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+            }
+            continue;
+        }
+        ::close(fd);
+        fd = nastepny;
+        if (!S_ISDIR(s.st_mode)) {
+            ::close(fd);
+            errno = ENOTDIR;
+            return -1;
+        }
+    }
+    if (fd < 0) return -1;
+    const int folder = ::openat(fd, ".", flagi | O_DIRECTORY | O_CLOEXEC);
+    const int e = errno;
+    ::close(fd);
+    errno = e;
+    return folder;
 }
 
 } // namespace
@@ -79,69 +155,132 @@ QString PrzyczynaBleduZapisu(int kod) {
     case ENOTDIR: p = QStringLiteral("nie ma folderu, w którym ma powstać"); break;
     case ENAMETOOLONG: p = QStringLiteral("nazwa pliku jest za długa"); break;
     case EIO: p = QStringLiteral("błąd urządzenia przy zapisie"); break;
+    case ELOOP: p = QStringLiteral("w ścieżce folderu jest dowiązanie innego użytkownika (albo zbyt wiele dowiązań)"); break;
     default: p = QStringLiteral("zapis pliku nie powiódł się"); break;
     }
     return p + QStringLiteral(" (opis systemu: ") + QString::fromLocal8Bit(std::strerror(kod)) + QLatin1Char(')');
 }
 
-ZapisPliku::ZapisPliku(const QString& sciezka, bool prywatny) : cel_(sciezka), miejsce_(sciezka) {
-    // A link chosen as the name of a user's file is written through, not replaced: the new
-    // file goes where the link leads. A private file never goes through a link: one found
-    // at its name is replaced and lends it nothing.
-    for (int glebokosc = 0; !prywatny && glebokosc < 40; ++glebokosc) {
-        const QFileInfo fi(miejsce_);
-        if (!fi.isSymLink()) break;
-        miejsce_ = fi.symLinkTarget();
-    }
+ZapisPliku::ZapisPliku(const QString& sciezka, bool prywatny)
+    : cel_(sciezka), miejsce_(prywatny ? sciezka : PoZaufanychDowiazaniach(sciezka)) {
+    // A link chosen as the name of a user's file is written through when it is the user's
+    // own (or root's): the new file goes where it leads. Another user's link, and any link
+    // at a private file's name, is replaced and lends nothing.
+    const QFileInfo fi(miejsce_);
+    katalog_ = otworzFolder(fi.absolutePath(), O_RDONLY);
+    // A folder the user may write in but not list is held for its names only (no sync of it then).
+    if (katalog_ < 0 && errno == EACCES) katalog_ = otworzFolder(fi.absolutePath(), O_PATH);
+    if (katalog_ < 0) throw BladPliku(75, tekstBledu(cel_, errno == ENOTDIR ? ENOENT : errno), QStringLiteral("ZapisPliku"));
+    nazwa_ = QFile::encodeName(fi.fileName());
     struct stat st;
-    const QByteArray cel = QFile::encodeName(miejsce_);
-    const bool stoi = ::lstat(cel.constData(), &st) == 0;
+    const bool stoi = ::fstatat(katalog_, nazwa_.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
     // Nothing is written for a name a file can never be put at.
-    if (stoi && S_ISDIR(st.st_mode)) throw BladPliku(75, tekstBledu(cel_, EISDIR), QStringLiteral("ZapisPliku"));
+    if (stoi && S_ISDIR(st.st_mode)) zamknijIZglos(EISDIR);
     const bool jest = stoi && S_ISREG(st.st_mode);
     // A file the user may not write is not replaced, though the folder would let a new one
     // take its place.
-    if (jest && ::faccessat(AT_FDCWD, cel.constData(), W_OK, AT_EACCESS) != 0)
-        throw BladPliku(75, tekstBledu(cel_, errno), QStringLiteral("ZapisPliku"));
-    const mode_t tryb = jest ? (st.st_mode & 07777) : (prywatny ? 0600 : 0666);
-    int kod = 0;
-    fd_ = nowyPlikRoboczy(tryb, tymczasowy_, kod);
-    if (fd_ < 0) throw BladPliku(75, tekstBledu(cel_, kod), QStringLiteral("ZapisPliku"));
-    // An existing target's group (a folder shared by a group) and mode pass on as they
-    // are, not through the umask; the group first, as a change of group clears set-id bits.
-    if (jest) {
-        (void)::fchown(fd_, static_cast<uid_t>(-1), st.st_gid);
-        ::fchmod(fd_, tryb);
+    if (jest && ::faccessat(katalog_, nazwa_.constData(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0 && errno != EINVAL)
+        zamknijIZglos(errno);
+    // Only the user's own file passes its mode and group on: one someone else made there
+    // decides nothing of the new file, which then has the umask's mode.
+    if (prywatny) tryb_ = 0600;
+    else if (jest && st.st_uid == ::geteuid()) {
+        tryb_ = st.st_mode & 07777;
+        grupa_ = st.st_gid;
     }
+    int kod = 0;
+    fd_ = nowyPlikRoboczy(tymczasowy_, kod);
+    if (fd_ < 0) zamknijIZglos(kod);
     QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
 
-// A new work file beside the target, under a fresh name.
-int ZapisPliku::nowyPlikRoboczy(mode_t tryb, QString& nazwa, int& kod) const {
-    int fd = -1;
-    for (int proba = 0; proba < 16 && fd < 0; ++proba) {
-        nazwa = miejsce_ + QStringLiteral(".~") + QString::fromLatin1(random().bajty(6).toHex());
-        fd = ::open(QFile::encodeName(nazwa).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, tryb);
-        kod = errno;
-        if (fd < 0 && kod != EEXIST) break;
-    }
-    return fd;
+void ZapisPliku::zamknijIZglos(int kod) {
+    if (katalog_ >= 0) ::close(katalog_);
+    katalog_ = -1;
+    throw BladPliku(75, tekstBledu(cel_, kod), QStringLiteral("ZapisPliku"));
 }
 
-ZapisPliku::~ZapisPliku() { porzuc(); }
+// A new work file beside the target, under a fresh name, made here (O_EXCL: nothing found
+// there is used), locked for as long as it is written and checked to be the file standing
+// under its name once locked. Its mode and group are set through the descriptor.
+int ZapisPliku::nowyPlikRoboczy(QByteArray& nazwa, int& kod) const {
+    for (int proba = 0; proba < 16; ++proba) {
+        nazwa = nazwa_ + ".~" + random().bajty(6).toHex();
+        const int fd = ::openat(katalog_, nazwa.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                                tryb_ ? tryb_ : 0666);
+        kod = errno;
+        if (fd < 0) {
+            if (kod == EEXIST) continue;
+            return -1;
+        }
+        punktPrzerwania("zapis-pliku-roboczy");
+        // Another start removing work files nobody writes may have taken it between the
+        // two steps: a fresh name then.
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !tenSam(katalog_, nazwa, fd)) {
+            usunJesliTenSam(katalog_, nazwa, fd);
+            ::close(fd);
+            kod = EEXIST;
+            continue;
+        }
+        // The group first: a change of group may clear set-id bits, and the umask took bits away.
+        if (grupa_ != static_cast<gid_t>(-1)) (void)::fchown(fd, static_cast<uid_t>(-1), grupa_);
+        if (tryb_) ::fchmod(fd, tryb_);
+        return fd;
+    }
+    return -1;
+}
+
+ZapisPliku::~ZapisPliku() {
+    porzuc();
+    zwolnijPoprzedni();
+    if (katalog_ >= 0) ::close(katalog_);
+}
+
+// The earlier file, now under `nazwa`, kept: held open (a regular file only, nothing
+// followed, no pipe waited for) and locked, so that no start's clean-up takes it for the work
+// file of a killed writer.
+void ZapisPliku::zachowajPoprzedni(const QByteArray& nazwa) {
+    struct stat s;
+    if (::fstatat(katalog_, nazwa.constData(), &s, AT_SYMLINK_NOFOLLOW) != 0) return;
+    poprzedniaNazwa_ = nazwa;
+    poprzedniaTozsamosc_ = {s.st_dev, s.st_ino};
+    jestPoprzedni_ = true;
+    if (!S_ISREG(s.st_mode)) return;
+    poprzedni_ = ::openat(katalog_, nazwa.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat t;
+    if (poprzedni_ >= 0 && (::fstat(poprzedni_, &t) != 0 || t.st_dev != s.st_dev || t.st_ino != s.st_ino)) {
+        ::close(poprzedni_);
+        poprzedni_ = -1;
+    }
+    if (poprzedni_ >= 0) (void)::flock(poprzedni_, LOCK_EX | LOCK_NB);
+}
+
+// The earlier file kept after the rename goes, while its name still holds it.
+void ZapisPliku::zwolnijPoprzedni() {
+    if (!jestPoprzedni_) return;
+    jestPoprzedni_ = false;
+    struct stat s;
+    if (::fstatat(katalog_, poprzedniaNazwa_.constData(), &s, AT_SYMLINK_NOFOLLOW) == 0 && s.st_dev == poprzedniaTozsamosc_.dev &&
+        s.st_ino == poprzedniaTozsamosc_.ino)
+        ::unlinkat(katalog_, poprzedniaNazwa_.constData(), 0);
+    if (poprzedni_ >= 0) ::close(poprzedni_);
+    poprzedni_ = -1;
+}
 
 void ZapisPliku::porzuc() {
     if (fd_ < 0) return;
+    usunJesliTenSam(katalog_, tymczasowy_, fd_);
     ::close(fd_);
     fd_ = -1;
-    ::unlink(QFile::encodeName(tymczasowy_).constData());
 }
 
-bool ZapisPliku::niepowodzenie(int kod) {
-    if (blad_.isEmpty()) blad_ = tekstBledu(cel_, kod);
+bool ZapisPliku::niepowodzenie(const QString& opis) {
+    if (blad_.isEmpty()) blad_ = opis;
     setErrorString(blad_);
     return false;
 }
+
+bool ZapisPliku::niepowodzenie(int kod) { return niepowodzenie(tekstBledu(cel_, kod)); }
 
 namespace {
 
@@ -246,31 +385,24 @@ void ZapisPliku::zastap(const std::vector<ZamianaBajtow>& zamiany) {
         niepowodzenie(errno);
         zglos();
     }
-    const int z = ::open(QFile::encodeName(tymczasowy_).constData(), O_RDONLY | O_CLOEXEC);
-    if (z < 0) {
-        niepowodzenie(errno);
-        zglos();
-    }
-    QString nazwa;
+    // The new file takes the work file's own mode and group, set through its descriptor.
+    tryb_ = st.st_mode & 07777;
+    grupa_ = st.st_gid;
+    QByteArray nazwa;
     int kod = 0;
-    const int nowy = nowyPlikRoboczy(st.st_mode & 07777, nazwa, kod);
+    const int nowy = nowyPlikRoboczy(nazwa, kod);
     if (nowy < 0) {
-        ::close(z);
         niepowodzenie(kod);
         zglos();
     }
-    (void)::fchown(nowy, static_cast<uid_t>(-1), st.st_gid);
-    ::fchmod(nowy, st.st_mode & 07777);
-    const bool przepisany = przepisz(z, nowy, nazwa, zamiany, st.st_size);
-    ::close(z);
-    if (!przepisany) {
+    // What was written is read again through the descriptor held, never by its name.
+    if (!przepisz(nowy, zamiany, st.st_size)) {
+        usunJesliTenSam(katalog_, nazwa, nowy);
         ::close(nowy);
-        ::unlink(QFile::encodeName(nazwa).constData());
         zglos();
     }
     // The new file read back whole: only now does the one it was copied from go.
-    ::close(fd_);
-    ::unlink(QFile::encodeName(tymczasowy_).constData());
+    porzuc();
     fd_ = nowy;
     tymczasowy_ = nazwa;
     utrwalony_ = false;
@@ -284,10 +416,11 @@ void ZapisPliku::zastap(const std::vector<ZamianaBajtow>& zamiany) {
     wyslane_ = poprzednia_ = czekana_ = koniec;
 }
 
-// The file `z` of `rozmiar` bytes with `zamiany` into `nowy` (at `nazwa`), then read back
-// and compared.
-bool ZapisPliku::przepisz(int z, int nowy, const QString& nazwa, const std::vector<ZamianaBajtow>& zamiany, qint64 rozmiar) {
+// The work file (fd_) of `rozmiar` bytes with `zamiany` into `nowy`, then read back from the
+// disk and compared.
+bool ZapisPliku::przepisz(int nowy, const std::vector<ZamianaBajtow>& zamiany, qint64 rozmiar) {
     if (awariaW(cel_, "zapis")) return niepowodzenie(ENOSPC);
+    const int z = fd_;
     qint64 miejsce = 0;
     off_t wyslane = 0, poprzednia = 0;
     for (const ZamianaBajtow& r : zamiany) {
@@ -296,17 +429,15 @@ bool ZapisPliku::przepisz(int z, int nowy, const QString& nazwa, const std::vect
         miejsce = r.do_;
     }
     if (const int kod = kopiujZakres(z, nowy, miejsce, rozmiar, wyslane, poprzednia)) return niepowodzenie(kod);
-    // On the disk (the portions before the last are already), and read back from it through
-    // a descriptor of its own (the work file is opened for writing only). The commit still
-    // syncs the file whole.
+    // On the disk (the portions before the last are already), then read back from it (what
+    // the system holds of the write let go first). The commit still syncs the file whole.
 #ifdef Q_OS_LINUX
     if (::sync_file_range(nowy, 0, 0, SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER) != 0)
         return niepowodzenie(errno);
 #else
     if (::fdatasync(nowy) != 0) return niepowodzenie(errno);
 #endif
-    const int c = ::open(QFile::encodeName(nazwa).constData(), O_RDONLY | O_CLOEXEC);
-    if (c < 0) return niepowodzenie(errno);
+    const int c = nowy;
     ::posix_fadvise(c, 0, 0, POSIX_FADV_DONTNEED);
     bool zgodny = true;
     qint64 wNowym = 0;
@@ -323,7 +454,6 @@ bool ZapisPliku::przepisz(int z, int nowy, const QString& nazwa, const std::vect
     struct stat st;
     zgodny = zgodny && teSameBajty(z, miejsce, c, wNowym, rozmiar - miejsce) && ::fstat(c, &st) == 0 &&
              st.st_size == wNowym + rozmiar - miejsce;
-    ::close(c);
     return zgodny || niepowodzenie(EIO);
 }
 
@@ -404,22 +534,151 @@ void ZapisPliku::utrwal() {
     utrwalony_ = true;
 }
 
+namespace {
+#ifndef RENAME_NOREPLACE
+constexpr unsigned RENAME_NOREPLACE = 1;
+#endif
+#ifndef RENAME_EXCHANGE
+constexpr unsigned RENAME_EXCHANGE = 2;
+#endif
+int przemianuj(int katalog, const QByteArray& z, const QByteArray& na, unsigned flagi) {
+    return ::renameat2(katalog, z.constData(), katalog, na.constData(), flagi);
+}
+} // namespace
+
+void ZapisPliku::zatwierdzZachowujacPoprzedni() {
+    zachowaj_ = true;
+    zatwierdz();
+}
+
+bool ZapisPliku::przywroc() {
+    if (!umieszczony_) return true;
+    umieszczony_ = false;
+    const auto stoi = [&](const QByteArray& nazwa, const Tozsamosc& t) {
+        struct stat s;
+        return ::fstatat(katalog_, nazwa.constData(), &s, AT_SYMLINK_NOFOLLOW) == 0 && s.st_dev == t.dev && s.st_ino == t.ino;
+    };
+    // Only the file written is taken from the target's name.
+    if (!stoi(nazwa_, nowy_)) return false;
+    bool przywrocony = false;
+    if (jestPoprzedni_ && stoi(poprzedniaNazwa_, poprzedniaTozsamosc_)) {
+        if (przemianuj(katalog_, poprzedniaNazwa_, nazwa_, RENAME_EXCHANGE) == 0) {
+            if (stoi(poprzedniaNazwa_, nowy_)) ::unlinkat(katalog_, poprzedniaNazwa_.constData(), 0);
+            przywrocony = stoi(nazwa_, poprzedniaTozsamosc_);
+        } else if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) {
+            // A file system that exchanges no names: the earlier file replaces the new one.
+            przywrocony = ::renameat(katalog_, poprzedniaNazwa_.constData(), katalog_, nazwa_.constData()) == 0;
+        }
+        if (przywrocony) {
+            jestPoprzedni_ = false;
+            if (poprzedni_ >= 0) ::close(poprzedni_);
+            poprzedni_ = -1;
+        }
+    } else if (!jestPoprzedni_ && !bylPoprzedni_) {
+        // There was no file under the name: the new one goes.
+        przywrocony = ::unlinkat(katalog_, nazwa_.constData(), 0) == 0;
+    }
+    // What cannot be put back is at least not left looking new.
+    if (!przywrocony && stoi(nazwa_, nowy_)) ::unlinkat(katalog_, nazwa_.constData(), 0);
+    ::fsync(katalog_);
+    return przywrocony;
+}
+
 void ZapisPliku::zatwierdz() {
     if (!utrwalony_ || fd_ < 0 || !blad_.isEmpty()) utrwal();
+    umiesc();
     const int fd = fd_;
     fd_ = -1;
+    ::fsync(katalog_);
     if (::close(fd) != 0) {
+        // The file stands in place and was synced: a late failure of the close changes
+        // nothing of it, but is said.
         niepowodzenie(errno);
-        ::unlink(QFile::encodeName(tymczasowy_).constData());
-        zglos();
+        QIODevice::close();
+        throw BladPliku(75, blad_, QStringLiteral("ZapisPliku"));
     }
-    if (::rename(QFile::encodeName(tymczasowy_).constData(), QFile::encodeName(miejsce_).constData()) != 0) {
-        niepowodzenie(errno);
-        ::unlink(QFile::encodeName(tymczasowy_).constData());
-        zglos();
-    }
-    synchronizujFolder(miejsce_);
     QIODevice::close();
+}
+
+// The work file goes under the target's name. The work name must still be the file written
+// (another user of the folder may have put something else there); the target is exchanged
+// with it where the file system can, so that the earlier file is at hand until the name is
+// checked to hold the file written, and is put back when it does not.
+void ZapisPliku::umiesc() {
+    const QString plik = QDir::toNativeSeparators(cel_);
+    const QString wFolderze = QStringLiteral(" (w folderze, w którym zapisują też inni użytkownicy). ");
+    auto podmieniony = [&](const QString& opis) {
+        niepowodzenie(opis);
+        zglos();
+    };
+    auto podmienionyRoboczy = [&] {
+        podmieniony(QStringLiteral("Nie można zapisać pliku %1: plik roboczy %2 został w trakcie zapisu podmieniony%3"
+                                   "Plik %1 pozostał bez zmian.")
+                        .arg(plik, QDir::toNativeSeparators(QFileInfo(miejsce_).absoluteDir().filePath(
+                                       QFile::decodeName(tymczasowy_))),
+                             wFolderze));
+    };
+    punktPrzerwania("zapis-pliku-przed-zamiana");
+    if (!tenSam(katalog_, tymczasowy_, fd_)) podmienionyRoboczy();
+    if (awariaW(cel_, "umieszczenie")) {
+        niepowodzenie(ENOSPC);
+        zglos();
+    }
+    bool wymiana = true;
+    QByteArray kopia;   // the earlier file's second name, where names cannot be exchanged
+    for (int proba = 0;; ++proba) {
+        wymiana = true;
+        int wynik = przemianuj(katalog_, tymczasowy_, nazwa_, RENAME_EXCHANGE);
+        if (wynik != 0 && errno == ENOENT) {
+            // No target yet (or the work name gone, which the check below finds).
+            wynik = przemianuj(katalog_, tymczasowy_, nazwa_, RENAME_NOREPLACE);
+            wymiana = false;
+            if (wynik != 0 && errno == EEXIST && proba < 8) continue;
+        }
+        if (wynik != 0 && (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP)) {
+            // A file system that exchanges no names: replaced as before, checked after. An
+            // earlier file to be kept gets a second name first (where the file system has
+            // them; else it is not kept).
+            struct stat przed;
+            bylPoprzedni_ = ::fstatat(katalog_, nazwa_.constData(), &przed, AT_SYMLINK_NOFOLLOW) == 0;
+            if (zachowaj_ && bylPoprzedni_ && S_ISREG(przed.st_mode)) {
+                kopia = nazwa_ + ".~" + random().bajty(6).toHex();
+                if (::linkat(katalog_, nazwa_.constData(), katalog_, kopia.constData(), 0) != 0) kopia.clear();
+            }
+            wynik = ::renameat(katalog_, tymczasowy_.constData(), katalog_, nazwa_.constData());
+            wymiana = false;
+        }
+        if (wynik != 0) {
+            const int kod = errno;
+            if (!kopia.isEmpty()) ::unlinkat(katalog_, kopia.constData(), 0);
+            if (kod == ENOENT) podmienionyRoboczy();
+            niepowodzenie(kod);
+            zglos();
+        }
+        if (wymiana) bylPoprzedni_ = true;
+        break;
+    }
+    punktPrzerwania("zapis-pliku-po-zamianie");
+    if (tenSam(katalog_, nazwa_, fd_)) {
+        struct stat s;
+        if (::fstat(fd_, &s) == 0) {
+            nowy_ = {s.st_dev, s.st_ino};
+            umieszczony_ = true;
+        }
+        const QByteArray poprzednia = wymiana ? tymczasowy_ : kopia;
+        if (zachowaj_ && !poprzednia.isEmpty()) zachowajPoprzedni(poprzednia);
+        // The earlier file, now under the work name, goes.
+        else if (wymiana) ::unlinkat(katalog_, tymczasowy_.constData(), 0);
+        return;
+    }
+    if (!kopia.isEmpty()) ::unlinkat(katalog_, kopia.constData(), 0);
+    // Not the file written: the names go back as they were, as far as they can.
+    const bool cofniete = wymiana ? przemianuj(katalog_, tymczasowy_, nazwa_, RENAME_EXCHANGE) == 0
+                                  : przemianuj(katalog_, nazwa_, tymczasowy_, RENAME_NOREPLACE) == 0;
+    podmieniony(QStringLiteral("Nie można zapisać pliku %1: tuż po zapisie pod jego nazwą stanął inny plik lub dowiązanie%2%3")
+                    .arg(plik, wFolderze,
+                         cofniete ? QStringLiteral("Zapis wycofano; sprawdź, czy plik %1 jest taki, jaki był.").arg(plik)
+                                  : QStringLiteral("Zapisu nie udało się wycofać; sprawdź zawartość pliku %1.").arg(plik)));
 }
 
 void ZapiszCalyPlik(const QString& sciezka, const QByteArray& dane, bool prywatny) {
@@ -429,10 +688,19 @@ void ZapiszCalyPlik(const QString& sciezka, const QByteArray& dane, bool prywatn
 }
 
 void SprawdzZapisany(const QString& sciezka, const QByteArray& dane) {
-    QFile f(sciezka);
-    if (!f.open(QIODevice::ReadOnly))
-        throw BladPliku(75, QStringLiteral("Nie można odczytać pliku %1: %2").arg(QDir::toNativeSeparators(sciezka), f.errorString()),
+    // Opened as the program's own files are: no link of another user followed, no pipe waited for.
+    const int fd = OtworzDoOdczytu(sciezka);
+    QFile f;
+    if (fd < 0 || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        const int kod = errno;
+        if (fd >= 0) ::close(fd);
+        throw BladPliku(75,
+                        QStringLiteral("Nie można odczytać pliku %1: %2")
+                            .arg(QDir::toNativeSeparators(sciezka),
+                                 kod == NieZwyklyPlik ? QStringLiteral("nie jest zwykłym plikiem")
+                                                      : QString::fromLocal8Bit(std::strerror(kod))),
                         QStringLiteral("ZapisPliku"));
+    }
     // Read from the disk, not from what the system still holds of the write.
     ::posix_fadvise(f.handle(), 0, 0, POSIX_FADV_DONTNEED);
     const QByteArray odczytany = f.readAll();
@@ -443,6 +711,63 @@ void SprawdzZapisany(const QString& sciezka, const QByteArray& dane) {
                             .arg(odczytany.size())
                             .arg(dane.size()),
                         QStringLiteral("ZapisPliku"));
+}
+
+namespace {
+
+// Whether a lock on a file of this folder may go unseen by a program on another computer: a
+// network or user-space file system, where flock can be the computer's own (mounted so, or
+// not passed on by the file system).
+bool blokadyTylkoTegoKomputera(int katalog) {
+    struct statfs s {};
+    if (::fstatfs(katalog, &s) != 0) return true;
+    switch (static_cast<quint32>(s.f_type)) {
+    case 0x6969u:       // NFS
+    case 0x517Bu:       // SMB
+    case 0xFF534D42u:   // CIFS
+    case 0xFE534D42u:   // SMB2
+    case 0x65735546u:   // FUSE
+    case 0x01021997u:   // 9P
+    case 0x00C36400u:   // Ceph
+    case 0x6B414653u:   // AFS
+    case 0x5346414Fu:   // OpenAFS
+        return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+int UsunPorzuconePlikiRobocze(const QString& folder) { return UsunPorzuconePlikiRobocze(folder, std::nullopt); }
+
+int UsunPorzuconePlikiRobocze(const QString& folder, std::optional<BlokadyPlikow> blokady) {
+    const int katalog = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (katalog < 0) return 0;
+    if (!blokady) blokady = blokadyTylkoTegoKomputera(katalog) ? BlokadyPlikow::TylkoTegoKomputera : BlokadyPlikow::Wspolne;
+    // A lock that another computer's writer holds may be unseen here: a work file is then
+    // taken for abandoned only when nothing has written it for a day.
+    const bool tylkoStare = *blokady == BlokadyPlikow::TylkoTegoKomputera;
+    const time_t granica = ::time(nullptr) - WiekPorzuconegoPlikuRoboczego;
+    DIR* d = ::fdopendir(::dup(katalog));
+    int usuniete = 0;
+    std::vector<QByteArray> nazwy;
+    if (d) {
+        while (const dirent* w = ::readdir(d))
+            if (nazwaRoboczego(QByteArray(w->d_name))) nazwy.emplace_back(w->d_name);
+        ::closedir(d);
+    }
+    for (const QByteArray& nazwa : nazwy) {
+        const int fd = ::openat(katalog, nazwa.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st;
+        // The user's own regular file that no writer holds locked: nobody writes it any more.
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && (!tylkoStare || st.st_mtime < granica) &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && tenSam(katalog, nazwa, fd) && ::unlinkat(katalog, nazwa.constData(), 0) == 0)
+            ++usuniete;
+        ::close(fd);
+    }
+    ::close(katalog);
+    return usuniete;
 }
 
 void awariaZapisuW(const QByteArray& opis) {

@@ -10,9 +10,19 @@
 
 class QPainter;
 class QPrinter;
-class QTemporaryFile;
+
+namespace klient {
+class ZapisPliku;
+}
 
 namespace klient::formy {
+
+class FolderWydruku;
+
+// At the start: the engine's work folders of printouts to PDF files that a kill ended (the
+// user's own, no printout holding them) go from the system's folder for temporary files,
+// with the document in them. Returns how many.
+int UsunPorzuconeFolderyWydrukow();
 
 class DrukarkaQt final : public Drukarka {
 public:
@@ -46,10 +56,12 @@ private:
     QString plikPdf_;
     std::optional<WyborDrukarki> wybor_;   // for the next document
     QString plikDokumentu_;        // the PDF file the open document goes to, if any
-    // The print engine writes to a work file beside it; the finished document is put in
-    // its place through the checked writer, so a failed printout leaves the earlier file
-    // whole. The work file goes with the document, finished or aborted.
-    std::unique_ptr<QTemporaryFile> roboczy_;
+    // The print engine writes to a work file in a folder of the user's own; the finished
+    // document is put in its place through the checked writer (made when the document
+    // starts), so a failed printout leaves the earlier file whole. The work folder goes with
+    // the document, finished or aborted.
+    std::unique_ptr<FolderWydruku> roboczy_;
+    std::unique_ptr<ZapisPliku> zapis_;
     std::unique_ptr<QPrinter> drukarka_;
     std::unique_ptr<QPainter> malarz_;
     QFont czcionka_;

@@ -3,6 +3,7 @@
 #include "common/Dziennik.h"
 #include "common/Parametry.h"
 #include "common/PierwszeUruchomienie.h"
+#include "common/formy/DrukarkaQt.h"
 #include "common/formy/frmDaneBanku.h"
 #include "common/base/Clock.h"
 #include "common/base/Funkcje.h"
@@ -127,6 +128,8 @@ bool Main(const QString& argument) {
     // 5. The settings; the program's own files and folders closed to others.
     WczytajParametry(false);
     ZamknijPlikiWlasne();
+    UsunPorzuconePlikiRoboczeProgramu();
+    formy::UsunPorzuconeFolderyWydrukow();
     wskaznik().ukryjKomunikat();
 
     // 6. The daily copy and the automatic reduction.
