@@ -1,0 +1,148 @@
+#include "db/FolderRoboczy.h"
+
+#include "common/base/Bledy.h"
+#include "common/base/PlikWspolny.h"
+#include "common/base/ZapisPliku.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace klient::db {
+
+namespace {
+
+QByteArray nazwaPliku(const QString& nazwa) { return QFile::encodeName(nazwa); }
+
+// The folder open as `fd` is the user's own and for the user alone.
+bool wlasnyFolder(int fd) {
+    struct stat s {};
+    return ::fstat(fd, &s) == 0 && S_ISDIR(s.st_mode) && s.st_uid == ::geteuid() && (s.st_mode & 077) == 0;
+}
+
+// Removes everything in the folder open as `fd` (only the program puts anything there:
+// its work files and the engine's journals beside them).
+void oproznij(int fd) {
+    const int kopia = ::dup(fd);
+    if (kopia < 0) return;
+    DIR* d = ::fdopendir(kopia);
+    if (!d) {
+        ::close(kopia);
+        return;
+    }
+    while (const dirent* e = ::readdir(d)) {
+        const char* n = e->d_name;
+        if ((n[0] == '.' && n[1] == 0) || (n[0] == '.' && n[1] == '.' && n[2] == 0)) continue;
+        if (::unlinkat(fd, n, 0) != 0 && errno == EISDIR) ::unlinkat(fd, n, AT_REMOVEDIR);
+    }
+    ::closedir(d);
+}
+
+// Removes the (emptied) folder open as `fd` under the name `sciezka`, only where that name
+// still holds it.
+void usunFolder(int fd, const QByteArray& sciezka) {
+    struct stat a {}, b {};
+    if (::fstat(fd, &a) == 0 && ::lstat(sciezka.constData(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino)
+        ::rmdir(sciezka.constData());
+}
+
+} // namespace
+
+FolderRoboczy::FolderRoboczy(const QString& katalog, const QString& przedrostek) {
+    QByteArray wzor = QFile::encodeName(QDir(katalog).filePath(przedrostek + QStringLiteral(".XXXXXX")));
+    if (!::mkdtemp(wzor.data())) {
+        const int e = errno;
+        throw BladPliku(e, OpisBleduPlikuWspolnego(QFile::decodeName(wzor), e), QStringLiteral("klient"));
+    }
+    sciezka_ = QFile::decodeName(wzor);
+    fd_ = ::open(wzor.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    // Another user may have swapped the name for a folder of his own before it was opened.
+    if (fd_ < 0 || !wlasnyFolder(fd_) || ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+        throw BladPliku(EEXIST, OpisBleduPlikuWspolnego(sciezka_, EEXIST), QStringLiteral("klient"));
+    }
+}
+
+FolderRoboczy::~FolderRoboczy() {
+    if (fd_ < 0) return;
+    oproznij(fd_);
+    // Its name now, wherever another user may have moved it within its folder.
+    char teraz[PATH_MAX];
+    const QByteArray lacze = "/proc/self/fd/" + QByteArray::number(fd_);
+    const ssize_t n = ::readlink(lacze.constData(), teraz, sizeof teraz - 1);
+    const QByteArray nazwa = n > 0 ? QByteArray(teraz, n) : QFile::encodeName(sciezka_);
+    if (QFileInfo(QFile::decodeName(nazwa)).absolutePath() == QFileInfo(sciezka_).absolutePath()) usunFolder(fd_, nazwa);
+    ::close(fd_);
+}
+
+QString FolderRoboczy::sciezka(const QString& nazwa) const { return sciezka_ + QLatin1Char('/') + nazwa; }
+
+int FolderRoboczy::utworz(const QString& nazwa) const {
+    return ::openat(fd_, nazwaPliku(nazwa).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+}
+
+void FolderRoboczy::dowiaz(const QString& nazwa, const QString& nowa) const {
+    if (::linkat(fd_, nazwaPliku(nazwa).constData(), fd_, nazwaPliku(nowa).constData(), 0) != 0) {
+        const int e = errno;
+        throw BladPliku(e, OpisBleduPlikuWspolnego(sciezka(nowa), e), QStringLiteral("klient"));
+    }
+}
+
+void FolderRoboczy::usun(const QString& nazwa) const { ::unlinkat(fd_, nazwaPliku(nazwa).constData(), 0); }
+
+void FolderRoboczy::przenies(const QString& nazwa, const QString& cel) const {
+    const QByteArray c = QFile::encodeName(cel);
+    if (::renameat(fd_, nazwaPliku(nazwa).constData(), AT_FDCWD, c.constData()) != 0) {
+        const int e = errno;
+        throw BladPliku(e, QStringLiteral("Nie można umieścić pliku %1 w miejscu pliku %2: %3")
+                               .arg(sciezka(nazwa), cel, PrzyczynaBleduZapisu(e)),
+                        QStringLiteral("klient"));
+    }
+    // The new name survives a crash only once the folder is on the disk.
+    const int katalog = ::open(QFile::encodeName(QFileInfo(cel).absolutePath()).constData(),
+                               O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int wynik = katalog < 0 ? -1 : ::fsync(katalog);
+    const int e = errno;
+    if (katalog >= 0) ::close(katalog);
+    if (wynik != 0)
+        throw BladPliku(e, QStringLiteral("Nie można zapisać na dysk folderu pliku %1: %2").arg(cel, PrzyczynaBleduZapisu(e)),
+                        QStringLiteral("klient"));
+}
+
+void FolderRoboczy::usunPozostawione(const QString& katalog, const QString& przedrostek) {
+    const QByteArray k = QFile::encodeName(katalog);
+    DIR* d = ::opendir(k.constData());
+    if (!d) return;
+    const QByteArray poczatek = QFile::encodeName(przedrostek) + '.';
+    while (const dirent* e = ::readdir(d)) {
+        const QByteArray n(e->d_name);
+        if (n.size() != poczatek.size() + 6 || !n.startsWith(poczatek)) continue;
+        const int fd = ::openat(::dirfd(d), n.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        // Only the user's own folder that no program holds.
+        if (wlasnyFolder(fd) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            oproznij(fd);
+            usunFolder(fd, k + '/' + n);
+        }
+        ::close(fd);
+    }
+    ::closedir(d);
+}
+
+bool JestPlikiem(const QString& sciezka, dev_t urzadzenie, ino_t wezel) {
+    struct stat s {};
+    return ::lstat(QFile::encodeName(sciezka).constData(), &s) == 0 && S_ISREG(s.st_mode) && s.st_dev == urzadzenie
+        && s.st_ino == wezel;
+}
+
+} // namespace klient::db
