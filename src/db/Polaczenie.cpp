@@ -207,6 +207,11 @@ BladSilnika bladPolaczenia(sqlite3* db, int rc, const QString& opis, const QStri
         if ((rozszerzony & 0xff) == (rc & 0xff)) kod = rozszerzony;
         blad = sqlite3_system_errno(db);
     }
+    // A function of the engine that writes (the export of a whole database) reports a
+    // failure of the disk as a plain error carrying the engine's own text of it.
+    if ((kod & 0xff) == SQLITE_ERROR)
+        for (const int wewnetrzny : {SQLITE_FULL, SQLITE_IOERR})
+            if (opis.startsWith(QString::fromUtf8(sqlite3_errstr(wewnetrzny)))) kod = wewnetrzny;
     return BladSilnika(kod, opis, blad, plik);
 }
 
