@@ -61,7 +61,7 @@ FolderRoboczy::FolderRoboczy(const QString& katalog, const QString& przedrostek)
     QByteArray wzor = QFile::encodeName(QDir(katalog).filePath(przedrostek + QStringLiteral(".XXXXXX")));
     if (!::mkdtemp(wzor.data())) {
         const int e = errno;
-        throw BladPliku(e, OpisBleduPlikuWspolnego(QFile::decodeName(wzor), e), QStringLiteral("klient"));
+        throw BladPliku(e, OpisBleduTworzenia(QFile::decodeName(wzor), e), QStringLiteral("klient"));
     }
     sciezka_ = QFile::decodeName(wzor);
     fd_ = ::open(wzor.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -137,6 +137,12 @@ void FolderRoboczy::usunPozostawione(const QString& katalog, const QString& prze
         ::close(fd);
     }
     ::closedir(d);
+}
+
+QString OpisBleduTworzenia(const QString& sciezka, int blad) {
+    if (blad == ENOSPC || blad == EDQUOT || blad == EIO || blad == EROFS)
+        return QStringLiteral("Nie można utworzyć pliku %1: %2").arg(sciezka, PrzyczynaBleduZapisu(blad));
+    return OpisBleduPlikuWspolnego(sciezka, blad);
 }
 
 bool JestPlikiem(const QString& sciezka, dev_t urzadzenie, ino_t wezel) {

@@ -53,6 +53,10 @@ private:
     QString sciezka_;
 };
 
+// Why `sciezka` could not be made (errno `blad`): a full or failing disk in the operator's
+// words, anything else as a file in a shared folder is told (OpisBleduPlikuWspolnego).
+QString OpisBleduTworzenia(const QString& sciezka, int blad);
+
 // Whether `sciezka` itself (not what a link there names) is the file (urzadzenie, wezel).
 bool JestPlikiem(const QString& sciezka, dev_t urzadzenie, ino_t wezel);
 

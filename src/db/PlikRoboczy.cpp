@@ -49,7 +49,10 @@ void PlikRoboczy::utworz(const QString& sciezka) {
 void PlikRoboczy::utworz(const FolderRoboczy& folder, const QString& nazwa) {
     zamknij();
     const int plik = folder.utworz(nazwa);
-    if (plik < 0) odmowa(folder.sciezka(nazwa), errno);
+    if (plik < 0) {
+        const int e = errno;
+        throw BladPliku(e, OpisBleduTworzenia(folder.sciezka(nazwa), e), QStringLiteral("klient"));
+    }
     zapamietaj(plik, folder.sciezka(nazwa));
 }
 
