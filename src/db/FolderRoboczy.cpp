@@ -2,6 +2,7 @@
 
 #include "common/base/Bledy.h"
 #include "common/base/PlikWspolny.h"
+#include "common/base/PunktPrzerwania.h"
 #include "common/base/ZapisPliku.h"
 
 #include <QDir>
@@ -58,18 +59,36 @@ void usunFolder(int fd, const QByteArray& sciezka) {
 } // namespace
 
 FolderRoboczy::FolderRoboczy(const QString& katalog, const QString& przedrostek) {
-    QByteArray wzor = QFile::encodeName(QDir(katalog).filePath(przedrostek + QStringLiteral(".XXXXXX")));
-    if (!::mkdtemp(wzor.data())) {
+    const QByteArray nazwa = QFile::encodeName(QDir(katalog).filePath(przedrostek + QStringLiteral(".XXXXXX")));
+    // Until it holds its lock, another program making such a folder beside the same place
+    // (usunPozostawione) takes it for one left by a killed program and removes it: then
+    // another one is made.
+    for (int proba = 1;; ++proba) {
+        QByteArray wzor = nazwa;
+        if (!::mkdtemp(wzor.data())) {
+            const int e = errno;
+            throw BladPliku(e, OpisBleduTworzenia(QFile::decodeName(wzor), e), QStringLiteral("klient"));
+        }
+        sciezka_ = QFile::decodeName(wzor);
+        punktPrzerwania("folder-roboczy-utworzony");
+        fd_ = ::open(wzor.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         const int e = errno;
-        throw BladPliku(e, OpisBleduTworzenia(QFile::decodeName(wzor), e), QStringLiteral("klient"));
-    }
-    sciezka_ = QFile::decodeName(wzor);
-    fd_ = ::open(wzor.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    // Another user may have swapped the name for a folder of his own before it was opened.
-    if (fd_ < 0 || !wlasnyFolder(fd_) || ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-        throw BladPliku(EEXIST, OpisBleduPlikuWspolnego(sciezka_, EEXIST), QStringLiteral("klient"));
+        punktPrzerwania("folder-roboczy-otwarty");
+        struct stat s {};
+        const bool zablokowany = fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+        const bool usuniety = fd_ < 0 ? e == ENOENT : !zablokowany || (::fstat(fd_, &s) == 0 && s.st_nlink == 0);
+        if (usuniety && proba < 3) {
+            if (fd_ >= 0) ::close(fd_);
+            fd_ = -1;
+            continue;
+        }
+        // Another user may have swapped the name for a folder of his own before it was opened.
+        if (!zablokowany || !wlasnyFolder(fd_) || s.st_nlink == 0) {
+            if (fd_ >= 0) ::close(fd_);
+            fd_ = -1;
+            throw BladPliku(EEXIST, OpisBleduPlikuWspolnego(sciezka_, EEXIST), QStringLiteral("klient"));
+        }
+        return;
     }
 }
 
@@ -83,6 +102,12 @@ FolderRoboczy::~FolderRoboczy() {
     const QByteArray nazwa = n > 0 ? QByteArray(teraz, n) : QFile::encodeName(sciezka_);
     if (QFileInfo(QFile::decodeName(nazwa)).absolutePath() == QFileInfo(sciezka_).absolutePath()) usunFolder(fd_, nazwa);
     ::close(fd_);
+}
+
+bool FolderRoboczy::naMiejscu() const {
+    struct stat a {}, b {};
+    return ::fstat(fd_, &a) == 0 && ::lstat(QFile::encodeName(sciezka_).constData(), &b) == 0 && a.st_dev == b.st_dev
+        && a.st_ino == b.st_ino;
 }
 
 QString FolderRoboczy::sciezka(const QString& nazwa) const { return sciezka_ + QLatin1Char('/') + nazwa; }

@@ -28,6 +28,11 @@ public:
     FolderRoboczy& operator=(const FolderRoboczy&) = delete;
 
     int deskryptor() const { return fd_; }
+    // The folder's name when made.
+    const QString& sciezka() const { return sciezka_; }
+    // Whether that name still holds the folder itself (another user of a shared folder may
+    // have moved it away and put something else there).
+    bool naMiejscu() const;
     // A name in the folder as a path (under the folder's name when made): the engine opens
     // its files by name, and messages name the file so.
     QString sciezka(const QString& nazwa) const;

@@ -10,6 +10,7 @@
 #include "db/Obecnosc.h"
 #include "db/PunktPrzerwania.h"
 #include "BazaOtwarta.h"
+#include "ObcyObserwator.h"
 #include "PelnyDysk.h"
 
 #include <QDir>
@@ -17,10 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <grp.h>
-#include <sys/inotify.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -29,125 +27,17 @@
 
 using namespace klient;
 using namespace klient::db;
+using test::Obserwowany;
+using test::GrupaBazy;
+using test::InnyUzytkownik;
+using test::Obserwator;
+using test::Podrzut;
 
 namespace {
-
-constexpr uid_t InnyUzytkownik = 65534;
-constexpr gid_t GrupaBazy = 65534;
-
-enum class Podrzut { Dowiazanie, DowiazanieDoBrakujacego, Kolejka, Katalog, ObcyPlik };
-enum class Cel { FolderRoboczy, Baza };
 
 const char* const Punkty[] = {"kopia-folder", "kopia-robocza-utworzona", "kopia-przed-zamiana", "kompaktowanie-tryb",
                               "kompaktowanie-przed-zamiana", "kompaktowanie-po-zamianie"};
 constexpr int PierwszyPoEksporcie = 2;   // from this point on the compacted file is written
-
-// The other user: at the step `krok` (counted over the points) he moves the name he saw
-// appear (the work folder, or the database's name) to `odlozony` and puts `podrzut` there.
-class Obserwator {
-public:
-    Obserwator(const QString& katalog, const QString& prywatny, const QString& odlozony, Cel cel, int krok, Podrzut podrzut) {
-        int doNiego[2], odNiego[2];
-        if (::pipe(doNiego) != 0 || ::pipe(odNiego) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(doNiego[1]);
-            ::close(odNiego[0]);
-            ::_exit(dzialaj(QFile::encodeName(katalog), QFile::encodeName(prywatny), QFile::encodeName(odlozony), cel, krok,
-                            podrzut, doNiego[0], odNiego[1]));
-        }
-        ::close(doNiego[0]);
-        ::close(odNiego[1]);
-        do_ = doNiego[1];
-        od_ = odNiego[0];
-        char gotowy = 0;
-        if (::read(od_, &gotowy, 1) != 1 || gotowy != 'g') zakoncz();
-    }
-    ~Obserwator() { zakoncz(); }
-    bool dziala() const { return pid_ > 0; }
-    // Lets him see the events so far and act; true when he acted now.
-    bool krok() {
-        char c = 's', odp = 0;
-        if (pid_ <= 0 || ::write(do_, &c, 1) != 1 || ::read(od_, &odp, 1) != 1) return false;
-        dzialal_ = dzialal_ || odp == '1';
-        return odp == '1';
-    }
-    bool dzialal() const { return dzialal_; }
-    // The name he swapped.
-    const QByteArray& nazwa() const { return nazwa_; }
-    void zakoncz() {
-        if (pid_ <= 0) return;
-        char c = 'k';
-        (void)::write(do_, &c, 1);
-        // The name he took is told last.
-        char bufor[512];
-        const ssize_t n = ::read(od_, bufor, sizeof bufor);
-        if (n > 0) nazwa_ = QByteArray(bufor, static_cast<int>(n));
-        int stan = 0;
-        ::waitpid(pid_, &stan, 0);
-        ::close(do_);
-        ::close(od_);
-        pid_ = -1;
-    }
-
-private:
-    static int dzialaj(const QByteArray& katalog, const QByteArray& prywatny, const QByteArray& odlozony, Cel cel, int krok,
-                       Podrzut podrzut, int we, int wy) {
-        const gid_t grupy[] = {GrupaBazy};
-        if (::setgroups(1, grupy) != 0 || ::setgid(GrupaBazy) != 0 || ::setuid(InnyUzytkownik) != 0) return 97;
-        const int in = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        if (in < 0 || ::inotify_add_watch(in, katalog.constData(), IN_CREATE | IN_MOVED_TO) < 0) return 98;
-        char c = 'g';
-        if (::write(wy, &c, 1) != 1) return 99;
-        QByteArray widziana;   // the name he waits for, once it appeared
-        QByteArray wziety;
-        int numer = 0;
-        while (::read(we, &c, 1) == 1 && c == 's') {
-            alignas(inotify_event) char bufor[4096];
-            for (ssize_t n; (n = ::read(in, bufor, sizeof bufor)) > 0;) {
-                for (char* p = bufor; p < bufor + n;) {
-                    const auto* e = reinterpret_cast<const inotify_event*>(p);
-                    const QByteArray nazwa = e->len ? QByteArray(e->name) : QByteArray();
-                    if (cel == Cel::FolderRoboczy && (e->mask & IN_ISDIR) && nazwa.startsWith("tqklienX.")) widziana = nazwa;
-                    if (cel == Cel::Baza && (e->mask & IN_MOVED_TO) && nazwa == "tqklient.mdb") widziana = nazwa;
-                    p += sizeof(inotify_event) + e->len;
-                }
-            }
-            char odp = '0';
-            if (numer++ >= krok && wziety.isEmpty() && !widziana.isEmpty()) {
-                const QByteArray miejsce = katalog + '/' + widziana;
-                bool ok = ::rename(miejsce.constData(), odlozony.constData()) == 0;
-                switch (podrzut) {
-                case Podrzut::Dowiazanie: ok = ok && ::symlink(prywatny.constData(), miejsce.constData()) == 0; break;
-                case Podrzut::DowiazanieDoBrakujacego:
-                    ok = ok && ::symlink((prywatny + ".brak").constData(), miejsce.constData()) == 0;
-                    break;
-                case Podrzut::Kolejka: ok = ok && ::mkfifo(miejsce.constData(), 0666) == 0; break;
-                case Podrzut::Katalog: ok = ok && ::mkdir(miejsce.constData(), 0777) == 0; break;
-                case Podrzut::ObcyPlik: {
-                    const int f = ::open(miejsce.constData(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-                    ok = ok && f >= 0 && ::write(f, "obcy", 4) == 4;
-                    if (f >= 0) ::close(f);
-                    break;
-                }
-                }
-                if (ok) {
-                    odp = '1';
-                    wziety = miejsce;
-                }
-            }
-            if (::write(wy, &odp, 1) != 1) return 99;
-        }
-        if (!wziety.isEmpty()) (void)::write(wy, wziety.constData(), static_cast<size_t>(wziety.size()));
-        return 0;
-    }
-
-    pid_t pid_ = -1;
-    int do_ = -1;
-    int od_ = -1;
-    bool dzialal_ = false;
-    QByteArray nazwa_;
-};
 
 class KompaktowanieObcyTest : public test::BazaOtwarta {
 protected:
@@ -207,19 +97,19 @@ protected:
 
 TEST_F(KompaktowanieObcyTest, AnotherUserSwappingEachNameNeverGetsHisFileInTheDatabasesPlace) {
     struct Runda {
-        Cel cel;
+        Obserwowany cel;
         int krok;
         Podrzut podrzut;
     };
     std::vector<Runda> rundy;
     for (const Podrzut p : {Podrzut::Dowiazanie, Podrzut::DowiazanieDoBrakujacego, Podrzut::Kolejka, Podrzut::Katalog,
                             Podrzut::ObcyPlik}) {
-        for (int krok = 0; krok < 5; ++krok) rundy.push_back({Cel::FolderRoboczy, krok, p});
-        rundy.push_back({Cel::Baza, 5, p});
+        for (int krok = 0; krok < 5; ++krok) rundy.push_back({Obserwowany::FolderRoboczy, krok, p});
+        rundy.push_back({Obserwowany::Baza, 5, p});
     }
     ASSERT_GE(rundy.size(), 30u);
     for (const Runda& r : rundy) {
-        SCOPED_TRACE(std::string(r.cel == Cel::Baza ? "baza " : "folder ") + Punkty[r.krok] + " "
+        SCOPED_TRACE(std::string(r.cel == Obserwowany::Baza ? "baza " : "folder ") + Punkty[r.krok] + " "
                      + std::to_string(static_cast<int>(r.podrzut)));
         const struct stat przed = stan(SciezkaBazy());
         Obserwator obcy(G().KatalogBazy, prywatny(), odlozony(), r.cel, r.krok, r.podrzut);
@@ -241,7 +131,7 @@ TEST_F(KompaktowanieObcyTest, AnotherUserSwappingEachNameNeverGetsHisFileInTheDa
         // No work folder of the compaction is left (a folder of that name may be his).
         for (const QString& n : QDir(G().KatalogBazy).entryList({QStringLiteral("tqklienX.*")}, QDir::AllEntries | QDir::System))
             EXPECT_EQ(stan(QDir(G().KatalogBazy).filePath(n)).st_uid, InnyUzytkownik) << n.toStdString();
-        if (r.cel == Cel::Baza && r.podrzut == Podrzut::Katalog) {
+        if (r.cel == Obserwowany::Baza && r.podrzut == Podrzut::Katalog) {
             // A folder cannot be replaced: the operator is told where the database lies.
             EXPECT_TRUE(tekst.contains(QStringLiteral("w jego miejscu jest folder"))) << tekst.toStdString();
             EXPECT_TRUE(tekst.endsWith(QStringLiteral("Baza danych sprzed kompaktowania jest zachowana w pliku %1.").arg(poprzednia())))
@@ -253,7 +143,7 @@ TEST_F(KompaktowanieObcyTest, AnotherUserSwappingEachNameNeverGetsHisFileInTheDa
             Env().otworz();
             continue;
         }
-        const bool zakonczone = r.cel == Cel::Baza || r.krok >= PierwszyPoEksporcie;
+        const bool zakonczone = r.cel == Obserwowany::Baza || r.krok >= PierwszyPoEksporcie;
         if (zakonczone) {
             EXPECT_EQ(tekst, QStringLiteral("Kompaktowanie zakończono poprawnie"));
             EXPECT_NE(po.st_ino, przed.st_ino);
@@ -272,7 +162,7 @@ TEST_F(KompaktowanieObcyTest, AnotherUserSwappingEachNameNeverGetsHisFileInTheDa
         EXPECT_EQ(po.st_mode & 07777, 0660u);
         EXPECT_TRUE(Env().polaczona());
         EXPECT_EQ(Env().dbBaza().wartosc(QStringLiteral("SELECT count(*) FROM Dziennik")).toLongLong(), Wierszy);
-        if (r.cel == Cel::FolderRoboczy) {
+        if (r.cel == Obserwowany::FolderRoboczy) {
             // What he put at the folder's name is his and stays; the folder he took away,
             // the user's own, is gone.
             const struct stat jego = stan(QFile::decodeName(obcy.nazwa()));

@@ -1,5 +1,6 @@
 #include "common/base/Bledy.h"
 #include "common/base/Globalne.h"
+#include "db/FolderRoboczy.h"
 #include "db/Kopie.h"
 #include "db/KopiaSystemowa.h"
 #include "db/PunktPrzerwania.h"
@@ -100,6 +101,33 @@ TEST_F(KopieTest, NoCopyOnceTheDatabaseWasUsedToday) {
         KopiaBazy(parametry());
         EXPECT_EQ(QFile::exists(kopia(slot)), p.kopia);
         EXPECT_EQ(G().NumerKopii, p.kopia ? slot + 1 : slot);
+    }
+}
+
+// Another terminal making its copy in the same folder removes the work folders no program
+// holds (left by a killed one) just as this one has made its folder and not yet locked it:
+// this one makes another folder and the copy is made, untold; no work folder is left.
+TEST_F(KopieTest, WorkFolderRemovedByAnotherTerminalBeforeItIsLockedIsMadeAgain) {
+    for (const char* punkt : {"folder-roboczy-utworzony", "folder-roboczy-otwarty"}) {
+        SCOPED_TRACE(punkt);
+        ustawZmiane(QDate(2026, 3, 14));
+        G().NumerKopii = 1;
+        QFile::remove(kopia(1));
+        bool usuniety = false;
+        ustawAkcjePunktu(punkt, [&] {
+            if (usuniety) return;
+            usuniety = true;
+            FolderRoboczy::usunPozostawione(G().KatalogKopii, QStringLiteral("tqklien1"));
+        });
+        okna->pokazane.clear();
+        KopiaBazy(parametry());
+        ustawAkcjePunktu(punkt, nullptr);
+        EXPECT_TRUE(usuniety);
+        EXPECT_TRUE(okna->pokazane.empty()) << teksty().join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(QFile::exists(kopia(1)));
+        EXPECT_EQ(wierszeKopii(kopia(1)), 50 * 100 + 1);
+        EXPECT_EQ(G().NumerKopii, 2);
+        EXPECT_TRUE(QDir(G().KatalogKopii).entryList({QStringLiteral("tqklien1.*")}, QDir::Dirs | QDir::Hidden).isEmpty());
     }
 }
 

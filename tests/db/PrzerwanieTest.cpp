@@ -114,12 +114,13 @@ TEST_F(PrzerwanieTest, FirstStartKilledAtAnyPointIsCompletedByTheNextStart) {
         SCOPED_TRACE(punkt);
         QFile::remove(SciezkaBazy());
         ASSERT_EQ(uruchom("start", katalog(), punkt), 86);
-        // Killed before the rename: no database in place, only the work file beside it.
+        // Killed before the rename: no database in place, only the work folder beside it.
         EXPECT_FALSE(QFile::exists(SciezkaBazy()));
+        EXPECT_EQ(QDir(G().KatalogBazy).entryList({QStringLiteral("tqklient.nowa.*")}, QDir::Dirs | QDir::Hidden).size(), 1);
         okna->pokazane.clear();
         ASSERT_EQ(OtworzBaze(zapisz()), WynikOtwarcia::Gotowa);
         Env().zamknij();
-        EXPECT_FALSE(QFile::exists(SciezkaBazy() + QStringLiteral(".nowa")));
+        EXPECT_TRUE(QDir(G().KatalogBazy).entryList({QStringLiteral("tqklient.nowa.*")}, QDir::Dirs | QDir::Hidden).isEmpty());
         sprawdzKompletna();
     }
 }
