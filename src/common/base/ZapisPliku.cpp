@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 namespace klient {
@@ -65,6 +66,20 @@ void synchronizujFolder(const QString& plik) {
 }
 
 } // namespace
+
+QString NazwaObok(const QString& cel, const QString& przyrostek) {
+    const QByteArray sciezka = QFile::encodeName(cel);
+    const QByteArray dodatek = QFile::encodeName(przyrostek);
+    const qsizetype poczatek = sciezka.lastIndexOf('/') + 1;
+    const qsizetype najwiecej = NAME_MAX - dodatek.size();
+    qsizetype koniec = sciezka.size();
+    if (koniec - poczatek > najwiecej) {
+        koniec = poczatek + najwiecej;
+        // Not inside a character of several bytes.
+        while (koniec > poczatek && (static_cast<unsigned char>(sciezka[koniec]) & 0xC0) == 0x80) --koniec;
+    }
+    return QFile::decodeName(sciezka.left(koniec) + dodatek);
+}
 
 QString PrzyczynaBleduZapisu(int kod) {
     QString p;
@@ -120,7 +135,7 @@ ZapisPliku::ZapisPliku(const QString& sciezka, bool prywatny) : cel_(sciezka), m
 int ZapisPliku::nowyPlikRoboczy(mode_t tryb, QString& nazwa, int& kod) const {
     int fd = -1;
     for (int proba = 0; proba < 16 && fd < 0; ++proba) {
-        nazwa = miejsce_ + QStringLiteral(".~") + QString::fromLatin1(random().bajty(6).toHex());
+        nazwa = NazwaObok(miejsce_, QStringLiteral(".~") + QString::fromLatin1(random().bajty(6).toHex()));
         fd = ::open(QFile::encodeName(nazwa).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, tryb);
         kod = errno;
         if (fd < 0 && kod != EEXIST) break;

@@ -98,6 +98,11 @@ void SprawdzZapisany(const QString& sciezka, const QByteArray& dane);
 // the system's own description of `kod` (an errno value) last.
 QString PrzyczynaBleduZapisu(int kod);
 
+// A work name beside `cel`: its name and `przyrostek` after it, the name cut short (between
+// whole characters) where the two would pass the system's 255 bytes, so that a work file
+// can be made beside any target the system takes.
+QString NazwaObok(const QString& cel, const QString& przyrostek);
+
 // Test programs only: a write of the named file fails as on a full disk. `opis` is a list
 // of "<name>:<step>" joined by ';', where <name> is a file name (every file of that
 // name) or an absolute folder (every file below it) and <step> is "zapis" (each write),

@@ -61,7 +61,7 @@ QPainter& DrukarkaQt::rozpocznij() {
         drukarka_->setOutputFormat(QPrinter::PdfFormat);
         // The engine's work file is made anew beside the document, a name nobody else has
         // (nothing already standing there is written through or removed), the user's alone.
-        roboczy_ = std::make_unique<QTemporaryFile>(plikDokumentu_ + QStringLiteral(".~wydrukXXXXXX"));
+        roboczy_ = std::make_unique<QTemporaryFile>(NazwaObok(plikDokumentu_, QStringLiteral(".~wydrukXXXXXX")));
         if (!roboczy_->open()) {
             const QString przyczyna = roboczy_->errorString();
             roboczy_.reset();
