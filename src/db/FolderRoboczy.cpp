@@ -165,7 +165,7 @@ void FolderRoboczy::usunPozostawione(const QString& katalog, const QString& prze
 }
 
 QString OpisBleduTworzenia(const QString& sciezka, int blad) {
-    if (blad == ENOSPC || blad == EDQUOT || blad == EIO || blad == EROFS)
+    if (blad == EIO || blad == EROFS)
         return QStringLiteral("Nie można utworzyć pliku %1: %2").arg(sciezka, PrzyczynaBleduZapisu(blad));
     return OpisBleduPlikuWspolnego(sciezka, blad);
 }

@@ -5,6 +5,7 @@
 #include "db/KopiaSystemowa.h"
 #include "db/PunktPrzerwania.h"
 #include "BazaOtwarta.h"
+#include "PelnyDysk.h"
 #include "PodrzuconyPlik.h"
 
 #include <QFile>
@@ -175,6 +176,25 @@ TEST_F(KopieTest, CompactionKeepsEveryRowAndTheDatabaseBefore) {
     EXPECT_EQ(wierszeKopii(poprzednia), 50 * 100 + 1);
     EXPECT_FALSE(QFile::exists(QDir(G().KatalogBazy).filePath(QStringLiteral("tqklienX.mdb"))));
     EXPECT_FALSE(QFile::exists(QDir(G().KatalogProgramu).filePath(QStringLiteral("tqklienX.mdb"))));
+}
+
+// No file can be made in the program folder (its disk has no room for another): the
+// database before cannot be kept there, and the compaction says why in the operator's words,
+// naming the file; the database stays as it was, open.
+TEST_F(KopieTest, NoRoomToKeepTheDatabaseBeforeIsToldInTheOperatorsWords) {
+    const QString program = QDir(katalog()).filePath(QStringLiteral("pelny"));
+    test::PelnyDysk dysk(program, 1 << 20, 1);
+    if (!dysk.prawdziwy()) GTEST_SKIP() << "a disk of its own needs root";
+    G().KatalogProgramu = program;
+    kompaktowanie(false, zapisz());
+    const QString poprzednia = QDir(program).filePath(QStringLiteral("tqklien0.mdb"));
+    ASSERT_EQ(teksty().size(), 1) << teksty().join(QLatin1Char('|')).toStdString();
+    const QString t = teksty().first();
+    EXPECT_TRUE(t.contains(QStringLiteral("Nie można utworzyć pliku %1: brak miejsca na dysku").arg(poprzednia))) << t.toStdString();
+    EXPECT_TRUE(dziennik.isEmpty());
+    EXPECT_TRUE(Env().polaczona());
+    EXPECT_EQ(liczba(QStringLiteral("SELECT count(*) FROM Dziennik")), 50);
+    EXPECT_TRUE(QDir(G().KatalogBazy).entryList({QStringLiteral("tqklienX*")}, QDir::AllEntries | QDir::Hidden).isEmpty());
 }
 
 TEST_F(KopieTest, FailedSwapLeavesTheDatabaseInPlace) {
