@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,6 +47,18 @@ void oproznij(int fd) {
     ::closedir(d);
 }
 
+// The lock a folder in use holds: an open-file-description lock on its file `.blokada`,
+// opened for writing, which a network file system carries to the other machines as well
+// (it does not carry flock on a folder, which cannot be opened for writing).
+const char* const Blokada = ".blokada";
+
+bool zablokuj(int plik) {
+    struct flock l {};
+    l.l_type = F_WRLCK;
+    l.l_whence = SEEK_SET;
+    return ::fcntl(plik, F_OFD_SETLK, &l) == 0;
+}
+
 // Removes the (emptied) folder open as `fd` under the name `sciezka`, only where that name
 // still holds it.
 void usunFolder(int fd, const QByteArray& sciezka) {
@@ -74,22 +85,26 @@ FolderRoboczy::FolderRoboczy(const QString& katalog, const QString& przedrostek)
         fd_ = ::open(wzor.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         const int e = errno;
         punktPrzerwania("folder-roboczy-otwarty");
-        struct stat s {};
-        const bool zablokowany = fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
-        const bool usuniety = fd_ < 0 ? e == ENOENT : !zablokowany || (::fstat(fd_, &s) == 0 && s.st_nlink == 0);
-        if (usuniety && proba < 3) {
-            if (fd_ >= 0) ::close(fd_);
-            fd_ = -1;
-            continue;
-        }
         // Another user may have swapped the name for a folder of his own before it was opened.
-        if (!zablokowany || !wlasnyFolder(fd_) || s.st_nlink == 0) {
-            if (fd_ >= 0) ::close(fd_);
-            fd_ = -1;
+        if (fd_ >= 0 && !wlasnyFolder(fd_)) {
+            zwolnij();
             throw BladPliku(EEXIST, OpisBleduPlikuWspolnego(sciezka_, EEXIST), QStringLiteral("klient"));
         }
-        return;
+        if (fd_ >= 0) blokada_ = ::openat(fd_, Blokada, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        struct stat s {};
+        const bool zablokowany = blokada_ >= 0 && zablokuj(blokada_);
+        if (zablokowany && ::fstat(fd_, &s) == 0 && s.st_nlink > 0) return;
+        const bool otwarty = fd_ >= 0;
+        zwolnij();
+        if (proba < 3 && (otwarty || e == ENOENT)) continue;
+        throw BladPliku(EEXIST, OpisBleduPlikuWspolnego(sciezka_, EEXIST), QStringLiteral("klient"));
     }
+}
+
+void FolderRoboczy::zwolnij() {
+    if (blokada_ >= 0) ::close(blokada_);
+    if (fd_ >= 0) ::close(fd_);
+    blokada_ = fd_ = -1;
 }
 
 FolderRoboczy::~FolderRoboczy() {
@@ -101,7 +116,7 @@ FolderRoboczy::~FolderRoboczy() {
     const ssize_t n = ::readlink(lacze.constData(), teraz, sizeof teraz - 1);
     const QByteArray nazwa = n > 0 ? QByteArray(teraz, n) : QFile::encodeName(sciezka_);
     if (QFileInfo(QFile::decodeName(nazwa)).absolutePath() == QFileInfo(sciezka_).absolutePath()) usunFolder(fd_, nazwa);
-    ::close(fd_);
+    zwolnij();
 }
 
 bool FolderRoboczy::naMiejscu() const {
@@ -154,10 +169,15 @@ void FolderRoboczy::usunPozostawione(const QString& katalog, const QString& prze
         if (n.size() != poczatek.size() + 6 || !n.startsWith(poczatek)) continue;
         const int fd = ::openat(::dirfd(d), n.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
-        // Only the user's own folder that no program holds.
-        if (wlasnyFolder(fd) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            oproznij(fd);
-            usunFolder(fd, k + '/' + n);
+        // Only the user's own folder that no program holds (one without its lock is being
+        // made, and its maker makes another once it finds it gone, or was left so).
+        if (wlasnyFolder(fd)) {
+            const int blokada = ::openat(fd, Blokada, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            if (blokada >= 0 ? zablokuj(blokada) : errno == ENOENT) {
+                oproznij(fd);
+                usunFolder(fd, k + '/' + n);
+            }
+            if (blokada >= 0) ::close(blokada);
         }
         ::close(fd);
     }

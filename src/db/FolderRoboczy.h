@@ -7,8 +7,8 @@
 // from a name nobody else can change, so that what stands at the place afterwards is that
 // file or what was there before, never anything put at a work file's name meanwhile.
 //
-// While it is open it holds a lock on itself: a folder of a killed program (no lock on
-// it) is removed by the next one that makes such a folder beside the same place
+// While it is open it holds a lock on a file in it: a folder of a killed program (no lock
+// there) is removed by the next one that makes such a folder beside the same place
 // (usunPozostawione), a folder in use never.
 #include <QString>
 
@@ -54,7 +54,11 @@ public:
     static void usunPozostawione(const QString& katalog, const QString& przedrostek);
 
 private:
+    // Closes the lock and the folder.
+    void zwolnij();
+
     int fd_ = -1;
+    int blokada_ = -1;
     QString sciezka_;
 };
 

@@ -107,9 +107,10 @@ TEST_F(KopieTest, NoCopyOnceTheDatabaseWasUsedToday) {
 
 // Another terminal making its copy in the same folder removes the work folders no program
 // holds (left by a killed one) just as this one has made its folder and not yet locked it:
-// this one makes another folder and the copy is made, untold; no work folder is left.
+// this one makes another folder; once locked (the copy being written) it is left alone. The
+// copy is made, untold; no work folder is left.
 TEST_F(KopieTest, WorkFolderRemovedByAnotherTerminalBeforeItIsLockedIsMadeAgain) {
-    for (const char* punkt : {"folder-roboczy-utworzony", "folder-roboczy-otwarty"}) {
+    for (const char* punkt : {"folder-roboczy-utworzony", "folder-roboczy-otwarty", "kopia-robocza-utworzona"}) {
         SCOPED_TRACE(punkt);
         ustawZmiane(QDate(2026, 3, 14));
         G().NumerKopii = 1;
