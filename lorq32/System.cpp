@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -138,9 +139,18 @@ std::string nazwaObok(const std::string& cel) {
     unsigned char los[6];
     if (!losoweBajty(los, sizeof los)) return {};
     char przyrostek[16];
-    std::snprintf(przyrostek, sizeof przyrostek, ".~%02x%02x%02x%02x%02x%02x", los[0], los[1], los[2], los[3], los[4],
-                  los[5]);
-    return cel + przyrostek;
+    const int dlugoscPrzyrostka = std::snprintf(przyrostek, sizeof przyrostek, ".~%02x%02x%02x%02x%02x%02x", los[0], los[1],
+                                                los[2], los[3], los[4], los[5]);
+    // The work name must be one a file may bear wherever the target's may: a long name
+    // (up to the system's 255 bytes) gives up its end, cut between whole UTF-8 characters.
+    const std::size_t poczatekNazwy = cel.find_last_of('/') + 1;
+    const std::size_t najwiecej = NAME_MAX - static_cast<std::size_t>(dlugoscPrzyrostka);
+    std::size_t koniec = cel.size();
+    if (koniec - poczatekNazwy > najwiecej) {
+        koniec = poczatekNazwy + najwiecej;
+        while (koniec > poczatekNazwy && (static_cast<unsigned char>(cel[koniec]) & 0xC0) == 0x80) --koniec;
+    }
+    return cel.substr(0, koniec) + przyrostek;
 }
 
 PlikZastepczy::PlikZastepczy(std::string cel, mode_t trybNowego) : cel_(std::move(cel)) {

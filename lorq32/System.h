@@ -66,7 +66,8 @@ private:
 };
 
 // A fresh name beside `cel` for a file that will be renamed over it ("" when no random
-// bytes can be had).
+// bytes can be had): `cel` and ".~" with 12 hex digits, the name cut short where it would
+// otherwise pass the system's 255 bytes.
 std::string nazwaObok(const std::string& cel);
 
 // Syncs a file that is complete in place, and its folder; false when the file's sync fails.

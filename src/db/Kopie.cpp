@@ -8,11 +8,14 @@
 #include "common/base/Kursor.h"
 #include "common/base/ObslugaBledu.h"
 #include "common/base/PlikWspolny.h"
+#include "common/base/ZapisPliku.h"
 #include "db/EnvTQ.h"
+#include "db/FolderRoboczy.h"
 #include "db/KopiaSystemowa.h"
 #include "db/Obecnosc.h"
 #include "db/OtworzBaze.h"
 #include "db/PlikRoboczy.h"
+#include "db/PlikiSilnika.h"
 #include "db/PunktPrzerwania.h"
 
 #include <sqlite3.h>
@@ -22,6 +25,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <memory>
 
 #include <cerrno>
 #include <cstdio>
@@ -43,43 +47,38 @@ std::function<bool(const QString&, const QString&)>& zamianaTestowa() {
     return f;
 }
 
+// A failed call of the system on the file, in the operator's words: a write's reason
+// (a full disk among them), or a read's.
 BladPliku bladSystemu(const QString& co, const QString& sciezka) {
     const int e = errno;
-    return BladPliku(e, co + QStringLiteral(" ") + sciezka + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(e)),
-                     QStringLiteral("klient"));
+    const QString przyczyna = e == EIO && co.startsWith(QStringLiteral("Nie można odczytać"))
+        ? QStringLiteral("błąd urządzenia przy odczycie (opis systemu: %1)").arg(QString::fromLocal8Bit(std::strerror(e)))
+        : PrzyczynaBleduZapisu(e);
+    return BladPliku(e, co + QStringLiteral(" ") + sciezka + QStringLiteral(": ") + przyczyna, QStringLiteral("klient"));
 }
 
-// Flushes a file (or a folder's entries) to disk.
-void utrwal(const QString& sciezka) {
-    const int fd = ::open(QFile::encodeName(sciezka).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw bladSystemu(QStringLiteral("Nie można otworzyć"), sciezka);
-    const int rc = ::fsync(fd);
-    const int e = errno;
-    ::close(fd);
-    errno = e;
-    if (rc != 0) throw bladSystemu(QStringLiteral("Nie można zapisać na dysk"), sciezka);
-}
-
-// The work file a copy or a compacted file is written to, beside its place: it takes
-// the place with one rename once complete, so the place always holds a whole file.
-QString obok(const QString& cel) { return cel + QStringLiteral(".nowa"); }
-
-// One rename puts `z` in place of `na`; the folder is flushed so the new name survives
-// a crash.
-void przemianuj(const QString& z, const QString& na) {
-    if (std::rename(QFile::encodeName(z).constData(), QFile::encodeName(na).constData()) != 0)
-        throw bladSystemu(QStringLiteral("Nie można zamienić pliku"), na);
-    utrwal(QFileInfo(na).absolutePath());
+// Writes `ile` bytes at `od`, every write checked to its end: a write that takes nothing
+// is a failure (ENOSPC). False with errno on a failure.
+bool zapiszCale(int fd, const char* dane, qint64 ile, qint64 od) {
+    for (qint64 z = 0; z < ile;) {
+        const ssize_t m = ::pwrite(fd, dane + z, static_cast<size_t>(ile - z), static_cast<off_t>(od + z));
+        if (m < 0 && errno == EINTR) continue;
+        if (m <= 0) {
+            if (m == 0) errno = ENOSPC;
+            return false;
+        }
+        z += m;
+    }
+    return true;
 }
 
 // The compaction itself: the whole database exported into a new file under the same
-// key (with pages of the size new databases get), then flushed. The file is made here
-// (empty, which the engine takes for a new database) before the engine opens it.
+// key (with pages of the size new databases get), then flushed. The file was made in
+// the work folder (empty, which the engine takes for a new database) before the engine
+// opens it.
 void eksportuj(const QString& zrodlo, const QString& cel, PlikRoboczy& roboczy) {
     if (!QFileInfo(zrodlo).isFile())
         throw BladBazy(14, QStringLiteral("Brak pliku bazy danych: ") + zrodlo, QStringLiteral("SQLite"));
-    roboczy.utworz(cel);
-    punktPrzerwania("kopia-robocza-utworzona");
     // An attached file is opened with the flags of the main one, which makes no file: the
     // export writes into the empty file made here (where a link put in its place names a
     // missing file, the engine does not make it).
@@ -91,7 +90,7 @@ void eksportuj(const QString& zrodlo, const QString& cel, PlikRoboczy& roboczy) 
     p.wartosc(QStringLiteral("SELECT sqlcipher_export('kopia')"));
     p.wykonaj(QStringLiteral("DETACH DATABASE kopia"));
     p.zamknij();
-    utrwal(cel);
+    if (::fsync(roboczy.deskryptor()) != 0) throw bladSystemu(QStringLiteral("Nie można zapisać na dysk"), cel);
 }
 
 // The descriptor of the connection's own file, for the system's copy: the engine's unix
@@ -155,7 +154,6 @@ void kopiujStrony(Polaczenie& p, const QString& cel, PlikRoboczy& roboczy) {
     const int rozmiar = p.rozmiarStrony();
     const qint64 bajty = strony * rozmiar;
 
-    roboczy.utworz(cel);
     const int wy = roboczy.deskryptor();
     // The system copies from the connection's own descriptor as long as the file system
     // lets it; the rest goes through the connection's reads.
@@ -179,16 +177,7 @@ void kopiujStrony(Polaczenie& p, const QString& cel, PlikRoboczy& roboczy) {
                 errno = EIO;
                 throw bladSystemu(QStringLiteral("Nie można odczytać"), p.sciezka());
             }
-            // Every write checked to its end: a write that takes nothing is a failure.
-            for (int z = 0; z < ile;) {
-                const ssize_t m = ::pwrite(wy, bufor.data() + z, static_cast<size_t>(ile - z), zapisane + z);
-                if (m < 0 && errno == EINTR) continue;
-                if (m <= 0) {
-                    if (m == 0) errno = ENOSPC;
-                    throw bladSystemu(QStringLiteral("Nie można zapisać"), cel);
-                }
-                z += static_cast<int>(m);
-            }
+            if (!zapiszCale(wy, bufor.data(), ile, zapisane)) throw bladSystemu(QStringLiteral("Nie można zapisać"), cel);
             zapisane += ile;
         }
     };
@@ -225,22 +214,14 @@ void kopiujStrony(Polaczenie& p, const QString& cel, PlikRoboczy& roboczy) {
 
 enum class Sposob { Kompaktowanie, KopiaStron };
 
-// Writes the file beside `cel` the chosen way and puts it in place of `cel` with one
-// rename; a work file left unfinished is removed. `roboczy` is the file now at `cel`.
-void zabezpiecz(const QString& zrodlo, const QString& cel, Sposob sposob, PlikRoboczy& roboczy) {
-    const QString robocza = obok(cel);
-    QFile::remove(robocza);
-    punktPrzerwania("kopia-robocza-usunieta");
-    try {
-        if (sposob == Sposob::Kompaktowanie) eksportuj(zrodlo, robocza, roboczy);
-        else kopiujStrony(Env().dbBaza(), robocza, roboczy);
-        punktPrzerwania("kopia-przed-zamiana");
-        roboczy.sprawdz(robocza);
-        przemianuj(robocza, cel);
-    } catch (...) {
-        roboczy.porzuc(robocza);
-        throw;
-    }
+// Writes the copy or the compacted file the chosen way as `nazwa` in the work folder.
+void zabezpiecz(const QString& zrodlo, const FolderRoboczy& folder, const QString& nazwa, Sposob sposob,
+                PlikRoboczy& roboczy) {
+    roboczy.utworz(folder, nazwa);
+    punktPrzerwania("kopia-robocza-utworzona");
+    if (sposob == Sposob::Kompaktowanie) eksportuj(zrodlo, folder.sciezka(nazwa), roboczy);
+    else kopiujStrony(Env().dbBaza(), folder.sciezka(nazwa), roboczy);
+    punktPrzerwania("kopia-przed-zamiana");
 }
 
 void otworzPonownie() noexcept {
@@ -255,42 +236,139 @@ QString sciezkaKopii(int numer) {
     return QDir(G().KatalogKopii).filePath(QStringLiteral("tqklien%1.mdb").arg(numer));
 }
 
-// Keeps the database as it was under `poprzednia`: a second name for the same file where
-// the file system gives one (the two folders on one file system that has them), else a
-// copy. Anything at `poprzednia` (put there after the work files were removed) is named
-// with what to do, and nothing is written through it (the copy never replaces a name).
-void zachowajPoprzednia(const QString& baza, const QString& poprzednia) {
-    if (::link(QFile::encodeName(baza).constData(), QFile::encodeName(poprzednia).constData()) == 0) return;
-    const int e = errno;
-    if (e == EEXIST) throw BladPliku(e, OpisBleduPlikuWspolnego(poprzednia, e), QStringLiteral("klient"));
-    QFile zrodlo(baza);
-    if (zrodlo.copy(poprzednia)) return;
-    struct stat s {};
-    if (::lstat(QFile::encodeName(poprzednia).constData(), &s) == 0)
-        throw BladPliku(EEXIST, OpisBleduPlikuWspolnego(poprzednia, EEXIST), QStringLiteral("klient"));
-    throw BladPliku(EIO, QStringLiteral("Nie można skopiować bazy do pliku ") + poprzednia + QStringLiteral(": ") + zrodlo.errorString(),
-                    QStringLiteral("klient"));
+// The compacted database in the work folder, and its second name there, by which it is
+// put in the database's place again.
+const char* const Robocza = "tqklienX.mdb";
+const char* const Zapasowa = "tqklienX.zapas";
+
+// The database as it is before the compaction, held open: its name must hold a regular
+// file itself (another user's link, folder or pipe there is refused, naming it). While
+// the compaction reads it, the engine opens the database's name only where it still holds
+// this file; the database before is kept as a second name of this file (or a copy read
+// through its descriptor), whatever the name holds by then.
+class BazaPrzed {
+public:
+    explicit BazaPrzed(const QString& baza) : baza_(baza) {
+        fd_ = ::open(QFile::encodeName(baza).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        const int e = fd_ < 0 ? errno : 0;
+        if (fd_ < 0 && e == ENOENT)
+            throw BladBazy(14, QStringLiteral("Brak pliku bazy danych: ") + baza, QStringLiteral("SQLite"));
+        if (fd_ < 0 || ::fstat(fd_, &stan_) != 0 || !S_ISREG(stan_.st_mode)) {
+            zamknij();
+            throw BladPliku(e && e != ELOOP ? e : NieZwyklyPlik,
+                            e && e != ELOOP ? OpisBleduPlikuWspolnego(baza, e)
+                                            : QStringLiteral("Plik bazy danych %1 nie jest zwykłym plikiem (jest dowiązaniem, "
+                                                             "katalogiem lub innym obiektem): kompaktowanie nie zostanie wykonane.")
+                                                  .arg(baza),
+                            QStringLiteral("klient"));
+        }
+        ZastrzezPlikSilnika(baza_, stan_.st_dev, stan_.st_ino);
+    }
+    ~BazaPrzed() { zamknij(); }
+    BazaPrzed(const BazaPrzed&) = delete;
+    BazaPrzed& operator=(const BazaPrzed&) = delete;
+
+    int deskryptor() const { return fd_; }
+    const struct stat& stan() const { return stan_; }
+    const QString& sciezka() const { return baza_; }
+    // Before the engine opens the database again: closing a second descriptor of its file
+    // would drop the engine's locks.
+    void zamknij() {
+        if (fd_ < 0) return;
+        ZwolnijPlikSilnika(baza_);
+        ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    QString baza_;
+    int fd_ = -1;
+    struct stat stan_ {};
+};
+
+// Keeps the database as it was under `poprzednia`: a second name for its file made
+// through its descriptor where the file system gives one (the two folders on one file
+// system), else a copy made anew and read through the descriptor. Anything at
+// `poprzednia` (put there after the work files were removed) is named with what to do,
+// and nothing is written through it.
+void zachowajPoprzednia(const BazaPrzed& baza, const QString& poprzednia) {
+    const QByteArray cel = QFile::encodeName(poprzednia);
+    const QByteArray plik = "/proc/self/fd/" + QByteArray::number(baza.deskryptor());
+    if (::linkat(AT_FDCWD, plik.constData(), AT_FDCWD, cel.constData(), AT_SYMLINK_FOLLOW) == 0) return;
+    if (errno == EEXIST) throw BladPliku(EEXIST, OpisBleduPlikuWspolnego(poprzednia, EEXIST), QStringLiteral("klient"));
+    const qint64 bajty = baza.stan().st_size;
+    const int wy = OtworzPlikWspolny(cel, O_WRONLY, TworzeniePliku::TylkoNowy, baza.stan().st_mode & 0777);
+    if (wy < 0) {
+        const int e = errno;
+        throw BladPliku(e, OpisBleduPlikuWspolnego(poprzednia, e), QStringLiteral("klient"));
+    }
+    try {
+        qint64 zapisane = KopiujWSystemie(baza.deskryptor(), wy, 0, bajty);
+        if (zapisane < 0) throw bladSystemu(QStringLiteral("Nie można zapisać"), poprzednia);
+        std::vector<char> bufor(zapisane < bajty ? 1 << 20 : 0);
+        while (zapisane < bajty) {
+            const ssize_t n = ::pread(baza.deskryptor(), bufor.data(), static_cast<size_t>(std::min<qint64>(qint64(bufor.size()), bajty - zapisane)), zapisane);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                if (n == 0) errno = EIO;
+                throw bladSystemu(QStringLiteral("Nie można odczytać"), baza.sciezka());
+            }
+            if (!zapiszCale(wy, bufor.data(), n, zapisane)) throw bladSystemu(QStringLiteral("Nie można zapisać"), poprzednia);
+            zapisane += n;
+        }
+        if (::fsync(wy) != 0) throw bladSystemu(QStringLiteral("Nie można zapisać na dysk"), poprzednia);
+        ::close(wy);
+    } catch (...) {
+        // Only the copy made here goes.
+        struct stat s {};
+        if (::fstat(wy, &s) == 0 && JestPlikiem(poprzednia, s.st_dev, s.st_ino)) ::unlink(cel.constData());
+        ::close(wy);
+        throw;
+    }
 }
 
 // The compacted database takes the mode and group of the one it replaces (a database
-// shared by a group stays shared), set on the file made here, never through its name.
-void nadajTrybBazy(const QString& robocza, const PlikRoboczy& roboczy, const QString& baza) {
-    struct stat s {};
-    if (::stat(QFile::encodeName(baza).constData(), &s) != 0) throw bladSystemu(QStringLiteral("Brak pliku bazy danych"), baza);
+// shared by a group stays shared), set on the file made here, never through a name.
+void nadajTrybBazy(const PlikRoboczy& roboczy, const QString& robocza, const BazaPrzed& baza) {
     // The group first: a change of group may clear bits of the mode.
-    (void)::fchown(roboczy.deskryptor(), static_cast<uid_t>(-1), s.st_gid);
-    if (::fchmod(roboczy.deskryptor(), s.st_mode & 07777) != 0)
+    (void)::fchown(roboczy.deskryptor(), static_cast<uid_t>(-1), baza.stan().st_gid);
+    if (::fchmod(roboczy.deskryptor(), baza.stan().st_mode & 07777) != 0)
         throw bladSystemu(QStringLiteral("Nie można nadać praw plikowi"), robocza);
 }
 
 // The compacted file takes the place of the database (tests may replace this step).
-void zamien(const QString& z, const QString& na) {
-    if (!zamianaTestowa()) return przemianuj(z, na);
-    if (!zamianaTestowa()(z, na)) {
+void zamien(const FolderRoboczy& folder, const QString& baza) {
+    if (!zamianaTestowa()) return folder.przenies(QString::fromLatin1(Robocza), baza);
+    if (!zamianaTestowa()(folder.sciezka(QString::fromLatin1(Robocza)), baza)) {
         errno = EACCES;
-        throw bladSystemu(QStringLiteral("Nie można zamienić pliku bazy"), na);
+        throw bladSystemu(QStringLiteral("Nie można zamienić pliku bazy"), baza);
     }
-    utrwal(QFileInfo(na).absolutePath());
+}
+
+// Puts the compacted database (the file (urzadzenie, wezel)) in the database's place and
+// opens the shared connection on it. The rename is from the work folder, where nobody else
+// can change anything, so the name then holds that file; another user may take it away at
+// once and put something of his there: the engine opens the name only where it holds the
+// compacted file, and otherwise the file is put there again from its second name in the
+// work folder, three times at most.
+void postawBaze(const FolderRoboczy& folder, const QString& baza, dev_t urzadzenie, ino_t wezel) {
+    for (int proba = 1;; ++proba) {
+        zamien(folder, baza);
+        punktPrzerwania("kompaktowanie-po-zamianie");
+        ZastrzezPlikSilnika(baza, urzadzenie, wezel);
+        try {
+            Env().otworz();
+            ZwolnijPlikSilnika(baza);
+            return;
+        } catch (...) {
+            ZwolnijPlikSilnika(baza);
+            if (JestPlikiem(baza, urzadzenie, wezel)) throw;
+        }
+        if (proba == 3)
+            throw BladPliku(EEXIST, QStringLiteral("Inny użytkownik zastąpił plik bazy danych %1 innym plikiem.").arg(baza),
+                            QStringLiteral("klient"));
+        folder.dowiaz(QString::fromLatin1(Zapasowa), QString::fromLatin1(Robocza));
+    }
 }
 
 // Removes a work file of the compaction. A file that cannot be removed (read-only) is a
@@ -318,9 +396,12 @@ bool usunRoboczy(const QString& sciezka) {
 }
 
 // The step both the daily copy and the compaction go through: the splash's text, the
-// refusal while the shared connection is open, a target that cannot be replaced (a
-// read-only file) left as it is, and the failures told to the user.
-bool wykonajZabezpieczenie(const QString& zrodlo, const QString& cel, Sposob sposob, PlikRoboczy& roboczy) {
+// refusal while the shared connection is open, and the failures told to the user. The
+// file is written as `nazwa` in a work folder of the user's own made beside `cel` (those
+// left by killed programs are removed first); where `naMiejsce` it then takes the place
+// of `cel`, unless `cel` cannot be replaced (a read-only file), which is left as it is.
+bool wykonajZabezpieczenie(const QString& zrodlo, const QString& cel, const QString& nazwa, Sposob sposob,
+                           PlikRoboczy& roboczy, std::unique_ptr<FolderRoboczy>& folder, bool naMiejsce) {
     Klepsydra();
     wskaznik().pokazKomunikat(QStringLiteral("Czekaj trwa konserwacja bazy danych"));
     PrzetworzZdarzenia();
@@ -333,8 +414,17 @@ bool wykonajZabezpieczenie(const QString& zrodlo, const QString& cel, Sposob spo
             return false;
         }
         const QFileInfo stary(cel);
-        if (!stary.exists() || (stary.permissions() & QFileDevice::WriteOwner)) {
-            zabezpiecz(zrodlo, cel, sposob, roboczy);
+        if (!naMiejsce || !stary.exists() || (stary.permissions() & QFileDevice::WriteOwner)) {
+            const QString katalog = stary.absolutePath();
+            const QString przedrostek = QFileInfo(nazwa).completeBaseName();
+            FolderRoboczy::usunPozostawione(katalog, przedrostek);
+            folder = std::make_unique<FolderRoboczy>(katalog, przedrostek);
+            punktPrzerwania("kopia-folder");
+            zabezpiecz(zrodlo, *folder, nazwa, sposob, roboczy);
+            if (naMiejsce) {
+                roboczy.zamknij();
+                folder->przenies(nazwa, cel);
+            }
             KursorNormalny();
             wynik = true;
         }
@@ -368,7 +458,9 @@ void KopiaBazy(const CzytajParametrFn& czytajParametr) {
         // The copy is read through the shared connection, which stays open.
         Env().ustawBaze(baza, KluczBazy());
         PlikRoboczy roboczy;
-        if (!wykonajZabezpieczenie(baza, kopia, Sposob::KopiaStron, roboczy)) return;
+        std::unique_ptr<FolderRoboczy> folder;
+        if (!wykonajZabezpieczenie(baza, kopia, QFileInfo(kopia).fileName(), Sposob::KopiaStron, roboczy, folder, true))
+            return;
         int numer = G().NumerKopii + 1;
         if (numer >= 10) numer = 1;
         G().NumerKopii = static_cast<qint16>(numer);
@@ -382,7 +474,8 @@ void KopiaBazy(const CzytajParametrFn& czytajParametr) {
 
 bool RunKompaktuj(const QString& zrodlo, const QString& cel) {
     PlikRoboczy roboczy;
-    return wykonajZabezpieczenie(zrodlo, cel, Sposob::Kompaktowanie, roboczy);
+    std::unique_ptr<FolderRoboczy> folder;
+    return wykonajZabezpieczenie(zrodlo, cel, QFileInfo(cel).fileName(), Sposob::Kompaktowanie, roboczy, folder, true);
 }
 
 void kompaktowanie(bool pytaj, const DoDziennikaFn& doDziennika) {
@@ -390,6 +483,8 @@ void kompaktowanie(bool pytaj, const DoDziennikaFn& doDziennika) {
         && MsgBox(QStringLiteral("Kompaktować bazę danych ?"), Przyciski::TakNie, Ikona::Pytanie, QString(), 1)
             != Odpowiedz::Tak)
         return;
+    const QString poprzednia = QDir(G().KatalogProgramu).filePath(QStringLiteral("tqklien0.mdb"));
+    bool zachowana = false;
     try {
         const QString baza = SciezkaBazy();
         // The file is swapped under every terminal that has it open: only the one terminal
@@ -403,38 +498,43 @@ void kompaktowanie(bool pytaj, const DoDziennikaFn& doDziennika) {
             return;
         }
         Env().zamknij();
-        const QString poprzednia = QDir(G().KatalogProgramu).filePath(QStringLiteral("tqklien0.mdb"));
-        // The new file is made beside the database, so that one rename can swap them.
-        const QString robocza = QDir(G().KatalogBazy).filePath(QStringLiteral("tqklienX.mdb"));
+        if (!usunRoboczy(poprzednia)) return otworzPonownie();
+        BazaPrzed przed(baza);
         PlikRoboczy roboczy;
-        if (usunRoboczy(poprzednia) && usunRoboczy(robocza)
-            && wykonajZabezpieczenie(baza, robocza, Sposob::Kompaktowanie, roboczy)) {
-            Klepsydra();
-            try {
-                punktPrzerwania("kompaktowanie-tryb");
-                nadajTrybBazy(robocza, roboczy, baza);
-                zachowajPoprzednia(baza, poprzednia);
-                // Only the file made here takes the database's place.
-                punktPrzerwania("kompaktowanie-przed-zamiana");
-                roboczy.sprawdz(robocza);
-                zamien(robocza, baza);
-            } catch (...) {
-                roboczy.usun(robocza);
-                throw;
-            }
-            // Closed before the engine opens it as the database: closing a second
-            // descriptor of the file would drop the engine's locks.
-            roboczy.zamknij();
-            PrzetworzZdarzenia();
-            Env().otworz();
-            PrzetworzZdarzenia();
-            if (doDziennika) doDziennika(QStringLiteral("Kompaktowanie bazy danych"));
-            KursorNormalny();
-            MsgBox(QStringLiteral("Kompaktowanie zakończono poprawnie"), Przyciski::OK, Ikona::Informacja);
+        // The compacted file is made in a work folder of the user's own beside the database,
+        // so that one rename from there puts it in its place.
+        std::unique_ptr<FolderRoboczy> folder;
+        const QString robocza = QString::fromLatin1(Robocza);
+        if (!wykonajZabezpieczenie(baza, baza, robocza, Sposob::Kompaktowanie, roboczy, folder, false)) {
+            przed.zamknij();
+            return otworzPonownie();
         }
+        Klepsydra();
+        punktPrzerwania("kompaktowanie-tryb");
+        nadajTrybBazy(roboczy, folder->sciezka(robocza), przed);
+        zachowajPoprzednia(przed, poprzednia);
+        zachowana = true;
+        przed.zamknij();
+        const dev_t urzadzenie = roboczy.urzadzenie();
+        const ino_t wezel = roboczy.wezel();
+        // Closed before the engine opens it as the database: closing a second descriptor
+        // of the file would drop the engine's locks.
+        roboczy.zamknij();
+        folder->dowiaz(robocza, QString::fromLatin1(Zapasowa));
+        punktPrzerwania("kompaktowanie-przed-zamiana");
+        PrzetworzZdarzenia();
+        postawBaze(*folder, baza, urzadzenie, wezel);
+        PrzetworzZdarzenia();
+        if (doDziennika) doDziennika(QStringLiteral("Kompaktowanie bazy danych"));
+        KursorNormalny();
+        MsgBox(QStringLiteral("Kompaktowanie zakończono poprawnie"), Przyciski::OK, Ikona::Informacja);
     } catch (...) {
         otworzPonownie();
-        ObslugaBledu(QStringLiteral("Modyfikacje kompaktowanie"), std::current_exception());
+        // Where the database may no longer be what its name holds, the operator is told
+        // where it lies as it was.
+        BiezacyBlad blad = opisBledu(std::current_exception());
+        if (zachowana) blad.opis += QStringLiteral("\r\nBaza danych sprzed kompaktowania jest zachowana w pliku %1.").arg(poprzednia);
+        ObslugaBledu(QStringLiteral("Modyfikacje kompaktowanie"), blad);
     }
     otworzPonownie();
 }

@@ -6,12 +6,12 @@
 // copy is the file page for page, read under a read transaction (so other terminals
 // cannot change it meanwhile); a compacted file is written by SQLCipher's export. Both
 // are under the same key, so every copy opens exactly like the live database. Nothing
-// is ever replaced by a half-written file: a copy or a compacted file is written beside
-// its place (name + ".nowa"), flushed, checked, and put in place with one rename; a slot
-// keeps its previous copy until then, and the live file is never missing. The work file
-// is made anew (PlikRoboczy.h): a link or a file another user put in its place is
-// neither followed nor overwritten, only the file made here is set up and renamed into
-// place (checked just before the rename), and the step fails naming the file.
+// is ever replaced by a half-written file: a copy or a compacted file is written in a
+// work folder of the user's own beside its place (FolderRoboczy.h), flushed, checked, and
+// put in place with one rename from that folder, where nobody else can change a name; a
+// slot keeps its previous copy until then, and the live file is never missing. The engine
+// writes the work file by name and opens it only while the name holds the file made there
+// (PlikRoboczy.h): a work folder's name swapped by another user fails the step, told.
 #include "db/Migracja.h"
 
 #include <QString>
@@ -36,12 +36,15 @@ void KopiaBazy(const CzytajParametrFn& czytajParametr);
 bool RunKompaktuj(const QString& zrodlo, const QString& cel);
 
 // Compacts the live database in place (`pytaj`: ask first, as the menu command does).
-// The database as it was stays in the program directory as tqklien0.mdb; the journal
-// gets "Kompaktowanie bazy danych". The compacted file takes the database's mode and
-// group on the file made, never through its name; anything put at its name in its stead
-// is a failure naming it, and the database stays the file it was. The shared connection is open again afterwards.
-// A work file (tqklien0.mdb, tqklienX.mdb) that cannot be removed is a failure reported
-// through the error handler ("Modyfikacje kompaktowanie") and logged.
+// The database as it was stays in the program directory as tqklien0.mdb (made through
+// the database's descriptor); the journal gets "Kompaktowanie bazy danych". The
+// compacted file (tqklienX.mdb in the work folder beside the database) takes the
+// database's mode and group on its descriptor and the database's place with one rename;
+// taken away at once by another user, it is put there again. Until that rename the
+// database's name stays as it was; a failure from then on tells where the database as it
+// was lies (tqklien0.mdb). The shared connection is open again afterwards. A
+// tqklien0.mdb that cannot be removed is a failure reported through the error handler
+// ("Modyfikacje kompaktowanie") and logged.
 void kompaktowanie(bool pytaj, const DoDziennikaFn& doDziennika);
 
 // For tests: replaces the rename that puts the compacted file in place of the

@@ -9,6 +9,7 @@
 #include "common/base/ObslugaBledu.h"
 #include "common/base/PlikWspolny.h"
 #include "db/EnvTQ.h"
+#include "db/FolderRoboczy.h"
 #include "db/Obecnosc.h"
 #include "db/PlikRoboczy.h"
 #include "db/PunktPrzerwania.h"
@@ -21,9 +22,8 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <exception>
+#include <memory>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -50,6 +50,10 @@ const char* const KomunikatDziennika = "Nie można użyć pliku dziennika bazy d
 // Said (with the file and what to change) when the work file of a new database cannot be
 // made or was replaced while it was written.
 const char* const KomunikatNowejBazy = "Nie można utworzyć pliku bazy danych";
+
+// The work folders of the first start beside the database: `tqklient.nowa.` and six
+// characters.
+const char* const FolderNowejBazy = "tqklient.nowa";
 
 void powiedzZajeta() {
     KursorNormalny();
@@ -142,16 +146,13 @@ bool niedokonczona(const QString& sciezka) {
 // The engine's journal beside the file.
 QString dziennikBazy(const QString& sciezka) { return sciezka + QStringLiteral("-journal"); }
 
-// Removes the work file of a new database that failed, with the journal the engine made
-// beside it. True when the failure is told by the caller; false when another file had
-// been put in the work file's place, which is told here, naming it.
-bool porzucNowa(const QString& sciezka, const PlikRoboczy& roboczy) {
-    try {
-        roboczy.porzuc(sciezka);
-    } catch (...) {
-        ObslugaBledu(QString::fromUtf8(KomunikatNowejBazy), std::current_exception());
-        return false;
-    }
+// Where another user took the work folder's name away while the engine wrote the new
+// database by name, the failure is told naming it (true); otherwise the caller tells it.
+// What is in the folder goes with it, through its descriptor: nothing is removed by a name.
+bool folderPodmieniony(const FolderRoboczy& folder) {
+    if (folder.naMiejscu()) return false;
+    ObslugaBledu(QString::fromUtf8(KomunikatNowejBazy),
+                 BladPliku(EEXIST, OpisBleduPlikuWspolnego(folder.sciezka(), EEXIST), QStringLiteral("klient")));
     return true;
 }
 
@@ -231,11 +232,13 @@ struct Zakladanie {
     }
 };
 
-// Makes the database in a file beside its place and puts it there with one rename only
-// once it is complete: base tables, the repairs and every migration step. A start
-// killed on the way leaves at most that work file, which the next start makes anew.
-// The work file is made here anew; the engine writes it by name, so before the rename it
-// must still be the file made here, or the start is refused naming it.
+// Makes the database in a work folder of the user's own beside its place
+// (FolderRoboczy.h) and puts it there with one rename from that folder only once it is
+// complete: base tables, the repairs and every migration step. The engine writes the work
+// file by name and opens it only while the name holds the file made here; the rename is
+// from the folder's descriptor, so that what takes the database's place is that file,
+// whatever another user of the group did to the folder's name meanwhile. A start killed on
+// the way leaves at most that folder, which the next start removes.
 // Another terminal may have found no database at the same moment: the making waits for
 // it, and where it made the database meanwhile, that one is opened as made.
 WynikOtwarcia zalozBaze(const QString& sciezka, const DoDziennikaFn& doDziennika) {
@@ -243,18 +246,19 @@ WynikOtwarcia zalozBaze(const QString& sciezka, const DoDziennikaFn& doDziennika
     Zakladanie zakladanie;
     if (!zakladanie.zacznij(sciezka)) return WynikOtwarcia::Koniec;
     if (QFileInfo(sciezka).isFile() && !niedokonczona(sciezka)) return WynikOtwarcia::Gotowa;
-    // No other terminal makes the database now: a work file there is a leftover of a
+    // No other terminal makes the database now: a work folder there is a leftover of a
     // start that was killed.
-    const QString nowa = sciezka + QStringLiteral(".nowa");
-    QFile::remove(nowa);
+    const QString katalog = QFileInfo(sciezka).absolutePath();
+    const QString nazwa = QFileInfo(sciezka).fileName();
+    std::unique_ptr<FolderRoboczy> folder;
     PlikRoboczy roboczy;
     try {
-        // Made here, for its owner only: a link someone put there is not followed (nor
-        // a journal of it kept).
-        roboczy.utworz(nowa);
+        FolderRoboczy::usunPozostawione(katalog, QString::fromLatin1(FolderNowejBazy));
+        folder = std::make_unique<FolderRoboczy>(katalog, QString::fromLatin1(FolderNowejBazy));
+        roboczy.utworz(*folder, nazwa);
     } catch (...) {
         // A folder that is there and a name that cannot be made: the file is named.
-        if (QFileInfo(QFileInfo(sciezka).absolutePath()).isDir()) {
+        if (QFileInfo(katalog).isDir()) {
             ObslugaBledu(QString::fromUtf8(KomunikatNowejBazy), std::current_exception());
         } else {
             KursorNormalny();
@@ -262,13 +266,14 @@ WynikOtwarcia zalozBaze(const QString& sciezka, const DoDziennikaFn& doDziennika
         }
         return WynikOtwarcia::Koniec;
     }
+    const QString nowa = folder->sciezka(nazwa);
     punktPrzerwania("nowa-baza-utworzona");
     try {
         Polaczenie p;
         p.otworz(nowa, KluczBazy(), true);
         ZalozBaze(p);
     } catch (...) {
-        if (porzucNowa(nowa, roboczy)) {
+        if (!folderPodmieniony(*folder)) {
             KursorNormalny();
             MsgBox(QString::fromUtf8(KomunikatKatalogu));
         }
@@ -285,21 +290,13 @@ WynikOtwarcia zalozBaze(const QString& sciezka, const DoDziennikaFn& doDziennika
         Env().zamknij();
         punktPrzerwania("nowa-baza-przed-zamiana");
         etykieta = QString::fromUtf8(KomunikatNowejBazy);
-        roboczy.sprawdz(nowa);
         // A journal of an earlier, unfinished file must not be taken for this one's.
         QFile::remove(dziennikBazy(sciezka));
-        if (std::rename(QFile::encodeName(nowa).constData(), QFile::encodeName(sciezka).constData()) != 0)
-            throw BladPliku(errno, QStringLiteral("Nie można zamienić pliku bazy ") + sciezka + QStringLiteral(": ")
-                                       + QString::fromLocal8Bit(std::strerror(errno)),
-                            QStringLiteral("klient"));
-        const int katalog = ::open(QFile::encodeName(QFileInfo(sciezka).absolutePath()).constData(), O_RDONLY | O_CLOEXEC);
-        if (katalog >= 0) {
-            ::fsync(katalog);
-            ::close(katalog);
-        }
+        roboczy.zamknij();
+        folder->przenies(nazwa, sciezka);
     } catch (...) {
         Env().zamknij();
-        if (porzucNowa(nowa, roboczy)) ObslugaBledu(etykieta, std::current_exception());
+        if (!folderPodmieniony(*folder)) ObslugaBledu(etykieta, std::current_exception());
         return WynikOtwarcia::Koniec;
     }
     return WynikOtwarcia::Gotowa;

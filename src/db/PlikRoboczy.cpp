@@ -2,6 +2,7 @@
 
 #include "common/base/Bledy.h"
 #include "common/base/PlikWspolny.h"
+#include "db/FolderRoboczy.h"
 #include "db/PlikiSilnika.h"
 
 #include <QFile>
@@ -42,6 +43,20 @@ void PlikRoboczy::utworz(const QString& sciezka) {
     zwolnijDziennik(sciezka, true);
     const int plik = OtworzPlikWspolny(QFile::encodeName(sciezka), O_RDWR, TworzeniePliku::TylkoNowy, 0600);
     if (plik < 0) odmowa(sciezka, errno);
+    zapamietaj(plik, sciezka);
+}
+
+void PlikRoboczy::utworz(const FolderRoboczy& folder, const QString& nazwa) {
+    zamknij();
+    const int plik = folder.utworz(nazwa);
+    if (plik < 0) {
+        const int e = errno;
+        throw BladPliku(e, OpisBleduTworzenia(folder.sciezka(nazwa), e), QStringLiteral("klient"));
+    }
+    zapamietaj(plik, folder.sciezka(nazwa));
+}
+
+void PlikRoboczy::zapamietaj(int plik, const QString& sciezka) {
     struct stat s {};
     ::fstat(plik, &s);
     plik_ = plik;

@@ -16,6 +16,8 @@
 
 namespace klient::db {
 
+class FolderRoboczy;
+
 class PlikRoboczy {
 public:
     PlikRoboczy() = default;
@@ -28,9 +30,15 @@ public:
     // journal beside it (`<file>-journal`) is removed first, since the engine would take
     // it for the new file's; one that cannot be removed throws BladPliku naming it.
     void utworz(const QString& sciezka);
+    // Makes `nazwa` in the user's own work folder (through its descriptor, whatever its
+    // name has become), known to the engine under the folder's path.
+    void utworz(const FolderRoboczy& folder, const QString& nazwa);
     bool utworzony() const { return plik_ >= 0; }
     // The descriptor of the file made (-1 when none is open).
     int deskryptor() const { return plik_; }
+    // The file made (its device and inode), known after it was closed too.
+    dev_t urzadzenie() const { return urzadzenie_; }
+    ino_t wezel() const { return wezel_; }
     void zamknij();
 
     // True when `sciezka` holds the file made here (not one put in its stead).
@@ -48,6 +56,9 @@ public:
     void porzuc(const QString& sciezka) const;
 
 private:
+    // Keeps the file made, open as `plik`, and lets the engine open it at `sciezka`.
+    void zapamietaj(int plik, const QString& sciezka);
+
     int plik_ = -1;
     QString sciezka_;
     dev_t urzadzenie_ = 0;

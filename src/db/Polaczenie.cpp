@@ -9,9 +9,11 @@
 #include <sqlite3.h>
 
 #include "common/base/ObslugaBledu.h"
+#include "common/base/ZapisPliku.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -23,6 +25,7 @@
 #include <thread>
 
 #include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace klient::db {
@@ -120,6 +123,29 @@ int kolacjaPL(void*, int n1, const void* s1, int n2, const void* s2) {
 
 QByteArray utf8(const QString& s) { return s.toUtf8(); }
 
+// Whether the engine's failure (`kod`: its extended result code, `blad`: the system's
+// errno of the failed call) is one of the disk under the database: a full disk (a full
+// database file is one: the engine has no other limit on its size here), a failed read
+// or write, a file that could not be made or opened for want of room or a sound disk.
+bool bladDysku(int kod, int blad) {
+    switch (kod & 0xff) {
+    case SQLITE_FULL: return true;
+    case SQLITE_IOERR: return kod != SQLITE_IOERR_NOMEM;
+    case SQLITE_CANTOPEN: return blad == ENOSPC || blad == EDQUOT || blad == EIO || blad == EROFS;
+    default: return false;
+    }
+}
+
+// Such a failure in the operator's words, naming the database's folder.
+QString opisBleduDysku(int kod, int blad, const QString& plik) {
+    const QString folder = QDir::toNativeSeparators(QFileInfo(plik).absolutePath());
+    if (kod == SQLITE_IOERR_READ || kod == SQLITE_IOERR_SHORT_READ)
+        return QStringLiteral("Nie można odczytać bazy danych w folderze %1: błąd urządzenia przy odczycie (opis systemu: %2)")
+            .arg(folder, QString::fromLocal8Bit(std::strerror(blad ? blad : EIO)));
+    if ((kod & 0xff) == SQLITE_FULL) blad = blad == EDQUOT ? EDQUOT : ENOSPC;
+    return QStringLiteral("Nie można zapisać bazy danych w folderze %1: %2").arg(folder, PrzyczynaBleduZapisu(blad ? blad : EIO));
+}
+
 } // namespace
 
 int porownajPL(const QString& a, const QString& b) {
@@ -150,6 +176,11 @@ long numerBledu(int kod) {
 BladSilnika::BladSilnika(int kod, const QString& opis)
     : BladBazy(numerBledu(kod), opis, QStringLiteral("SQLite")), kod_(kod) {}
 
+BladSilnika::BladSilnika(int kod, const QString& opis, int bladSystemu, const QString& plik)
+    : BladSilnika(kod, bladDysku(kod, bladSystemu) ? opisBleduDysku(kod, bladSystemu, plik) : opis) {
+    dysk_ = bladDysku(kod, bladSystemu);
+}
+
 bool BladSilnika::zajeta() const { return (kod_ & 0xff) == SQLITE_BUSY || (kod_ & 0xff) == SQLITE_LOCKED; }
 
 namespace {
@@ -164,6 +195,24 @@ int pauzaMs(int proba, int najdluzej) {
     thread_local std::minstd_rand los{std::random_device{}()};
     const int gora = std::min(1 << std::min(proba, 6), najdluzej);
     return 1 + static_cast<int>(los() % static_cast<unsigned>(gora));
+}
+
+// The failure `rc` of the connection `db` to `plik`, with the engine's extended code and
+// the system's errno of its failed call (taken before the connection closes).
+BladSilnika bladPolaczenia(sqlite3* db, int rc, const QString& opis, const QString& plik) {
+    int kod = rc;
+    int blad = 0;
+    if (db) {
+        const int rozszerzony = sqlite3_extended_errcode(db);
+        if ((rozszerzony & 0xff) == (rc & 0xff)) kod = rozszerzony;
+        blad = sqlite3_system_errno(db);
+    }
+    // A function of the engine that writes (the export of a whole database) reports a
+    // failure of the disk as a plain error carrying the engine's own text of it.
+    if ((kod & 0xff) == SQLITE_ERROR)
+        for (const int wewnetrzny : {SQLITE_FULL, SQLITE_IOERR})
+            if (opis.startsWith(QString::fromUtf8(sqlite3_errstr(wewnetrzny)))) kod = wewnetrzny;
+    return BladSilnika(kod, opis, blad, plik);
 }
 
 // Opens the file and proves the key with pages of `strona` bytes (0: the engine's own
@@ -185,8 +234,9 @@ sqlite3* otworzZKluczem(const QString& sciezka, const QByteArray& klucz, int fla
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         const QString opis = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        const BladSilnika b = bladPolaczenia(db, rc, opis + QStringLiteral(": ") + sciezka, sciezka);
         sqlite3_close(db);
-        throw BladSilnika(rc, opis + QStringLiteral(": ") + sciezka);
+        throw b;
     }
     return db;
 }
@@ -224,9 +274,9 @@ void Polaczenie::otworz(const QString& sciezka, const QByteArray& klucz, bool ut
         const QByteArray pragma = "PRAGMA page_size = " + QByteArray::number(RozmiarStronyNowejBazy) + ";";
         const int rc = sqlite3_exec(db, pragma.constData(), nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {
-            const QString opis = QString::fromUtf8(sqlite3_errmsg(db));
+            const BladSilnika b = bladPolaczenia(db, rc, QString::fromUtf8(sqlite3_errmsg(db)) + QStringLiteral(": ") + sciezka, sciezka);
             sqlite3_close(db);
-            throw BladSilnika(rc, opis + QStringLiteral(": ") + sciezka);
+            throw b;
         }
     } else if (plik.size() % RozmiarStronyNowejBazy == 0) {
         // A file made by this program, or an older one of 1024-byte pages that happens
@@ -245,9 +295,9 @@ void Polaczenie::otworz(const QString& sciezka, const QByteArray& klucz, bool ut
         rc = sqlite3_create_collation_v2(db, "PL", SQLITE_UTF8, nullptr, &kolacjaPL, nullptr);
     if (rc == SQLITE_OK) rc = zarejestrujOdciskWiersza(db);
     if (rc != SQLITE_OK) {
-        const QString opis = QString::fromUtf8(sqlite3_errmsg(db));
+        const BladSilnika b = bladPolaczenia(db, rc, QString::fromUtf8(sqlite3_errmsg(db)) + QStringLiteral(": ") + sciezka, sciezka);
         sqlite3_close(db);
-        throw BladSilnika(rc, opis + QStringLiteral(": ") + sciezka);
+        throw b;
     }
     db_ = db;
     sciezka_ = sciezka;
@@ -264,11 +314,8 @@ void Polaczenie::zamknij() {
 void Polaczenie::rzucBlad(int kod, const QString& kontekst) const {
     QString opis = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("Połączenie z bazą jest zamknięte");
     if (!kontekst.isEmpty()) opis += QStringLiteral(" (") + kontekst + QLatin1Char(')');
-    if (db_ && kod != SQLITE_MISUSE) {
-        // The extended code says more (which constraint, which I/O step).
-        const int rozszerzony = sqlite3_extended_errcode(db_);
-        if ((rozszerzony & 0xff) == (kod & 0xff)) kod = rozszerzony;
-    }
+    // The extended code says more (which constraint, which I/O step).
+    if (db_ && kod != SQLITE_MISUSE) throw bladPolaczenia(db_, kod, opis, sciezka_);
     throw BladSilnika(kod, opis);
 }
 
@@ -281,7 +328,7 @@ void Polaczenie::wykonaj(const QString& sql) {
     if (rc != SQLITE_OK) {
         const QString opis = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_free(err);
-        throw BladSilnika(rc, opis + QStringLiteral(" (") + sql.left(200) + QLatin1Char(')'));
+        throw bladPolaczenia(db_, rc, opis + QStringLiteral(" (") + sql.left(200) + QLatin1Char(')'), sciezka_);
     }
 }
 

@@ -32,11 +32,18 @@ class Zapytanie;
 class BladSilnika : public BladBazy {
 public:
     BladSilnika(int kod, const QString& opis);
+    // A failure of the connection to the file `plik`, with the system's errno of the
+    // engine's failed call: a failure of the disk under the database (a full disk, a
+    // failed read or write, a file that could not be made there for want of room) is
+    // described in the operator's words with the database's folder instead of `opis`.
+    BladSilnika(int kod, const QString& opis, int bladSystemu, const QString& plik);
     int kod() const { return kod_; }
     bool zajeta() const override;
+    bool dysk() const override { return dysk_; }
 
 private:
     int kod_;
+    bool dysk_ = false;
 };
 
 // The number the error handler receives for an engine result code.

@@ -429,3 +429,35 @@ TEST_F(ObrobkaOdpowiedzi, ASoundKeptAnswerWhoseRowCannotBeWrittenStaysOffered) {
 }
 
 } // namespace
+
+namespace {
+
+// The bank's answer may carry a file of any name a file may bear here, up to the system's
+// 255 bytes: the answer is applied as one without it, its kept copy runs again the same
+// way, and nothing stays offered.
+TEST_F(ObrobkaOdpowiedzi, AnAnswerWithAFileOfALongNameIsApplied) {
+    odpowiedz();
+    ASSERT_EQ(obrob().koniec, KoniecObrobki::Zakonczona);
+    const QStringList czysta = stan();
+    nowaBaza();
+    odpowiedz();
+    const QString lo = QStringLiteral("ł");
+    const QStringList dlugie = {QString(238, QLatin1Char('a')) + QStringLiteral(".txt"),
+                                QString(251, QLatin1Char('b')) + QStringLiteral(".txt"), QString(127, lo.at(0)) + QStringLiteral("c")};
+    for (const QString& n : dlugie) {
+        ASSERT_GE(QFile::encodeName(n).size(), 242);
+        ASSERT_LE(QFile::encodeName(n).size(), 255);
+        plik(n, "dodatek");
+    }
+    const WynikObrobki w = obrob();
+    EXPECT_EQ(w.koniec, KoniecObrobki::Zakonczona);
+    EXPECT_TRUE(w.bazaZgodna);
+    EXPECT_EQ(stan(), czysta);
+
+    ParametryObrobki ponownie = parametry();
+    ponownie.stemplujPonownie = true;
+    EXPECT_EQ(ObrobPonownie(baza(), ponownie, postep).koniec, KoniecObrobki::Zakonczona);
+    EXPECT_EQ(stan(), czysta);
+}
+
+} // namespace

@@ -112,6 +112,23 @@ TEST_F(ZapisPlikuTest, EveryFailingStepLeavesTheTargetAsItWasAndNamesTheFile) {
     }
 }
 
+// A target whose name the system takes (up to 255 bytes, letters of two bytes among them)
+// is written, new and over a file that was there, and no work file is left beside it.
+TEST_F(ZapisPlikuTest, TargetOfALongNameIsWrittenLikeAnyOther) {
+    for (const QString& nazwa : {QString(241, QLatin1Char('a')), QString(242, QLatin1Char('b')), QString(255, QLatin1Char('c')),
+                                 QString(127, QChar(0x0105)) + QLatin1Char('d')}) {
+        SCOPED_TRACE(QFile::encodeName(nazwa).size());
+        ASSERT_LE(QFile::encodeName(nazwa).size(), 255);
+        const QString cel = plik(nazwa);
+        for (const QByteArray& d : {QByteArray("pierwsza"), QByteArray("druga")}) {
+            EXPECT_EQ(bladZapisu(cel, d), QString());
+            EXPECT_EQ(tresc(cel), d);
+        }
+        EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{nazwa});
+        QFile::remove(cel);
+    }
+}
+
 TEST_F(ZapisPlikuTest, AFullDiskKeepsTheGoodFileAndAFreedDiskTakesTheNewOne) {
     const QString folder = plik(QStringLiteral("archiwum"));
     test::PelnyDysk dysk(folder, 1 << 20);

@@ -5,10 +5,13 @@
 #include "db/Recordset.h"
 #include "db/Transakcja.h"
 #include "BazaOtwarta.h"
+#include "PelnyDysk.h"
+#include "db/Kopie.h"
 #include "WstawWiersz.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <thread>
 
 using namespace klient;
@@ -94,3 +97,55 @@ TEST_F(BledySilnikaTest, BusyDatabaseIsWaitedForThenReportedAsTheProvidersFailur
 }
 
 } // namespace
+
+namespace {
+
+// The database on a disk of its own that the test fills (a small file system in memory;
+// only where the test may mount one).
+class PelnyDyskBazy : public BledySilnikaTest {
+protected:
+    void SetUp() override {
+        test::BazaOtwarta::SetUp();
+        QDir(G().KatalogBazy).removeRecursively();
+        dysk_ = std::make_unique<test::PelnyDysk>(G().KatalogBazy, 64 << 20);
+        if (!dysk_->prawdziwy()) GTEST_SKIP() << "the engine's writes fail only on a disk really full";
+        otworzNowa();
+    }
+    void TearDown() override {
+        test::BazaOtwarta::TearDown();
+        dysk_.reset();
+    }
+    std::unique_ptr<test::PelnyDysk> dysk_;
+};
+
+} // namespace
+
+// A full disk under the database says so and names the folder, wherever the engine meets
+// it: a new transfer's row (with no advice about the transfer counter), the compaction
+// (in the operator's words, not the engine's English). Nothing is lost: once the disk has
+// room the database is as it was and takes the row.
+TEST_F(PelnyDyskBazy, AFullDiskUnderTheDatabaseIsNamedWithItsFolder) {
+    const QString powod = QStringLiteral("Nie można zapisać bazy danych w folderze %1: brak miejsca na dysku")
+                              .arg(QDir::toNativeSeparators(G().KatalogBazy));
+    const qint64 przelewow = liczba(QStringLiteral("SELECT count(*) FROM Przelewy"));
+    dysk_->zapelnij();
+    const auto [tekst, wynik] = obsluz([&] {
+        wTransakcji(baza(), [&] { test::WstawWiersz(baza(), QStringLiteral("Przelewy"), {{QStringLiteral("Numer_przelewu"), 7}}); });
+    });
+    EXPECT_TRUE(tekst.startsWith(QStringLiteral("frmPrzelew cmdOK_Click   SQLite\r\n-2147467259 - ") + powod)) << tekst.toStdString();
+    EXPECT_FALSE(tekst.contains(Podpowiedz)) << tekst.toStdString();
+    EXPECT_FALSE(tekst.contains(QStringLiteral("database or disk is full"))) << tekst.toStdString();
+
+    okna->pokazane.clear();
+    kompaktowanie(false, zapisz());
+    ASSERT_EQ(teksty().size(), 1);
+    EXPECT_TRUE(teksty().first().startsWith(QStringLiteral("Zabezpieczenie bazy danych - błąd\r\n\r\n") + powod))
+        << teksty().first().toStdString();
+    EXPECT_FALSE(teksty().first().contains(QStringLiteral("database or disk is full")));
+    EXPECT_TRUE(Env().polaczona());
+
+    dysk_->zwolnij();
+    EXPECT_EQ(liczba(QStringLiteral("SELECT count(*) FROM Przelewy")), przelewow);
+    test::WstawWiersz(baza(), QStringLiteral("Przelewy"), {{QStringLiteral("Numer_przelewu"), 7}});
+    EXPECT_EQ(liczba(QStringLiteral("SELECT count(*) FROM Przelewy")), przelewow + 1);
+}

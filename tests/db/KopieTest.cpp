@@ -1,9 +1,11 @@
 #include "common/base/Bledy.h"
 #include "common/base/Globalne.h"
+#include "db/FolderRoboczy.h"
 #include "db/Kopie.h"
 #include "db/KopiaSystemowa.h"
 #include "db/PunktPrzerwania.h"
 #include "BazaOtwarta.h"
+#include "PelnyDysk.h"
 #include "PodrzuconyPlik.h"
 
 #include <QFile>
@@ -103,6 +105,34 @@ TEST_F(KopieTest, NoCopyOnceTheDatabaseWasUsedToday) {
     }
 }
 
+// Another terminal making its copy in the same folder removes the work folders no program
+// holds (left by a killed one) just as this one has made its folder and not yet locked it:
+// this one makes another folder; once locked (the copy being written) it is left alone. The
+// copy is made, untold; no work folder is left.
+TEST_F(KopieTest, WorkFolderRemovedByAnotherTerminalBeforeItIsLockedIsMadeAgain) {
+    for (const char* punkt : {"folder-roboczy-utworzony", "folder-roboczy-otwarty", "kopia-robocza-utworzona"}) {
+        SCOPED_TRACE(punkt);
+        ustawZmiane(QDate(2026, 3, 14));
+        G().NumerKopii = 1;
+        QFile::remove(kopia(1));
+        bool usuniety = false;
+        ustawAkcjePunktu(punkt, [&] {
+            if (usuniety) return;
+            usuniety = true;
+            FolderRoboczy::usunPozostawione(G().KatalogKopii, QStringLiteral("tqklien1"));
+        });
+        okna->pokazane.clear();
+        KopiaBazy(parametry());
+        ustawAkcjePunktu(punkt, nullptr);
+        EXPECT_TRUE(usuniety);
+        EXPECT_TRUE(okna->pokazane.empty()) << teksty().join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(QFile::exists(kopia(1)));
+        EXPECT_EQ(wierszeKopii(kopia(1)), 50 * 100 + 1);
+        EXPECT_EQ(G().NumerKopii, 2);
+        EXPECT_TRUE(QDir(G().KatalogKopii).entryList({QStringLiteral("tqklien1.*")}, QDir::Dirs | QDir::Hidden).isEmpty());
+    }
+}
+
 TEST_F(KopieTest, ReadOnlyCopyInTheSlotIsLeftAndTheSlotStays) {
     ustawZmiane(QDate(2026, 3, 14));
     G().NumerKopii = 4;
@@ -147,6 +177,25 @@ TEST_F(KopieTest, CompactionKeepsEveryRowAndTheDatabaseBefore) {
     EXPECT_EQ(wierszeKopii(poprzednia), 50 * 100 + 1);
     EXPECT_FALSE(QFile::exists(QDir(G().KatalogBazy).filePath(QStringLiteral("tqklienX.mdb"))));
     EXPECT_FALSE(QFile::exists(QDir(G().KatalogProgramu).filePath(QStringLiteral("tqklienX.mdb"))));
+}
+
+// No file can be made in the program folder (its disk has no room for another): the
+// database before cannot be kept there, and the compaction says why in the operator's words,
+// naming the file; the database stays as it was, open.
+TEST_F(KopieTest, NoRoomToKeepTheDatabaseBeforeIsToldInTheOperatorsWords) {
+    const QString program = QDir(katalog()).filePath(QStringLiteral("pelny"));
+    test::PelnyDysk dysk(program, 1 << 20, 1);
+    if (!dysk.prawdziwy()) GTEST_SKIP() << "a disk of its own needs root";
+    G().KatalogProgramu = program;
+    kompaktowanie(false, zapisz());
+    const QString poprzednia = QDir(program).filePath(QStringLiteral("tqklien0.mdb"));
+    ASSERT_EQ(teksty().size(), 1) << teksty().join(QLatin1Char('|')).toStdString();
+    const QString t = teksty().first();
+    EXPECT_TRUE(t.contains(QStringLiteral("Nie można utworzyć pliku %1: brak miejsca na dysku").arg(poprzednia))) << t.toStdString();
+    EXPECT_TRUE(dziennik.isEmpty());
+    EXPECT_TRUE(Env().polaczona());
+    EXPECT_EQ(liczba(QStringLiteral("SELECT count(*) FROM Dziennik")), 50);
+    EXPECT_TRUE(QDir(G().KatalogBazy).entryList({QStringLiteral("tqklienX*")}, QDir::AllEntries | QDir::Hidden).isEmpty());
 }
 
 TEST_F(KopieTest, FailedSwapLeavesTheDatabaseInPlace) {
@@ -217,23 +266,35 @@ TEST_F(KopieTest, EngineFailureIsToldAndLeavesNoTarget) {
     EXPECT_TRUE(Env().polaczona());
 }
 
-// The work file of a copy or a compaction lies where other users may write (a folder of
-// copies shared by a group, the database's folder): one of them may put a link to another
-// user's private file, or a file of its own, in its place between the removal of an old
-// work file and the writing. Nothing is written through it or into it: the step fails and
-// names the file, what the link names keeps its mode and contents, and the slot and its
-// number stay as they were.
-TEST_F(KopieTest, WorkFilePutInPlaceByAnotherUserIsNeitherFollowedNorOverwritten) {
+// The work file of a copy or a compaction is made in a folder of the user's own beside
+// its place (a folder of copies shared by a group, the database's folder), reached through
+// its descriptor. Another user may take that folder's name away and put a link to a
+// user's private file, a folder or a file of its own there the moment it appears: the
+// engine, which opens the work file by name, finds there no file made here and the step
+// fails, told; nothing is written through what was put there, the slot and its number (or
+// the database) stay as they were, and the work folder is gone afterwards.
+TEST_F(KopieTest, WorkFolderSwappedByAnotherUserIsNeitherFollowedNorWrittenInto) {
     ustawZmiane(QDate(2026, 3, 14));
     G().NumerKopii = 3;
     test::PodrzuconyPlik cudzy(QDir(katalog()).filePath(QStringLiteral("prywatny")));
     using test::Podrzucony;
     for (const bool kompaktowanie : {false, true}) {
-        for (const Podrzucony r : {Podrzucony::Dowiazanie, Podrzucony::DowiazanieDoBrakujacego, Podrzucony::ObcyPlik}) {
+        for (const Podrzucony r : {Podrzucony::Dowiazanie, Podrzucony::DowiazanieDoBrakujacego, Podrzucony::Katalog,
+                                   Podrzucony::ObcyPlik}) {
             SCOPED_TRACE(static_cast<int>(r) + (kompaktowanie ? 10 : 0));
-            const QString cel = kompaktowanie ? QDir(G().KatalogBazy).filePath(QStringLiteral("tqklienX.mdb")) : kopia(3);
-            const QString robocza = cel + QStringLiteral(".nowa");
-            ustawAkcjePunktu("kopia-robocza-usunieta", [&] { cudzy.podrzuc(r, robocza); });
+            const QString cel = kompaktowanie ? QDir(katalog()).filePath(QStringLiteral("cel.mdb")) : kopia(3);
+            const QString folder = QFileInfo(cel).absolutePath();
+            // Another user moves a name only within its folder.
+            const QString odlozony = QDir(folder).filePath(QStringLiteral("odlozony"));
+            QString miejsce;
+            ustawAkcjePunktu("kopia-folder", [&] {
+                const QStringList f = QDir(folder).entryList({QFileInfo(cel).completeBaseName() + QStringLiteral(".*")},
+                                                             QDir::Dirs | QDir::NoDotAndDotDot);
+                ASSERT_EQ(f.size(), 1);
+                miejsce = QDir(folder).filePath(f.first());
+                ASSERT_EQ(::rename(QFile::encodeName(miejsce).constData(), QFile::encodeName(odlozony).constData()), 0);
+                cudzy.podrzuc(r, miejsce);
+            });
             okna->pokazane.clear();
             Env().zamknij();
             if (kompaktowanie) {
@@ -243,31 +304,37 @@ TEST_F(KopieTest, WorkFilePutInPlaceByAnotherUserIsNeitherFollowedNorOverwritten
                 EXPECT_EQ(G().NumerKopii, 3);
                 EXPECT_TRUE(zapisane.isEmpty());
             }
-            ustawAkcjePunktu("kopia-robocza-usunieta", nullptr);
+            ustawAkcjePunktu("kopia-folder", nullptr);
             EXPECT_FALSE(QFile::exists(cel));
             ASSERT_EQ(teksty().size(), 1);
-            EXPECT_TRUE(teksty().first().startsWith(QStringLiteral("Modyfikacje RunKompaktuj  klient\r\n")));
-            EXPECT_TRUE(teksty().first().contains(robocza));
-            // What another user put there is theirs: it stays.
+            EXPECT_TRUE(teksty().first().startsWith(QStringLiteral("Zabezpieczenie bazy danych - błąd\r\n\r\n")))
+                << teksty().first().toStdString();
+            // The work folder taken away is removed; what another user put there is his.
+            EXPECT_FALSE(QFileInfo::exists(odlozony));
             cudzy.sprawdz();
             cudzy.usun();
         }
     }
-    // Once the name is free, the copy is made.
+    // Anything at the names an earlier version used beside the slot stays as it was, and
+    // the copy is made.
+    cudzy.podrzuc(Podrzucony::Dowiazanie, kopia(3) + QStringLiteral(".nowa"));
     Env().zamknij();
     KopiaBazy(parametry());
     EXPECT_EQ(wierszeKopii(kopia(3)), 50 * 100 + 1);
     EXPECT_EQ(G().NumerKopii, 4);
+    cudzy.sprawdz();
+    cudzy.usun();
 }
 
-// The compaction's work file lies beside the database, in a folder the group may write in:
-// another member may put a link to a user's private file (an empty one the engine would
-// take for a new database and fill), a file of its own or a folder in its place at each
-// moment the program uses it (while the engine writes it by name, before its mode is set,
-// before it takes the database's place). Nothing is followed: the private
-// file keeps its mode and contents, the database stays the file it was (with its mode and
-// every row), what was put there stays, and the refusal names the work file.
-TEST_F(KopieTest, CompactionsWorkFileSwappedIsNeverPutInTheDatabasesPlace) {
+// The compaction works in a folder of the user's own beside the database, reached through
+// its descriptor: another member of the group may swap that folder's name at each moment
+// after the engine has written the compacted file (before its mode is set, before it takes
+// the database's place), and the database's own name the moment the compacted file stands
+// there. Nothing is followed: the private file keeps its mode and contents, what was put
+// at the folder's name stays, the database's name holds a regular file of the user's with
+// the database's mode and every row (put there again after it was taken away), and the
+// operator is told that the compaction ended.
+TEST_F(KopieTest, CompactionsWorkFolderSwappedNeverPutsAnotherFileInTheDatabasesPlace) {
     const QByteArray baza = QFile::encodeName(SciezkaBazy());
     ASSERT_EQ(::chmod(baza.constData(), 0660), 0);
     const auto stanBazy = [&] {
@@ -275,103 +342,117 @@ TEST_F(KopieTest, CompactionsWorkFileSwappedIsNeverPutInTheDatabasesPlace) {
         EXPECT_EQ(::lstat(baza.constData(), &s), 0);
         return s;
     };
-    const ino_t wezelBazy = stanBazy().st_ino;
-    const QString robocza = QDir(G().KatalogBazy).filePath(QStringLiteral("tqklienX.mdb"));
     test::PodrzuconyPlik cudzy(QDir(katalog()).filePath(QStringLiteral("prywatny")));
+    // Another user moves a name only within its folder.
+    const QString odlozony = QDir(G().KatalogBazy).filePath(QStringLiteral("odlozony"));
+    const auto folderRoboczy = [&] {
+        const QStringList f = QDir(G().KatalogBazy).entryList({QStringLiteral("tqklienX.*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+        return f.size() == 1 ? QDir(G().KatalogBazy).filePath(f.first()) : QString();
+    };
     using test::Podrzucony;
     struct Przypadek {
         const char* punkt;
-        QString miejsce;
-    } przypadki[] = {
-        {"kopia-robocza-utworzona", robocza + QStringLiteral(".nowa")},   // the engine writes it by name
-        {"kompaktowanie-tryb", robocza},
-        {"kompaktowanie-przed-zamiana", robocza},
-    };
+        bool bazy;   // the database's name, else the work folder's
+    } przypadki[] = {{"kompaktowanie-tryb", false}, {"kompaktowanie-przed-zamiana", false}, {"kompaktowanie-po-zamianie", true}};
     for (const Przypadek& p : przypadki) {
         for (const Podrzucony r : {Podrzucony::Dowiazanie, Podrzucony::DowiazanieDoPustego, Podrzucony::DowiazanieDoBrakujacego,
-                                   Podrzucony::ObcyPlik, Podrzucony::Katalog}) {
+                                   Podrzucony::ObcyPlik, Podrzucony::Kolejka}) {
             SCOPED_TRACE(std::string(p.punkt) + " " + std::to_string(static_cast<int>(r)));
+            QString miejsce;
+            const ino_t przed = stanBazy().st_ino;
+            // Once: the compacted file put in place again passes the point again.
             ustawAkcjePunktu(p.punkt, [&] {
-                ::unlink(QFile::encodeName(p.miejsce).constData());
-                cudzy.podrzuc(r, p.miejsce);
+                if (!miejsce.isEmpty()) return;
+                miejsce = p.bazy ? SciezkaBazy() : folderRoboczy();
+                ASSERT_FALSE(miejsce.isEmpty());
+                ASSERT_EQ(::rename(QFile::encodeName(miejsce).constData(), QFile::encodeName(odlozony).constData()), 0);
+                cudzy.podrzuc(r, miejsce);
             });
             okna->pokazane.clear();
+            dziennik.clear();
+            ASSERT_TRUE(QFile::remove(QDir(G().KatalogProgramu).filePath(QStringLiteral("tqklien0.mdb"))) || przed != 0);
             kompaktowanie(false, zapisz());
             ustawAkcjePunktu(p.punkt, nullptr);
-            ASSERT_EQ(teksty().size(), 1);
-            EXPECT_TRUE(teksty().first().contains(p.miejsce)) << teksty().first().toStdString();
+            EXPECT_EQ(teksty(), QStringList{QStringLiteral("Kompaktowanie zakończono poprawnie")});
             EXPECT_TRUE(S_ISREG(stanBazy().st_mode));
-            EXPECT_EQ(stanBazy().st_ino, wezelBazy);
+            EXPECT_NE(stanBazy().st_ino, przed);
+            EXPECT_EQ(stanBazy().st_uid, ::geteuid());
             EXPECT_EQ(stanBazy().st_mode & 0777, 0660u);
             EXPECT_TRUE(Env().polaczona());
             EXPECT_EQ(liczba(QStringLiteral("SELECT count(*) FROM Dziennik")), 50);
-            EXPECT_TRUE(dziennik.isEmpty());
-            cudzy.sprawdz();
-            cudzy.usun();
+            EXPECT_EQ(dziennik, QStringList{QStringLiteral("Kompaktowanie bazy danych")});
+            EXPECT_EQ(folderRoboczy(), QString());
+            if (p.bazy) {
+                // What was put at the database's name was replaced (the file it names is as
+                // it was); the name the other user gave the compacted file is a second one.
+                struct stat s {};
+                ASSERT_EQ(::lstat(QFile::encodeName(odlozony).constData(), &s), 0);
+                EXPECT_EQ(s.st_ino, stanBazy().st_ino);
+                ASSERT_EQ(::unlink(QFile::encodeName(odlozony).constData()), 0);
+                const QByteArray prywatny = QFile::encodeName(QDir(katalog()).filePath(QStringLiteral("prywatny")));
+                if (r == Podrzucony::DowiazanieDoBrakujacego) {
+                    EXPECT_NE(::lstat(prywatny.constData(), &s), 0);
+                } else if (r == Podrzucony::Dowiazanie || r == Podrzucony::DowiazanieDoPustego) {
+                    ASSERT_EQ(::lstat(prywatny.constData(), &s), 0);
+                    EXPECT_EQ(s.st_mode & 0777, 0600u);
+                    EXPECT_EQ(s.st_size, r == Podrzucony::Dowiazanie ? 5 : 0);
+                }
+            } else {
+                // The work folder taken away was emptied and removed.
+                EXPECT_FALSE(QFileInfo::exists(odlozony));
+                cudzy.sprawdz();
+                cudzy.usun();
+            }
         }
     }
-    // Nothing put there: the compacted database takes the place with the mode of the one
-    // it replaces.
+    // A folder put at the database's name cannot be replaced: the compaction fails, tells
+    // where the database as it was lies, and that file holds every row.
+    ustawAkcjePunktu("kompaktowanie-po-zamianie", [&] {
+        ASSERT_EQ(::rename(baza.constData(), QFile::encodeName(odlozony).constData()), 0);
+        ASSERT_EQ(::mkdir(baza.constData(), 0777), 0);
+    });
     okna->pokazane.clear();
     kompaktowanie(false, zapisz());
-    EXPECT_EQ(teksty(), QStringList{QStringLiteral("Kompaktowanie zakończono poprawnie")});
-    EXPECT_NE(stanBazy().st_ino, wezelBazy);
-    EXPECT_EQ(stanBazy().st_mode & 0777, 0660u);
-    EXPECT_EQ(liczba(QStringLiteral("SELECT count(*) FROM Dziennik")), 50);
+    ustawAkcjePunktu("kompaktowanie-po-zamianie", nullptr);
+    const QString poprzednia = QDir(G().KatalogProgramu).filePath(QStringLiteral("tqklien0.mdb"));
+    ASSERT_EQ(teksty().size(), 1);
+    EXPECT_TRUE(teksty().first().startsWith(QStringLiteral("Modyfikacje kompaktowanie  klient\r\n")));
+    EXPECT_TRUE(teksty().first().contains(QStringLiteral("w jego miejscu jest folder"))) << teksty().first().toStdString();
+    EXPECT_TRUE(teksty().first().endsWith(QStringLiteral("Baza danych sprzed kompaktowania jest zachowana w pliku %1.").arg(poprzednia)))
+        << teksty().first().toStdString();
+    EXPECT_EQ(wierszeKopii(poprzednia), 50 * 100 + 1);
+    ASSERT_EQ(::rmdir(baza.constData()), 0);
+    ASSERT_EQ(::rename(QFile::encodeName(odlozony).constData(), baza.constData()), 0);
 }
 
-// Another user of a shared folder of copies may put something at the journal of a copy's
-// work file (`<copy>.nowa-journal`), which the engine would take for the copy's journal.
-// Left there before the copy, a link or a file is removed (what a link names is not
-// touched) and the copy is made; a folder is named. Put there while the copy is written, it
-// makes the engine's check of the copy fail: it is named and stays. A refused copy leaves
-// the slot and its number as they were.
-TEST_F(KopieTest, SomethingAtTheCopysJournalIsRemovedOrNamed) {
+// The copy's journal lies in its work folder, which nobody else may write: anything
+// another user of a shared folder of copies puts beside the slot, at the names of the
+// work file and its journal an earlier version used (`<copy>.nowa`, `<copy>.nowa-journal`),
+// before the copy or while it is written, is not touched, and the copy is made.
+TEST_F(KopieTest, NothingPutBesideTheSlotIsTouchedByTheCopy) {
     ustawZmiane(QDate(2026, 3, 14));
     test::PodrzuconyPlik cudzy(QDir(katalog()).filePath(QStringLiteral("prywatny")));
     using test::Podrzucony;
-    struct Przypadek {
-        const char* punkt;
-        Podrzucony rodzaj;
-        bool kopia;
-    } przypadki[] = {
-        {"kopia-robocza-usunieta", Podrzucony::Dowiazanie, true},
-        {"kopia-robocza-usunieta", Podrzucony::DowiazanieDoPustego, true},
-        {"kopia-robocza-usunieta", Podrzucony::ObcyPlik, true},
-        {"kopia-robocza-usunieta", Podrzucony::Katalog, false},
-        {"kopia-w-polowie", Podrzucony::Dowiazanie, false},
-        {"kopia-w-polowie", Podrzucony::Katalog, false},
-    };
-    for (const Przypadek& p : przypadki) {
-        SCOPED_TRACE(std::string(p.punkt) + " " + std::to_string(static_cast<int>(p.rodzaj)));
-        G().NumerKopii = 3;
-        QFile::remove(kopia(3));
-        zapisane.clear();
-        const QString dziennikKopii = kopia(3) + QStringLiteral(".nowa-journal");
-        ustawAkcjePunktu(p.punkt, [&] { cudzy.podrzuc(p.rodzaj, dziennikKopii); });
-        okna->pokazane.clear();
-        Env().zamknij();
-        KopiaBazy(parametry());
-        ustawAkcjePunktu(p.punkt, nullptr);
-        EXPECT_EQ(QFile::exists(kopia(3)), p.kopia);
-        EXPECT_EQ(G().NumerKopii, p.kopia ? 4 : 3);
-        EXPECT_FALSE(QFile::exists(kopia(3) + QStringLiteral(".nowa")));
-        if (p.kopia) {
-            EXPECT_TRUE(teksty().isEmpty()) << teksty().join(QLatin1Char('|')).toStdString();
-            EXPECT_EQ(wierszeKopii(kopia(3)), 50 * 100 + 1);
-            struct stat s {};
-            EXPECT_NE(::lstat(QFile::encodeName(dziennikKopii).constData(), &s), 0);
-            cudzy.podrzuc(p.rodzaj, dziennikKopii);   // what a link named is as it was
-            cudzy.sprawdz();
-        } else {
-            ASSERT_EQ(teksty().size(), 1);
-            EXPECT_TRUE(teksty().first().contains(dziennikKopii + QStringLiteral(" nie jest zwykłym plikiem")))
-                << teksty().first().toStdString();
-            EXPECT_TRUE(teksty().first().contains(QStringLiteral("Usuń go"))) << teksty().first().toStdString();
-            EXPECT_TRUE(zapisane.isEmpty());
-            cudzy.sprawdz();
+    for (const char* punkt : {"kopia-folder", "kopia-w-polowie"}) {
+        for (const QString& koncowka : {QStringLiteral(".nowa"), QStringLiteral(".nowa-journal")}) {
+            for (const Podrzucony r : {Podrzucony::Dowiazanie, Podrzucony::DowiazanieDoPustego, Podrzucony::ObcyPlik,
+                                       Podrzucony::Katalog}) {
+                SCOPED_TRACE(std::string(punkt) + " " + koncowka.toStdString() + " " + std::to_string(static_cast<int>(r)));
+                G().NumerKopii = 3;
+                QFile::remove(kopia(3));
+                zapisane.clear();
+                ustawAkcjePunktu(punkt, [&] { cudzy.podrzuc(r, kopia(3) + koncowka); });
+                okna->pokazane.clear();
+                Env().zamknij();
+                KopiaBazy(parametry());
+                ustawAkcjePunktu(punkt, nullptr);
+                EXPECT_TRUE(teksty().isEmpty()) << teksty().join(QLatin1Char('|')).toStdString();
+                EXPECT_EQ(wierszeKopii(kopia(3)), 50 * 100 + 1);
+                EXPECT_EQ(G().NumerKopii, 4);
+                cudzy.sprawdz();
+                cudzy.usun();
+            }
         }
-        cudzy.usun();
     }
 }
 

@@ -7,6 +7,7 @@
 #include "db/ZalozBaze.h"
 #include "db/PunktPrzerwania.h"
 #include "BazaOtwarta.h"
+#include "ObcyObserwator.h"
 #include "PodrzuconyPlik.h"
 
 #include <QCryptographicHash>
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <thread>
 #include <gtest/gtest.h>
 
@@ -206,86 +208,106 @@ TEST_F(OtworzBazeTest, KropkaFollowsTheSetting) {
     EXPECT_EQ(Kropka(dwa), dwa);
 }
 
-// The first start makes the database in a work file beside its place, which the engine
-// writes by name: a member of the group that shares the folder may put a link to a user's
-// private file (an empty one the engine would take for a new database and fill), a file of
-// its own or a folder there. Nothing is followed, no database takes
-// the place, what was put there stays, and the start is refused naming the work file; a
-// folder found at the work file's name before the start is named the same way.
-TEST_F(OtworzBazeTest, NewDatabasesWorkFileSwappedIsRefusedNamingIt) {
-    const QString nowa = SciezkaBazy() + QStringLiteral(".nowa");
-    test::PodrzuconyPlik cudzy(QDir(katalog()).filePath(QStringLiteral("prywatny")));
-    using test::Podrzucony;
-    const auto sprawdzOdmowe = [&] {
-        // The migration of the work file told its run before.
-        QStringList t = teksty();
-        t.removeAll(QStringLiteral("Modyfikacja wersji bazy danych zakończona poprawnie"));
-        ASSERT_EQ(t.size(), 1) << t.join(QLatin1Char('|')).toStdString();
-        EXPECT_TRUE(t.first().startsWith(QStringLiteral("Nie można utworzyć pliku bazy danych  klient\r\n")))
-            << t.first().toStdString();
-        EXPECT_TRUE(t.first().contains(nowa)) << t.first().toStdString();
+// The first start in the database's folder shared by a group (2770): it makes the database
+// in a work folder of the user's own beside its place, which the engine writes by name.
+// Another user of the group watches the folder and, at the moment the work folder appears
+// or at a step after, moves it away and puts a link to a user's private file, a link to
+// nothing, a pipe, a folder or a file of his own at its name. Nothing is followed, the
+// database's place gets no file of his: while the engine still writes by name the start is
+// refused naming the work folder, and once the database is complete it takes its place from
+// the folder itself. What he put there stays his; the user's folder is gone.
+TEST_F(OtworzBazeTest, AnotherUserSwappingTheFirstStartsWorkFolderNeverGetsHisFileInTheDatabasesPlace) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another user needs root";
+    using test::Obserwator;
+    using test::Podrzut;
+    const char* const punkty[] = {"nowa-baza-utworzona", "nowa-baza-tabele", "nowa-baza-przed-zamiana"};
+    ASSERT_EQ(::chmod(QFile::encodeName(katalog()).constData(), 0711), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(G().KatalogBazy).constData(), 0, test::GrupaBazy), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(G().KatalogBazy).constData(), 02770), 0);
+    const QString prywatny = QDir(katalog()).filePath(QStringLiteral("prywatny"));
+    const QString odlozony = QDir(G().KatalogBazy).filePath(QStringLiteral("odlozony"));
+    {
+        QFile f(prywatny);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("tajne");
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(prywatny).constData(), 0600), 0);
+    const auto stan = [](const QString& sciezka) {
         struct stat s {};
-        EXPECT_NE(::lstat(QFile::encodeName(SciezkaBazy()).constData(), &s), 0);
-        cudzy.sprawdz();
-        cudzy.usun();
+        if (::lstat(QFile::encodeName(sciezka).constData(), &s) != 0) s.st_mode = 0;
+        return s;
     };
-    for (const char* punkt : {"nowa-baza-utworzona", "nowa-baza-przed-zamiana"}) {
-        for (const Podrzucony r : {Podrzucony::Dowiazanie, Podrzucony::DowiazanieDoPustego, Podrzucony::DowiazanieDoBrakujacego,
-                                   Podrzucony::ObcyPlik, Podrzucony::Katalog}) {
-            SCOPED_TRACE(std::string(punkt) + " " + std::to_string(static_cast<int>(r)));
-            ustawAkcjePunktu(punkt, [&] {
-                ::unlink(QFile::encodeName(nowa).constData());
-                cudzy.podrzuc(r, nowa);
-            });
+    for (int krok = 0; krok < 3; ++krok) {
+        for (const Podrzut r : {Podrzut::Dowiazanie, Podrzut::DowiazanieDoBrakujacego, Podrzut::Kolejka, Podrzut::Katalog,
+                                Podrzut::ObcyPlik}) {
+            SCOPED_TRACE(std::string(punkty[krok]) + " " + std::to_string(static_cast<int>(r)));
+            QFile::remove(SciezkaBazy());
+            Obserwator obcy(G().KatalogBazy, prywatny, odlozony, test::Obserwowany::FolderRoboczy, krok, r, "tqklient.nowa.");
+            ASSERT_TRUE(obcy.dziala());
+            for (const char* p : punkty) ustawAkcjePunktu(p, [&] { obcy.krok(); });
             okna->pokazane.clear();
-            EXPECT_EQ(otworz(), WynikOtwarcia::Koniec);
-            ustawAkcjePunktu(punkt, nullptr);
-            sprawdzOdmowe();
+            const WynikOtwarcia w = otworz();
+            for (const char* p : punkty) ustawAkcjePunktu(p, nullptr);
+            obcy.zakoncz();
+            ASSERT_TRUE(obcy.dzialal());
+            QStringList t = teksty();
+            t.removeAll(QStringLiteral("Modyfikacja wersji bazy danych zakończona poprawnie"));
+            // The private file is as it was, and nothing named by a link came to be.
+            EXPECT_EQ(stan(prywatny).st_mode & 0777, 0600u);
+            EXPECT_EQ(stan(prywatny).st_size, 5);
+            EXPECT_EQ(stan(prywatny + QStringLiteral(".brak")).st_mode, 0u);
+            const QString jego = QFile::decodeName(obcy.nazwa());
+            if (krok < 2) {
+                EXPECT_EQ(w, WynikOtwarcia::Koniec);
+                ASSERT_EQ(t.size(), 1) << t.join(QLatin1Char('|')).toStdString();
+                EXPECT_TRUE(t.first().startsWith(QStringLiteral("Nie można utworzyć pliku bazy danych  klient\r\n")))
+                    << t.first().toStdString();
+                EXPECT_TRUE(t.first().contains(jego)) << t.first().toStdString();
+                EXPECT_EQ(stan(SciezkaBazy()).st_mode, 0u);
+            } else {
+                EXPECT_EQ(w, WynikOtwarcia::Gotowa);
+                EXPECT_TRUE(t.isEmpty()) << t.join(QLatin1Char('|')).toStdString();
+                EXPECT_TRUE(S_ISREG(stan(SciezkaBazy()).st_mode));
+                EXPECT_EQ(stan(SciezkaBazy()).st_uid, ::geteuid());
+                EXPECT_EQ(wersja(), QStringLiteral("123"));
+            }
+            const struct stat s = stan(jego);
+            EXPECT_EQ(s.st_uid, test::InnyUzytkownik);
+            EXPECT_NE(s.st_mode, 0u);
+            EXPECT_EQ(stan(odlozony).st_mode, 0u);
+            if (S_ISDIR(s.st_mode)) ::rmdir(obcy.nazwa().constData());
+            else ::unlink(obcy.nazwa().constData());
         }
     }
-    cudzy.podrzuc(Podrzucony::Katalog, nowa);
-    okna->pokazane.clear();
-    EXPECT_EQ(otworz(), WynikOtwarcia::Koniec);
-    sprawdzOdmowe();
-
+    // Without him the next start makes the database.
+    QFile::remove(SciezkaBazy());
     okna->pokazane.clear();
     EXPECT_EQ(otworz(), WynikOtwarcia::Gotowa);
     EXPECT_EQ(wersja(), QStringLiteral("123"));
 }
 
-// The journal of the first start's work file (`tqklient.mdb.nowa-journal`), which the
-// engine would take for the new file's: a link or a file left there is removed (what a link
-// names is not touched) and the database is made; a folder there refuses the start naming
-// it, and stays.
-TEST_F(OtworzBazeTest, SomethingAtTheNewDatabasesJournalIsRemovedOrNamed) {
-    const QString dziennikNowej = SciezkaBazy() + QStringLiteral(".nowa-journal");
+// Names beside the database that a start made its work file and journal under before (the
+// database's name and ".nowa", "-journal" after it) are no longer the first start's: what
+// another user put there (a link, a file of his, a folder) is neither followed nor touched,
+// and the database is made.
+TEST_F(OtworzBazeTest, SomethingAtTheFormerWorkFilesNamesIsLeftAlone) {
     test::PodrzuconyPlik cudzy(QDir(katalog()).filePath(QStringLiteral("prywatny")));
     using test::Podrzucony;
-    for (const Podrzucony r : {Podrzucony::Dowiazanie, Podrzucony::DowiazanieDoPustego, Podrzucony::ObcyPlik,
-                               Podrzucony::Katalog}) {
-        SCOPED_TRACE(static_cast<int>(r));
-        QFile::remove(SciezkaBazy());
-        cudzy.podrzuc(r, dziennikNowej);
-        okna->pokazane.clear();
-        const WynikOtwarcia w = otworz();
-        QStringList t = teksty();
-        t.removeAll(QStringLiteral("Modyfikacja wersji bazy danych zakończona poprawnie"));
-        if (r == Podrzucony::Katalog) {
-            EXPECT_EQ(w, WynikOtwarcia::Koniec);
-            ASSERT_EQ(t.size(), 1);
-            EXPECT_TRUE(t.first().startsWith(QStringLiteral("Nie można utworzyć pliku bazy danych  klient\r\n")))
-                << t.first().toStdString();
-            EXPECT_TRUE(t.first().contains(dziennikNowej + QStringLiteral(" nie jest zwykłym plikiem")))
-                << t.first().toStdString();
-            EXPECT_FALSE(QFile::exists(SciezkaBazy()));
-        } else {
-            EXPECT_EQ(w, WynikOtwarcia::Gotowa);
+    for (const QString& nazwa : {SciezkaBazy() + QStringLiteral(".nowa"), SciezkaBazy() + QStringLiteral(".nowa-journal")}) {
+        for (const Podrzucony r : {Podrzucony::Dowiazanie, Podrzucony::DowiazanieDoPustego, Podrzucony::ObcyPlik,
+                                   Podrzucony::Katalog}) {
+            SCOPED_TRACE(nazwa.toStdString() + " " + std::to_string(static_cast<int>(r)));
+            QFile::remove(SciezkaBazy());
+            cudzy.podrzuc(r, nazwa);
+            okna->pokazane.clear();
+            EXPECT_EQ(otworz(), WynikOtwarcia::Gotowa);
+            QStringList t = teksty();
+            t.removeAll(QStringLiteral("Modyfikacja wersji bazy danych zakończona poprawnie"));
             EXPECT_TRUE(t.isEmpty()) << t.join(QLatin1Char('|')).toStdString();
             EXPECT_EQ(wersja(), QStringLiteral("123"));
-            cudzy.podrzuc(r, dziennikNowej);   // what a link named is as it was
+            cudzy.sprawdz();
+            cudzy.usun();
         }
-        cudzy.sprawdz();
-        cudzy.usun();
     }
 }
 

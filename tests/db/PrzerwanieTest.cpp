@@ -6,6 +6,7 @@
 #include "common/base/Globalne.h"
 #include "db/Kopie.h"
 #include "db/Migracja.h"
+#include "db/Obecnosc.h"
 #include "db/Transakcja.h"
 #include "db/ZalozBaze.h"
 #include "BazaOtwarta.h"
@@ -78,7 +79,7 @@ void ustawZmiane(const QString& plik, const QDate& d) {
 } // namespace
 
 // The helper: "start" opens (or creates) the database as the start-up does; "kopia"
-// then takes the daily copy into slot 3.
+// then takes the daily copy into slot 3, "kompaktowanie" compacts the database.
 TEST(PrzerwanyProces, Pomocnik) {
     const QByteArray rola = qgetenv(Rola);
     if (rola.isEmpty()) GTEST_SKIP() << "only as a helper process";
@@ -89,6 +90,7 @@ TEST(PrzerwanyProces, Pomocnik) {
         G().NumerKopii = 3;
         KopiaBazy([](const QString&, const QString& w, bool) { return w; });
     }
+    if (rola == "kompaktowanie" && wynik == WynikOtwarcia::Gotowa) kompaktowanie(false, [](const QString&) {});
     std::printf("%s\n", wynik == WynikOtwarcia::Gotowa ? "GOTOWA" : "KONIEC");
 }
 
@@ -114,12 +116,13 @@ TEST_F(PrzerwanieTest, FirstStartKilledAtAnyPointIsCompletedByTheNextStart) {
         SCOPED_TRACE(punkt);
         QFile::remove(SciezkaBazy());
         ASSERT_EQ(uruchom("start", katalog(), punkt), 86);
-        // Killed before the rename: no database in place, only the work file beside it.
+        // Killed before the rename: no database in place, only the work folder beside it.
         EXPECT_FALSE(QFile::exists(SciezkaBazy()));
+        EXPECT_EQ(QDir(G().KatalogBazy).entryList({QStringLiteral("tqklient.nowa.*")}, QDir::Dirs | QDir::Hidden).size(), 1);
         okna->pokazane.clear();
         ASSERT_EQ(OtworzBaze(zapisz()), WynikOtwarcia::Gotowa);
         Env().zamknij();
-        EXPECT_FALSE(QFile::exists(SciezkaBazy() + QStringLiteral(".nowa")));
+        EXPECT_TRUE(QDir(G().KatalogBazy).entryList({QStringLiteral("tqklient.nowa.*")}, QDir::Dirs | QDir::Hidden).isEmpty());
         sprawdzKompletna();
     }
 }
@@ -267,6 +270,45 @@ TEST_F(PrzerwanieTest, WriteOfATerminalKilledMidwayIsRolledBackAtTheNextStart) {
     okna->pokazane.clear();
     ASSERT_EQ(OtworzBaze(zapisz()), WynikOtwarcia::Gotowa) << teksty().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(liczba(QStringLiteral("SELECT count(*) FROM Banki")), przed);
+}
+
+// The compaction killed at each of its steps (the work folder made, the export written,
+// the mode set and the database before kept, the rename done): the next start finds the
+// database with every row, the next compaction goes through, and nothing of the killed one
+// is left beside the database.
+TEST_F(PrzerwanieTest, CompactionKilledAtAnyStepLeavesTheDatabaseWholeAndNothingForGood) {
+    otworzNowa();
+    {
+        Transakcja t(baza());
+        for (int i = 0; i < 500; ++i)
+            baza().wykonaj(QStringLiteral("INSERT INTO Dziennik (Data, Czas, Operator, Tresc) VALUES (?, '10:00:00', 1, ?)"),
+                           {QDate(2026, 3, 1), QStringLiteral("wpis %1").arg(i)});
+        t.zatwierdz();
+    }
+    Env().zamknij();
+    const QString oryginal = zawartosc(SciezkaBazy());
+    const auto robocze = [] {
+        return QDir(G().KatalogBazy).entryList({QStringLiteral("tqklienX*")}, QDir::AllEntries | QDir::System | QDir::Hidden);
+    };
+    for (const char* punkt : {"kopia-folder", "kopia-robocza-utworzona", "kopia-przed-zamiana", "kompaktowanie-tryb",
+                              "kompaktowanie-przed-zamiana", "kompaktowanie-po-zamianie"}) {
+        SCOPED_TRACE(punkt);
+        // The helper is then the one terminal with the database open.
+        Obecnosc().zakoncz();
+        ASSERT_EQ(uruchom("kompaktowanie", katalog(), punkt), 86);
+        okna->pokazane.clear();
+        ASSERT_EQ(OtworzBaze(zapisz()), WynikOtwarcia::Gotowa);
+        EXPECT_TRUE(okna->pokazane.empty()) << teksty().join(QLatin1Char('|')).toStdString();
+        Env().zamknij();
+        EXPECT_EQ(zawartosc(SciezkaBazy()), oryginal);
+        ASSERT_EQ(OtworzBaze(zapisz()), WynikOtwarcia::Gotowa);
+        kompaktowanie(false, zapisz());
+        EXPECT_EQ(teksty(), QStringList{QStringLiteral("Kompaktowanie zakończono poprawnie")});
+        Env().zamknij();
+        EXPECT_EQ(zawartosc(SciezkaBazy()), oryginal);
+        EXPECT_TRUE(robocze().isEmpty()) << robocze().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(zawartosc(QDir(G().KatalogProgramu).filePath(QStringLiteral("tqklien0.mdb"))), oryginal);
+    }
 }
 
 } // namespace

@@ -499,7 +499,11 @@ protected:
         BazaOtwarta::TearDown();
     }
     QString programDrugiego() const { return QDir(katalog()).filePath(QStringLiteral("drugi")); }
-    QString nowa() const { return SciezkaBazy() + QStringLiteral(".nowa"); }
+    // The work file of the terminal making the database, in its work folder.
+    QString nowa() const {
+        const QStringList f = QDir(G().KatalogBazy).entryList({QStringLiteral("tqklient.nowa.*")}, QDir::Dirs | QDir::Hidden);
+        return f.size() == 1 ? QDir(G().KatalogBazy).filePath(f.first() + QStringLiteral("/tqklient.mdb")) : QString();
+    }
 
     int limit_ = 0;
 };

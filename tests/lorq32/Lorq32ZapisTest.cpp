@@ -82,3 +82,30 @@ TEST_F(Lorq32Zapis, AnEntryNameNoFileMayBearIsRefusedBeforeAnythingIsWritten) {
     EXPECT_EQ(ab_unzip(sciezka("dluga.zip").c_str(), sciezka("we").c_str()), -101);
     EXPECT_TRUE(zawartosc("we").empty());
 }
+
+TEST_F(Lorq32Zapis, EveryEntryNameAFileMayBearIsExtractedWhole) {
+    // Names up to the system's 255 bytes, in ASCII and in two-byte letters cut anywhere by
+    // the work file's suffix, are extracted under their own names with their contents,
+    // and no work file is left beside them; a file already there is replaced.
+    const std::string lo = "\xc5\x82";   // "ł"
+    std::vector<std::string> nazwy;
+    for (const std::size_t n : {241u, 242u, 250u, 254u, 255u}) nazwy.push_back(std::string(n - 4, 'a') + ".txt");
+    for (const std::size_t n : {242u, 243u, 255u}) {
+        std::string s;
+        while (s.size() + lo.size() <= n - 1) s += lo;
+        nazwy.push_back(std::string(n - s.size(), 'b') + s);
+    }
+    int blad = 0;
+    zip_t* za = zip_open(sciezka("dlugie.zip").c_str(), ZIP_CREATE | ZIP_TRUNCATE, &blad);
+    ASSERT_NE(za, nullptr);
+    for (const std::string& n : nazwy)
+        ASSERT_GE(zip_file_add(za, n.c_str(), zip_source_buffer(za, n.data(), n.size(), 0), ZIP_FL_ENC_RAW), 0);
+    ASSERT_EQ(zip_close(za), 0);
+    zapisz(sciezka("we/" + nazwy.front()), Bajty{'s', 't', 'a', 'r', 'y'});
+    ASSERT_EQ(ab_unzip(sciezka("dlugie.zip").c_str(), sciezka("we").c_str()), static_cast<int>(nazwy.size()));
+    for (const std::string& n : nazwy) {
+        SCOPED_TRACE(n.size());
+        EXPECT_EQ(czytaj(sciezka("we/" + n)), Bajty(n.begin(), n.end()));
+    }
+    EXPECT_EQ(zawartosc("we").size(), nazwy.size());
+}

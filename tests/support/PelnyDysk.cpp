@@ -34,9 +34,10 @@ QByteArray awariaFolderu(const QString& folder) {
     return f + ":zapis;" + f + ":oproznienie;" + f + ":zatwierdzenie";
 }
 
-PelnyDysk::PelnyDysk(QString folder, qint64 rozmiar) : folder_(std::move(folder)) {
+PelnyDysk::PelnyDysk(QString folder, qint64 rozmiar, int wezly) : folder_(std::move(folder)) {
     QDir().mkpath(folder_);
-    const QByteArray opcje = "size=" + QByteArray::number(rozmiar) + ",mode=0700";
+    QByteArray opcje = "size=" + QByteArray::number(rozmiar) + ",mode=0700";
+    if (wezly > 0) opcje += ",nr_inodes=" + QByteArray::number(wezly);
     zamontowany_ = ::geteuid() == 0 && wlasnaPrzestrzenMontowania() &&
                    ::mount("tmpfs", QFile::encodeName(folder_).constData(), "tmpfs", MS_NOSUID | MS_NODEV, opcje.constData()) == 0;
 }

@@ -11,8 +11,9 @@ namespace klient::test {
 
 class PelnyDysk {
 public:
-    // Makes the folder (it must not exist yet) and mounts it when it can.
-    explicit PelnyDysk(QString folder, qint64 rozmiar = 8 << 20);
+    // Makes the folder (it must not exist yet) and mounts it when it can; `wezly`: at most
+    // so many files and folders on it, the folder itself among them (0: no limit of its own).
+    explicit PelnyDysk(QString folder, qint64 rozmiar = 8 << 20, int wezly = 0);
     ~PelnyDysk();
     PelnyDysk(const PelnyDysk&) = delete;
     PelnyDysk& operator=(const PelnyDysk&) = delete;

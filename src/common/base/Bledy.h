@@ -24,6 +24,9 @@ public:
     using Blad::Blad;
     // The database was busy or locked by another connection: the work may be repeated.
     virtual bool zajeta() const { return false; }
+    // The disk under the database is full or failing: the description says so and names
+    // the folder.
+    virtual bool dysk() const { return false; }
     // The row an optimistic update or delete aimed at was changed or deleted by another user.
     static constexpr long ZmienionyPrzezInnego = -2147217864;
 };

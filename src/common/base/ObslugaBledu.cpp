@@ -73,7 +73,7 @@ QString zapiszWpis(const QString& tresc, int limit) noexcept {
 
 BiezacyBlad zBledu(const Blad& b) {
     const auto* baza = dynamic_cast<const BladBazy*>(&b);
-    return {static_cast<qint32>(b.numer()), b.zrodlo(), b.opis(), baza && baza->zajeta()};
+    return {static_cast<qint32>(b.numer()), b.zrodlo(), b.opis(), baza && baza->zajeta(), baza && baza->dysk()};
 }
 
 BiezacyBlad zWyjatku(const std::exception& e) {
@@ -118,8 +118,10 @@ bool ObslugaBledu(const QString& etykieta, const BiezacyBlad& blad) {
         const QString dopisek = dziennik.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + dziennik;
         switch (blad.numer) {
         case BladOgolnyDostawcy:
-            // A busy database is not the transfer counter's fault.
+            // A busy database or a full disk is not the transfer counter's fault: the disk's
+            // failure says its reason and folder in the description.
             MsgBox(tekst + (blad.zajeta ? QStringLiteral("\r\n\r\n Baza danych jest zajęta przez inne stanowisko. Spróbuj ponownie za chwilę.")
+                            : blad.dysk ? QString()
                                         : QStringLiteral("\r\n\r\n Jeżeli wprowadasz nowy przelew to sprawdz parametr ostatni numer przelewu"))
                    + dopisek);
             return false;

@@ -21,6 +21,9 @@ struct BiezacyBlad {
     QString opis;
     // The database was busy: another terminal held it past the wait (a provider failure).
     bool zajeta = false;
+    // The disk under the database is full or failing: the description names the reason
+    // and the folder (a provider failure).
+    bool dysk = false;
 };
 
 // Numbers the handler explains with a fixed text of its own.
@@ -38,7 +41,8 @@ BiezacyBlad opisBledu(const std::exception_ptr& e);
 // true when the general message was shown, false when one of the three fixed
 // explanations was (a provider failure, a row changed by another user, no printer):
 // a provider failure whose cause was a busy database says so instead of pointing at
-// the transfer counter;
+// the transfer counter, and one of a full or failing disk says only that (its reason
+// and folder);
 // a list on screen then refreshes its view.
 bool ObslugaBledu(const QString& etykieta, const BiezacyBlad& blad);
 bool ObslugaBledu(const QString& etykieta, const std::exception& e);

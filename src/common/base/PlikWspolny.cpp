@@ -1,11 +1,13 @@
 #include "common/base/PlikWspolny.h"
 
 #include "common/base/PunktPrzerwania.h"
+#include "common/base/ZapisPliku.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstring>
 
 #include <fcntl.h>
@@ -143,6 +145,9 @@ QString OpisBleduPlikuWspolnego(const QString& sciezka, int blad, const QString&
     if (blad == EEXIST)
         return QStringLiteral("W miejscu pliku %1 powstał inny plik, który nie zostanie nadpisany.\r\nUsuń go i powtórz.")
             .arg(sciezka);
+    // Only the making of a file meets a full disk.
+    if (blad == ENOSPC || blad == EDQUOT)
+        return QStringLiteral("Nie można utworzyć pliku %1: %2").arg(sciezka, PrzyczynaBleduZapisu(blad));
     return QStringLiteral("Nie można otworzyć pliku %1: %2").arg(sciezka, QString::fromLocal8Bit(std::strerror(blad)));
 }
 

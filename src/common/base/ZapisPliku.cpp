@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <ctime>
 
@@ -142,6 +143,18 @@ int otworzFolder(const QString& sciezka, int flagi) {
 
 } // namespace
 
+QByteArray NazwaObok(const QByteArray& sciezka, const QByteArray& dodatek) {
+    const qsizetype poczatek = sciezka.lastIndexOf('/') + 1;
+    const qsizetype najwiecej = NAME_MAX - dodatek.size();
+    qsizetype koniec = sciezka.size();
+    if (koniec - poczatek > najwiecej) {
+        koniec = poczatek + najwiecej;
+        // Not inside a character of several bytes.
+        while (koniec > poczatek && (static_cast<unsigned char>(sciezka[koniec]) & 0xC0) == 0x80) --koniec;
+    }
+    return sciezka.left(koniec) + dodatek;
+}
+
 QString PrzyczynaBleduZapisu(int kod) {
     QString p;
     switch (kod) {
@@ -205,7 +218,7 @@ void ZapisPliku::zamknijIZglos(int kod) {
 // under its name once locked. Its mode and group are set through the descriptor.
 int ZapisPliku::nowyPlikRoboczy(QByteArray& nazwa, int& kod) const {
     for (int proba = 0; proba < 16; ++proba) {
-        nazwa = nazwa_ + ".~" + random().bajty(6).toHex();
+        nazwa = NazwaObok(nazwa_, ".~" + random().bajty(6).toHex());
         const int fd = ::openat(katalog_, nazwa.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
                                 tryb_ ? tryb_ : 0666);
         kod = errno;
@@ -642,7 +655,7 @@ void ZapisPliku::umiesc() {
             struct stat przed;
             bylPoprzedni_ = ::fstatat(katalog_, nazwa_.constData(), &przed, AT_SYMLINK_NOFOLLOW) == 0;
             if (zachowaj_ && bylPoprzedni_ && S_ISREG(przed.st_mode)) {
-                kopia = nazwa_ + ".~" + random().bajty(6).toHex();
+                kopia = NazwaObok(nazwa_, ".~" + random().bajty(6).toHex());
                 if (::linkat(katalog_, nazwa_.constData(), katalog_, kopia.constData(), 0) != 0) kopia.clear();
             }
             wynik = ::renameat(katalog_, tymczasowy_.constData(), katalog_, nazwa_.constData());

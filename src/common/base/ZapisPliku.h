@@ -153,6 +153,11 @@ int UsunPorzuconePlikiRobocze(const QString& folder, std::optional<BlokadyPlikow
 // the system's own description of `kod` (an errno value) last.
 QString PrzyczynaBleduZapisu(int kod);
 
+// A work name beside `sciezka` (a path or a bare name, as the system's bytes): its name and
+// `dodatek` after it, the name cut short (between whole characters) where the two would pass
+// the system's 255 bytes, so that a work file can be made beside any target the system takes.
+QByteArray NazwaObok(const QByteArray& sciezka, const QByteArray& dodatek);
+
 // Test programs only: a write of the named file fails as on a full disk. `opis` is a list
 // of "<name>:<step>" joined by ';', where <name> is a file name (every file of that
 // name) or an absolute folder (every file below it) and <step> is "zapis" (each write),

@@ -1,0 +1,183 @@
+// The compaction in the database's folder shared by a group (2770), with another user of
+// the group watching the folder (inotify) and swapping each name the compaction makes (its
+// work folder, the database's name) for a link to a user's private file, a link to nothing,
+// a pipe, a folder or a file of his own, at the moment it appears or at a step after. The
+// other user is a process of its own (uid and group 65534); each step of the compaction
+// waits until he has seen the folder's events so far and acted, so every round is the race
+// at that step, without a pause.
+#include "common/base/Globalne.h"
+#include "db/Kopie.h"
+#include "db/Obecnosc.h"
+#include "db/PunktPrzerwania.h"
+#include "BazaOtwarta.h"
+#include "ObcyObserwator.h"
+#include "PelnyDysk.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+using namespace klient;
+using namespace klient::db;
+using test::Obserwowany;
+using test::GrupaBazy;
+using test::InnyUzytkownik;
+using test::Obserwator;
+using test::Podrzut;
+
+namespace {
+
+const char* const Punkty[] = {"kopia-folder", "kopia-robocza-utworzona", "kopia-przed-zamiana", "kompaktowanie-tryb",
+                              "kompaktowanie-przed-zamiana", "kompaktowanie-po-zamianie"};
+constexpr int PierwszyPoEksporcie = 2;   // from this point on the compacted file is written
+
+class KompaktowanieObcyTest : public test::BazaOtwarta {
+protected:
+    void SetUp() override {
+        BazaOtwarta::SetUp();
+        if (::geteuid() != 0) GTEST_SKIP() << "another user needs root";
+        // The database's folder is a file system of its own in memory (its flushes cost
+        // nothing), so that the program folder lies on another one: the database before is
+        // kept there as a copy read through its descriptor.
+        QDir(G().KatalogBazy).removeRecursively();
+        dysk_ = std::make_unique<test::PelnyDysk>(G().KatalogBazy, 64 << 20);
+        // A small database under the installation's key: every round compacts it.
+        {
+            Polaczenie p;
+            p.otworz(SciezkaBazy(), KluczBazy(), true);
+            p.wykonaj(QStringLiteral("CREATE TABLE Dziennik (Tresc TEXT)"));
+            p.BeginTrans();
+            for (int i = 0; i < Wierszy; ++i) p.wykonaj(QStringLiteral("INSERT INTO Dziennik VALUES (?)"), {QStringLiteral("linia %1").arg(i)});
+            p.CommitTrans();
+        }
+        Env().ustawBaze(SciezkaBazy(), KluczBazy());
+        Env().otworz();
+        // The folder and the database are the group's, as an administrator sets them up.
+        ASSERT_EQ(::chmod(QFile::encodeName(katalog()).constData(), 0711), 0);
+        for (const QString& p : {G().KatalogBazy, SciezkaBazy()})
+            ASSERT_EQ(::chown(QFile::encodeName(p).constData(), 0, GrupaBazy), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(G().KatalogBazy).constData(), 02770), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(SciezkaBazy()).constData(), 0660), 0);
+        // A private file of the user, which no link may make the program read or write.
+        QFile f(prywatny());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("tajne");
+        f.close();
+        ASSERT_EQ(::chmod(QFile::encodeName(prywatny()).constData(), 0600), 0);
+    }
+    void TearDown() override {
+        for (const char* p : Punkty) ustawAkcjePunktu(p, nullptr);
+        BazaOtwarta::TearDown();
+        dysk_.reset();
+    }
+    static constexpr int Wierszy = 50;
+    std::unique_ptr<test::PelnyDysk> dysk_;
+    QString prywatny() const { return QDir(katalog()).filePath(QStringLiteral("prywatny")); }
+    QString odlozony() const { return QDir(G().KatalogBazy).filePath(QStringLiteral("odlozony")); }
+    QString poprzednia() const { return QDir(G().KatalogProgramu).filePath(QStringLiteral("tqklien0.mdb")); }
+    static struct stat stan(const QString& sciezka) {
+        struct stat s {};
+        if (::lstat(QFile::encodeName(sciezka).constData(), &s) != 0) s.st_mode = 0;
+        return s;
+    }
+    qint64 wiersze(const QString& plik) {
+        Polaczenie p;
+        p.otworz(plik, KluczBazy());
+        return p.wartosc(QStringLiteral("SELECT count(*) FROM Dziennik")).toLongLong();
+    }
+};
+
+TEST_F(KompaktowanieObcyTest, AnotherUserSwappingEachNameNeverGetsHisFileInTheDatabasesPlace) {
+    struct Runda {
+        Obserwowany cel;
+        int krok;
+        Podrzut podrzut;
+    };
+    std::vector<Runda> rundy;
+    for (const Podrzut p : {Podrzut::Dowiazanie, Podrzut::DowiazanieDoBrakujacego, Podrzut::Kolejka, Podrzut::Katalog,
+                            Podrzut::ObcyPlik}) {
+        for (int krok = 0; krok < 5; ++krok) rundy.push_back({Obserwowany::FolderRoboczy, krok, p});
+        rundy.push_back({Obserwowany::Baza, 5, p});
+    }
+    ASSERT_GE(rundy.size(), 30u);
+    for (const Runda& r : rundy) {
+        SCOPED_TRACE(std::string(r.cel == Obserwowany::Baza ? "baza " : "folder ") + Punkty[r.krok] + " "
+                     + std::to_string(static_cast<int>(r.podrzut)));
+        const struct stat przed = stan(SciezkaBazy());
+        Obserwator obcy(G().KatalogBazy, prywatny(), odlozony(), r.cel, r.krok, r.podrzut);
+        ASSERT_TRUE(obcy.dziala());
+        for (const char* p : Punkty) ustawAkcjePunktu(p, [&] { obcy.krok(); });
+        okna->pokazane.clear();
+        dziennik.clear();
+        kompaktowanie(false, zapisz());
+        for (const char* p : Punkty) ustawAkcjePunktu(p, nullptr);
+        obcy.zakoncz();
+        ASSERT_TRUE(obcy.dzialal());
+        ASSERT_EQ(teksty().size(), 1);
+        const QString tekst = teksty().first();
+        const struct stat po = stan(SciezkaBazy());
+        // The private file is as it was, and nothing named by a link came to be.
+        EXPECT_EQ(stan(prywatny()).st_mode & 0777, 0600u);
+        EXPECT_EQ(stan(prywatny()).st_size, 5);
+        EXPECT_EQ(stan(prywatny() + QStringLiteral(".brak")).st_mode, 0u);
+        // No work folder of the compaction is left (a folder of that name may be his).
+        for (const QString& n : QDir(G().KatalogBazy).entryList({QStringLiteral("tqklienX.*")}, QDir::AllEntries | QDir::System))
+            EXPECT_EQ(stan(QDir(G().KatalogBazy).filePath(n)).st_uid, InnyUzytkownik) << n.toStdString();
+        if (r.cel == Obserwowany::Baza && r.podrzut == Podrzut::Katalog) {
+            // A folder cannot be replaced: the operator is told where the database lies.
+            EXPECT_TRUE(tekst.contains(QStringLiteral("w jego miejscu jest folder"))) << tekst.toStdString();
+            EXPECT_TRUE(tekst.endsWith(QStringLiteral("Baza danych sprzed kompaktowania jest zachowana w pliku %1.").arg(poprzednia())))
+                << tekst.toStdString();
+            EXPECT_EQ(wiersze(poprzednia()), Wierszy);
+            Env().zamknij();
+            ASSERT_EQ(::rmdir(QFile::encodeName(SciezkaBazy()).constData()), 0);
+            ASSERT_EQ(::rename(QFile::encodeName(odlozony()).constData(), QFile::encodeName(SciezkaBazy()).constData()), 0);
+            Env().otworz();
+            continue;
+        }
+        const bool zakonczone = r.cel == Obserwowany::Baza || r.krok >= PierwszyPoEksporcie;
+        if (zakonczone) {
+            EXPECT_EQ(tekst, QStringLiteral("Kompaktowanie zakończono poprawnie"));
+            EXPECT_NE(po.st_ino, przed.st_ino);
+            EXPECT_EQ(dziennik, QStringList{QStringLiteral("Kompaktowanie bazy danych")});
+        } else {
+            // The engine found at the work file's name no file made here: refused, told.
+            EXPECT_TRUE(tekst.startsWith(QStringLiteral("Zabezpieczenie bazy danych - błąd"))) << tekst.toStdString();
+            EXPECT_EQ(po.st_ino, przed.st_ino);
+            EXPECT_TRUE(dziennik.isEmpty());
+        }
+        // The database's name holds a regular file of the user's, shared with the group as
+        // before, with every row, and the program works on it.
+        EXPECT_TRUE(S_ISREG(po.st_mode));
+        EXPECT_EQ(po.st_uid, ::geteuid());
+        EXPECT_EQ(po.st_gid, GrupaBazy);
+        EXPECT_EQ(po.st_mode & 07777, 0660u);
+        EXPECT_TRUE(Env().polaczona());
+        EXPECT_EQ(Env().dbBaza().wartosc(QStringLiteral("SELECT count(*) FROM Dziennik")).toLongLong(), Wierszy);
+        if (r.cel == Obserwowany::FolderRoboczy) {
+            // What he put at the folder's name is his and stays; the folder he took away,
+            // the user's own, is gone.
+            const struct stat jego = stan(QFile::decodeName(obcy.nazwa()));
+            EXPECT_EQ(jego.st_uid, InnyUzytkownik);
+            EXPECT_NE(jego.st_mode, 0u);
+            EXPECT_EQ(stan(odlozony()).st_mode, 0u);
+            if (S_ISDIR(jego.st_mode)) ::rmdir(obcy.nazwa().constData());
+            else ::unlink(obcy.nazwa().constData());
+        } else {
+            // What he put at the database's name was replaced; the compacted file he moved
+            // away is a second name of the database.
+            EXPECT_EQ(stan(odlozony()).st_ino, po.st_ino);
+            ::unlink(QFile::encodeName(odlozony()).constData());
+        }
+    }
+}
+
+} // namespace
