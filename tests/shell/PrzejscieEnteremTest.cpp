@@ -17,6 +17,7 @@
 #include "authorization/formy/frmZmianaHaslaOperatora.h"
 #include "common/Hasla.h"
 #include "common/formy/MaleDialogi.h"
+#include "common/formy/Modalne.h"
 #include "common/formy/frmDaneBanku.h"
 #include "counterparties/formy/frmCSV.h"
 #include "counterparties/formy/frmKontrahenci.h"
