@@ -29,7 +29,7 @@ using namespace klient;
 using namespace klient::db;
 using test::Obserwowany;
 using test::GrupaBazy;
-using test::InnyUzytkownik;
+using test::UidInnego;
 using test::Obserwator;
 using test::Podrzut;
 
@@ -130,7 +130,7 @@ TEST_F(KompaktowanieObcyTest, AnotherUserSwappingEachNameNeverGetsHisFileInTheDa
         EXPECT_EQ(stan(prywatny() + QStringLiteral(".brak")).st_mode, 0u);
         // No work folder of the compaction is left (a folder of that name may be his).
         for (const QString& n : QDir(G().KatalogBazy).entryList({QStringLiteral("tqklienX.*")}, QDir::AllEntries | QDir::System))
-            EXPECT_EQ(stan(QDir(G().KatalogBazy).filePath(n)).st_uid, InnyUzytkownik) << n.toStdString();
+            EXPECT_EQ(stan(QDir(G().KatalogBazy).filePath(n)).st_uid, UidInnego) << n.toStdString();
         if (r.cel == Obserwowany::Baza && r.podrzut == Podrzut::Katalog) {
             // A folder cannot be replaced: the operator is told where the database lies.
             EXPECT_TRUE(tekst.contains(QStringLiteral("w jego miejscu jest folder"))) << tekst.toStdString();
@@ -166,7 +166,7 @@ TEST_F(KompaktowanieObcyTest, AnotherUserSwappingEachNameNeverGetsHisFileInTheDa
             // What he put at the folder's name is his and stays; the folder he took away,
             // the user's own, is gone.
             const struct stat jego = stan(QFile::decodeName(obcy.nazwa()));
-            EXPECT_EQ(jego.st_uid, InnyUzytkownik);
+            EXPECT_EQ(jego.st_uid, UidInnego);
             EXPECT_NE(jego.st_mode, 0u);
             EXPECT_EQ(stan(odlozony()).st_mode, 0u);
             if (S_ISDIR(jego.st_mode)) ::rmdir(obcy.nazwa().constData());

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QString>
 
+#include "InnyUzytkownik.h"
+
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/inotify.h>
@@ -17,8 +19,7 @@
 
 namespace klient::test {
 
-constexpr uid_t InnyUzytkownik = 65534;
-constexpr gid_t GrupaBazy = 65534;
+constexpr gid_t GrupaBazy = GidInnego;
 
 enum class Podrzut { Dowiazanie, DowiazanieDoBrakujacego, Kolejka, Katalog, ObcyPlik };
 enum class Obserwowany { FolderRoboczy, Baza };
@@ -76,8 +77,7 @@ public:
 private:
     static int dzialaj(const QByteArray& katalog, const QByteArray& prywatny, const QByteArray& odlozony, Obserwowany cel, int krok,
                        Podrzut podrzut, const QByteArray& przedrostek, int we, int wy) {
-        const gid_t grupy[] = {GrupaBazy};
-        if (::setgroups(1, grupy) != 0 || ::setgid(GrupaBazy) != 0 || ::setuid(InnyUzytkownik) != 0) return 97;
+        if (!zostanInnym()) return 97;
         const int in = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         if (in < 0 || ::inotify_add_watch(in, katalog.constData(), IN_CREATE | IN_MOVED_TO) < 0) return 98;
         char c = 'g';

@@ -272,7 +272,7 @@ TEST_F(OtworzBazeTest, AnotherUserSwappingTheFirstStartsWorkFolderNeverGetsHisFi
                 EXPECT_EQ(wersja(), QStringLiteral("123"));
             }
             const struct stat s = stan(jego);
-            EXPECT_EQ(s.st_uid, test::InnyUzytkownik);
+            EXPECT_EQ(s.st_uid, test::UidInnego);
             EXPECT_NE(s.st_mode, 0u);
             EXPECT_EQ(stan(odlozony).st_mode, 0u);
             if (S_ISDIR(s.st_mode)) ::rmdir(obcy.nazwa().constData());

@@ -19,6 +19,12 @@ inline constexpr gid_t GidInnego = 65534;
 // Whether the tests can act as another user (they run as root).
 inline bool moznaJakoInny() { return ::geteuid() == 0; }
 
+// In a child process: gives up root for the other user, in his group only.
+inline bool zostanInnym() {
+    const gid_t grupy[] = {GidInnego};
+    return ::setgroups(1, grupy) == 0 && ::setgid(GidInnego) == 0 && ::setuid(UidInnego) == 0;
+}
+
 // The other user, a process started once and kept for many actions (a process started
 // for each costs much in a large test program): each command is handed to `obsluga` in that
 // user's process, and the call returns when it has been carried out.
@@ -31,8 +37,7 @@ public:
         if (pid_ == 0) {
             ::close(doNiego[1]);
             ::close(odNiego[0]);
-            const gid_t grupy[] = {GidInnego};
-            if (::setgroups(1, grupy) != 0 || ::setgid(GidInnego) != 0 || ::setuid(UidInnego) != 0) ::_exit(97);
+            if (!zostanInnym()) ::_exit(97);
             for (;;) {
                 quint32 n = 0;
                 if (::read(doNiego[0], &n, sizeof n) != sizeof n) ::_exit(0);
