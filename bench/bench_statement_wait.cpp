@@ -26,7 +26,9 @@
 // program's setting).
 //
 // Batches: any of MT940, SIMP, ELIXIR, and PISARZ (no batch: the other terminal alone for 5 s,
-// the floor of its waits). Prints for each run: the batch's time with the other terminal and alone, the numbers taken,
+// the floor of its waits). Prints for each run: the batch's time with the other terminal and alone,
+// the pages its connection read from the file (beside and alone: what the other terminal's
+// commits made it read again, and the pieces read again), the numbers taken,
 // the median, 99th percentile and longest wait, the waits over 250 ms and over 1 s, the takings
 // that failed, and the batch process's peak memory.
 #include "answers/Historia.h"
@@ -64,6 +66,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -119,6 +122,13 @@ void przygotuj(const QString& katalog, int ile) {
                        {"Data_przygotowania", DataISO(kDo)}, {"Priorytet", 1}, {"Zus", QStringLiteral(" ")}, {"Elixir", true},
                        {"Strona", QStringLiteral("1")}, {"Operator", 1}, {"Modul_2", QStringLiteral("R")}, {"Numer_transmisji", 0},
                        {"Numer_transmisji_2", 0}, {"Autoryzacje", QStringLiteral("  /  ")}, {"Statut", 1}, {"NumerPaczki", 0}});
+}
+
+// Pages the batch's connection has read from the file (its cache's misses) so far.
+qint64 strony() {
+    int biezace = 0, szczyt = 0;
+    sqlite3_db_status(db::Env().dbBaza().uchwyt(), SQLITE_DBSTATUS_CACHE_MISS, &biezace, &szczyt, 0);
+    return biezace;
 }
 
 enum class Pisarz { Numery, Przelewy, Ksiegowania, Tytul, Terminal };
@@ -256,8 +266,10 @@ void przebieg(const QString& katalog, Format f, bool wKawalkach, Pisarz pisarz, 
     // The batch alone first: its own time, without the other terminal's commits.
     auto t0 = std::chrono::steady_clock::now();
     double c0 = bench::czasCpu();
+    qint64 s0 = strony();
     wsad();
     const double sam = bench::sekundyOd(t0), samCpu = bench::czasCpu() - c0;
+    const qint64 samStrony = strony() - s0;
     const QString wyjscie = katalog + QStringLiteral("/terminal.txt");
     int stop[2], gotowy[2];
     if (::pipe(stop) != 0 || ::pipe(gotowy) != 0) std::exit(3);
@@ -274,8 +286,10 @@ void przebieg(const QString& katalog, Format f, bool wKawalkach, Pisarz pisarz, 
     const auto t = std::chrono::steady_clock::now();
     zPisarzem = true;
     c0 = bench::czasCpu();
+    s0 = strony();
     wsad();
     const double sekundy = bench::sekundyOd(t), cpu = bench::czasCpu() - c0;
+    const qint64 stronyObok = strony() - s0;
     (void)::write(stop[1], "s", 1);
     int stan = 0;
     ::waitpid(pid, &stan, 0);
@@ -305,11 +319,12 @@ void przebieg(const QString& katalog, Format f, bool wKawalkach, Pisarz pisarz, 
     ::getrusage(RUSAGE_SELF, &r);
     double obciazenie[1] = {0};
     ::getloadavg(obciazenie, 1);
-    std::printf("%-9s %-12s %-11s para %d, obciazenie %.1f, szczyt %ld MB, wsad %6.2f s (sam %6.2f s, %.2f x), cpu %6.2f s (sam %6.2f s, %.2f x), zapisow %4zu, mediana %6.1f ms, 99%% %7.1f ms, najdluzej %8.1f ms (od %.2f s), "
+    std::printf("%-9s %-12s %-11s para %d, obciazenie %.1f, szczyt %ld MB, wsad %6.2f s (sam %6.2f s, %.2f x), cpu %6.2f s (sam %6.2f s, %.2f x), stron %lld (sam %lld), zapisow %4zu, mediana %6.1f ms, 99%% %7.1f ms, najdluzej %8.1f ms (od %.2f s), "
                 "ponad 250 ms %ld, ponad 1 s %ld, bledy %d, niezapisane %ld\n",
                 f == MT940 ? "MT940" : f == SIMP ? "SIMP" : f == ELIXIR ? "ELIXIR-O" : "PISARZ", wKawalkach ? "w kawalkach" : "w calosci", nazwa(pisarz),
                 para, obciazenie[0], r.ru_maxrss / 1024,
-                sekundy, sam, sekundy / sam, cpu, samCpu, samCpu > 0 ? cpu / samCpu : 0.0,
+                sekundy, sam, sekundy / sam, cpu, samCpu, samCpu > 0 ? cpu / samCpu : 0.0, static_cast<long long>(stronyObok),
+                static_cast<long long>(samStrony),
                 czasy.size(), czasy.empty() ? 0.0 : bench::mediana(czasy),
                 czasy.empty() ? 0.0 : czasy[czasy.size() * 99 / 100], czasy.empty() ? 0.0 : czasy.back(), kiedy,
                 static_cast<long>(ponad(250)), static_cast<long>(ponad(1000)), bledy, static_cast<long>(niezapisane));

@@ -189,6 +189,10 @@ qint64 milisekundy() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// A writer's pauses while it waits for readers: short for this long, then as any other.
+constexpr int PauzaZapisuMs = 2;
+constexpr qint64 PoczatekGestegoCzekaniaMs = 250;
+
 // A pause of 1 .. 2^proba ms (at most `najdluzej`), drawn afresh each time, so that
 // terminals waiting for one lock do not wake in step and none is starved.
 int pauzaMs(int proba, int najdluzej) {
@@ -247,8 +251,14 @@ int Polaczenie::czekaj(void* polaczenie, int proba) {
     auto* p = static_cast<Polaczenie*>(polaczenie);
     const qint64 teraz = milisekundy();
     if (proba == 0) p->poczatekOczekiwania_ = teraz;
-    if (teraz - p->poczatekOczekiwania_ >= p->limitOczekiwania_) return 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(pauzaMs(proba, p->najdluzszaPauza_)));
+    const qint64 czeka = teraz - p->poczatekOczekiwania_;
+    if (czeka >= p->limitOczekiwania_) return 0;
+    // Inside its own write transaction the connection waits only for readers to let the
+    // file go (its commit, or pages it spills): it holds the lock that keeps new readers
+    // out, so while it sleeps a walk in pieces that has let go cannot take its next piece.
+    // Such a walk lets go within a piece's time: the first moments are looked at finely.
+    const bool zapis = p->poziom_ > 0 && czeka < PoczatekGestegoCzekaniaMs;
+    std::this_thread::sleep_for(std::chrono::milliseconds(pauzaMs(proba, zapis ? PauzaZapisuMs : p->najdluzszaPauza_)));
     return 1;
 }
 

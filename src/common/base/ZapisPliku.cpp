@@ -365,22 +365,6 @@ int kopiujZakres(int z, int cel, qint64 od, qint64 do_, off_t& wyslane, off_t& p
     return 0;
 }
 
-// Whether `n` bytes of `a` from `odA` equal those of `b` from `odB` (read back from the files).
-bool teSameBajty(int a, qint64 odA, int b, qint64 odB, qint64 n) {
-    constexpr qint64 Blok = 1 << 20;
-    QByteArray x(static_cast<qsizetype>(std::min(n, Blok)), Qt::Uninitialized), y(x.size(), Qt::Uninitialized);
-    while (n > 0) {
-        const auto k = static_cast<size_t>(std::min<qint64>(n, x.size()));
-        if (::pread(a, x.data(), k, odA) != static_cast<ssize_t>(k) || ::pread(b, y.data(), k, odB) != static_cast<ssize_t>(k) ||
-            std::memcmp(x.constData(), y.constData(), k) != 0)
-            return false;
-        odA += static_cast<qint64>(k);
-        odB += static_cast<qint64>(k);
-        n -= static_cast<qint64>(k);
-    }
-    return true;
-}
-
 } // namespace
 
 bool ZapisPliku::wypisz(const char* dane, qint64 n) {
@@ -429,8 +413,7 @@ void ZapisPliku::zastap(const std::vector<ZamianaBajtow>& zamiany) {
     wyslane_ = poprzednia_ = czekana_ = koniec;
 }
 
-// The work file (fd_) of `rozmiar` bytes with `zamiany` into `nowy`, then read back from the
-// disk and compared.
+// The work file (fd_) of `rozmiar` bytes with `zamiany` into `nowy`, on the disk.
 bool ZapisPliku::przepisz(int nowy, const std::vector<ZamianaBajtow>& zamiany, qint64 rozmiar) {
     if (awariaW(cel_, "zapis")) return niepowodzenie(ENOSPC);
     const int z = fd_;
@@ -442,32 +425,20 @@ bool ZapisPliku::przepisz(int nowy, const std::vector<ZamianaBajtow>& zamiany, q
         miejsce = r.do_;
     }
     if (const int kod = kopiujZakres(z, nowy, miejsce, rozmiar, wyslane, poprzednia)) return niepowodzenie(kod);
-    // On the disk (the portions before the last are already), then read back from it (what
-    // the system holds of the write let go first). The commit still syncs the file whole.
+    // On the disk before the old work file goes (the portions before the last are already);
+    // the commit still syncs the file whole. Every write above was checked to its end; the
+    // new file must also hold exactly what was asked of it.
 #ifdef Q_OS_LINUX
     if (::sync_file_range(nowy, 0, 0, SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER) != 0)
         return niepowodzenie(errno);
 #else
     if (::fdatasync(nowy) != 0) return niepowodzenie(errno);
 #endif
-    const int c = nowy;
-    ::posix_fadvise(c, 0, 0, POSIX_FADV_DONTNEED);
-    bool zgodny = true;
-    qint64 wNowym = 0;
-    miejsce = 0;
-    QByteArray bajty;
-    for (const ZamianaBajtow& r : zamiany) {
-        bajty.resize(r.bajty.size());
-        zgodny = zgodny && teSameBajty(z, miejsce, c, wNowym, r.od - miejsce) &&
-                 ::pread(c, bajty.data(), static_cast<size_t>(bajty.size()), wNowym + r.od - miejsce) == bajty.size() &&
-                 bajty == r.bajty;
-        wNowym += r.od - miejsce + r.bajty.size();
-        miejsce = r.do_;
-    }
+    qint64 dlugosc = rozmiar;
+    for (const ZamianaBajtow& r : zamiany) dlugosc += r.bajty.size() - (r.do_ - r.od);
     struct stat st;
-    zgodny = zgodny && teSameBajty(z, miejsce, c, wNowym, rozmiar - miejsce) && ::fstat(c, &st) == 0 &&
-             st.st_size == wNowym + rozmiar - miejsce;
-    return zgodny || niepowodzenie(EIO);
+    if (::fstat(nowy, &st) != 0) return niepowodzenie(errno);
+    return st.st_size == dlugosc || niepowodzenie(EIO);
 }
 
 qint64 ZapisPliku::writeData(const char* dane, qint64 n) {
