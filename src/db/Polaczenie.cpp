@@ -253,11 +253,11 @@ int Polaczenie::czekaj(void* polaczenie, int proba) {
     if (proba == 0) p->poczatekOczekiwania_ = teraz;
     const qint64 czeka = teraz - p->poczatekOczekiwania_;
     if (czeka >= p->limitOczekiwania_) return 0;
-    // Inside its own write transaction the connection waits only for readers to let the
-    // file go (its commit, or pages it spills): it holds the lock that keeps new readers
-    // out, so while it sleeps a walk in pieces that has let go cannot take its next piece.
-    // Such a walk lets go within a piece's time: the first moments are looked at finely.
-    const bool zapis = p->poziom_ > 0 && czeka < PoczatekGestegoCzekaniaMs;
+    // A writer waits mostly for readers to let the file go (its commit, or pages it
+    // spills): it then holds the lock that keeps new readers out, so while it sleeps a walk
+    // in pieces that has let go cannot take its next piece. Such a walk lets go within a
+    // piece's time: the first moments are looked at finely.
+    const bool zapis = p->pisze() && czeka < PoczatekGestegoCzekaniaMs;
     std::this_thread::sleep_for(std::chrono::milliseconds(pauzaMs(proba, zapis ? PauzaZapisuMs : p->najdluzszaPauza_)));
     return 1;
 }
@@ -331,10 +331,20 @@ void Polaczenie::rzucBlad(int kod, const QString& kontekst) const {
 
 int Polaczenie::rozmiarStrony() const { return static_cast<int>(wartosc(QStringLiteral("PRAGMA page_size")).toLongLong()); }
 
+template <typename F> auto Polaczenie::jakoZapis(F&& krok) const {
+    struct Licznik {
+        int& n;
+        explicit Licznik(int& l) : n(++l) {}
+        ~Licznik() { --n; }
+    } licznik(zapisBezTransakcji_);
+    return krok();
+}
+
 void Polaczenie::wykonaj(const QString& sql) {
     if (!db_) rzucBlad(SQLITE_MISUSE);
     char* err = nullptr;
-    const int rc = sqlite3_exec(db_, utf8(sql).constData(), nullptr, nullptr, &err);
+    // The program's own statements: they write, or begin and end transactions.
+    const int rc = jakoZapis([&] { return sqlite3_exec(db_, utf8(sql).constData(), nullptr, nullptr, &err); });
     if (rc != SQLITE_OK) {
         const QString opis = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_free(err);
@@ -492,7 +502,8 @@ Zapytanie& Zapytanie::bindAll(const QVariantList& parametry) {
 }
 
 bool Zapytanie::krok() {
-    const int rc = sqlite3_step(st_);
+    const bool zapis = !sqlite3_stmt_readonly(st_) && sqlite3_get_autocommit(sqlite3_db_handle(st_));
+    const int rc = zapis ? p_->jakoZapis([&] { return sqlite3_step(st_); }) : sqlite3_step(st_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
     p_->rzucBlad(rc, QString::fromUtf8(sqlite3_sql(st_)).left(200));
