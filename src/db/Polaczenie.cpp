@@ -4,6 +4,7 @@
 #include "common/base/Formatowanie.h"
 #include "db/Kursor.h"
 #include "db/PlikiSilnika.h"
+#include "db/PunktPrzerwania.h"
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
@@ -245,6 +246,14 @@ sqlite3* otworzZKluczem(const QString& sciezka, const QByteArray& klucz, int fla
     return db;
 }
 
+// Whether the connection holds the write lock of its database (a lock the engine keeps
+// in its file; asked of the file, without a system call).
+bool trzymaZapis(sqlite3* db) {
+    int zamek = SQLITE_LOCK_NONE;
+    return db && sqlite3_file_control(db, "main", SQLITE_FCNTL_LOCKSTATE, &zamek) == SQLITE_OK
+        && zamek >= SQLITE_LOCK_RESERVED;
+}
+
 } // namespace
 
 int Polaczenie::czekaj(void* polaczenie, int proba) {
@@ -253,11 +262,14 @@ int Polaczenie::czekaj(void* polaczenie, int proba) {
     if (proba == 0) p->poczatekOczekiwania_ = teraz;
     const qint64 czeka = teraz - p->poczatekOczekiwania_;
     if (czeka >= p->limitOczekiwania_) return 0;
-    // A writer waits mostly for readers to let the file go (its commit, or pages it
-    // spills): it then holds the lock that keeps new readers out, so while it sleeps a walk
-    // in pieces that has let go cannot take its next piece. Such a walk lets go within a
-    // piece's time: the first moments are looked at finely.
-    const bool zapis = p->pisze() && czeka < PoczatekGestegoCzekaniaMs;
+    // A writer that holds its write lock waits for readers to let the file go (its commit,
+    // or pages it spills): it then holds the lock that keeps new readers out, so while it
+    // sleeps a walk in pieces that has let go cannot take its next piece. Such a walk lets
+    // go within a piece's time: the first moments are looked at finely. A writer still
+    // waiting for another terminal's write lock or commit holds nobody back; that wait may
+    // be long, and every look at the file is a lock request: it keeps the usual pauses.
+    const bool zapis = p->pisze() && czeka < PoczatekGestegoCzekaniaMs && trzymaZapis(p->db_);
+    if (zapis) punktPrzerwania("czekanie-na-czytajacych");
     std::this_thread::sleep_for(std::chrono::milliseconds(pauzaMs(proba, zapis ? PauzaZapisuMs : p->najdluzszaPauza_)));
     return 1;
 }

@@ -1,9 +1,13 @@
 #include "common/base/Bledy.h"
 #include "db/Polaczenie.h"
+#include "db/PunktPrzerwania.h"
 #include "TestEnv.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
 
 using namespace klient;
 using namespace klient::db;
@@ -90,4 +94,57 @@ TEST_F(PolaczenieTest, NestedTransactionsRollBackInnerOnly) {
     EXPECT_EQ(p.poziomTransakcji(), 0);
     EXPECT_EQ(p.wartosc(QStringLiteral("SELECT group_concat(a) FROM t")).toString(), QStringLiteral("1"));
     EXPECT_THROW(p.CommitTrans(), BladBazy);
+}
+
+// Only a connection that holds its write lock and waits for readers to let the file go looks
+// again every 1-2 ms: a wait for another terminal's write lock or commit (which may last long,
+// and on a network folder costs a lock request at each look) keeps the usual pauses.
+TEST_F(PolaczenieTest, OnlyAWriterHoldingItsLockWaitsFinely) {
+    Polaczenie p, inne;
+    p.otworz(plik(), "k", true);
+    p.wykonaj(QStringLiteral("CREATE TABLE t (a INTEGER)"));
+    p.wykonaj(QStringLiteral("INSERT INTO t VALUES (1)"));
+    inne.otworz(plik(), "k");
+    int gesto = 0;
+    std::function<void()> puscCzytanie;
+    ustawAkcjePunktu("czekanie-na-czytajacych", [&] {
+        ++gesto;
+        if (puscCzytanie) puscCzytanie();
+    });
+    const std::pair<const char*, std::function<void()>> zapisy[] = {
+        {"transaction", [&] { p.BeginTrans(); p.wykonaj(QStringLiteral("INSERT INTO t VALUES (2)")); p.CommitTrans(); }},
+        {"program's SQL", [&] { p.wykonaj(QStringLiteral("INSERT INTO t VALUES (2)")); }},
+        {"statement", [&] { p.wykonaj(QStringLiteral("INSERT INTO t VALUES (?)"), {2}); }},
+    };
+    for (const auto& [opis, zapisz] : zapisy) {
+        SCOPED_TRACE(opis);
+        // Another terminal's write transaction, then its commit: waited for as anyone waits.
+        p.ustawLimitOczekiwania(20);
+        for (const char* begin : {"BEGIN IMMEDIATE", "BEGIN EXCLUSIVE"}) {
+            SCOPED_TRACE(begin);
+            inne.wykonaj(QString::fromLatin1(begin));
+            gesto = 0;
+            bool zajeta = false;
+            try {
+                zapisz();
+            } catch (const BladBazy& e) {
+                zajeta = e.zajeta();
+            }
+            if (p.poziomTransakcji() > 0) p.RollbackTrans();
+            inne.wykonaj(QStringLiteral("ROLLBACK"));
+            EXPECT_TRUE(zajeta);
+            EXPECT_EQ(gesto, 0);
+        }
+        // A reader holding the file while this connection commits: looked at finely.
+        p.ustawLimitOczekiwania(30000);
+        Zapytanie czyta(inne, QStringLiteral("SELECT a FROM t"));
+        ASSERT_TRUE(czyta.krok());
+        puscCzytanie = [&] { czyta.reset(); };
+        gesto = 0;
+        zapisz();
+        puscCzytanie = nullptr;
+        EXPECT_GT(gesto, 0);
+        p.wykonaj(QStringLiteral("DELETE FROM t WHERE a = 2"));
+    }
+    ustawAkcjePunktu("czekanie-na-czytajacych", nullptr);
 }
