@@ -268,7 +268,7 @@ int Polaczenie::czekaj(void* polaczenie, int proba) {
     // go within a piece's time: the first moments are looked at finely. A writer still
     // waiting for another terminal's write lock or commit holds nobody back; that wait may
     // be long, and every look at the file is a lock request: it keeps the usual pauses.
-    const bool zapis = p->pisze() && czeka < PoczatekGestegoCzekaniaMs && trzymaZapis(p->db_);
+    const bool zapis = czeka < PoczatekGestegoCzekaniaMs && trzymaZapis(p->db_);
     if (zapis) punktPrzerwania("czekanie-na-czytajacych");
     std::this_thread::sleep_for(std::chrono::milliseconds(pauzaMs(proba, zapis ? PauzaZapisuMs : p->najdluzszaPauza_)));
     return 1;
@@ -343,20 +343,10 @@ void Polaczenie::rzucBlad(int kod, const QString& kontekst) const {
 
 int Polaczenie::rozmiarStrony() const { return static_cast<int>(wartosc(QStringLiteral("PRAGMA page_size")).toLongLong()); }
 
-template <typename F> auto Polaczenie::jakoZapis(F&& krok) const {
-    struct Licznik {
-        int& n;
-        explicit Licznik(int& l) : n(++l) {}
-        ~Licznik() { --n; }
-    } licznik(zapisBezTransakcji_);
-    return krok();
-}
-
 void Polaczenie::wykonaj(const QString& sql) {
     if (!db_) rzucBlad(SQLITE_MISUSE);
     char* err = nullptr;
-    // The program's own statements: they write, or begin and end transactions.
-    const int rc = jakoZapis([&] { return sqlite3_exec(db_, utf8(sql).constData(), nullptr, nullptr, &err); });
+    const int rc = sqlite3_exec(db_, utf8(sql).constData(), nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
         const QString opis = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_free(err);
@@ -514,8 +504,7 @@ Zapytanie& Zapytanie::bindAll(const QVariantList& parametry) {
 }
 
 bool Zapytanie::krok() {
-    const bool zapis = !sqlite3_stmt_readonly(st_) && sqlite3_get_autocommit(sqlite3_db_handle(st_));
-    const int rc = zapis ? p_->jakoZapis([&] { return sqlite3_step(st_); }) : sqlite3_step(st_);
+    const int rc = sqlite3_step(st_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
     p_->rzucBlad(rc, QString::fromUtf8(sqlite3_sql(st_)).left(200));

@@ -108,13 +108,7 @@ public:
     [[noreturn]] void rzucBlad(int kod, const QString& kontekst = QString()) const;
 
 private:
-    friend class Zapytanie;
     static int czekaj(void* polaczenie, int proba);
-    // Whether a wait now is a writer's: inside its own transaction, or while a statement
-    // that may write runs outside one (it commits as it ends).
-    bool pisze() const { return poziom_ > 0 || zapisBezTransakcji_ > 0; }
-    // Runs `krok` counted as a statement that writes outside a transaction.
-    template <typename F> auto jakoZapis(F&& krok) const;
 
     sqlite3* db_ = nullptr;
     QString sciezka_;
@@ -122,7 +116,6 @@ private:
     int limitOczekiwania_ = 30000;
     qint64 poczatekOczekiwania_ = 0;
     int najdluzszaPauza_ = 64;
-    mutable int zapisBezTransakcji_ = 0;
 };
 
 // A prepared statement; move-only.
