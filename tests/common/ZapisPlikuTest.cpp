@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -76,6 +77,38 @@ bool zamontowany(const QString& folder) {
         if (linia.contains(szukany)) return true;
     return false;
 }
+
+// A folder on a file system of its own (ext2 in an image on a loop device) whose image lies
+// on a small disk of its own: with that disk full, what the system writes back to the device
+// fails there, after every write() succeeded, as on a failing disk. Only where the test may
+// mount (it runs as root) and the system has the tools; gotowy() says so.
+class ZawodnyDysk {
+public:
+    explicit ZawodnyDysk(const QString& folder) : folder_(folder), podklad_(folder + QStringLiteral(".podklad"), 80 << 20) {
+        const QString mkfs = QStandardPaths::findExecutable(QStringLiteral("mkfs.ext2"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+        const QString mount = QStandardPaths::findExecutable(QStringLiteral("mount"), {QStringLiteral("/usr/bin"), QStringLiteral("/bin")});
+        if (!podklad_.prawdziwy() || mkfs.isEmpty() || mount.isEmpty()) return;
+        const QString obraz = QDir(folder + QStringLiteral(".podklad")).filePath(QStringLiteral("obraz"));
+        QFile f(obraz);
+        if (!f.open(QIODevice::WriteOnly) || !f.resize(96 << 20)) return;
+        f.close();
+        QDir().mkpath(folder_);
+        // The loop device goes by itself with the mount (the mount with the test process).
+        gotowy_ = QProcess::execute(mkfs, {QStringLiteral("-q"), QStringLiteral("-F"), obraz}) == 0 &&
+                  QProcess::execute(mount, {QStringLiteral("-o"), QStringLiteral("loop"), QStringLiteral("-t"), QStringLiteral("ext2"), obraz, folder_}) == 0;
+    }
+    ~ZawodnyDysk() {
+        if (gotowy_) ::umount2(QFile::encodeName(folder_).constData(), MNT_DETACH);
+    }
+    bool gotowy() const { return gotowy_; }
+    void zawiedz() { podklad_.zapelnij(); }
+    void napraw() { podklad_.zwolnij(); }
+
+private:
+    QString folder_;
+    test::PelnyDysk podklad_;
+    bool gotowy_ = false;
+};
 
 } // namespace
 
@@ -507,6 +540,39 @@ TEST_F(ZapisPlikuTest, ReplacedRangesMakeTheFileWithTheRestCopied) {
         EXPECT_EQ(tresc(cel), oczekiwane);
         EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("z.sta")});
     }
+}
+
+// The device fails the writes the system took (a failing disk) and is sound again before the
+// writer's last portions and its commit: a file large enough to go to the disk in portions,
+// written straight or with ranges replaced, is not committed, and the failure names the file.
+TEST_F(ZapisPlikuTest, AWriteTheDiskFailsAfterTakingItIsNotCommitted) {
+    ZawodnyDysk dysk(plik(QStringLiteral("zawodny")));
+    if (!dysk.gotowy()) GTEST_SKIP() << "no loop device, ext2 or mount here";
+    // Sound again once the writer has waited for a portion.
+    ustawAkcjePunktu("zapis-pliku-porcja", [&] { dysk.napraw(); });
+    const QByteArray megabajt(1 << 20, 'w');
+    for (const bool zZamianami : {false, true}) {
+        SCOPED_TRACE(zZamianami ? "ranges replaced" : "written straight");
+        const QString cel = plik(zZamianami ? QStringLiteral("zawodny/MT_2.sta") : QStringLiteral("zawodny/MT_1.sta"));
+        QString blad;
+        try {
+            ZapisPliku z(cel);
+            if (!zZamianami) dysk.zawiedz();
+            for (int i = 0; i < 20; ++i) z.zapisz(megabajt);
+            if (zZamianami) {
+                z.utrwal();
+                dysk.zawiedz();
+                z.zastap({{10, 20, "zamiana"}});
+            }
+            z.zatwierdz();
+        } catch (const BladPliku& e) {
+            blad = e.opis();
+        }
+        dysk.napraw();
+        EXPECT_TRUE(blad.contains(QDir::toNativeSeparators(cel))) << blad.toStdString();
+        EXPECT_FALSE(QFile::exists(cel));
+    }
+    ustawAkcjePunktu("zapis-pliku-porcja", {});
 }
 
 // The disk full while the ranges are replaced: no file is left, neither the target nor a

@@ -304,20 +304,27 @@ namespace {
 // written. Only advice to the system; the commit still syncs the file. `wyslane`: the
 // file's bytes whose write-back was started, `poprzednia` where the portion before began.
 // `bezCzekania`: the portion before is left for ZapisPliku::poczekajNaDysk().
+// 0, or the errno of a write the disk failed: the system tells it to the first wait that
+// finds it and never again (not to the commit's sync), so it is never let go here.
 constexpr off_t Porcja = 8 << 20;
-void oddajPorcje(int fd, off_t& wyslane, off_t& poprzednia, bool bezCzekania = false) {
+int oddajPorcje(int fd, off_t& wyslane, off_t& poprzednia, bool bezCzekania = false) {
 #ifdef Q_OS_LINUX
     const off_t koniec = ::lseek(fd, 0, SEEK_CUR);
-    if (koniec < 0 || koniec - wyslane < Porcja) return;
-    if (!bezCzekania && wyslane > poprzednia)
-        ::sync_file_range(fd, poprzednia, wyslane - poprzednia,
-                          SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+    if (koniec < 0 || koniec - wyslane < Porcja) return 0;
+    if (!bezCzekania && wyslane > poprzednia) {
+        if (::sync_file_range(fd, poprzednia, wyslane - poprzednia,
+                              SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER) != 0)
+            return errno;
+        punktPrzerwania("zapis-pliku-porcja");
+    }
+    // Only started: what fails of it the next wait, or the commit's sync, finds.
     ::sync_file_range(fd, wyslane, koniec - wyslane, SYNC_FILE_RANGE_WRITE);
     poprzednia = wyslane;
     wyslane = koniec;
 #else
     (void)fd, (void)wyslane, (void)poprzednia, (void)bezCzekania;
 #endif
+    return 0;
 }
 
 // Every byte written to `fd`; 0, or the errno of the failure.
@@ -346,7 +353,7 @@ int kopiujZakres(int z, int cel, qint64 od, qint64 do_, off_t& wyslane, off_t& p
             const ssize_t r = ::copy_file_range(z, &wejscie, cel, nullptr, static_cast<size_t>(std::min<qint64>(do_ - od, Porcja)), 0);
             if (r > 0) {
                 od += r;
-                oddajPorcje(cel, wyslane, poprzednia);
+                if (const int kod = oddajPorcje(cel, wyslane, poprzednia)) return kod;
                 continue;
             }
             if (r == 0) return EIO;
@@ -360,7 +367,7 @@ int kopiujZakres(int z, int cel, qint64 od, qint64 do_, off_t& wyslane, off_t& p
         if (r <= 0) return r < 0 ? errno : EIO;
         if (const int kod = piszDo(cel, blok.constData(), r)) return kod;
         od += r;
-        oddajPorcje(cel, wyslane, poprzednia);
+        if (const int kod = oddajPorcje(cel, wyslane, poprzednia)) return kod;
     }
     return 0;
 }
@@ -452,12 +459,15 @@ qint64 ZapisPliku::writeData(const char* dane, qint64 n) {
     if (bufor_.size() >= kBufor) {
         if (!wypisz(bufor_.constData(), bufor_.size())) return -1;
         bufor_.clear();
-        oddajDyskowi();
+        if (!oddajDyskowi()) return -1;
     }
     return n;
 }
 
-void ZapisPliku::oddajDyskowi() { oddajPorcje(fd_, wyslane_, poprzednia_, odlozone_); }
+bool ZapisPliku::oddajDyskowi() {
+    const int kod = oddajPorcje(fd_, wyslane_, poprzednia_, odlozone_);
+    return kod == 0 || niepowodzenie(kod);
+}
 
 void ZapisPliku::poczekajNaDysk() {
 #ifdef Q_OS_LINUX
@@ -465,9 +475,11 @@ void ZapisPliku::poczekajNaDysk() {
         odlozone_ = true;
         czekana_ = poprzednia_;   // what came before was waited for as it was written
     }
-    if (fd_ >= 0 && poprzednia_ > czekana_)
+    // A write the disk failed, found here, fails the file (the next write or the commit says so).
+    if (fd_ >= 0 && poprzednia_ > czekana_ &&
         ::sync_file_range(fd_, czekana_, poprzednia_ - czekana_,
-                          SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+                          SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER) != 0)
+        niepowodzenie(errno);
     czekana_ = poprzednia_;
 #endif
 }

@@ -12,7 +12,7 @@
 // The target's folder may be one that other users write too (a folder shared by a group).
 // So a name is trusted for one system call only: the folder is held open and every step
 // goes through it, the work file is made anew (never a link, a pipe or anything found
-// there), written, re-read and read back through the descriptor the writer holds, and
+// there), written and re-read through the descriptor the writer holds, and
 // locked while it is written (see UsunPorzuconePlikiRobocze). A link is followed only when
 // it is the user's own or root's; what stands under the target's name after the rename is
 // checked against the descriptor, and when it is not the file written the step is undone
@@ -92,7 +92,7 @@ private:
     [[noreturn]] void zamknijIZglos(int kod);
     bool niepowodzenie(const QString& opis);
     void porzuc();
-    void oddajDyskowi();
+    bool oddajDyskowi();
     int nowyPlikRoboczy(QByteArray& nazwa, int& kod) const;
     bool przepisz(int nowy, const std::vector<ZamianaBajtow>& zamiany, qint64 rozmiar);
     void umiesc();
