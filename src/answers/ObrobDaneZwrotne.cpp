@@ -70,6 +70,12 @@ public:
     // said so, it stays offered as it came.
     WynikObrobki niezapisana(const QString& przyczyna);
     QString przyczynaRozpakowania(const QString& zip, const QString& we, int kod) const;
+    // The kept received package put back as `paczka`: its archive copy, passed over for the
+    // one in the program directory when it fails its check. A result when neither is there
+    // intact (the answer cannot be read).
+    std::optional<WynikObrobki> wezOdebrana(const QString& odebrana, const QString& zapasowa, const QString& paczka);
+    // The key file `klucz` did not open the answer (the library's `kod`): it stays kept.
+    WynikObrobki kluczNieOtworzyl(const QString& klucz, int kod);
     // The box of both: what failed (`co`), why, and that the answer stays offered (`kiedy`:
     // what must come first, with its trailing blank; may be empty).
     WynikObrobki pozostaje(const QString& procedura, const QString& co, const QString& przyczyna, const QString& kiedy);
@@ -176,7 +182,7 @@ WynikObrobki Obrobka::deszyfrujIRozpakuj() {
     if (!p_.trybTestowy && (ponownie_ || JestPlik(paczka, false))) {
         UtworzKatalogPrywatny(s_.sciezka(QStringLiteral("archiwum")));
         if (ponownie_) {
-            OdczytajZArchiwum(QFile::exists(odebrana) ? odebrana : zapasowa, paczka);
+            if (std::optional<WynikObrobki> w = wezOdebrana(odebrana, zapasowa, paczka)) return *w;
         } else {
             db::punktPrzerwania("odpowiedz-do-archiwum");
             try {
@@ -192,9 +198,12 @@ WynikObrobki Obrobka::deszyfrujIRozpakuj() {
     }
     postep_.status(QStringLiteral("Deszyfrowanie danych"));
     if (!p_.trybTestowy) {
+        // The answer opens with the key that enciphered the transmission's package alone.
+        const QString klucz = p_.plikKlucza.isEmpty() ? G().PlikRSA : p_.plikKlucza;
         int kod = 0;
-        const bool ok = p_.deszyfruj ? p_.deszyfruj(p_.pinKlucza) : DeszyfrujDaneBanku(p_.pinKlucza, &kod);
-        if (!ok && kod == BladPlikuPaczki) {
+        if (p_.deszyfruj) kod = p_.deszyfruj(p_.pinKlucza);
+        else DeszyfrujDaneBanku(p_.pinKlucza, &kod, klucz);
+        if (kod == BladPlikuPaczki) {
             // The package could not be read or its plain data written: nothing against the
             // answer, which stays kept as it came.
             if (!ponownie_ && !QFile::exists(odebrana)) QFile::rename(paczka, zapasowa);
@@ -202,17 +211,21 @@ WynikObrobki Obrobka::deszyfrujIRozpakuj() {
                                               "odszyfrowanej treści (brak miejsca na dysku albo brak uprawnień)")
                                    .arg(QDir::toNativeSeparators(paczka)));
         }
-        if (!ok) {
-            // The session's PIN opened the key, as did a kept answer's PIN that the key
-            // took: the answer itself does not decipher and is no answer to keep. A kept
-            // one whose PIN or key did not open waits for the right PIN.
-            if (!ponownie_ || !KluczNieOtwarty(kod)) {
-                QFile::remove(odebrana);
-                QFile::remove(zapasowa);
-                if (ponownie_) QFile::remove(paczka);
-            }
+        // The session's key opened what it had just enciphered: a signature that does not
+        // match is the answer's own fault there. Elsewhere only a package the library calls
+        // damaged is no answer to keep.
+        if (kod < 0 && (PaczkaUszkodzona(kod) || (!ponownie_ && !KluczNieOtwarty(kod)))) {
+            QFile::remove(odebrana);
+            QFile::remove(zapasowa);
+            if (ponownie_) QFile::remove(paczka);
             MsgBox(QStringLiteral("Dane do banku przesłane, błąd w czasie deszyfrowania danych"), Przyciski::OK, Ikona::Stop);
             return wynik(KoniecObrobki::BladDeszyfrowania);
+        }
+        if (kod < 0) {
+            // The answer stays kept as it came, waiting for its key.
+            if (!ponownie_ && !QFile::exists(odebrana)) QFile::rename(paczka, zapasowa);
+            if (ponownie_) QFile::remove(paczka);
+            return kluczNieOtworzyl(klucz, kod);
         }
         czekaj(2);
         // The deciphered answer is kept (enciphered, written beside, renamed and read back)
@@ -245,6 +258,59 @@ WynikObrobki Obrobka::deszyfrujIRozpakuj() {
         prywatneWe();
     }
     return przetworz();
+}
+
+std::optional<WynikObrobki> Obrobka::wezOdebrana(const QString& odebrana, const QString& zapasowa, const QString& paczka) {
+    if (QFile::exists(odebrana)) {
+        try {
+            OdczytajZArchiwum(odebrana, paczka);
+            return std::nullopt;
+        } catch (const BladPliku& e) {
+            ZapiszAwarie(etykieta(QStringLiteral(" ObrobOdebrana ")) + odebrana + QStringLiteral(": ") + opisBledu(e).opis);
+            if (!QFile::exists(zapasowa)) {
+                if (!dynamic_cast<const KopiaUszkodzona*>(&e)) throw;
+                moznaZamknac_ = true;
+                WynikObrobki w = wynik(KoniecObrobki::Nieczytelna);
+                w.przyczyna = QStringLiteral("zapisana kopia odebranej odpowiedzi %1 jest uszkodzona, a innej jej kopii nie ma")
+                                  .arg(QDir::toNativeSeparators(odebrana));
+                return w;
+            }
+        }
+    }
+    OdczytajZArchiwum(zapasowa, paczka);
+    return std::nullopt;
+}
+
+WynikObrobki Obrobka::kluczNieOtworzyl(const QString& klucz, int kod) {
+    const QString plik = QDir::toNativeSeparators(klucz);
+    QString opis = OpisBleduSzyfrowania(static_cast<qint16>(kod));
+    if (opis.endsWith(QLatin1Char('.'))) opis.chop(1);
+    if (opis.isEmpty()) opis = QStringLiteral("kod %1").arg(kod);
+    const QString tylkoTen = QStringLiteral("Odpowiedź otwiera tylko klucz, którym zaszyfrowano paczkę tej transmisji");
+    if (KluczNieOtwarty(kod)) {
+        QString przyczyna;
+        if (!QFileInfo::exists(klucz))
+            przyczyna = QStringLiteral("Plik z kluczem %1 nie istnieje. %2: udostępnij ten plik w tym miejscu (podłącz "
+                                       "nośnik, na którym jest, albo przywróć go z kopii)").arg(plik, tylkoTen);
+        else if (kod == -13)
+            przyczyna = QStringLiteral("Plik z kluczem %1: zły PIN. Przy ponownej obróbce podaj PIN tego pliku z kluczem")
+                            .arg(plik);
+        else
+            przyczyna = QStringLiteral("Plik z kluczem %1: %2. %3: sprawdź ten plik albo przywróć go z kopii")
+                            .arg(plik, opis, tylkoTen);
+        return pozostaje(QStringLiteral(" ObrobOdebrana "), QStringLiteral("Nie można odszyfrować odpowiedzi banku"), przyczyna,
+                         QString());
+    }
+    // A signature that does not match: another key, or an answer damaged on the way. The
+    // operator chooses, knowing which key file was tried.
+    ZapiszAwarie(etykieta(QStringLiteral(" ObrobOdebrana ")) + plik + QStringLiteral(": kod ") + QString::number(kod));
+    moznaZamknac_ = true;
+    WynikObrobki w = wynik(KoniecObrobki::Nieczytelna);
+    w.przyczyna = QStringLiteral("plik z kluczem %1 jej nie otwiera (%2).\r%3: jeżeli w tym miejscu jest dziś inny plik "
+                                 "z kluczem, odpowiedz Nie, przywróć tamten plik i dokończ obróbkę ponownie; jeżeli to "
+                                 "właściwy plik, odpowiedź jest uszkodzona")
+                      .arg(plik, opis, tylkoTen);
+    return w;
 }
 
 WynikObrobki Obrobka::rozpakujZapisana() {

@@ -44,12 +44,15 @@ struct ParametryObrobki {
     QString katalogProgramu;             // holds `we`, `wy`, `archiwum`, `jpk`, `aktual`
     qint64 numerTransmisji = 0;          // NumerBiezacejTransmisji
     QString pinKlucza;                   // PIN of the client's key file
+    // The key file that enciphered the transmission's package: the answer opens with it
+    // alone (PlikKluczaTransmisji). Empty: PlikRSA.
+    QString plikKlucza;
     bool trybTestowy = false;            // nothing deciphered or unpacked; any client number taken
     int przelewowWPaczce = 0;            // LiczbaPrzelewowDoWyslania
     int zlecenWPaczce = 0;               // LiczbaZlecenWPaczce
     std::function<int()> czasPolaczenia;                  // seconds the link was up; empty: 0
     std::function<void()> rozlacz;                        // hangs up a dial-up line that carried TCP; empty: none
-    std::function<bool(const QString& pin)> deszyfruj;    // empty: DeszyfrujDaneBanku
+    std::function<int(const QString& pin)> deszyfruj;     // the library's result; empty: DeszyfrujDaneBanku
     std::function<int(const QString& archiwum, const QString& katalog)> rozpakuj;   // empty: lorq32 ab_unzip
     std::function<void(int sekundy)> czekaj;              // waits keeping the window alive; empty: CzekajSekund
     // Clears the request row (`Skrypt`), its mail too when the flag says so; empty: nothing.
@@ -109,11 +112,15 @@ WynikObrobki ObrobDaneZwrotne(db::Polaczenie& baza, const ParametryObrobki& p, P
 // of a later package are not touched.
 WynikObrobki ObrobPonownie(db::Polaczenie& baza, const ParametryObrobki& p, Postep& postep);
 
-// Processes the received package of `numerTransmisji` kept as `archiwum/o<n>.lrq` when a
-// program was killed before its answer was deciphered: it is put back as `$bank.lrq`,
-// deciphered with `pinKlucza` and run as ObrobPonownie runs a stored answer. A PIN that
-// does not fit leaves it kept; an answer that does not decipher with the key opened is
-// no answer and goes (BladDeszyfrowania).
+// Processes the received package of `numerTransmisji` kept as `archiwum/o<n>.lrq` (or, when
+// that copy is missing or fails its check, as `o<n>.lrq` in the program directory) when it
+// was not deciphered in its session: it is put back as `$bank.lrq`, deciphered with
+// `plikKlucza` and `pinKlucza` and run as ObrobPonownie runs a stored answer. It goes only
+// when the library says that the package itself is damaged (PaczkaUszkodzona:
+// BladDeszyfrowania). A key file that is missing or does not open, or a wrong PIN, leaves
+// it kept, the box naming the key file and what to do; a signature that does not match
+// (another key, or a damaged answer) leaves it kept too, as one that cannot be read
+// (Nieczytelna, the key file named in `przyczyna`). No intact copy: Nieczytelna.
 WynikObrobki ObrobOdebrana(db::Polaczenie& baza, const ParametryObrobki& p, Postep& postep);
 
 // The summary shown at the end.

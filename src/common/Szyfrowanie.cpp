@@ -42,28 +42,27 @@ struct Klepsydra_ {
     ~Klepsydra_() { KursorNormalny(); }
 };
 
-// The operator's own key file, when the operator has one.
-void plikKluczaOperatora() {
+} // namespace
+
+QString PlikKluczaOperatora() {
+    QString plik;
     db::EnvTQ& env = db::Env();
     db::Recordset& operatorzy = env.rsdatOperatorzy();
     if (!operatorzy.otwarty()) env.datOperatorzy();
     if (operatorzy.RecordCount() > 0) {
         operatorzy.MoveFirst();
-        if (operatorzy.Find(QStringLiteral("Numer = ?"), {static_cast<qint64>(G().NumerOperatora)})) {
-            const QString plik = PrzytnijSpacje(operatorzy.tekst(QStringLiteral("PlikKlucza")));
-            if (!plik.isEmpty()) G().PlikRSA = plik;
-        }
+        if (operatorzy.Find(QStringLiteral("Numer = ?"), {static_cast<qint64>(G().NumerOperatora)}))
+            plik = PrzytnijSpacje(operatorzy.tekst(QStringLiteral("PlikKlucza")));
     }
     operatorzy.Close();
+    return plik.isEmpty() ? G().PlikRSA : plik;
 }
-
-} // namespace
 
 BibliotekaPaczek& bibliotekaPaczek() { return *slot(); }
 void installBibliotekaPaczek(std::unique_ptr<BibliotekaPaczek> b) { slot() = b ? std::move(b) : std::make_unique<Lorq32Paczki>(); }
 
 bool PlikKluczaKlienta(bool* wybrano) {
-    plikKluczaOperatora();
+    G().PlikRSA = PlikKluczaOperatora();
     while (!JestPlik(G().PlikRSA, false)) {
         if (wybrano) *wybrano = true;
         const QString plik = dialogs().otworzPlik(QString(), wKatalogu(QStringLiteral("klucz.dat")),
@@ -98,10 +97,10 @@ bool SzyfrujDaneKlienta(const QString& pin, const QString& plik) {
     }
 }
 
-bool DeszyfrujDaneBanku(const QString& pin, int* kod) {
+bool DeszyfrujDaneBanku(const QString& pin, int* kod, const QString& plikKlucza) {
     Klepsydra_ k;
-    const qint16 wynik = static_cast<qint16>(
-        bibliotekaPaczek().VBDeSzyfruj(wKatalogu(QStringLiteral("$bank.lrq")), G().PlikRSA, WielkieLitery(pin)));
+    const qint16 wynik = static_cast<qint16>(bibliotekaPaczek().VBDeSzyfruj(
+        wKatalogu(QStringLiteral("$bank.lrq")), plikKlucza.isEmpty() ? G().PlikRSA : plikKlucza, WielkieLitery(pin)));
     if (kod) *kod = wynik;
     return wynik >= 0;
 }

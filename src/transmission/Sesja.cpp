@@ -3,6 +3,7 @@
 #include "common/base/Bledy.h"
 #include "common/base/Clock.h"
 #include "common/base/Dialogs.h"
+#include "common/base/Globalne.h"
 #include "common/base/ObslugaBledu.h"
 #include "db/EnvTQ.h"
 #include "db/PunktPrzerwania.h"
@@ -51,7 +52,8 @@ bool Sesja::paczkaWychodzi() {
             poczta = mail.readAll();
             if (mail.error() != QFileDevice::NoError) throw nieczytelna();
         }
-        PaczkaWychodzi(db::Env().dbBaza(), przebieg_.numer, poczta, Teraz());
+        // The key file that enciphered this attempt's package is the one its answer opens with.
+        PaczkaWychodzi(db::Env().dbBaza(), przebieg_.numer, poczta, Teraz(), G().PlikRSA);
         wToku_ = true;
         return true;
     } catch (const std::exception& e) {

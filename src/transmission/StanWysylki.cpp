@@ -14,6 +14,7 @@
 #include "transmission/SkryptWyslany.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <map>
@@ -34,6 +35,8 @@ const QString ZPoczta = QStringLiteral("P");
 const QString PocztaZostala = QStringLiteral("Z");
 
 QString klucz(qint64 numer) { return KluczWToku + QLatin1Char(' ') + QString::number(numer); }
+// The key file of a transmission in progress: a setting of its own beside the record.
+QString kluczPliku(qint64 numer) { return QStringLiteral("Plik klucza transmisji ") + QString::number(numer); }
 
 // Transmission number → the record's value. A record written by an older version
 // ("Transmisja w toku" = n) counts as one without the mail.
@@ -53,7 +56,7 @@ std::map<qint64, QString> rekordy(db::Polaczenie& p) {
 }
 
 void usunRekord(db::Polaczenie& p, qint64 numer) {
-    p.wykonaj(QStringLiteral("DELETE FROM Parametry WHERE Parametr = ?"), {klucz(numer)});
+    p.wykonaj(QStringLiteral("DELETE FROM Parametry WHERE Parametr = ? OR Parametr = ?"), {klucz(numer), kluczPliku(numer)});
     p.wykonaj(QStringLiteral("DELETE FROM Parametry WHERE Parametr = ? AND TRIM(Wartosc) = ?"),
               {KluczWToku, QString::number(numer)});
 }
@@ -95,7 +98,8 @@ int RozliczWyslane(db::Polaczenie& p, qint64 numer, const QDateTime& chwila) {
     return n;
 }
 
-void PaczkaWychodzi(db::Polaczenie& p, qint64 numer, const QByteArray& poczta, const QDateTime& chwila) {
+void PaczkaWychodzi(db::Polaczenie& p, qint64 numer, const QByteArray& poczta, const QDateTime& chwila,
+                    const QString& plikKlucza) {
     db::Transakcja t(p);
     // A package whose rows this terminal cannot tie to its transmission does not leave.
     if (!przelewy::PaczkaTegoTerminala(p))
@@ -105,8 +109,15 @@ void PaczkaWychodzi(db::Polaczenie& p, qint64 numer, const QByteArray& poczta, c
     const bool wyjeta = SkryptWychodzi(p, numer, poczta);
     p.wykonaj(QStringLiteral("INSERT INTO Parametry (Parametr, Wartosc) VALUES (?, ?)"),
               {klucz(numer), poczta.isEmpty() ? QString() : wyjeta ? ZPoczta : ZPoczta + PocztaZostala});
+    if (!plikKlucza.isEmpty())
+        p.wykonaj(QStringLiteral("INSERT INTO Parametry (Parametr, Wartosc) VALUES (?, ?)"),
+                  {kluczPliku(numer), QFileInfo(plikKlucza).absoluteFilePath()});
     db::punktPrzerwania("PaczkaWychodzi zapis");
     t.zatwierdz();
+}
+
+QString PlikKluczaTransmisji(db::Polaczenie& p, qint64 numer) {
+    return p.wartosc(QStringLiteral("SELECT Wartosc FROM Parametry WHERE Parametr = ?"), {kluczPliku(numer)}).toString();
 }
 
 bool MojaTransmisja(qint64 numer) { return QFile::exists(PlikArchiwum(QLatin1Char('k'), static_cast<double>(numer))); }

@@ -55,9 +55,15 @@ bool PocztaWToku(db::Polaczenie& p);
 // recorded in progress, the mail recorded as the package carries it (SkryptWychodzi), and the rows
 // of the package (-1, marked for sending) take its number and realization; orders take
 // the sending date and time, so that a later answer finds them by number and year
-// even when this one never comes. Thrown (nothing written) when the rows at -1 are
-// another terminal's package: the package must not leave then.
-void PaczkaWychodzi(db::Polaczenie& p, qint64 numer, const QByteArray& poczta, const QDateTime& chwila);
+// even when this one never comes. `plikKlucza`, the key file that enciphered the
+// package, is recorded with it (PlikKluczaTransmisji). Thrown (nothing written) when the
+// rows at -1 are another terminal's package: the package must not leave then.
+void PaczkaWychodzi(db::Polaczenie& p, qint64 numer, const QByteArray& poczta, const QDateTime& chwila,
+                    const QString& plikKlucza = {});
+// The key file that enciphered the package of `numer` in progress, as a full path: the
+// bank's answer opens with that key alone, whoever finishes the transmission. Empty when
+// none was recorded (a package recorded by an older version).
+QString PlikKluczaTransmisji(db::Polaczenie& p, qint64 numer);
 
 // Whose transmission it is: the terminal that sent a package keeps its archive copy
 // (archiwum/k<n>.zip) and any answer to it in its own program directory, so only that

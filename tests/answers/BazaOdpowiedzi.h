@@ -213,7 +213,7 @@ protected:
         p.przelewowWPaczce = 2;
         p.zlecenWPaczce = 1;
         p.czasPolaczenia = [] { return 42; };
-        p.deszyfruj = [](const QString&) { return true; };
+        p.deszyfruj = [](const QString&) { return 0; };
         p.czekaj = [](int) {};
         p.pokazPoczte = [this](const QString&, const QString& t) { pokazanaPoczta = t; };
         return p;

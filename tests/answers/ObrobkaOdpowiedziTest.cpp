@@ -359,7 +359,7 @@ TEST_F(ObrobkaOdpowiedzi, APackageThatDoesNotDecipherOrUnpackImportsNothing) {
     odpowiedz();
     spakujOdpowiedz();
     zwrotne::ParametryObrobki p = parametry();
-    p.deszyfruj = [](const QString&) { return false; };
+    p.deszyfruj = [](const QString&) { return -4; };   // the signature does not match
     WynikObrobki w = ObrobDaneZwrotne(baza(), p, postep);
     EXPECT_EQ(w.koniec, KoniecObrobki::BladDeszyfrowania);
     EXPECT_FALSE(w.moznaZamknac);

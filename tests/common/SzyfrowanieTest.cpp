@@ -94,6 +94,10 @@ TEST_F(SzyfrowanieTest, OperatorsKeyFileAndThePinInCapitalsBothWays) {
         EXPECT_EQ(w.pin, QStringLiteral("TAJNY PIN ĄŻ"));
     }
     EXPECT_EQ(G().PlikRSA, wlasny);   // lasts until the next settings load
+    // A key file named for the deciphering (the one that enciphered a transmission's
+    // package) is the one it opens with, whatever PlikRSA holds.
+    EXPECT_TRUE(DeszyfrujDaneBanku(QStringLiteral("pin"), nullptr, plik(QStringLiteral("transmisji.dat"))));
+    EXPECT_EQ(wywolania.back().klucz, plik(QStringLiteral("transmisji.dat")));
     EXPECT_TRUE(dialogi->pokazane.empty());
     EXPECT_FALSE(db::Env().rsdatOperatorzy().otwarty());
 }

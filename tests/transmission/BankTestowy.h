@@ -13,6 +13,7 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <pty.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -20,6 +21,27 @@
 #include <unistd.h>
 
 namespace klient::test {
+
+// The test library's enciphering: a package names the key that enciphered it before its
+// plain data, so that it opens with that key alone, as a real one does. The test bank
+// reads the name off the client's package and answers under the same key; a package
+// without one (a session that enciphers nothing) is answered plain.
+namespace szyfr {
+inline QByteArray zaszyfruj(const QByteArray& klucz, const QByteArray& dane) { return "KLUCZ " + klucz.toHex() + '\n' + dane; }
+// The key and the plain data of an enciphered package; nothing for a plain one.
+inline std::optional<std::pair<QByteArray, QByteArray>> rozszyfruj(const QByteArray& paczka) {
+    const qsizetype koniec = paczka.indexOf('\n');
+    if (!paczka.startsWith("KLUCZ ") || koniec < 0) return std::nullopt;
+    return std::pair{QByteArray::fromHex(paczka.mid(6, koniec - 6)), paczka.mid(koniec + 1)};
+}
+// The bank takes `paczka` (left plain) and gives its answer `odpowiedz` under the package's key.
+inline QByteArray odpowiedzNa(QByteArray& paczka, const QByteArray& odpowiedz) {
+    const auto r = rozszyfruj(paczka);
+    if (!r) return odpowiedz;
+    paczka = r->second;
+    return zaszyfruj(r->first, odpowiedz);
+}
+} // namespace szyfr
 
 enum class Zachowanie {
     Wzorowe,          // takes the package, answers, and takes the end acknowledgement
@@ -89,38 +111,39 @@ private:
         const qsizetype slowo = surowe_.indexOf("KONIEC", koniecPaczki);
         if (slowo < 0) return;
         paczka = surowe_.mid(transmisja::DlugoscZapowiedzi, rozmiar);
+        const QByteArray wysylana = szyfr::odpowiedzNa(paczka, odpowiedz_);
         paczki << paczka;
         odpowiedziano_ = true;
         koniecSlowa_ = slowo + 6;
         poKoncu = surowe_.mid(koniecSlowa_);
-        const QByteArray zapowiedz = transmisja::ZapowiedzTcp(odpowiedz_.size());
+        const QByteArray zapowiedz = transmisja::ZapowiedzTcp(wysylana.size());
         switch (z_) {
         case Zachowanie::Wzorowe:
         case Zachowanie::ZrywaWPolowie:
         case Zachowanie::ZrywaPrzedKoncem:
             k->write(zapowiedz.left(11));   // the announcement in two pieces
             k->flush();
-            k->write(zapowiedz.mid(11) + odpowiedz_ + "KONIEC");
+            k->write(zapowiedz.mid(11) + wysylana + "KONIEC");
             break;
         case Zachowanie::KrotkaOdpowiedz:
-            k->write(zapowiedz + odpowiedz_.left(odpowiedz_.size() / 2) + "KONIEC");
+            k->write(zapowiedz + wysylana.left(wysylana.size() / 2) + "KONIEC");
             break;
         case Zachowanie::ZrywaPoZapowiedzi:
         case Zachowanie::ZrywaWPolowieOdpowiedzi:
             // Closed, not reset: a reset could throw away what the client has not read yet.
-            k->write(zapowiedz + odpowiedz_.left(z_ == Zachowanie::ZrywaPoZapowiedzi ? 0 : odpowiedz_.size() / 2));
+            k->write(zapowiedz + wysylana.left(z_ == Zachowanie::ZrywaPoZapowiedzi ? 0 : wysylana.size() / 2));
             k->disconnectFromHost();
             break;
         case Zachowanie::ZlyNaglowek:
             k->write("ACCEPT??????????????");
             break;
         case Zachowanie::ZamykaBezKonca:
-            k->write(zapowiedz + odpowiedz_);
+            k->write(zapowiedz + wysylana);
             k->disconnectFromHost();
             break;
         case Zachowanie::ZamykaPoKoncu:
         case Zachowanie::ZrywaPoKoncu:
-            k->write(zapowiedz + odpowiedz_ + "KONIEC");
+            k->write(zapowiedz + wysylana + "KONIEC");
             k->flush();
             if (z_ == Zachowanie::ZrywaPoKoncu) {
                 // No lingering: the line goes with a reset, not a close.
@@ -186,12 +209,12 @@ private:
         }
     }
     QByteArray naglowekBanku(bool dobry) {
-        const QByteArray pole = QByteArray::number(odpowiedz_.size()).rightJustified(9, ' ');
+        const QByteArray pole = QByteArray::number(wysylana_.size()).rightJustified(9, ' ');
         const char lcr = static_cast<char>(transmisja::Lcr(pole) + (dobry ? 0 : 1));
         return QByteArray(1, lcr) + "aAaA" + pole;
     }
     void blokOdpowiedzi() {
-        const QByteArray dane = odpowiedz_.mid((nrWysylany_ - 1) * transmisja::DaneBloku, transmisja::DaneBloku);
+        const QByteArray dane = wysylana_.mid((nrWysylany_ - 1) * transmisja::DaneBloku, transmisja::DaneBloku);
         pisz(transmisja::XmoBlock(dane, nrWysylany_));
     }
 
@@ -256,6 +279,7 @@ private:
                 if (odebrane_.size() < rozmiar_) { pisz(QByteArray(1, ZnakACK)); continue; }
                 {
                     std::lock_guard l(m_);
+                    wysylana_ = szyfr::odpowiedzNa(odebrane_, odpowiedz_);
                     paczka_ = odebrane_;
                     paczki_ << odebrane_;
                 }
@@ -279,7 +303,7 @@ private:
                 if (z_ == Zachowanie::ZrywaPoZapowiedzi || z_ == Zachowanie::ZrywaWPolowieOdpowiedzi) {
                     // Half of the first answer block, whatever the answer's size, then the line goes.
                     if (z_ == Zachowanie::ZrywaWPolowieOdpowiedzi) {
-                        const QByteArray blok = XmoBlock(odpowiedz_.left(DaneBloku), 1);
+                        const QByteArray blok = XmoBlock(wysylana_.left(DaneBloku), 1);
                         pisz(blok.left(blok.size() / 2));
                     }
                     pisz("\r\nNO CARRIER\r\n");
@@ -287,7 +311,7 @@ private:
                     return;
                 }
                 nrWysylany_ = 1;
-                if (odpowiedz_.isEmpty()) {
+                if (wysylana_.isEmpty()) {
                     poOdpowiedzi();
                     return;
                 }
@@ -299,7 +323,7 @@ private:
             if (bufor.contains(ZnakNAK)) { bufor.clear(); blokOdpowiedzi(); return; }
             if (!bufor.contains(ZnakACK)) return;
             bufor.clear();
-            if (nrWysylany_ * DaneBloku >= odpowiedz_.size()) {
+            if (nrWysylany_ * DaneBloku >= wysylana_.size()) {
                 poOdpowiedzi();
                 return;
             }
@@ -347,6 +371,7 @@ private:
 
     Zachowanie z_;
     QByteArray odpowiedz_;
+    QByteArray wysylana_;   // the answer to the package received, under its key
     QString dowiazanie_;
     int master_ = -1, slave_ = -1;
     std::thread watek_;

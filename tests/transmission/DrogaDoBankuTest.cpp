@@ -1,7 +1,8 @@
 // The road to the bank as the program runs it: the main window's transmission command
 // with the program's own services (UstawUslugiSesji), the real outgoing package and its
 // packing, the TCP link against the test bank and the processing of its answer. Only
-// the bridge library's enciphering is a stand-in, one that refuses a wrong PIN.
+// the bridge library's enciphering is a stand-in, one that refuses a wrong PIN and opens
+// an answer only with the key file that enciphered the package it answers.
 #include "../answers/BazaOdpowiedzi.h"
 #include "BankTestowy.h"
 #include "BazaPakietu.h"
@@ -96,20 +97,52 @@ void szerokieLimity() {
     uslugiTransmisji().UstawSesje = [](UstawieniaSesji& u) { u.limitOdpowiedziModemu = u.limitNaglowka = 300000; };
 }
 
-// Enciphering leaves the zip as it is (the bank's side reads it as such) and refuses any
-// PIN but the right one, as the library does with "Zły PIN."; deciphering passes with it.
+// The bridge library as the tests see it: a package it enciphers names the key file's
+// contents (BankTestowy.h, szyfr), so that the bank's answer to it opens with that key file
+// alone, as with the real library. A key file that is not there is refused with the
+// library's -11, any PIN but the right one with "Zły PIN."; an answer enciphered for
+// another key fails its signature (-4) and is removed, as the library removes it; a
+// damaged one (`odmowDeszyfrowania`, or not enciphered at all) is -3.
 class BibliotekaZPinem final : public BibliotekaPaczek {
 public:
-    int VBSzyfruj(const QString&, const QString&, const QString& pin) override {
+    int VBSzyfruj(const QString& paczka, const QString& plikKlucza, const QString& pin) override {
         ++szyfrowan;
-        return pin == DobryPin ? 1 : -13;
+        return praca(paczka, plikKlucza, pin, [](const QByteArray& klucz, QByteArray& dane) {
+            dane = szyfr::zaszyfruj(klucz, dane);
+            return 1;
+        });
     }
-    int VBDeSzyfruj(const QString&, const QString&, const QString& pin) override {
-        if (odmowDeszyfrowania) return -5;
-        return pin == DobryPin ? 0 : -13;
+    int VBDeSzyfruj(const QString& paczka, const QString& plikKlucza, const QString& pin) override {
+        return praca(paczka, plikKlucza, pin, [&](const QByteArray& klucz, QByteArray& dane) {
+            const auto r = szyfr::rozszyfruj(dane);
+            if (!r || odmowDeszyfrowania) return -3;
+            if (r->first != klucz) {
+                QFile::remove(paczka);
+                return -4;
+            }
+            dane = r->second;
+            return 0;
+        });
     }
     int szyfrowan = 0;
-    bool odmowDeszyfrowania = false;   // the bank's answer does not decipher
+    bool odmowDeszyfrowania = false;   // the bank's answer is damaged
+
+private:
+    // The key file read, the PIN checked, the package rewritten in place with what `f` made of it.
+    template <class F>
+    static int praca(const QString& paczka, const QString& plikKlucza, const QString& pin, F f) {
+        QFile k(plikKlucza);
+        if (!k.open(QIODevice::ReadOnly)) return -11;
+        if (pin != DobryPin) return -13;
+        QFile p(paczka);
+        if (!p.open(QIODevice::ReadOnly)) return -2;
+        QByteArray dane = p.readAll();
+        p.close();
+        const int wynik = f(k.readAll(), dane);
+        if (wynik < 0) return wynik;
+        if (!p.open(QIODevice::WriteOnly | QIODevice::Truncate) || p.write(dane) != dane.size()) return -2;
+        return wynik;
+    }
 };
 
 class DrogaDoBanku : public BazaTransmisjiTest {
@@ -374,6 +407,11 @@ protected:
         odpowiedzBanku();
         prostaOdpowiedz = zipOdpowiedzi;
 
+        // The operator enciphers with a key file of his own, not the settings' "Plik RSA": a
+        // kept answer is opened with his, whoever finishes it and however.
+        zapisz(QStringLiteral("klucz_operatora.dat"), "klucz operatora 2");
+        sql(QStringLiteral("UPDATE Hasla SET PlikKlucza = ? WHERE Numer = 2"), {plik(QStringLiteral("klucz_operatora.dat"))});
+
         ZlecenieWPierwszejPaczce();
         // The stop or the kill at the step's boundary, through the session's own hooks.
         const auto obrob = uslugiTransmisji().ObrobDaneZwrotne;
@@ -433,10 +471,11 @@ protected:
         transmisja();
         EXPECT_TRUE(dialogi->odpowiedzi.empty());
     }
-    // The program started again.
+    // The program started again, its settings loaded (the settings' key file in PlikRSA).
     void start(Odpowiedz odpowiedz) {
         if (zabij) zabicie.przywroc(katalog());
         else Migawka::otworzBaze(katalog());
+        WczytajParametry(false);
         G().PinKlucza.clear();
         piny = QStringList{DobryPin};
         dialogi->odpowiedzi.push_back(odpowiedz);
@@ -525,6 +564,21 @@ protected:
     }
 
     QStringList archiwum() const { return QDir(plik(QStringLiteral("archiwum"))).entryList(QDir::Files, QDir::Name); }
+
+    // The first transmission from the beginning, the program killed once the whole answer
+    // is received, before it is deciphered, and its folder and database put back as the
+    // next start finds them. The transmission's number.
+    qint64 zabitaPrzedDeszyfrowaniem() {
+        poczatek.przywroc(katalog());
+        bankTcp.paczki.clear();
+        krokStopu = Deszyfrowanie;
+        zabij = true;
+        transmisjaZ(pelnaOdpowiedz);
+        EXPECT_EQ(krokStopu, -100) << "the kill was never reached";
+        zabicie.przywroc(katalog());
+        zabij = false;
+        return numerPrzelewu(101);
+    }
 
     // At a boundary of the processing "&Kolejna próba" is hidden; a click on it, its signal
     // (as a press of its key a moment earlier gives it) and its key Alt+K wait in the queue.
@@ -691,44 +745,195 @@ TEST_F(PrzerwanaObrobka, APackageThatNeverLeftIsNotTheStoppedOnes) {
     EXPECT_TRUE(dialogi->teksty().filter(QStringLiteral("bez jego odpowiedzi")).isEmpty());
 }
 
-// The program is killed once the whole answer is received, before it is deciphered. At
-// the next start a wrong PIN, then Nie, leave it offered and in progress; the next Tak
-// with the right PIN finishes it, and nothing of the received package stays behind.
-TEST_F(PrzerwanaObrobka, AReceivedAnswerWaitsForTheRightPin) {
-    krokStopu = Deszyfrowanie;
-    zabij = true;
-    transmisjaZ(pelnaOdpowiedz);
-    ASSERT_EQ(krokStopu, -100);
-    const qint64 pierwsza = numerPrzelewu(101);
-    zabicie.przywroc(katalog());
+// The program is killed once the whole answer is received, before it is deciphered. The
+// next run is operator 1's, whose key file is the settings' "Plik RSA"; the answer is
+// operator 2's, enciphered for his own key file. At that start, with his key file gone,
+// then replaced by another key, then with a wrong PIN, the start's Tak leaves the answer
+// kept and offered, the box naming his key file and what to do (no PIN asked for a file
+// that is not there; settling offered and declined for a key that does not open it); a
+// Nie leaves it so too. The next Tak, his key file back, finishes it with his key file
+// and all ends as one clean run, nothing of the received package left behind.
+TEST_F(PrzerwanaObrobka, AReceivedAnswerWaitsForItsKeyFileAndPin) {
+    czystyPrzebieg();
+    const QStringList czysta = stan();
+    const qsizetype tekstow = dialogi->teksty().size();
+    const qint64 pierwsza = zabitaPrzedDeszyfrowaniem();
     const QString odebrana = plik(QStringLiteral("archiwum/o%1.lrq").arg(pierwsza));
     ASSERT_TRUE(QFile::exists(odebrana));
     EXPECT_FALSE(QFile::exists(plik(QStringLiteral("archiwum/b%1.zip").arg(pierwsza))));
 
-    const qsizetype tekstow = dialogi->teksty().size();
-    QWidget okno;
-    G().PinKlucza.clear();
-    piny = QStringList{QStringLiteral("ZLY")};
-    dialogi->odpowiedzi.push_back(Odpowiedz::Tak);
-    DokonczPrzerwanaTransmisje(&okno);
-    EXPECT_TRUE(dialogi->teksty().mid(tekstow).contains(QStringLiteral("Dane do banku przesłane, błąd w czasie deszyfrowania danych")));
-    dialogi->odpowiedzi.push_back(Odpowiedz::Nie);
-    DokonczPrzerwanaTransmisje(&okno);
-    EXPECT_TRUE(JestWToku(baza(), pierwsza));
-    EXPECT_TRUE(QFile::exists(odebrana));
-    EXPECT_EQ(dialogi->teksty().mid(tekstow).filter(QStringLiteral("nie została dokończona")).size(), 2);
+    const QString klucz = plik(QStringLiteral("klucz_operatora.dat"));
+    const QString klucze = QDir::toNativeSeparators(klucz);
+    const auto podmien = [&](const QByteArray& tresc) {
+        QFile f(klucz);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(tresc);
+    };
+    struct Przypadek {
+        const char* co;
+        std::function<void()> przygotuj, cofnij;
+        QStringList piny;
+        QString wPudelku;
+        bool rozliczenie;   // settling is offered (and declined)
+    };
+    const Przypadek przypadki[] = {
+        {"no key file", [&] { ASSERT_TRUE(QFile::rename(klucz, klucz + QStringLiteral(".bak"))); },
+         [&] { ASSERT_TRUE(QFile::rename(klucz + QStringLiteral(".bak"), klucz)); }, {},
+         QStringLiteral("Nie można odszyfrować odpowiedzi banku na transmisję nr %1.\rPlik z kluczem %2 nie istnieje. "
+                        "Odpowiedź otwiera tylko klucz, którym zaszyfrowano paczkę tej transmisji: udostępnij ten plik "
+                        "w tym miejscu").arg(pierwsza).arg(klucze),
+         false},
+        {"another key", [&] { podmien("klucz klienta"); }, [&] { podmien("klucz operatora 2"); }, {DobryPin},
+         QStringLiteral("Nie można odczytać odpowiedzi banku na transmisję nr %1: plik z kluczem %2 jej nie otwiera "
+                        "(Błędny podpis elektroniczny).\rOdpowiedź otwiera tylko klucz, którym zaszyfrowano paczkę tej "
+                        "transmisji: jeżeli w tym miejscu jest dziś inny plik z kluczem, odpowiedz Nie, przywróć tamten "
+                        "plik i dokończ obróbkę ponownie").arg(pierwsza).arg(klucze),
+         true},
+        {"wrong PIN", [] {}, [] {}, {QStringLiteral("ZLY")},
+         QStringLiteral("Plik z kluczem %1: zły PIN. Przy ponownej obróbce podaj PIN tego pliku z kluczem").arg(klucze), false},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.co);
+        Migawka::otworzBaze(katalog());
+        WczytajParametry(false);
+        G().NumerOperatora = 1;
+        G().PinKlucza.clear();
+        p.przygotuj();
+        piny = p.piny;
+        const int pytan = pytanOPin;
+        const qsizetype przed = dialogi->teksty().size();
+        dialogi->odpowiedzi.push_back(Odpowiedz::Tak);
+        if (p.rozliczenie) dialogi->odpowiedzi.push_back(Odpowiedz::Nie);
+        {
+            QWidget okno;
+            DokonczPrzerwanaPrzyStarcie(&okno);
+        }
+        EXPECT_TRUE(dialogi->odpowiedzi.empty());
+        EXPECT_EQ(pytanOPin - pytan, p.piny.size());
+        const QStringList powiedziane = dialogi->teksty().mid(przed);
+        EXPECT_EQ(powiedziane.filter(p.wPudelku).size(), 1) << powiedziane.join(u'|').toStdString();
+        EXPECT_EQ(powiedziane.filter(QStringLiteral("pozostaje do obróbki")).size(), p.rozliczenie ? 0 : 1)
+            << powiedziane.join(u'|').toStdString();
+        for (const QString& zle : {QStringLiteral("błąd w czasie"), QStringLiteral("bez jego odpowiedzi")})
+            EXPECT_TRUE(powiedziane.filter(zle).isEmpty()) << powiedziane.join(u'|').toStdString();
+        EXPECT_TRUE(JestWToku(baza(), pierwsza));
+        EXPECT_TRUE(QFile::exists(odebrana));
+        // Declined, it stays offered.
+        dialogi->odpowiedzi.push_back(Odpowiedz::Nie);
+        {
+            QWidget okno;
+            DokonczPrzerwanaPrzyStarcie(&okno);
+        }
+        EXPECT_TRUE(JestWToku(baza(), pierwsza));
+        p.cofnij();
+    }
 
-    piny = QStringList{DobryPin};
-    dialogi->odpowiedzi.push_back(Odpowiedz::Tak);
-    DokonczPrzerwanaTransmisje(&okno);
-    EXPECT_TRUE(dialogi->odpowiedzi.empty());
+    start(Odpowiedz::Tak);
     EXPECT_FALSE(JestWToku(baza(), pierwsza));
-    EXPECT_EQ(tekst(QStringLiteral("SELECT Opis FROM Przelewy WHERE Numer_przelewu = 101")), QStringLiteral("ZREALIZOWANY"));
-    EXPECT_EQ(liczba(QStringLiteral("SELECT Statut FROM Zlecenia WHERE Numer_przelewu = 801")), 3);
     EXPECT_FALSE(QFile::exists(odebrana));
     EXPECT_FALSE(QFile::exists(plik(QStringLiteral("$bank.lrq"))));
-    EXPECT_TRUE(QFile::exists(plik(QStringLiteral("archiwum/b%1.zip").arg(pierwsza))));
-    EXPECT_TRUE(dialogi->teksty().mid(tekstow).filter(QStringLiteral("bez jego odpowiedzi")).isEmpty());
+    G().NumerOperatora = 2;
+    przelewDoWyslania(103);
+    transmisjaZ(prostaOdpowiedz);
+    EXPECT_EQ(stanOd(tekstow), czysta);
+}
+
+// A kept answer is said so, and how it will be applied, when "&Anuluj" ends the session in
+// the pause between the answer's last byte and its processing, and when it stops the
+// processing (OK to the question, at the stamping): one box, no call for a new connection.
+// The next transmission of the same run finishes it (Tak) with the key file that
+// enciphered its package, though the settings name another, and all ends as one clean run.
+TEST_F(PrzerwanaObrobka, AnAnswerKeptAfterAnulujIsSaidSoAndFinishedByTheNextTransmission) {
+    czystyPrzebieg();
+    const QStringList czysta = stan();
+    for (const bool wPauzie : {true, false}) {
+        SCOPED_TRACE(wPauzie ? "in the pause" : "in the processing");
+        poczatek.przywroc(katalog());
+        bankTcp.paczki.clear();
+        const qsizetype tekstow = dialogi->teksty().size();
+        anulujPrzyciskiem = true;
+        if (wPauzie)
+            db::ustawAkcjePunktu("odpowiedz-zachowana", [] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w->objectName() == QLatin1String("frmTransmisja") && w->isVisible())
+                        w->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+            });
+        else
+            krokStopu = 3;
+        int granic = 0;   // boundaries of the processing met
+        naGranicy = [&] { ++granic; };
+        transmisjaZ(pelnaOdpowiedz);
+        db::ustawAkcjePunktu("odpowiedz-zachowana", {});
+        naGranicy = nullptr;
+        const qint64 pierwsza = numerPrzelewu(101);
+        ASSERT_TRUE(JestWToku(baza(), pierwsza));
+        EXPECT_EQ(granic == 0, wPauzie) << granic;
+        const QStringList powiedziane = dialogi->teksty().mid(tekstow);
+        EXPECT_EQ(powiedziane.filter(QStringLiteral("Bank otrzymał paczkę transmisji nr %1, a jego odpowiedź jest zachowana, "
+                                                    "ale nie została jeszcze obrobiona.\r\nProgram zaproponuje dokończenie "
+                                                    "obróbki przy następnym uruchomieniu").arg(pierwsza)).size(),
+                  1)
+            << powiedziane.join(u'|').toStdString();
+        for (const QString& zle : {QStringLiteral("Połącz się jeszcze raz"), QStringLiteral("bez jego odpowiedzi")})
+            EXPECT_TRUE(powiedziane.filter(zle).isEmpty()) << powiedziane.join(u'|').toStdString();
+
+        przelewDoWyslania(103);
+        dialogi->odpowiedzi.push_back(Odpowiedz::Tak);   // finish the kept answer first
+        bankTcp.ustawOdpowiedz(prostaOdpowiedz);
+        piny = QStringList{DobryPin, DobryPin};
+        transmisja();
+        EXPECT_TRUE(dialogi->odpowiedzi.empty());
+        EXPECT_EQ(stanOd(tekstow), czysta);
+    }
+}
+
+// The received answer is kept twice until it is deciphered: archiwum/o<n>.lrq and o<n>.lrq
+// in the program folder. The program is killed before the deciphering and the archive
+// copy is found damaged: the start's Tak finishes the transmission from the other copy, as
+// one clean run. Without the other copy the box names the damaged one and offers to
+// settle the transmission without its answer, as for a damaged deciphered copy.
+TEST_F(PrzerwanaObrobka, ADamagedCopyOfTheReceivedAnswerIsPassedOver) {
+    czystyPrzebieg();
+    const QStringList czysta = stan();
+    for (const bool drugaKopia : {true, false}) {
+        SCOPED_TRACE(drugaKopia ? "an intact copy beside" : "no other copy");
+        const qsizetype tekstow = dialogi->teksty().size();
+        const qint64 n = zabitaPrzedDeszyfrowaniem();
+        const QString kopia = plik(QStringLiteral("archiwum/o%1.lrq").arg(n));
+        const QString druga = plik(QStringLiteral("o%1.lrq").arg(n));
+        ASSERT_TRUE(QFile::exists(druga));
+        {
+            QFile f(kopia);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            f.seek(f.size() / 2);
+            f.write("\xff\xff\xff\xff", 4);
+        }
+        if (!drugaKopia) {
+            ASSERT_TRUE(QFile::remove(druga));
+            // Tak to finish it now, then Tak to settle it without the answer.
+            dialogi->odpowiedzi.push_back(Odpowiedz::Tak);
+        }
+        start(Odpowiedz::Tak);
+        const QStringList powiedziane = dialogi->teksty().mid(tekstow);
+        if (drugaKopia) {
+            EXPECT_TRUE(powiedziane.filter(QStringLiteral("uszkodzona")).isEmpty()) << powiedziane.join(u'|').toStdString();
+            przelewDoWyslania(103);
+            transmisjaZ(prostaOdpowiedz);
+            EXPECT_EQ(stanOd(tekstow), czysta);
+            continue;
+        }
+        EXPECT_EQ(powiedziane.filter(QStringLiteral("Nie można odczytać odpowiedzi banku na transmisję nr %1: zapisana kopia "
+                                                    "odebranej odpowiedzi %2 jest uszkodzona, a innej jej kopii nie ma.\r"
+                                                    "Czy rozliczyć tę transmisję bez odpowiedzi banku ?")
+                                         .arg(n)
+                                         .arg(QDir::toNativeSeparators(kopia)))
+                      .size(),
+                  1)
+            << powiedziane.join(u'|').toStdString();
+        EXPECT_EQ(powiedziane.filter(QStringLiteral("Paczka transmisji nr %1 mogła dotrzeć do banku bez jego odpowiedzi.").arg(n)).size(), 1)
+            << powiedziane.join(u'|').toStdString();
+        EXPECT_FALSE(JestWToku(baza(), n));
+    }
 }
 
 // The first transmission carries the mail and the request for currency rates; its
@@ -1564,7 +1769,9 @@ TEST_F(DrogaDoBanku, ModemRoadTwiceThroughTheUsersSettings) {
         EXPECT_FALSE(t.contains(QStringLiteral("niedostępny"))) << t.toStdString();
     }
     db::ustawAkcjePunktu("odpowiedz-zachowana", {});
-    EXPECT_EQ(zachowane, (QList<QByteArray>{zipOdpowiedzi, zipOdpowiedzi}));
+    // As it came: enciphered for the key that enciphered the package.
+    const QByteArray jakPrzyszla = szyfr::zaszyfruj("klucz klienta", zipOdpowiedzi);
+    EXPECT_EQ(zachowane, (QList<QByteArray>{jakPrzyszla, jakPrzyszla}));
     EXPECT_EQ(QDir(katalog()).entryList({QStringLiteral("*.lrq")}, QDir::Files), QStringList());
 }
 

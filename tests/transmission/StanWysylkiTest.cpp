@@ -12,6 +12,7 @@
 #include "transmission/StanWysylki.h"
 
 #include <QDateTime>
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -73,7 +74,9 @@ TEST_F(StanWysylkiTest, RozliczeniePaczki) {
 // transmission, orders take the sending date, the transmission is in progress with the
 // mail. A package that never went out whole gives them all back to the queue; one that
 // may have reached the bank keeps them in realization when it ends without an answer,
-// and an order keeps its sending date for a later answer to find it by.
+// and an order keeps its sending date for a later answer to find it by. The key file that
+// enciphered the package is recorded, as a full path, as long as the transmission is in
+// progress.
 TEST_F(StanWysylkiTest, APackageLeavingTiesItsRows) {
     for (const bool calyWyszedl : {false, true}) {
         SCOPED_TRACE(calyWyszedl);
@@ -85,8 +88,10 @@ TEST_F(StanWysylkiTest, APackageLeavingTiesItsRows) {
         WstawWiersz(baza(), QStringLiteral("Zlecenia"),
                     {{QStringLiteral("Numer_przelewu"), 801}, {QStringLiteral("Wyslij"), 1}, {QStringLiteral("Numer_transmisji"), -1},
                      {QStringLiteral("Statut"), 1}, {QStringLiteral("Numer_transmisji_2"), 0}});
-        PaczkaWychodzi(baza(), 7, WindowsNaMazovia(QStringLiteral("Prośba")), QDateTime(QDate(2026, 3, 15), QTime(10, 20, 30)));
+        PaczkaWychodzi(baza(), 7, WindowsNaMazovia(QStringLiteral("Prośba")), QDateTime(QDate(2026, 3, 15), QTime(10, 20, 30)),
+                       QStringLiteral("klucze/operator.dat"));
         EXPECT_TRUE(JestWToku(baza(), 7));
+        EXPECT_EQ(PlikKluczaTransmisji(baza(), 7), QDir::current().absoluteFilePath(QStringLiteral("klucze/operator.dat")));
         EXPECT_TRUE(PocztaWToku(baza()));
         EXPECT_EQ(baza().wartosc(QStringLiteral("SELECT Numer_transmisji || '|' || Data_wyslania || '|' || Czas FROM Zlecenia"))
                       .toString(),
@@ -105,6 +110,7 @@ TEST_F(StanWysylkiTest, APackageLeavingTiesItsRows) {
         if (calyWyszedl) EXPECT_EQ(ZakonczBezOdpowiedzi(baza(), 7).wRealizacji, 2);
         EXPECT_FALSE(JestWToku(baza(), 7));
         EXPECT_FALSE(PocztaWToku(baza()));
+        EXPECT_EQ(PlikKluczaTransmisji(baza(), 7), QString());
     }
 }
 

@@ -3,6 +3,7 @@
 #include "answers/ImporteryBanku.h"
 #include "answers/ObrobDaneZwrotne.h"
 #include "authorization/formy/frmPinRSA.h"
+#include "common/Szyfrowanie.h"
 #include "common/Uprawnienia.h"
 #include "common/base/Dialogs.h"
 #include "common/base/Globalne.h"
@@ -29,6 +30,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace klient::transmisja {
 
@@ -53,6 +55,10 @@ zwrotne::ParametryObrobki parametryObrobki(db::Polaczenie& baza, qint64 numer, Q
     p.katalogProgramu = g.KatalogProgramu;
     p.numerTransmisji = numer;
     p.pinKlucza = g.PinKlucza;
+    // The key file that enciphered the package, whoever finishes the transmission; one
+    // recorded by an older version: the key file the operator enciphers with.
+    p.plikKlucza = PlikKluczaTransmisji(baza, numer);
+    if (p.plikKlucza.isEmpty()) p.plikKlucza = PlikKluczaOperatora();
     // What went with the package, as recorded when it left: the row records its mail,
     // and the request row is cleared of it only. A package recorded without it leaves
     // its mail in the request row, which is cleared as a whole.
@@ -78,14 +84,15 @@ zwrotne::ParametryObrobki parametryObrobki(db::Polaczenie& baza, qint64 numer, Q
 
 // The kept answer of `numer` cannot be read or applied (`przyczyna`; empty: its copy is
 // damaged or incomplete): the operator may settle the transmission as one that got no
-// answer, or leave it offered.
+// answer, or leave it offered (the box's default: what cannot be had again is not given
+// up by a key pressed unread).
 void OdpowiedzNieczytelna(db::Polaczenie& baza, qint64 numer, const QString& przyczyna) {
     if (MsgBox(QStringLiteral("Nie można odczytać odpowiedzi banku na transmisję nr %1: %2.\r"
                               "Czy rozliczyć tę transmisję bez odpowiedzi banku ?")
                    .arg(numer)
                    .arg(przyczyna.isEmpty() ? QStringLiteral("zapisana kopia odpowiedzi jest uszkodzona albo niepełna")
                                             : przyczyna),
-               Przyciski::TakNie, Ikona::Pytanie, QStringLiteral("Uwaga")) != Odpowiedz::Tak)
+               Przyciski::TakNie, Ikona::Pytanie, QStringLiteral("Uwaga"), 1) != Odpowiedz::Tak)
         return;
     PaczkaBezOdpowiedzi(numer, ZakonczBezOdpowiedzi(baza, numer));
 }
@@ -120,9 +127,11 @@ bool ObrobPonownieTransmisje(QWidget* okno, qint64 numer) {
     zwrotne::Postep postep;
     const bool odszyfrowana = JestOdszyfrowana(numer);
     if (!odszyfrowana) {
-        // The received package is deciphered first, with the key's PIN as a transmission asks it.
+        // The received package is deciphered first, with the key's PIN as a transmission
+        // asks it; for a key file that is not there no PIN is asked: the processing says
+        // which file it needs.
         G().PinKlucza.clear();
-        if (!autoryzacja::PodajPinKlucza(okno)) return false;
+        if (QFileInfo::exists(p.plikKlucza) && !autoryzacja::PodajPinKlucza(okno)) return false;
         p.pinKlucza = G().PinKlucza;
     }
     const zwrotne::WynikObrobki w =

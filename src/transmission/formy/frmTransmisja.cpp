@@ -216,17 +216,20 @@ void frmTransmisja::koniecSesji(Sesja::Koniec k) {
     }
 }
 
+bool frmTransmisja::odpowiedzCzeka() {
+    try {
+        return przebieg_.numer > 0 && JestOdpowiedz(przebieg_.numer) && JestWToku(db::Env().dbBaza(), przebieg_.numer);
+    } catch (const std::exception& e) {
+        ObslugaBledu(windowTitle() + QStringLiteral(" odpowiedzCzeka "), e);
+        return false;
+    }
+}
+
 void frmTransmisja::sesjaZakonczona() {
     Animation1_->setVisible(false);
     Label3_->setText(QStringLiteral("Sesja zakończona"));
     cmdCancel_->setText(QStringLiteral("&Zamknij"));
-    bool zachowana = false;
-    try {
-        zachowana = przebieg_.numer > 0 && JestOdpowiedz(przebieg_.numer) && JestWToku(db::Env().dbBaza(), przebieg_.numer);
-    } catch (const std::exception& e) {
-        ObslugaBledu(windowTitle() + QStringLiteral(" sesjaZakonczona "), e);
-    }
-    if (!zachowana) {
+    if (!odpowiedzCzeka()) {
         panelStatus_->setText(QStringLiteral("Sesja zakończona: odpowiedź banku nie została obrobiona"));
         return;
     }
@@ -275,8 +278,18 @@ void frmTransmisja::done(int wynik) {
     Beep();
     // A session whose answer was cut short is said once, when the launch settles its package;
     // one whose answer is kept has said in the window how that answer will be applied.
-    if (!sesja_->bazaZgodna() && przebieg_.przelewow > 0 && przebieg_.odpowiedzPrzerwana.isEmpty() &&
-        !odpowiedzZachowana_) {
+    // Stopped before its processing or during it, the answer is kept all the same: the
+    // box says so and how it will be applied.
+    if (!sesja_->bazaZgodna() && !odpowiedzZachowana_ && odpowiedzCzeka()) {
+        MsgBox(QStringLiteral("Bank otrzymał paczkę transmisji nr %1, a jego odpowiedź jest zachowana, ale nie została "
+                              "jeszcze obrobiona.\r\n"
+                              "Program zaproponuje dokończenie obróbki przy następnym uruchomieniu i przed następną "
+                              "transmisją, można ją też dokończyć w archiwum transmisji (\"Obróbka ponowna\"); "
+                              "nowe połączenie z bankiem nie jest do tego potrzebne.")
+                   .arg(przebieg_.numer),
+               Przyciski::OK, Ikona::Informacja);
+    } else if (!sesja_->bazaZgodna() && przebieg_.przelewow > 0 && przebieg_.odpowiedzPrzerwana.isEmpty() &&
+               !odpowiedzZachowana_) {
         Do_Dziennika(QStringLiteral("Kominikat - przelewy mogą być już w banku: ") + QString::number(przebieg_.przelewow));
         MsgBox(QStringLiteral("Pamiętaj, że przelewy, które wysyłałeś mogą być już w banku\r\n"
                               "Połącz się jeszcze raz by zsynchornizować dane z bankiem, nie modyfikuj przelewów"),

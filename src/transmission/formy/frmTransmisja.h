@@ -36,6 +36,8 @@ private:
     // The processing ended without applying the answer: the window says that the session
     // is over and what becomes of the answer, and its button closes it.
     void sesjaZakonczona();
+    // The bank's answer of this transmission is kept and waits for its processing.
+    bool odpowiedzCzeka();
     void postep(QProgressBar* pasek, QLabel* procent, QLabel* licznik, int wartosc, int maks);
 
     UstawieniaSesji ustawienia_;
