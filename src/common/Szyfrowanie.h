@@ -42,8 +42,8 @@ bool DeszyfrujDaneBanku(const QString& pin, int* kod = nullptr, const QString& p
 // full disk, the folder's rights): nothing is said against the package itself.
 inline constexpr int BladPlikuPaczki = -2;
 // A result of the deciphering that says the PIN or the key file stopped it (a wrong PIN,
-// a key file that does not open or fit), not the package; 0 where no result was given.
-inline bool KluczNieOtwarty(int kod) { return kod == 0 || (kod <= -11 && kod >= -16); }
+// a key file that is not there, does not open or does not fit), not the package.
+inline bool KluczNieOtwarty(int kod) { return kod <= -11 && kod >= -16; }
 // A result of the deciphering that says the package itself is damaged (its header, its
 // sizes or its blocks do not fit), whichever key opens it. A signature that does not match
 // (-4) is not one of them: the package may be sound and enciphered for another key.
