@@ -1,5 +1,7 @@
 #include "transmission/PakowanieDanych.h"
 
+#include "transmission/OdpowiedzZachowana.h"
+
 #include "common/Parametry.h"
 #include "common/Szyfrowanie.h"
 #include "common/base/Bledy.h"
@@ -74,6 +76,7 @@ bool PakujAndSzyfruj(int nrProby, const UslugiPakowania& u) {
         const QString bank = WKatalogu(QStringLiteral("$bank.lrq"));
         UsunPlik(paczka);
         UsunPlik(bank);
+        UsunZapowiedzOdpowiedzi(G().KatalogProgramu);
         UsunPlik(robocza);
         if (QFile::exists(paczka) || QFile::exists(bank) || QFile::exists(robocza)) {
             MsgBox(QStringLiteral("Program nie może usunąć plików roboczych:\n") + paczka + QLatin1Char('\n') + bank,

@@ -1,5 +1,7 @@
 #include "transmission/formy/UslugiSesji.h"
 
+#include "transmission/OdpowiedzZachowana.h"
+
 #include "answers/ImporteryBanku.h"
 #include "answers/ObrobDaneZwrotne.h"
 #include "authorization/formy/frmPinRSA.h"
@@ -161,6 +163,15 @@ void DokonczPrzerwanaTransmisje(QWidget* okno) {
     for (const qint64 numer : TransmisjeWToku(baza)) {
         // Another terminal's transmission is its own to finish or settle.
         if (!MojaTransmisja(numer)) continue;
+        // A whole answer a kill left under the session's own name is kept under the number
+        // first (over an older file of that name); once renamed it stays kept whatever fails after.
+        if (!JestOdszyfrowana(numer)) {
+            try {
+                ZachowajPozostawionaOdpowiedz(G().KatalogProgramu, numer);
+            } catch (const std::exception& e) {
+                ZapiszAwarie(QStringLiteral("Start ZachowajPozostawionaOdpowiedz ") + opisBledu(e).opis);
+            }
+        }
         if (JestOdpowiedz(numer)) {
             // Not finished now: it stays offered, here and in the archive.
             if (MsgBox(QStringLiteral("Obróbka danych otrzymanych z banku w transmisji nr %1 nie została dokończona.\r"
