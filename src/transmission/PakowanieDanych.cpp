@@ -1,7 +1,5 @@
 #include "transmission/PakowanieDanych.h"
 
-#include "transmission/OdpowiedzZachowana.h"
-
 #include "common/Parametry.h"
 #include "common/Szyfrowanie.h"
 #include "common/base/Bledy.h"
@@ -16,6 +14,7 @@
 #include "db/Polaczenie.h"
 #include "db/Transakcja.h"
 #include "common/ArchiwumPakietow.h"
+#include "transmission/OdpowiedzZachowana.h"
 #include "transmission/PrzygotowanieDanych.h"
 
 #include <QDir>

@@ -1,7 +1,5 @@
 #include "transmission/formy/UslugiSesji.h"
 
-#include "transmission/OdpowiedzZachowana.h"
-
 #include "answers/ImporteryBanku.h"
 #include "answers/ObrobDaneZwrotne.h"
 #include "authorization/formy/frmPinRSA.h"
@@ -17,6 +15,7 @@
 #include "mail/formy/frmTekst.h"
 #include "orders/ZlecenieDewizowePlik.h"
 #include "transmission/DialUp.h"
+#include "transmission/OdpowiedzZachowana.h"
 #include "transmission/PakowanieDanych.h"
 #include "transmission/PrzygotowanieDanych.h"
 #include "transmission/RenumeracjaKontrahentow.h"
