@@ -1135,6 +1135,45 @@ TEST_F(PrzerwanaObrobka, AnAnswerCutShortSendsNothingAgain) {
     }
 }
 
+// An earlier transmission waits with its kept answer (the start's Nie, the next launch's Nie
+// again); the next one is killed with its whole answer on the disk under the session's name
+// only. A run again of the earlier one, at the next start (Tak for both) or from the archive
+// before any start took the later answer, never takes the later answer with it: both end as
+// one clean run, nothing settled without its answer.
+TEST_F(PrzerwanaObrobka, ARunAgainOfAnEarlierAnswerKeepsALaterOneLeftUnderTheSessionsName) {
+    czystyPrzebieg();
+    const QStringList czysta = stan();
+    for (const bool zArchiwum : {false, true}) {
+        SCOPED_TRACE(zArchiwum ? "from the archive" : "at the start");
+        poczatek.przywroc(katalog());
+        bankTcp.paczki.clear();
+        const qsizetype tekstow = dialogi->teksty().size();
+        zabij = true;
+        krokStopu = -3;
+        transmisjaZ(pelnaOdpowiedz);
+        ASSERT_EQ(krokStopu, -100);
+        const qint64 pierwsza = numerPrzelewu(101);
+        start(Odpowiedz::Nie);
+        przelewDoWyslania(103);
+        dialogi->odpowiedzi.push_back(Odpowiedz::Nie);
+        krokStopu = -6;
+        transmisjaZ(prostaOdpowiedz);
+        ASSERT_EQ(krokStopu, -100);
+        zabij = false;
+        zabicie.przywroc(katalog());
+        ASSERT_TRUE(JestWToku(baza(), numerPrzelewu(103)));
+        G().PinKlucza.clear();
+        piny = QStringList{DobryPin, DobryPin};
+        QWidget okno;
+        if (zArchiwum) ObrobPonownieTransmisje(&okno, pierwsza);
+        dialogi->odpowiedzi.push_back(Odpowiedz::Tak);
+        if (!zArchiwum) dialogi->odpowiedzi.push_back(Odpowiedz::Tak);
+        DokonczPrzerwanaPrzyStarcie(&okno);
+        EXPECT_TRUE(dialogi->odpowiedzi.empty());
+        EXPECT_EQ(stanOd(tekstow), czysta);
+    }
+}
+
 // A step whose write fails: another terminal holds the database for writing while the
 // orders' statuses are stored (step 8), or while the package's rows are stamped (step 3),
 // past the wait. The step is undone, the operator is told which part is not recorded,

@@ -91,6 +91,20 @@ void OdpowiedzNieczytelna(db::Polaczenie& baza, qint64 numer, const QString& prz
     PaczkaBezOdpowiedzi(numer, ZakonczBezOdpowiedzi(baza, numer));
 }
 
+// A whole answer a kill left under the session's own name is kept under its transmission's
+// number (over an older file of that name) before any processing, whichever transmission's,
+// takes that name for its own package; once renamed it stays kept whatever fails after.
+void zachowajPozostawionaOdpowiedz(db::Polaczenie& baza) {
+    for (const qint64 numer : TransmisjeWToku(baza)) {
+        if (!MojaTransmisja(numer) || JestOdszyfrowana(numer)) continue;
+        try {
+            if (ZachowajPozostawionaOdpowiedz(G().KatalogProgramu, numer)) return;
+        } catch (const std::exception& e) {
+            ZapiszAwarie(QStringLiteral("Transmisja ZachowajPozostawionaOdpowiedz ") + opisBledu(e).opis);
+        }
+    }
+}
+
 // The answer of `numer` is in the database: no transmission is in progress any more.
 void zakonczonaObrobka(db::Polaczenie& baza, qint64 numer, const zwrotne::WynikObrobki& w) {
     if (!w.bazaZgodna) return;
@@ -117,6 +131,7 @@ bool obrob(const KontekstObrobki& k) {
 
 bool ObrobPonownieTransmisje(QWidget* okno, qint64 numer) {
     db::Polaczenie& baza = db::Env().dbBaza();
+    zachowajPozostawionaOdpowiedz(baza);
     zwrotne::ParametryObrobki p = parametryObrobki(baza, numer, okno);
     zwrotne::Postep postep;
     const bool odszyfrowana = JestOdszyfrowana(numer);
@@ -159,18 +174,10 @@ void DokonczPrzerwanaTransmisje(QWidget* okno) {
     db::Polaczenie& baza = db::Env().dbBaza();
     // A package that never left: what it was to carry goes back to the queue.
     WycofajNiewyslane(baza);
+    zachowajPozostawionaOdpowiedz(baza);
     for (const qint64 numer : TransmisjeWToku(baza)) {
         // Another terminal's transmission is its own to finish or settle.
         if (!MojaTransmisja(numer)) continue;
-        // A whole answer a kill left under the session's own name is kept under the number
-        // first (over an older file of that name); once renamed it stays kept whatever fails after.
-        if (!JestOdszyfrowana(numer)) {
-            try {
-                ZachowajPozostawionaOdpowiedz(G().KatalogProgramu, numer);
-            } catch (const std::exception& e) {
-                ZapiszAwarie(QStringLiteral("Start ZachowajPozostawionaOdpowiedz ") + opisBledu(e).opis);
-            }
-        }
         if (JestOdpowiedz(numer)) {
             // Not finished now: it stays offered, here and in the archive.
             if (MsgBox(QStringLiteral("Obróbka danych otrzymanych z banku w transmisji nr %1 nie została dokończona.\r"
