@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -153,14 +154,40 @@ std::string nazwaObok(const std::string& cel) {
     return cel.substr(0, koniec) + przyrostek;
 }
 
+namespace {
+// A test program's step at a named point of a write (export lorq32_punkt_testowy).
+std::atomic<void (*)(const char*)> punktTestowy{nullptr};
+
+void punkt(const char* nazwa) {
+    if (auto* f = punktTestowy.load(std::memory_order_relaxed)) f(nazwa);
+}
+
+// Whether `nazwa` still names the open file `fd` (nothing followed).
+bool tenSam(const std::string& nazwa, int fd) {
+    struct stat a, b;
+    return ::fstat(fd, &a) == 0 && ::lstat(nazwa.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+} // namespace
+
 PlikZastepczy::PlikZastepczy(std::string cel, mode_t trybNowego) : cel_(std::move(cel)) {
     struct stat st;
     const mode_t tryb = ::stat(cel_.c_str(), &st) == 0 ? (st.st_mode & 07777) : trybNowego;
     for (int proba = 0; proba < 16 && fd_ < 0; ++proba) {
         tymczasowy_ = nazwaObok(cel_);
         if (tymczasowy_.empty()) return;
-        fd_ = ::open(tymczasowy_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, tryb);
-        if (fd_ < 0 && errno != EEXIST) break;
+        fd_ = ::open(tymczasowy_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, tryb);
+        if (fd_ < 0) {
+            if (errno != EEXIST) break;
+            continue;
+        }
+        punkt("plik-roboczy");
+        // Locked for as long as it is written, so that a start's clean-up of abandoned work
+        // files leaves it; one the clean-up took before the lock is given up for a fresh name.
+        if (::flock(fd_, LOCK_EX | LOCK_NB) != 0 || !tenSam(tymczasowy_, fd_)) {
+            if (tenSam(tymczasowy_, fd_)) ::unlink(tymczasowy_.c_str());
+            ::close(fd_);
+            fd_ = -1;
+        }
     }
     // An existing target's permissions pass on as they are, not through the umask.
     if (fd_ >= 0 && tryb != trybNowego) ::fchmod(fd_, tryb);
@@ -168,26 +195,27 @@ PlikZastepczy::PlikZastepczy(std::string cel, mode_t trybNowego) : cel_(std::mov
 
 PlikZastepczy::~PlikZastepczy() {
     if (fd_ >= 0) {
+        if (tenSam(tymczasowy_, fd_)) ::unlink(tymczasowy_.c_str());
         ::close(fd_);
-        ::unlink(tymczasowy_.c_str());
     }
 }
 
 bool PlikZastepczy::zapisz(const void* dane, std::size_t n) {
     if (fd_ < 0 || blad_) return false;
     if (awariaZapisu(cel_, "zapis") || !zapiszDokladnie(fd_, dane, n)) blad_ = true;
+    if (!blad_) punkt("zapis");
     return !blad_;
 }
 
 bool PlikZastepczy::zatwierdz() {
     if (fd_ < 0 || blad_) return false;
-    const bool ok = !awariaZapisu(cel_, "oproznienie") && !awariaZapisu(cel_, "zatwierdzenie") && ::fsync(fd_) == 0;
-    if (::close(fd_) != 0 || !ok || ::rename(tymczasowy_.c_str(), cel_.c_str()) != 0) {
-        fd_ = -1;
-        ::unlink(tymczasowy_.c_str());
-        return false;
-    }
+    // Renamed while it is still open and locked: the lock lasts until the work name is gone.
+    const bool ok = !awariaZapisu(cel_, "oproznienie") && !awariaZapisu(cel_, "zatwierdzenie") && ::fsync(fd_) == 0 &&
+                    ::rename(tymczasowy_.c_str(), cel_.c_str()) == 0;
+    if (!ok && tenSam(tymczasowy_, fd_)) ::unlink(tymczasowy_.c_str());
+    const bool zamkniety = ::close(fd_) == 0;
     fd_ = -1;
+    if (!ok || !zamkniety) return false;
     synchronizujFolder(cel_);
     return true;
 }
@@ -234,6 +262,10 @@ void pokazKomunikat(const std::string& tekst, const std::string& tytul) {
 } // namespace lorq32
 
 extern "C" void lorq32_bez_pauz(int32_t tak) { lorq32::bezPauz.store(tak != 0, std::memory_order_relaxed); }
+
+extern "C" void lorq32_punkt_testowy(void (*krok)(const char*)) {
+    lorq32::punktTestowy.store(krok, std::memory_order_relaxed);
+}
 
 extern "C" void lorq32_awaria_zapisu(const char* opis) {
     std::lock_guard<std::mutex> l(lorq32::blokadaAwarii);

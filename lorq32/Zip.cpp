@@ -99,13 +99,31 @@ std::int32_t spakuj(const char* archiwum, const char* specyfikacja, const char* 
     // An old archive caught by the mask is not packed into the new one.
     struct stat stArchiwum;
     const bool archiwumIstnieje = ::stat(archiwum, &stArchiwum) == 0;
-    // The archive is made beside its target and replaces an older one only when it is
-    // whole and on the disk.
-    const std::string tymczasowy = nazwaObok(archiwum);
-    if (tymczasowy.empty()) return -ZIP_ER_TMPOPEN;
-    int blad = 0;
-    zip_t* za = zip_open(tymczasowy.c_str(), ZIP_CREATE | ZIP_EXCL, &blad);
-    if (!za) return -blad;
+    // The archive is made in memory and written through PlikZastepczy: beside its target
+    // under a work name locked while it is written, and in place of an older one only when
+    // it is whole and on the disk. libzip then makes no work files of its own.
+    zip_error_t bladZrodla;
+    zip_error_init(&bladZrodla);
+    zip_source_t* pamiec = zip_source_buffer_create(nullptr, 0, 0, &bladZrodla);
+    if (!pamiec) {
+        zip_error_fini(&bladZrodla);
+        return -ZIP_ER_MEMORY;
+    }
+    zip_t* za = zip_open_from_source(pamiec, ZIP_TRUNCATE, &bladZrodla);
+    if (!za) {
+        const int k = zip_error_code_zip(&bladZrodla);
+        zip_error_fini(&bladZrodla);
+        zip_source_free(pamiec);
+        return -(k ? k : ZIP_ER_INTERNAL);
+    }
+    zip_error_fini(&bladZrodla);
+    // Kept past zip_close, which writes the archive into it.
+    zip_source_keep(pamiec);
+    const auto odrzuc = [&](std::int32_t kod) {
+        zip_discard(za);
+        zip_source_free(pamiec);
+        return kod;
+    };
     std::size_t liczba = 0;
     for (const auto& p : pliki) {
         struct stat st;
@@ -113,40 +131,29 @@ std::int32_t spakuj(const char* archiwum, const char* specyfikacja, const char* 
             && st.st_ino == stArchiwum.st_ino)
             continue;
         zip_source_t* zrodlo = zip_source_file(za, p.sciezka.c_str(), 0, -1);
-        if (!zrodlo) {
-            const std::int32_t k = kodBledu(za);
-            zip_discard(za);
-            return k;
-        }
+        if (!zrodlo) return odrzuc(kodBledu(za));
         if (zip_file_add(za, p.nazwa.c_str(), zrodlo, ZIP_FL_OVERWRITE | ZIP_FL_ENC_GUESS) < 0) {
             zip_source_free(zrodlo);
-            const std::int32_t k = kodBledu(za);
-            zip_discard(za);
-            return k;
+            return odrzuc(kodBledu(za));
         }
         ++liczba;
     }
-    if (liczba == 0) {
-        zip_discard(za);
-        return 0;
+    if (liczba == 0) return odrzuc(0);
+    if (zip_close(za) != 0) return odrzuc(kodBledu(za));
+    PlikZastepczy wy(archiwum, 0666);
+    if (!wy.otwarty()) {
+        zip_source_free(pamiec);
+        return -ZIP_ER_TMPOPEN;
     }
-    if (awariaZapisu(archiwum, "zapis") || awariaZapisu(archiwum, "oproznienie")) {
-        zip_discard(za);
-        return -ZIP_ER_WRITE;
+    bool ok = zip_source_open(pamiec) == 0;
+    if (ok) {
+        std::vector<char> bufor(1 << 16);
+        for (zip_int64_t n; ok && (n = zip_source_read(pamiec, bufor.data(), bufor.size())) != 0;)
+            ok = n > 0 && wy.zapisz(bufor.data(), std::size_t(n));
+        zip_source_close(pamiec);
     }
-    if (zip_close(za) != 0) {
-        const std::int32_t k = kodBledu(za);
-        zip_discard(za);
-        ::unlink(tymczasowy.c_str());
-        return k;
-    }
-    if (archiwumIstnieje) ::chmod(tymczasowy.c_str(), stArchiwum.st_mode & 07777);
-    if (awariaZapisu(archiwum, "zatwierdzenie") || !synchronizuj(tymczasowy) ||
-        ::rename(tymczasowy.c_str(), archiwum) != 0) {
-        ::unlink(tymczasowy.c_str());
-        return -ZIP_ER_WRITE;
-    }
-    synchronizuj(archiwum);
+    zip_source_free(pamiec);
+    if (!ok || !wy.zatwierdz()) return -ZIP_ER_WRITE;
     return wynik(liczba);
 }
 

@@ -97,6 +97,11 @@ LORQ32_API void lorq32_bez_pauz(int32_t tak);
  * makes none fail again. */
 LORQ32_API void lorq32_awaria_zapisu(const char* opis);
 
+/* Test programs only: `krok` is called at named points of the library's file writes
+ * ("plik-roboczy": a work file made, not yet locked; "zapis": a part of it written), so
+ * that a test can act at that moment. NULL calls nothing again. */
+LORQ32_API void lorq32_punkt_testowy(void (*krok)(const char* punkt));
+
 /* The record reader is exported under the decorated name "_daj_mut@16", which no C
  * identifier can spell: bind it with dlsym(uchwyt, LORQ32_DAJ_MUT). */
 #define LORQ32_DAJ_MUT "_daj_mut@16"

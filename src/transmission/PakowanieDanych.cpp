@@ -14,6 +14,7 @@
 #include "db/Polaczenie.h"
 #include "db/Transakcja.h"
 #include "common/ArchiwumPakietow.h"
+#include "transmission/OdpowiedzZachowana.h"
 #include "transmission/PrzygotowanieDanych.h"
 
 #include <QDir>
@@ -74,6 +75,7 @@ bool PakujAndSzyfruj(int nrProby, const UslugiPakowania& u) {
         const QString bank = WKatalogu(QStringLiteral("$bank.lrq"));
         UsunPlik(paczka);
         UsunPlik(bank);
+        UsunZapowiedzOdpowiedzi(G().KatalogProgramu);
         UsunPlik(robocza);
         if (QFile::exists(paczka) || QFile::exists(bank) || QFile::exists(robocza)) {
             MsgBox(QStringLiteral("Program nie może usunąć plików roboczych:\n") + paczka + QLatin1Char('\n') + bank,

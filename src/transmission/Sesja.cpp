@@ -285,6 +285,28 @@ void Sesja::bezOdpowiedzi() {
     if (port_) port_->disconnect(this);
 }
 
+bool Sesja::otworzPlikOdpowiedzi(qint64 rozmiar) {
+    if (plik_.isOpen()) plik_.close();
+    plik_.setFileName(sciezka("$bank.lrq"));
+    // Made anew: a name the answer of an earlier run still has (o<n>.lrq) is not written through.
+    QFile::remove(plik_.fileName());
+    if (przebieg_.numer > 0) {
+        try {
+            ZapowiedzOdpowiedz(u_.katalog, przebieg_.numer, rozmiar);
+        } catch (const std::exception& e) {
+            // Only a kill right after the last byte needs it; the answer is received all the same.
+            ZapiszAwarie(QStringLiteral("Transmisja danych ZapowiedzOdpowiedz ") + opisBledu(e).opis);
+        }
+    }
+    if (!plik_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        odpowiedzNieZapisana();
+        return false;
+    }
+    plik_.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    stanPliku_ = 2;
+    return true;
+}
+
 void Sesja::odpowiedzNieZapisana() {
     const QString plik = plik_.fileName();
     const QString przyczyna = przyczynaZapisu(plik_);

@@ -113,6 +113,9 @@ private:
     // $bank.lrq cannot be written: the line is dropped and the session ends, the package
     // sent no more (the bank holds it; it stays in realization).
     void odpowiedzNieZapisana();
+    // $bank.lrq made anew for an answer of `rozmiar` bytes; false (the session ended)
+    // when it cannot be.
+    bool otworzPlikOdpowiedzi(qint64 rozmiar);
     bool nowaProba();               // count, pause, pack; false when the session ended
     void zwloka();
     // Starts the tick (on TCP its pause goes through the clock).

@@ -415,16 +415,7 @@ void Sesja::odbiorModemu() {
         ostatnio_ = QByteArray(1, ZnakStart);
         wyslij(ostatnio_);
         stan_ = 6;
-        if (plik_.isOpen()) plik_.close();
-        plik_.setFileName(sciezka("$bank.lrq"));
-        // Made anew: a name the answer of an earlier run still has (o<n>.lrq) is not written through.
-        QFile::remove(plik_.fileName());
-        if (!plik_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            odpowiedzNieZapisana();
-            return;
-        }
-        plik_.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        stanPliku_ = 2;
+        if (!otworzPlikOdpowiedzi(n.rozmiar)) return;
         bufor_.remove(0, n.koniec);
         odbiorBlokow_.zacznij(n.rozmiar);
         licznikBledow_ = 0;

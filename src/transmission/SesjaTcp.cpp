@@ -97,15 +97,7 @@ void Sesja::odebranoTcp() {
     const OdbiorTcp::Zdarzenie z = odbiorTcp_->dodaj(gniazdo_->readAll(), dane);
     if (odbiorTcp_->zapowiedziano() && stanPliku_ == 0) {
         odpowiedzNadchodzi();
-        plik_.setFileName(sciezka("$bank.lrq"));
-        // Made anew: a name the answer of an earlier run still has (o<n>.lrq) is not written through.
-        QFile::remove(plik_.fileName());
-        if (!plik_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            odpowiedzNieZapisana();
-            return;
-        }
-        plik_.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        stanPliku_ = 2;
+        if (!otworzPlikOdpowiedzi(odbiorTcp_->rozmiar())) return;
     }
     if (!dane.isEmpty()) {
         if (plik_.write(dane) != dane.size()) {

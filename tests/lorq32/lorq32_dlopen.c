@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
                           "dyskietka", "rsaklienta2", "rsaklienta", "VBDeSzyfruj", "szyfruj", "deszyfruj",
                           "deszyf_kto", "ab_zip", "ab_zip2", "ab_unzip", "ab_unzip2", "ab_zipview", "ab_copy",
                           "ab_del", "ab_rename", "DeleteAllFiles", "DeleteOneFile", "lorq32_bez_pauz",
-                          "lorq32_awaria_zapisu"};
+                          "lorq32_awaria_zapisu", "lorq32_punkt_testowy"};
     for (size_t i = 0; i < sizeof inne / sizeof inne[0]; ++i) funkcja(lib, inne[i]);
 
     char maska[300];

@@ -27,6 +27,7 @@
 #include "transfers/Blokada.h"
 #include "transfers/PrzelewyDoPliku.h"
 #include "transmission/ArchiwumTransmisji.h"
+#include "transmission/OdpowiedzZachowana.h"
 #include "transmission/PlikiDodatkowe.h"
 #include "transmission/StanWysylki.h"
 #include "transmission/UslugiTransmisji.h"
@@ -86,6 +87,14 @@ void ZlecenieWPierwszejPaczce() {
             zlecenia::LiczbaZlecenWPaczce() = 1;
         }
         return ok;
+    };
+}
+
+// A file system without hard links (vfat, many network shares): every link() fails.
+void bezDowiazanTwardych() {
+    DrugaNazwaPliku() = [](const QByteArray&, const QByteArray&) {
+        errno = EPERM;
+        return -1;
     };
 }
 
@@ -183,6 +192,7 @@ protected:
         formy::ustawObslugeModalna({});
         installBibliotekaPaczek(nullptr);
         resetUslugTransmisji();
+        DrugaNazwaPliku() = {};
         BazaTransmisjiTest::TearDown();
     }
 
@@ -380,15 +390,18 @@ struct LinieBanku : BazaOdpowiedziTest {
 // once), no transmission left in progress, and no word of a package without its answer.
 // Step -1 is a kill while the answer is unpacked, before any step; -2 a kill once the
 // whole answer is received, before it is deciphered (the start asks the key's PIN); -3,
-// -4 and -5 kills between the answer's last byte and its processing: right after that
-// byte, once the session hands the answer over (after the pause before the processing),
-// and before the processing copies it into the archive.
+// -4 and -5 kills between the answer's last byte and its processing: once the answer is
+// kept, once the session hands the answer over (after the pause before the processing),
+// and before the processing copies it into the archive; -6 and -7 the steps of keeping it:
+// the last byte on the disk under the session's name only, and renamed under the
+// transmission's number before it has the session's name again.
 class PrzerwanaObrobka : public DrogaDoBanku, public ::testing::WithParamInterface<int> {
 protected:
     static constexpr int Rozpakowanie = -1;
     static constexpr int Deszyfrowanie = -2;
     static constexpr std::pair<const char*, int> PunktyOdpowiedzi[] = {
-        {"odpowiedz-zachowana", -3}, {"obrobka-odpowiedzi", -4}, {"odpowiedz-do-archiwum", -5}};
+        {"odpowiedz-zachowana", -3}, {"obrobka-odpowiedzi", -4}, {"odpowiedz-do-archiwum", -5},
+        {"odpowiedz-utrwalona", -6}, {"odpowiedz-pod-numerem", -7}};
     enum class Dokonczenie { Tak, NieIArchiwum, NieNastepnaIArchiwum };
 
     void SetUp() override {
@@ -1327,6 +1340,45 @@ TEST_F(PrzerwanaObrobka, AnAnswerCutShortSendsNothingAgain) {
     }
 }
 
+// An earlier transmission waits with its kept answer (the start's Nie, the next launch's Nie
+// again); the next one is killed with its whole answer on the disk under the session's name
+// only. A run again of the earlier one, at the next start (Tak for both) or from the archive
+// before any start took the later answer, never takes the later answer with it: both end as
+// one clean run, nothing settled without its answer.
+TEST_F(PrzerwanaObrobka, ARunAgainOfAnEarlierAnswerKeepsALaterOneLeftUnderTheSessionsName) {
+    czystyPrzebieg();
+    const QStringList czysta = stan();
+    for (const bool zArchiwum : {false, true}) {
+        SCOPED_TRACE(zArchiwum ? "from the archive" : "at the start");
+        poczatek.przywroc(katalog());
+        bankTcp.paczki.clear();
+        const qsizetype tekstow = dialogi->teksty().size();
+        zabij = true;
+        krokStopu = -3;
+        transmisjaZ(pelnaOdpowiedz);
+        ASSERT_EQ(krokStopu, -100);
+        const qint64 pierwsza = numerPrzelewu(101);
+        start(Odpowiedz::Nie);
+        przelewDoWyslania(103);
+        dialogi->odpowiedzi.push_back(Odpowiedz::Nie);
+        krokStopu = -6;
+        transmisjaZ(prostaOdpowiedz);
+        ASSERT_EQ(krokStopu, -100);
+        zabij = false;
+        zabicie.przywroc(katalog());
+        ASSERT_TRUE(JestWToku(baza(), numerPrzelewu(103)));
+        G().PinKlucza.clear();
+        piny = QStringList{DobryPin, DobryPin};
+        QWidget okno;
+        if (zArchiwum) ObrobPonownieTransmisje(&okno, pierwsza);
+        dialogi->odpowiedzi.push_back(Odpowiedz::Tak);
+        if (!zArchiwum) dialogi->odpowiedzi.push_back(Odpowiedz::Tak);
+        DokonczPrzerwanaPrzyStarcie(&okno);
+        EXPECT_TRUE(dialogi->odpowiedzi.empty());
+        EXPECT_EQ(stanOd(tekstow), czysta);
+    }
+}
+
 // A step whose write fails: another terminal holds the database for writing while the
 // orders' statuses are stored (step 8), or while the package's rows are stamped (step 3),
 // past the wait. The step is undone, the operator is told which part is not recorded,
@@ -1577,7 +1629,7 @@ TEST_F(PrzerwanaObrobka, AfterAFullDiskTheWindowSaysTheSessionEndedAndTheAnswerI
 // after it (17). One suite each, so that they run side by side.
 INSTANTIATE_TEST_SUITE_P(Deszyfrowanie, PrzerwanaObrobka, ::testing::Values(-2));
 INSTANTIATE_TEST_SUITE_P(Rozpakowanie, PrzerwanaObrobka, ::testing::Values(-1));
-INSTANTIATE_TEST_SUITE_P(PoOdpowiedzi, PrzerwanaObrobka, ::testing::Values(-3, -4, -5));
+INSTANTIATE_TEST_SUITE_P(PoOdpowiedzi, PrzerwanaObrobka, ::testing::Values(-3, -4, -5, -6, -7));
 INSTANTIATE_TEST_SUITE_P(Stemplowanie, PrzerwanaObrobka, ::testing::Values(3));
 INSTANTIATE_TEST_SUITE_P(Zlecenia, PrzerwanaObrobka, ::testing::Values(8));
 INSTANTIATE_TEST_SUITE_P(WierszTransmisji, PrzerwanaObrobka, ::testing::Values(0));
@@ -1820,6 +1872,7 @@ namespace {
 const char* const RolaTerminala = "KLIENT_TERMINAL_ROLA";
 const char* const ProgramTerminala = "KLIENT_TERMINAL_PROGRAM";
 const char* const BazaTerminala = "KLIENT_TERMINAL_BAZA";
+const char* const BezDowiazanTerminala = "KLIENT_TERMINAL_BEZ_DOWIAZAN";
 const QString KoniecTerminala = QStringLiteral("KONIEC");
 const QString TekstTerminala = QStringLiteral("TEKST: ");
 const QByteArray EdytorOtwarty = QByteArrayLiteral("EDYTOR");
@@ -1894,6 +1947,7 @@ TEST(InnyTerminalTransmisji, Pomocnik) {
         db::ustawAkcjePunktu("PaczkaWychodzi zapis",
                              [] { throw BladBazy(5, QStringLiteral("database is locked"), QStringLiteral("Baza")); });
     if (rola == "transmisja-zlecenie") ZlecenieWPierwszejPaczce();
+    if (qEnvironmentVariableIsSet(BezDowiazanTerminala)) bezDowiazanTwardych();
     if (rola == "start") {
         DokonczPrzerwanaPrzyStarcie(nullptr);
     } else if (rola == "poczta") {
@@ -1952,6 +2006,7 @@ protected:
         env.insert(QString::fromLatin1(ProgramTerminala), program);
         env.insert(QString::fromLatin1(BazaTerminala), plik(QStringLiteral("tqklient.mdb")));
         if (zabijW) env.insert(QStringLiteral("KLIENT_PRZERWIJ_W"), QString::fromLatin1(zabijW));
+        if (bezDowiazan) env.insert(QString::fromLatin1(BezDowiazanTerminala), QStringLiteral("1"));
         p.setProcessEnvironment(env);
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p.setWorkingDirectory(program);
@@ -2046,7 +2101,27 @@ protected:
         }
     }
 
+    // The program folder as the next start leaves it before anything else: the work files
+    // of the killed run's writers gone.
+    void startPoZabiciu() {
+        UsunPorzuconePlikiRobocze(katalog());
+        Migawka::otworzBaze(katalog());
+        G().PinKlucza.clear();
+        piny = QStringList{DobryPin};
+        dialogi->odpowiedzi.push_back(Odpowiedz::Tak);
+        QWidget okno;
+        DokonczPrzerwanaPrzyStarcie(&okno);
+        EXPECT_TRUE(dialogi->odpowiedzi.empty());
+    }
+    // Neither name of an answer nor a work file is left in the program folder.
+    void bezOdpowiedziIPlikowRoboczych() {
+        EXPECT_EQ(QDir(katalog()).entryList({QStringLiteral("*.lrq"), QStringLiteral("*.~*"), QStringLiteral("$bank.*")},
+                                            QDir::Files | QDir::Hidden),
+                  QStringList());
+    }
+
     QTemporaryDir programDrugiego;
+    bool bezDowiazan = false;   // the other terminal's file system has no hard links
 };
 
 // While this terminal's package is prepared (its rows at -1, about to leave) the other
@@ -2163,39 +2238,75 @@ TEST_F(DwaTerminale, AFailedRecordOfTheLeavingStopsThePackage) {
 }
 
 // The program itself, a process of its own on this program folder, is killed at each
-// moment between the bank's answer's last byte and the processing's copy of it: right
-// after that byte, once the session hands the answer over, and before the copy into the
-// archive. The next start finds the answer under its transmission's number and applies
-// it (Tak, the key's PIN): as one clean run, transfer 101 realized, order 801 rejected,
-// the row "OK" with its mail, the request row, the archive folder, what the bank received.
+// moment between the bank's answer's last byte and the processing's copy of it: that byte
+// on the disk under the session's name only; renamed under the transmission's number; the
+// session's name again as a copy, written and not yet in place (a file system without hard
+// links); kept; once the session hands the answer over; and before the copy into the
+// archive. The next start (its clean-up of work files first) finds the answer where the
+// kill left it and applies it (Tak, the key's PIN): as one clean run, transfer 101
+// realized, order 801 rejected, the row "OK" with its mail, the request row, the archive
+// folder, what the bank received. With hard links and without.
 TEST_F(DwaTerminale, AKillAfterTheAnswersLastByteNeverLosesIt) {
     czystyPrzebieg();
     QStringList czysta = wynik(0);
     ASSERT_EQ(bankTcp.paczki.size(), 2);
-    for (const auto& punkt : PunktyOdpowiedzi) {
-        SCOPED_TRACE(punkt.first);
-        const qsizetype tekstow = odPoczatku();
-        bankTcp.ustawOdpowiedz(pelnaOdpowiedz);
-        const QStringList widziane = innyTerminal("transmisja-zlecenie", katalog(), punkt.first);
-        EXPECT_FALSE(widziane.contains(KoniecTerminala)) << "not killed";
-        ASSERT_EQ(bankTcp.paczki.size(), 1);
-        const qint64 n = numerPrzelewu(101);
-        EXPECT_TRUE(QFile::exists(plik(QStringLiteral("o%1.lrq").arg(n))));
-        // The program started again.
-        Migawka::otworzBaze(katalog());
-        G().PinKlucza.clear();
-        piny = QStringList{DobryPin};
-        dialogi->odpowiedzi.push_back(Odpowiedz::Tak);
-        {
-            QWidget okno;
-            DokonczPrzerwanaPrzyStarcie(&okno);
+    for (const bool dowiazania : {true, false}) {
+        bezDowiazan = !dowiazania;
+        QList<const char*> punkty;
+        for (const auto& punkt : PunktyOdpowiedzi) punkty << punkt.first;
+        if (!dowiazania) punkty << "odpowiedz-kopia-zapisana";
+        for (const char* punkt : punkty) {
+            SCOPED_TRACE(std::string(punkt) + (dowiazania ? "" : ", no hard links"));
+            const qsizetype tekstow = odPoczatku();
+            bankTcp.ustawOdpowiedz(pelnaOdpowiedz);
+            const QStringList widziane = innyTerminal("transmisja-zlecenie", katalog(), punkt);
+            EXPECT_FALSE(widziane.contains(KoniecTerminala)) << "not killed";
+            ASSERT_EQ(bankTcp.paczki.size(), 1);
+            const qint64 n = numerPrzelewu(101);
+            EXPECT_TRUE(QFile::exists(plik(QStringLiteral("o%1.lrq").arg(n))) || QFile::exists(plik(QStringLiteral("$bank.lrq"))));
+            startPoZabiciu();
+            przelewDoWyslania(103);
+            transmisjaZ(prostaOdpowiedz);
+            EXPECT_EQ(wynik(tekstow), czysta);
+            bezOdpowiedziIPlikowRoboczych();
         }
-        EXPECT_TRUE(dialogi->odpowiedzi.empty());
-        przelewDoWyslania(103);
-        transmisjaZ(prostaOdpowiedz);
-        EXPECT_EQ(wynik(tekstow), czysta);
-        EXPECT_EQ(QDir(katalog()).entryList({QStringLiteral("*.lrq")}, QDir::Files), QStringList());
     }
+}
+
+// The same kills taken as snapshots of the program folder in this process, each step of
+// keeping the answer, where an older file of the answer's number stands (put there as the
+// bank begins to answer): the kept answer replaces it in one step, and the next start
+// applies the bank's answer, never the older file. With hard links and without.
+TEST_F(DwaTerminale, AKillWhileTheAnswerIsKeptLeavesItWholeUnderOneOfItsNames) {
+    czystyPrzebieg();
+    const QStringList czysta = wynik(0);
+    constexpr int Kopia = -8;
+    db::ustawAkcjePunktu("odpowiedz-kopia-zapisana", [this] {
+        if (krokStopu == Kopia) przerwij();
+    });
+    db::ustawAkcjePunktu("odpowiedz-nadchodzi", [this] {
+        if (krokStopu != -100) zapisz(QStringLiteral("o%1.lrq").arg(numerPrzelewu(101)), "starsza odpowiedz");
+    });
+    for (const bool dowiazania : {true, false}) {
+        if (!dowiazania) bezDowiazanTwardych();
+        for (const int krok : {-6, -7, Kopia, -3}) {
+            if (dowiazania && krok == Kopia) continue;   // no copy is made
+            SCOPED_TRACE(testing::Message() << krok << (dowiazania ? "" : ", no hard links"));
+            const qsizetype tekstow = odPoczatku();
+            zabij = true;
+            krokStopu = krok;
+            transmisjaZ(pelnaOdpowiedz);
+            ASSERT_EQ(krokStopu, -100) << "the kill was never reached";
+            zabicie.przywroc(katalog());
+            startPoZabiciu();
+            przelewDoWyslania(103);
+            transmisjaZ(prostaOdpowiedz);
+            EXPECT_EQ(wynik(tekstow), czysta);
+            bezOdpowiedziIPlikowRoboczych();
+        }
+    }
+    db::ustawAkcjePunktu("odpowiedz-kopia-zapisana", {});
+    db::ustawAkcjePunktu("odpowiedz-nadchodzi", {});
 }
 
 // The other terminal's transmission asked for the currency rates, and it stays in

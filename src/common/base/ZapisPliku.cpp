@@ -79,13 +79,26 @@ void usunJesliTenSam(int katalog, const QByteArray& nazwa, int fd) {
     if (tenSam(katalog, nazwa, fd)) ::unlinkat(katalog, nazwa.constData(), 0);
 }
 
-// Whether `nazwa` has the form of a work file's name: "<name>.~" and twelve hexadecimal characters.
-bool nazwaRoboczego(const QByteArray& nazwa) {
+// Whether `nazwa` ends in ".~" and twelve hexadecimal characters, with something before.
+bool nazwaZPrzyrostkiemRoboczym(QByteArrayView nazwa) {
     const qsizetype k = nazwa.size() - 12;
     if (k < 3 || nazwa[k - 1] != '~' || nazwa[k - 2] != '.') return false;
     for (qsizetype i = k; i < nazwa.size(); ++i)
         if (!std::isxdigit(static_cast<unsigned char>(nazwa[i])) || std::isupper(static_cast<unsigned char>(nazwa[i]))) return false;
     return true;
+}
+
+// Whether `nazwa` has the form of a work file's name: "<name>.~" and twelve hexadecimal
+// characters; or such a name with "." and six letters or digits after it, the ZIP library's
+// own work file for an archive written under such a name (the bridge library's packing let
+// it write beside its target in earlier versions; one left by a kill goes too).
+bool nazwaRoboczego(const QByteArray& nazwa) {
+    if (nazwaZPrzyrostkiemRoboczym(nazwa)) return true;
+    const qsizetype k = nazwa.size() - 7;
+    if (k < 1 || nazwa[k] != '.') return false;
+    for (qsizetype i = k + 1; i < nazwa.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(nazwa[i]))) return false;
+    return nazwaZPrzyrostkiemRoboczym(QByteArrayView(nazwa).first(k));
 }
 
 // The folder `sciezka` opened (`flagi` with O_DIRECTORY) going through its path a part at a

@@ -16,6 +16,7 @@
 #include "mail/formy/frmTekst.h"
 #include "orders/ZlecenieDewizowePlik.h"
 #include "transmission/DialUp.h"
+#include "transmission/OdpowiedzZachowana.h"
 #include "transmission/PakowanieDanych.h"
 #include "transmission/PrzygotowanieDanych.h"
 #include "transmission/RenumeracjaKontrahentow.h"
@@ -97,6 +98,20 @@ void OdpowiedzNieczytelna(db::Polaczenie& baza, qint64 numer, const QString& prz
     PaczkaBezOdpowiedzi(numer, ZakonczBezOdpowiedzi(baza, numer));
 }
 
+// A whole answer a kill left under the session's own name is kept under its transmission's
+// number (over an older file of that name) before any processing, whichever transmission's,
+// takes that name for its own package; once renamed it stays kept whatever fails after.
+void zachowajPozostawionaOdpowiedz(db::Polaczenie& baza) {
+    for (const qint64 numer : TransmisjeWToku(baza)) {
+        if (!MojaTransmisja(numer) || JestOdszyfrowana(numer)) continue;
+        try {
+            if (ZachowajPozostawionaOdpowiedz(G().KatalogProgramu, numer)) return;
+        } catch (const std::exception& e) {
+            ZapiszAwarie(QStringLiteral("Transmisja ZachowajPozostawionaOdpowiedz ") + opisBledu(e).opis);
+        }
+    }
+}
+
 // The answer of `numer` is in the database: no transmission is in progress any more.
 void zakonczonaObrobka(db::Polaczenie& baza, qint64 numer, const zwrotne::WynikObrobki& w) {
     if (!w.bazaZgodna) return;
@@ -123,6 +138,7 @@ bool obrob(const KontekstObrobki& k) {
 
 bool ObrobPonownieTransmisje(QWidget* okno, qint64 numer) {
     db::Polaczenie& baza = db::Env().dbBaza();
+    zachowajPozostawionaOdpowiedz(baza);
     zwrotne::ParametryObrobki p = parametryObrobki(baza, numer, okno);
     zwrotne::Postep postep;
     const bool odszyfrowana = JestOdszyfrowana(numer);
@@ -167,6 +183,7 @@ void DokonczPrzerwanaTransmisje(QWidget* okno) {
     db::Polaczenie& baza = db::Env().dbBaza();
     // A package that never left: what it was to carry goes back to the queue.
     WycofajNiewyslane(baza);
+    zachowajPozostawionaOdpowiedz(baza);
     for (const qint64 numer : TransmisjeWToku(baza)) {
         // Another terminal's transmission is its own to finish or settle.
         if (!MojaTransmisja(numer)) continue;
