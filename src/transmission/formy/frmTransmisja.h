@@ -36,6 +36,8 @@ private:
     // The processing ended without applying the answer: the window says that the session
     // is over and what becomes of the answer, and its button closes it.
     void sesjaZakonczona();
+    // The window grows to show the whole of a text that wraps.
+    void pokazCalyTekst();
     void postep(QProgressBar* pasek, QLabel* procent, QLabel* licznik, int wartosc, int maks);
 
     UstawieniaSesji ustawienia_;
