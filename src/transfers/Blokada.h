@@ -30,7 +30,17 @@ enum class WziecieBlokady {
     ZajetaGdzieIndziej,   // another process holds it
     Blad,                 // the file could not be used; reported
 };
-WziecieBlokady WezBlokade();
+// What the holder takes the lock for, written in the lock's file so that another terminal
+// finding it busy can say what is going on.
+enum class CelBlokady {
+    Transmisja,    // a transmission or a file send ("BLOKADA")
+    ZapisPoczty,   // a mail editor's check and save of the request row's mail ("POCZTA")
+};
+WziecieBlokady WezBlokade(CelBlokady cel = CelBlokady::Transmisja);
+
+// True when another process holds the lock for a mail editor's save (its file says so);
+// a file that cannot be read counts as a transmission's.
+bool BlokadaZapisuPoczty();
 
 // The take by a command that transmits or sends (the transmission, a stored answer run
 // again, the file for the bank): true when this terminal now holds the lock. Otherwise the
