@@ -171,14 +171,17 @@ bool JestTransmisja(bool sprawdz, bool zwolnij) {
     if (!sprawdz && !zwolnij) return WezBlokade() != WziecieBlokady::Wzieta;
     try {
         if (sprawdz) {
-            bool trwa = deskryptorBlokady >= 0;
+            bool trwa = deskryptorBlokady >= 0, poczta = false;
             if (!trwa) {
                 int fd = -1;
-                if (sprobuj(false, fd) == Stan::Zajeta) trwa = true;
+                if (sprobuj(false, fd) == Stan::Zajeta) trwa = true, poczta = BlokadaZapisuPoczty();
                 else if (fd >= 0) usunWolny(fd);
             }
-            if (trwa) MsgBox(QStringLiteral("Uwaga trwa transmisja"), Przyciski::OK, Ikona::Informacja,
-                             QStringLiteral("Uwaga"));
+            if (trwa)
+                MsgBox(poczta ? QStringLiteral("Uwaga: w tej chwili na innym komputerze zapisywana jest poczta do banku. "
+                                               "Spróbuj ponownie za chwilę.")
+                              : QStringLiteral("Uwaga trwa transmisja"),
+                       Przyciski::OK, Ikona::Informacja, QStringLiteral("Uwaga"));
             return trwa;
         }
         if (deskryptorBlokady >= 0) {

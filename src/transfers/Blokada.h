@@ -12,7 +12,7 @@
 namespace klient::przelewy {
 
 // check (check true): true when a transmission is running here or elsewhere, after the
-//     notice "Uwaga trwa transmisja".
+//     notice "Uwaga trwa transmisja" (another terminal's mail editor saving: says so).
 // take (check and release false): false when this terminal now holds the lock; true when
 //     it is busy (held elsewhere or already here) or cannot be taken.
 // release (check false, release true): gives the lock up; true when a lock file is still

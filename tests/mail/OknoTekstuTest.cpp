@@ -432,3 +432,34 @@ TEST_F(OknoTekstuTest, PodpisyPocztyZapisanejNaInnymKomputerzeTylkoNadTekstemKto
             << t.at(1).toStdString();
     }
 }
+
+// The mail shown is still in the request row when another terminal stores it with a line
+// added, and this editor has added a line of its own: the close shows the other terminal's
+// mail with only the line added here below it (the mail both showed stands once), and the
+// next close stores that.
+TEST_F(OknoTekstuTest, PolaczonaPocztaMaPokazanaJedenRaz) {
+    QWidget wlasciciel;
+    shell::JestSkrypt();
+    const QString pokazana = QStringLiteral("Stara poczta\r\n");
+    const QString innego = pokazana + QStringLiteral("PROSBA C5\r\n");
+    const QString polaczona =
+        innego + QStringLiteral("\r\n") + QString(47, u'-') + QStringLiteral("\r\nPROSBA B9\r\n");
+    sql(QStringLiteral("UPDATE Skrypt SET Poczta = ?"), {pokazana});
+    QString widziany;
+    modalne.potem([&](QDialog& d) {
+        d.show();
+        QTest::keyClick(d.focusWidget(), Qt::Key_End, Qt::ControlModifier);
+        pisz(d, QStringLiteral("PROSBA B9"));
+        sql(QStringLiteral("UPDATE Skrypt SET Poczta = ?"), {innego});   // another terminal's save
+        dialogi->odpowiedzi = {Odpowiedz::Tak, Odpowiedz::OK};
+        klawisz(d, Qt::Key_Escape);
+        ASSERT_TRUE(d.isVisible());
+        widziany = pole(d).toPlainText();
+        dialogi->odpowiedzi = {Odpowiedz::Tak};
+        klawisz(d, Qt::Key_Escape);
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_EQ(mnuPoczta(wlasciciel), formy::PoPoleceniu::Odnow);
+    EXPECT_EQ(widziany, QString(polaczona).remove(u'\r'));
+    EXPECT_EQ(tekst(QStringLiteral("SELECT Poczta FROM Skrypt")), polaczona);
+}

@@ -2361,7 +2361,8 @@ TEST_F(DwaTerminale, AMailEditorClosedAfterTheShownMailLeftReplacesNoMailUnseen)
 // Two other terminals' editors, opened before this terminal's transmission on the mail shown,
 // each get a line added. After the transmission the second terminal's save holds the lock
 // (between its check and its write) while the third closes its editor: it is told that a
-// mail is being saved on another computer, not that a transmission runs, and keeps its text.
+// mail is being saved on another computer, not that a transmission runs, and keeps its text;
+// so is this terminal's check for a running transmission.
 // The second stores only its added line, since the bank has the mail shown; the third, closed
 // again, shows that line with its own added line below (the mail both showed stands in
 // neither), and its next close stores them. Then a mail the bank has, changed in its own
@@ -2388,6 +2389,12 @@ TEST_F(DwaTerminale, AMailTheBankHasGoesAgainOnlyAsTheOperatorChangedIt) {
         transmisjaZ(pelnaOdpowiedz);
         EXPECT_EQ(b->zlec("zamknij-z-przerwa"), "W ZAPISIE");
         trzeci << zLinii(c->zlec("zamknij"));
+        // This terminal's commands that wait for no transmission are told the same.
+        const qsizetype tekstow = dialogi->teksty().size();
+        EXPECT_TRUE(przelewy::JestTransmisja(true, false));
+        EXPECT_EQ(dialogi->teksty().mid(tekstow),
+                  QStringList{QStringLiteral("Uwaga: w tej chwili na innym komputerze zapisywana jest poczta do banku. "
+                                             "Spróbuj ponownie za chwilę.")});
         drugi << zLinii(b->zlec("dalej"));
         trzeci << zLinii(c->zlec("zamknij"));
         trzeci << zLinii(c->zlec("zamknij"));
