@@ -1,11 +1,10 @@
 #include "mail/PocztaSkryptu.h"
 
-#include "mail/DopisekPoczty.h"
-#include "mail/Poczta.h"
-
 #include "db/Polaczenie.h"
 #include "db/PunktPrzerwania.h"
 #include "db/Transakcja.h"
+#include "mail/DopisekPoczty.h"
+#include "mail/Poczta.h"
 #include "transfers/Blokada.h"
 
 namespace klient::poczta {

@@ -23,6 +23,7 @@
 #include <QTest>
 #include <optional>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 
 using namespace klient;
 using namespace klient::poczta;
@@ -462,4 +463,32 @@ TEST_F(OknoTekstuTest, PolaczonaPocztaMaPokazanaJedenRaz) {
     EXPECT_EQ(mnuPoczta(wlasciciel), formy::PoPoleceniu::Odnow);
     EXPECT_EQ(widziany, QString(polaczona).remove(u'\r'));
     EXPECT_EQ(tekst(QStringLiteral("SELECT Poczta FROM Skrypt")), polaczona);
+}
+
+// F8 while another terminal's mail editor holds the transmission lock for its save (its
+// lock file says so): the operator is told that a mail is being saved there, never that a
+// transmission runs, and nothing is signed; once the lock is free, F8 signs.
+TEST_F(OknoTekstuTest, PodpisWCzasieZapisuPocztyNaInnymKomputerze) {
+    trzyOsoby();
+    edytor(QStringLiteral("Proszę o kontakt\r\n"));
+    frmTekst okno(baza());
+    otworz(okno);
+    {
+        // The other terminal's save: its own open of the lock file, locked, its word written.
+        QFile blokada(przelewy::PlikBlokady());
+        ASSERT_TRUE(blokada.open(QIODevice::ReadWrite | QIODevice::Truncate));
+        ASSERT_EQ(blokada.write("POCZTA\r\n"), 8);
+        ASSERT_TRUE(blokada.flush());
+        ASSERT_EQ(::flock(blokada.handle(), LOCK_EX | LOCK_NB), 0);
+        podpisze(0, QStringLiteral("1111"));
+        klawisz(okno, Qt::Key_F8);
+        EXPECT_EQ(dialogi->teksty(), QStringList{QStringLiteral("Uwaga: w tej chwili na innym komputerze zapisywana jest "
+                                                                "poczta do banku. Spróbuj ponownie za chwilę.")});
+        EXPECT_EQ(podpisujacy(okno), QStringLiteral("  /  "));
+    }
+    podpisze(0, QStringLiteral("1111"));
+    otworz(okno);
+    klawisz(okno, Qt::Key_F8);
+    EXPECT_EQ(podpisujacy(okno), QStringLiteral("03/  "));
+    EXPECT_EQ(dialogi->teksty().size(), 1);
 }

@@ -257,7 +257,9 @@ void frmTekst::Autoryzuj(int ktoraOsoba) {
         if (numer == 0) return;
         if (!autoryzacja::PodajPinAutoryzacji(this, p_, numer)) return;
         if (przelewy::JestTransmisja(true, false)) {
-            MsgBox(QStringLiteral("Uwaga w tej chwili trwa transmisja"), Przyciski::OK, Ikona::Informacja);
+            // The check's notice has said when it is another terminal's mail save, not a transmission.
+            if (!przelewy::BlokadaZapisuPoczty())
+                MsgBox(QStringLiteral("Uwaga w tej chwili trwa transmisja"), Przyciski::OK, Ikona::Informacja);
             return;
         }
         PodpiszPoczte(numer);
