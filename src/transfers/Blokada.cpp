@@ -167,7 +167,7 @@ bool ZajmijBlokade() {
     return false;
 }
 
-bool JestTransmisja(bool sprawdz, bool zwolnij) {
+bool JestTransmisja(bool sprawdz, bool zwolnij, bool* zapisPoczty) {
     if (!sprawdz && !zwolnij) return WezBlokade() != WziecieBlokady::Wzieta;
     try {
         if (sprawdz) {
@@ -182,6 +182,7 @@ bool JestTransmisja(bool sprawdz, bool zwolnij) {
                                                "Spróbuj ponownie za chwilę.")
                               : QStringLiteral("Uwaga trwa transmisja"),
                        Przyciski::OK, Ikona::Informacja, QStringLiteral("Uwaga"));
+            if (zapisPoczty) *zapisPoczty = poczta;
             return trwa;
         }
         if (deskryptorBlokady >= 0) {

@@ -20,8 +20,9 @@ namespace klient::przelewy {
 // A failure is reported through the error handler ("Przelewy JestTransmisja "), naming the
 // file and what to change (a name that holds no regular file is to be removed, a file this
 // user may not write is to be given the rights); check and release then answer false, take
-// answers true (the caller must not go on as the holder).
-bool JestTransmisja(bool sprawdz, bool zwolnij);
+// answers true (the caller must not go on as the holder). A check sets `zapisPoczty` (when
+// given) to whether its notice named another terminal's mail save.
+bool JestTransmisja(bool sprawdz, bool zwolnij, bool* zapisPoczty = nullptr);
 
 // The take, telling why the lock was not taken. Only a failure is shown (as above).
 enum class WziecieBlokady {

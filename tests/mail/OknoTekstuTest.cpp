@@ -492,3 +492,37 @@ TEST_F(OknoTekstuTest, PodpisWCzasieZapisuPocztyNaInnymKomputerze) {
     EXPECT_EQ(podpisujacy(okno), QStringLiteral("03/  "));
     EXPECT_EQ(dialogi->teksty().size(), 1);
 }
+
+// F8 while another terminal's mail editor holds the lock for its save, that save ending
+// (its holder removing the lock file) or not while the operator reads the notice: the one
+// notice says that a mail is being saved there, and nothing follows it that says a
+// transmission runs.
+TEST_F(OknoTekstuTest, PodpisWCzasieZapisuPocztyJednoOstrzezenie) {
+    trzyOsoby();
+    for (const bool konczyWTrakcie : {true, false}) {
+        SCOPED_TRACE(konczyWTrakcie);
+        edytor(QStringLiteral("Proszę o kontakt\r\n"));
+        frmTekst okno(baza());
+        otworz(okno);
+        auto blokada = std::make_unique<QFile>(przelewy::PlikBlokady());
+        ASSERT_TRUE(blokada->open(QIODevice::ReadWrite | QIODevice::Truncate));
+        ASSERT_EQ(blokada->write("POCZTA\r\n"), 8);
+        ASSERT_TRUE(blokada->flush());
+        ASSERT_EQ(::flock(blokada->handle(), LOCK_EX | LOCK_NB), 0);
+        dialogi = &zainstalujDialogi();
+        if (konczyWTrakcie)
+            dialogi->przyPokazaniu = [&](const Komunikat&) {
+                if (!blokada) return;
+                QFile::remove(przelewy::PlikBlokady());   // the holder's release
+                blokada.reset();
+            };
+        podpisze(0, QStringLiteral("1111"));
+        klawisz(okno, Qt::Key_F8);
+        EXPECT_EQ(dialogi->teksty(), QStringList{QStringLiteral("Uwaga: w tej chwili na innym komputerze zapisywana jest "
+                                                                "poczta do banku. Spróbuj ponownie za chwilę.")});
+        EXPECT_EQ(podpisujacy(okno), QStringLiteral("  /  "));
+        if (blokada) QFile::remove(przelewy::PlikBlokady());
+        blokada.reset();
+        okno.close();
+    }
+}

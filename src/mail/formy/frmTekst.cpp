@@ -256,9 +256,10 @@ void frmTekst::Autoryzuj(int ktoraOsoba) {
         const int numer = WybierzOsobePoczty(this, p_);
         if (numer == 0) return;
         if (!autoryzacja::PodajPinAutoryzacji(this, p_, numer)) return;
-        if (przelewy::JestTransmisja(true, false)) {
+        bool zapisPoczty = false;
+        if (przelewy::JestTransmisja(true, false, &zapisPoczty)) {
             // The check's notice has said when it is another terminal's mail save, not a transmission.
-            if (!przelewy::BlokadaZapisuPoczty())
+            if (!zapisPoczty)
                 MsgBox(QStringLiteral("Uwaga w tej chwili trwa transmisja"), Przyciski::OK, Ikona::Informacja);
             return;
         }
