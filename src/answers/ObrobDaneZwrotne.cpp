@@ -69,13 +69,15 @@ public:
     // The received answer could not be kept (`przyczyna` names the file and the reason):
     // said so, it stays offered as it came.
     WynikObrobki niezapisana(const QString& przyczyna);
-    QString przyczynaRozpakowania(const QString& zip, const QString& we, int kod) const;
     // The kept received package put back as `paczka`: its archive copy, passed over for the
     // one in the program directory when it fails its check. A result when neither is there
     // intact (the answer cannot be read).
     std::optional<WynikObrobki> wezOdebrana(const QString& odebrana, const QString& zapasowa, const QString& paczka);
     // The key file `klucz` did not open the answer (the library's `kod`): it stays kept.
     WynikObrobki kluczNieOtworzyl(const QString& klucz, int kod);
+    // The unpacking of `zip` into `we` failed for the system's side (`kod`): the answer is
+    // sound and stays kept; a folder without room says so.
+    WynikObrobki nierozpakowana(const QString& zip, const QString& we, int kod);
     // The box of both: what failed (`co`), why, and that the answer stays offered (`kiedy`:
     // what must come first, with its trailing blank; may be empty).
     WynikObrobki pozostaje(const QString& procedura, const QString& co, const QString& przyczyna, const QString& kiedy);
@@ -248,7 +250,7 @@ WynikObrobki Obrobka::deszyfrujIRozpakuj() {
         const QString we = s_.sciezka(QStringLiteral("we"));
         int r = rozpakuj(paczka, we);
         if (r < 1) r = rozpakuj(paczka, we);
-        if (r < 1 && lorq32::RozpakowanieBezWinyArchiwum(r)) return nieodczytana(przyczynaRozpakowania(paczka, we, r));
+        if (r < 1 && lorq32::RozpakowanieBezWinyArchiwum(r)) return nierozpakowana(paczka, we, r);
         if (r < 1) {
             // An answer that does not unpack is no answer to run again.
             QFile::remove(kopia);
@@ -343,7 +345,7 @@ WynikObrobki Obrobka::rozpakujZapisana() {
     QFile::remove(zip);
     prywatneWe();
     if (rozpakowano < 1 && lorq32::RozpakowanieBezWinyArchiwum(rozpakowano))
-        return nieodczytana(przyczynaRozpakowania(zip, we, rozpakowano));
+        return nierozpakowana(zip, we, rozpakowano);
     if (rozpakowano < 1) {
         WynikObrobki w = wynik(KoniecObrobki::Nieczytelna);
         if (rozpakowano == lorq32::NazwaNieDoZapisania)
@@ -353,15 +355,19 @@ WynikObrobki Obrobka::rozpakujZapisana() {
     return przetworz();
 }
 
-QString Obrobka::przyczynaRozpakowania(const QString& zip, const QString& we, int kod) const {
+WynikObrobki Obrobka::nierozpakowana(const QString& zip, const QString& we, int kod) {
     // The bridge library says only that a file could not be written; a full disk is
     // told by the room left in the folder.
     const QStorageInfo dysk(we);
     const bool pelny = dysk.isValid() && dysk.bytesAvailable() < qMax<qint64>(QFileInfo(zip).size(), 1);
-    return QStringLiteral("Nie można rozpakować pliku %1 do folderu %2: %3 (kod %4)")
-        .arg(QDir::toNativeSeparators(zip), QDir::toNativeSeparators(we),
-             pelny ? QStringLiteral("brak miejsca na dysku") : QStringLiteral("błąd zapisu lub odczytu"))
-        .arg(kod);
+    const QString przyczyna = QStringLiteral("Nie można rozpakować pliku %1 do folderu %2: %3 (kod %4)")
+                                  .arg(QDir::toNativeSeparators(zip), QDir::toNativeSeparators(we),
+                                       pelny ? QStringLiteral("brak miejsca na dysku") : QStringLiteral("błąd zapisu lub odczytu"))
+                                  .arg(kod);
+    if (!pelny) return nieodczytana(przyczyna);
+    return pozostaje(QStringLiteral(" ObrobPonownie "),
+                     QStringLiteral("Brak miejsca na dysku do rozpakowania odpowiedzi banku"),
+                     przyczyna, QStringLiteral("po zwolnieniu miejsca na dysku "));
 }
 
 WynikObrobki Obrobka::niezapisana(const QString& przyczyna) {

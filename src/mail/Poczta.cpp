@@ -16,6 +16,11 @@ QString dopelnij(const QString& kod) { return kod.leftJustified(DlugoscKodu, QLa
 
 bool JestNaglowek(const QString& poczta) { return poczta.startsWith(znakiNaglowka()); }
 
+QString BezNaglowka(QString tekst) {
+    while (JestNaglowek(tekst)) tekst.remove(0, znakiNaglowka().size());
+    return tekst;
+}
+
 RozlozonaPoczta RozlozPoczte(const QString& poczta) {
     RozlozonaPoczta r;
     if (!JestNaglowek(poczta)) {
@@ -42,7 +47,7 @@ ZlozonaPoczta ZlozPoczte(QString tekst, const QString& kod1, const QString& kod2
     if (edycja) DodajKoniecWiersza(tekst);
     if ((JestKod(kod1) || JestKod(kod2)) && !tekst.isEmpty() && typAutoryzacji != 0 && edycja)
         return {autoryzacja::NaglowekPoczty(kod1, kod2) + tekst, true};
-    return {tekst, false};
+    return {edycja ? BezNaglowka(tekst) : tekst, false};
 }
 
 QString NormalizujKonceWierszy(const QString& tekst) {

@@ -17,6 +17,10 @@ inline constexpr int PoczatekTekstu = 29;   // 0-based position of the text of a
 // True when the mail begins with the header of a signed mail.
 bool JestNaglowek(const QString& poczta);
 
+// A plain mail never begins with the header, or it would read back as signed: the header's
+// characters (control characters no letter holds) are dropped from its start.
+QString BezNaglowka(QString tekst);
+
 // A mail taken apart: the text and the two codes, each padded with blanks to 11.
 struct RozlozonaPoczta {
     QString tekst;

@@ -3,6 +3,8 @@
 #include "db/Polaczenie.h"
 #include "db/PunktPrzerwania.h"
 #include "db/Transakcja.h"
+#include "mail/DopisekPoczty.h"
+#include "mail/Poczta.h"
 #include "transfers/Blokada.h"
 
 namespace klient::poczta {
@@ -19,7 +21,7 @@ const QString Niosace = QStringLiteral("SELECT Numer_transmisji AS n, Poczta AS 
 // The transmission lock for the length of one store; given back only when taken here.
 class BlokadaZapisu {
 public:
-    BlokadaZapisu() : wziecie_(przelewy::WezBlokade()) {}
+    BlokadaZapisu() : wziecie_(przelewy::WezBlokade(przelewy::CelBlokady::ZapisPoczty)) {}
     ~BlokadaZapisu() {
         if (wziecie_ == przelewy::WziecieBlokady::Wzieta) przelewy::JestTransmisja(false, true);
     }
@@ -30,6 +32,9 @@ public:
 private:
     przelewy::WziecieBlokady wziecie_;
 };
+
+// A text shorter than 3 characters is no mail.
+QString doZapisu(const QString& poczta) { return poczta.size() < 3 ? QString(QLatin1String("")) : poczta; }
 
 } // namespace
 
@@ -49,10 +54,13 @@ WynikZapisuPoczty ZapiszPoczteSkryptu(db::Polaczenie& p, const PokazanaPoczta& p
     switch (blokada.wziecie()) {
     case przelewy::WziecieBlokady::Wzieta: break;
     case przelewy::WziecieBlokady::Blad: w.zapis = ZapisPoczty::BladBlokady; return w;
-    default: w.zapis = ZapisPoczty::TrwaTransmisja; return w;
+    case przelewy::WziecieBlokady::ZajetaGdzieIndziej:
+        w.zapis = przelewy::BlokadaZapisuPoczty() ? ZapisPoczty::ZapisujeInny : ZapisPoczty::TrwaTransmisja;
+        return w;
+    case przelewy::WziecieBlokady::ZajetaTutaj: w.zapis = ZapisPoczty::TrwaTransmisja; return w;
     }
     db::punktPrzerwania("poczta-przed-zapisem");
-    const QString doWiersza = nowa.size() < 3 ? QString(QLatin1String("")) : nowa;
+    QString doWiersza = doZapisu(nowa);
     db::Transakcja t(p);
     const QString wWierszu = p.wartosc(QStringLiteral("SELECT ") + PocztaWiersza).toString();
     const auto zapisz = [&] { p.wykonaj(QStringLiteral("UPDATE Skrypt SET Poczta = ?"), {doWiersza}); };
@@ -72,9 +80,21 @@ WynikZapisuPoczty ZapiszPoczteSkryptu(db::Polaczenie& p, const PokazanaPoczta& p
             w.zapis = ZapisPoczty::Wyslana;
             return w;
         }
+        // The bank has the shown mail: it goes again only as the operator changed it.
+        const QString tekst = RozlozPoczte(doWiersza).tekst;
+        if (const std::optional<QString> dopisek = DopisekDoPoczty(pokazana.poczta, tekst)) {
+            if (dopisek->trimmed().isEmpty()) {
+                w.zapis = ZapisPoczty::BezDopisku;
+                return w;
+            }
+            w.bezPodpisow = JestNaglowek(doWiersza);
+            doWiersza = doZapisu(*dopisek);
+            w.zapis = ZapisPoczty::Dopisek;
+        } else {
+            w.zapis = PowtarzaPoczte(pokazana.poczta, tekst) ? ZapisPoczty::Powtorzona : ZapisPoczty::NastepnaPoczta;
+        }
         zapisz();
         t.zatwierdz();
-        w.zapis = ZapisPoczty::NastepnaPoczta;
         return w;
     }
     // Another terminal stored the very mail this one would: nothing to write or to say.

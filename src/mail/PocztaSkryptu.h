@@ -24,9 +24,14 @@ PokazanaPoczta PokazanaWEdytorze(db::Polaczenie& p, const QString& poczta);
 enum class ZapisPoczty {
     Zapisana,         // the row held the shown mail and holds the new one now
     TrwaTransmisja,   // a transmission holds the lock: nothing written
+    ZapisujeInny,     // another terminal's mail editor holds the lock for its save: nothing written
     BladBlokady,      // the lock file could not be used (reported): nothing written
-    NastepnaPoczta,   // a package took the shown mail; the row had none, the new one is its next mail
-    Wyslana,          // a package took the shown mail, and the new one is empty: nothing written
+    // A package took the shown mail and the row had none since:
+    NastepnaPoczta,   // the new one, which repeats nothing of it, is the next mail
+    Dopisek,          // the new one begins with it: what it adds is the next mail
+    Powtorzona,       // the new one changed its text: kept whole as the next mail, repeating the bank's
+    BezDopisku,       // the new one adds nothing to it: nothing written
+    Wyslana,          // the new one is empty: nothing written
     Zmieniona,        // the row holds another mail, saved elsewhere: nothing written
 };
 
@@ -34,10 +39,13 @@ struct WynikZapisuPoczty {
     ZapisPoczty zapis = ZapisPoczty::Zapisana;
     qint64 transmisja = 0;   // the transmission whose package took the shown mail; 0: none did
     PokazanaPoczta wWierszu; // Zmieniona: the mail the row holds, as an editor showing it notes it
+    bool bezPodpisow = false;   // Dopisek: the new one was signed, and its codes do not cover the addition
 };
 
 // Stores `nowa` (a text shorter than 3 characters as none) in place of the shown mail, as
-// one step under the transmission lock. Database errors are thrown; nothing is written then.
+// one step under the transmission lock; the lock's file says that a mail is being saved.
+// A mail a package took is never stored again unasked (DopisekDoPoczty). Database errors are
+// thrown; nothing is written then.
 WynikZapisuPoczty ZapiszPoczteSkryptu(db::Polaczenie& p, const PokazanaPoczta& pokazana, const QString& nowa);
 
 } // namespace klient::poczta

@@ -102,6 +102,8 @@ void usunWolny(int fd) {
 
 bool istnieje() { return ::access(sciezka().constData(), F_OK) == 0; }
 
+const QByteArray TrescZapisuPoczty = QByteArrayLiteral("POCZTA\r\n");
+
 } // namespace
 
 QString PlikBlokady() { return QFileInfo(plikBazy()).absoluteDir().filePath(QStringLiteral("TrwaTran.dat")); }
@@ -120,13 +122,13 @@ bool BlokadaWolna() {
     }
 }
 
-WziecieBlokady WezBlokade() {
+WziecieBlokady WezBlokade(CelBlokady cel) {
     try {
         if (deskryptorBlokady >= 0) return WziecieBlokady::ZajetaTutaj;
         int fd = -1;
         if (sprobuj(true, fd) == Stan::Zajeta) return WziecieBlokady::ZajetaGdzieIndziej;
-        static const char tresc[] = "BLOKADA\r\n";
-        if (::ftruncate(fd, 0) != 0 || ::write(fd, tresc, sizeof tresc - 1) != static_cast<ssize_t>(sizeof tresc - 1)) {
+        const QByteArray tresc = cel == CelBlokady::ZapisPoczty ? TrescZapisuPoczty : QByteArrayLiteral("BLOKADA\r\n");
+        if (::ftruncate(fd, 0) != 0 || ::write(fd, tresc.constData(), tresc.size()) != static_cast<ssize_t>(tresc.size())) {
             const int e = errno;
             usunWolny(fd);
             errno = e;
@@ -139,6 +141,16 @@ WziecieBlokady WezBlokade() {
         ObslugaBledu(Etykieta, e);
         return WziecieBlokady::Blad;
     }
+}
+
+bool BlokadaZapisuPoczty() {
+    // Read through the one descriptor opened; the holder wrote its file right after its lock.
+    const int fd = OtworzPlikWspolny(sciezka(), O_RDONLY, TworzeniePliku::Nie, 0);
+    if (fd < 0) return false;
+    char bufor[16];
+    const ssize_t n = ::read(fd, bufor, sizeof bufor);
+    ::close(fd);
+    return n == TrescZapisuPoczty.size() && QByteArray(bufor, static_cast<int>(n)) == TrescZapisuPoczty;
 }
 
 bool ZajmijBlokade() {
@@ -155,18 +167,22 @@ bool ZajmijBlokade() {
     return false;
 }
 
-bool JestTransmisja(bool sprawdz, bool zwolnij) {
+bool JestTransmisja(bool sprawdz, bool zwolnij, bool* zapisPoczty) {
     if (!sprawdz && !zwolnij) return WezBlokade() != WziecieBlokady::Wzieta;
     try {
         if (sprawdz) {
-            bool trwa = deskryptorBlokady >= 0;
+            bool trwa = deskryptorBlokady >= 0, poczta = false;
             if (!trwa) {
                 int fd = -1;
-                if (sprobuj(false, fd) == Stan::Zajeta) trwa = true;
+                if (sprobuj(false, fd) == Stan::Zajeta) trwa = true, poczta = BlokadaZapisuPoczty();
                 else if (fd >= 0) usunWolny(fd);
             }
-            if (trwa) MsgBox(QStringLiteral("Uwaga trwa transmisja"), Przyciski::OK, Ikona::Informacja,
-                             QStringLiteral("Uwaga"));
+            if (trwa)
+                MsgBox(poczta ? QStringLiteral("Uwaga: w tej chwili na innym komputerze zapisywana jest poczta do banku. "
+                                               "Spróbuj ponownie za chwilę.")
+                              : QStringLiteral("Uwaga trwa transmisja"),
+                       Przyciski::OK, Ikona::Informacja, QStringLiteral("Uwaga"));
+            if (zapisPoczty) *zapisPoczty = poczta;
             return trwa;
         }
         if (deskryptorBlokady >= 0) {

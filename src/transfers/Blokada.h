@@ -12,7 +12,7 @@
 namespace klient::przelewy {
 
 // check (check true): true when a transmission is running here or elsewhere, after the
-//     notice "Uwaga trwa transmisja".
+//     notice "Uwaga trwa transmisja" (another terminal's mail editor saving: says so).
 // take (check and release false): false when this terminal now holds the lock; true when
 //     it is busy (held elsewhere or already here) or cannot be taken.
 // release (check false, release true): gives the lock up; true when a lock file is still
@@ -20,8 +20,9 @@ namespace klient::przelewy {
 // A failure is reported through the error handler ("Przelewy JestTransmisja "), naming the
 // file and what to change (a name that holds no regular file is to be removed, a file this
 // user may not write is to be given the rights); check and release then answer false, take
-// answers true (the caller must not go on as the holder).
-bool JestTransmisja(bool sprawdz, bool zwolnij);
+// answers true (the caller must not go on as the holder). A check sets `zapisPoczty` (when
+// given) to whether its notice named another terminal's mail save.
+bool JestTransmisja(bool sprawdz, bool zwolnij, bool* zapisPoczty = nullptr);
 
 // The take, telling why the lock was not taken. Only a failure is shown (as above).
 enum class WziecieBlokady {
@@ -30,7 +31,17 @@ enum class WziecieBlokady {
     ZajetaGdzieIndziej,   // another process holds it
     Blad,                 // the file could not be used; reported
 };
-WziecieBlokady WezBlokade();
+// What the holder takes the lock for, written in the lock's file so that another terminal
+// finding it busy can say what is going on.
+enum class CelBlokady {
+    Transmisja,    // a transmission or a file send ("BLOKADA")
+    ZapisPoczty,   // a mail editor's check and save of the request row's mail ("POCZTA")
+};
+WziecieBlokady WezBlokade(CelBlokady cel = CelBlokady::Transmisja);
+
+// True when another process holds the lock for a mail editor's save (its file says so);
+// a file that cannot be read counts as a transmission's.
+bool BlokadaZapisuPoczty();
 
 // The take by a command that transmits or sends (the transmission, a stored answer run
 // again, the file for the bank): true when this terminal now holds the lock. Otherwise the

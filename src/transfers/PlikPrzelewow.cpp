@@ -125,6 +125,11 @@ private:
 
 enum class Wynik { Pomin, Stop, Zapisz };
 
+// What a run that sends fewer transfers than are marked says of the rest.
+QString PozostajaWKolejce(int liczba) {
+    return QStringLiteral("Nie wysłano przelewów zaznaczonych do wysłania: %1\r\nPozostają w kolejce do wysłania.").arg(liczba);
+}
+
 class Przygotowanie {
 public:
     Przygotowanie(db::Polaczenie& p, db::Recordset& rs, bool prawo19, bool prawo20, const Slowniki& s)
@@ -244,11 +249,11 @@ private:
         return odmowa(tekst, Ikona::Stop);
     }
 
-    // The refused transfer and the marked ones after it that this run would have sent:
-    // they all stay in the queue.
-    int pozostale() {
+public:
+    // The marked transfers after the current row that this run would have sent.
+    int zaznaczonePo() {
         const db::PowrotDoWiersza powrot(rs_);
-        int n = 1;
+        int n = 0;
         for (rs_.MoveNext(); !rs_.Eof(); rs_.MoveNext()) {
             if (!wybrany() || rs_.liczba(QStringLiteral("Numer_transmisji")) > 0) continue;
             if (prawo20_ && !s_.operatora.contains(Slowniki::klucz(tekst(rs_, "Rachunek_nadawcy")))) continue;
@@ -257,14 +262,13 @@ private:
         return n;
     }
 
+private:
     // The message of a refused transfer, ended by its number.
     Wynik stop(const QString& tekst) { return odmowa(tekst + QStringLiteral("Przelew numer:") + liczba(rs_, "Numer_przelewu")); }
-    // A refusal stops the run: its message says also what stays behind, since the run
-    // sends none of the marked transfers after it.
+    // A refusal stops the run: its message says also what stays behind, the refused
+    // transfer and the marked ones after it, since the run sends none of them.
     Wynik odmowa(const QString& tekst, Ikona ikona = Ikona::Wykrzyknik) {
-        MsgBox(tekst + QStringLiteral("\r\n\r\nNie wysłano przelewów zaznaczonych do wysłania: ") +
-                   QString::number(pozostale()) + QStringLiteral("\r\nPozostają w kolejce do wysłania."),
-               Przyciski::OK, ikona);
+        MsgBox(tekst + QStringLiteral("\r\n\r\n") + PozostajaWKolejce(1 + zaznaczonePo()), Przyciski::OK, ikona);
         return Wynik::Stop;
     }
 
@@ -296,6 +300,7 @@ void przygotuj(db::Polaczenie& p, db::Recordset& rs, const std::function<void()>
 
     Pliki pliki(trybPliku);
     Przygotowanie sprawdzenie(p, rs, prawo19, prawo20, slowniki);
+    int poLimicie = 0;   // the marked transfers left out for the limit of one package
     try {
         rs.MoveFirst();
         while (!rs.Eof()) {
@@ -310,8 +315,10 @@ void przygotuj(db::Polaczenie& p, db::Recordset& rs, const std::function<void()>
                 pliki.dopisz(DajLiniePrzelewu(rs), doWin1250(DajRekordElixir(rs)));
             }
             if (g.TerminalKlienta &&
-                static_cast<float>(g.LiczbaPrzelewowDoWyslania) >= static_cast<float>(g.MaxPrzelewow))
+                static_cast<float>(g.LiczbaPrzelewowDoWyslania) >= static_cast<float>(g.MaxPrzelewow)) {
+                poLimicie = sprawdzenie.zaznaczonePo();
                 break;
+            }
             rs.MoveNext();
         }
         // The rows written and the changes made to the rows looked at are saved together,
@@ -323,6 +330,12 @@ void przygotuj(db::Polaczenie& p, db::Recordset& rs, const std::function<void()>
             rs.UpdateBatchWTransakcji();
             t.zatwierdz();
         }
+        if (poLimicie > 0)
+            MsgBox(QStringLiteral("Jedna wysyłka obejmuje najwyżej tyle przelewów, ile podaje \"Max przelewów\" w "
+                                  "parametrach programu: %1.\r\n\r\n")
+                           .arg(g.MaxPrzelewow) +
+                       PozostajaWKolejce(poLimicie),
+                   Przyciski::OK, Ikona::Informacja);
     } catch (...) {
         pliki.porzuc();
         g.LiczbaPrzelewowDoWyslania = 0;

@@ -19,6 +19,7 @@
 #include "db/PunktPrzerwania.h"
 #include "db/Recordset.h"
 #include "shell/formy/Logowanie.h"
+#include "transfers/Blokada.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -35,6 +36,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <sys/file.h>
 #include <sys/stat.h>
 
 using namespace klient;
@@ -119,6 +121,36 @@ TEST_F(OknaAutoryzacjiTest, PodpisPrzelewowZKlawiatury) {
     modalne.potem([](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
     EXPECT_EQ(PodpiszPrzelewy(nullptr, baza(), lista, 2), 0);
     EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Przelewy WHERE Podpis_2 IS NOT NULL AND Podpis_2 <> ''")), 0);
+}
+
+// Signing while another terminal's mail editor holds the transmission lock for its save
+// (its lock file says so): the one notice says that a mail is being saved there, nothing
+// says that a transmission runs, and nothing is signed.
+TEST_F(OknaAutoryzacjiTest, PodpisPrzelewowWCzasieZapisuPocztyNaInnymKomputerze) {
+    osoba(3, QStringLiteral("Anna"), 1);
+    UstawPinOsoby(baza(), 3, QStringLiteral("4321"), false);
+    przelew(1);
+    db::Recordset lista;
+    lista.Open(baza(), QStringLiteral("SELECT * FROM Przelewy ORDER BY Numer_przelewu"));
+    QFile blokada(przelewy::PlikBlokady());
+    ASSERT_TRUE(blokada.open(QIODevice::ReadWrite | QIODevice::Truncate));
+    ASSERT_EQ(blokada.write("POCZTA\r\n"), 8);
+    ASSERT_TRUE(blokada.flush());
+    ASSERT_EQ(::flock(blokada.handle(), LOCK_EX | LOCK_NB), 0);
+    modalne.potem([](QDialog& d) { enter(kontrolka<QPushButton>(d, "cmdOK")); });
+    modalne.potem([](QDialog& d) {
+        auto* pin = kontrolka<QLineEdit>(d, "txtPIN");
+        pisz(pin, QStringLiteral("4321"));
+        enter(pin);
+    });
+    EXPECT_EQ(PodpiszPrzelewy(nullptr, baza(), lista, 1), 0);
+    const QStringList teksty = dialogi->teksty();
+    EXPECT_TRUE(teksty.contains(QStringLiteral("Uwaga: w tej chwili na innym komputerze zapisywana jest poczta do banku. "
+                                               "Spróbuj ponownie za chwilę.")))
+        << teksty.join(u'|').toStdString();
+    EXPECT_FALSE(teksty.contains(QStringLiteral("Uwaga w tej chwili trwa transmisja"))) << teksty.join(u'|').toStdString();
+    EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Przelewy WHERE Podpis_1 IS NOT NULL AND Podpis_1 <> ''")), 0);
+    QFile::remove(przelewy::PlikBlokady());
 }
 
 TEST_F(OknaAutoryzacjiTest, EdytorOperatoraZKlawiatury) {

@@ -23,6 +23,7 @@
 #include <QTest>
 #include <optional>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 
 using namespace klient;
 using namespace klient::poczta;
@@ -430,5 +431,98 @@ TEST_F(OknoTekstuTest, PodpisyPocztyZapisanejNaInnymKomputerzeTylkoNadTekstemKto
         EXPECT_EQ(t.at(1).endsWith(QStringLiteral("\rPodpisy nie obejmują połączonego tekstu: podpisz ją ponownie.")),
                   p.podpisujacy == QStringLiteral("  /  "))
             << t.at(1).toStdString();
+    }
+}
+
+// The mail shown is still in the request row when another terminal stores it with a line
+// added, and this editor has added a line of its own: the close shows the other terminal's
+// mail with only the line added here below it (the mail both showed stands once), and the
+// next close stores that.
+TEST_F(OknoTekstuTest, PolaczonaPocztaMaPokazanaJedenRaz) {
+    QWidget wlasciciel;
+    shell::JestSkrypt();
+    const QString pokazana = QStringLiteral("Stara poczta\r\n");
+    const QString innego = pokazana + QStringLiteral("PROSBA C5\r\n");
+    const QString polaczona =
+        innego + QStringLiteral("\r\n") + QString(47, u'-') + QStringLiteral("\r\nPROSBA B9\r\n");
+    sql(QStringLiteral("UPDATE Skrypt SET Poczta = ?"), {pokazana});
+    QString widziany;
+    modalne.potem([&](QDialog& d) {
+        d.show();
+        QTest::keyClick(d.focusWidget(), Qt::Key_End, Qt::ControlModifier);
+        pisz(d, QStringLiteral("PROSBA B9"));
+        sql(QStringLiteral("UPDATE Skrypt SET Poczta = ?"), {innego});   // another terminal's save
+        dialogi->odpowiedzi = {Odpowiedz::Tak, Odpowiedz::OK};
+        klawisz(d, Qt::Key_Escape);
+        ASSERT_TRUE(d.isVisible());
+        widziany = pole(d).toPlainText();
+        dialogi->odpowiedzi = {Odpowiedz::Tak};
+        klawisz(d, Qt::Key_Escape);
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_EQ(mnuPoczta(wlasciciel), formy::PoPoleceniu::Odnow);
+    EXPECT_EQ(widziany, QString(polaczona).remove(u'\r'));
+    EXPECT_EQ(tekst(QStringLiteral("SELECT Poczta FROM Skrypt")), polaczona);
+}
+
+// F8 while another terminal's mail editor holds the transmission lock for its save (its
+// lock file says so): the operator is told that a mail is being saved there, never that a
+// transmission runs, and nothing is signed; once the lock is free, F8 signs.
+TEST_F(OknoTekstuTest, PodpisWCzasieZapisuPocztyNaInnymKomputerze) {
+    trzyOsoby();
+    edytor(QStringLiteral("Proszę o kontakt\r\n"));
+    frmTekst okno(baza());
+    otworz(okno);
+    {
+        // The other terminal's save: its own open of the lock file, locked, its word written.
+        QFile blokada(przelewy::PlikBlokady());
+        ASSERT_TRUE(blokada.open(QIODevice::ReadWrite | QIODevice::Truncate));
+        ASSERT_EQ(blokada.write("POCZTA\r\n"), 8);
+        ASSERT_TRUE(blokada.flush());
+        ASSERT_EQ(::flock(blokada.handle(), LOCK_EX | LOCK_NB), 0);
+        podpisze(0, QStringLiteral("1111"));
+        klawisz(okno, Qt::Key_F8);
+        EXPECT_EQ(dialogi->teksty(), QStringList{QStringLiteral("Uwaga: w tej chwili na innym komputerze zapisywana jest "
+                                                                "poczta do banku. Spróbuj ponownie za chwilę.")});
+        EXPECT_EQ(podpisujacy(okno), QStringLiteral("  /  "));
+    }
+    podpisze(0, QStringLiteral("1111"));
+    otworz(okno);
+    klawisz(okno, Qt::Key_F8);
+    EXPECT_EQ(podpisujacy(okno), QStringLiteral("03/  "));
+    EXPECT_EQ(dialogi->teksty().size(), 1);
+}
+
+// F8 while another terminal's mail editor holds the lock for its save, that save ending
+// (its holder removing the lock file) or not while the operator reads the notice: the one
+// notice says that a mail is being saved there, and nothing follows it that says a
+// transmission runs.
+TEST_F(OknoTekstuTest, PodpisWCzasieZapisuPocztyJednoOstrzezenie) {
+    trzyOsoby();
+    for (const bool konczyWTrakcie : {true, false}) {
+        SCOPED_TRACE(konczyWTrakcie);
+        edytor(QStringLiteral("Proszę o kontakt\r\n"));
+        frmTekst okno(baza());
+        otworz(okno);
+        auto blokada = std::make_unique<QFile>(przelewy::PlikBlokady());
+        ASSERT_TRUE(blokada->open(QIODevice::ReadWrite | QIODevice::Truncate));
+        ASSERT_EQ(blokada->write("POCZTA\r\n"), 8);
+        ASSERT_TRUE(blokada->flush());
+        ASSERT_EQ(::flock(blokada->handle(), LOCK_EX | LOCK_NB), 0);
+        dialogi = &zainstalujDialogi();
+        if (konczyWTrakcie)
+            dialogi->przyPokazaniu = [&](const Komunikat&) {
+                if (!blokada) return;
+                QFile::remove(przelewy::PlikBlokady());   // the holder's release
+                blokada.reset();
+            };
+        podpisze(0, QStringLiteral("1111"));
+        klawisz(okno, Qt::Key_F8);
+        EXPECT_EQ(dialogi->teksty(), QStringList{QStringLiteral("Uwaga: w tej chwili na innym komputerze zapisywana jest "
+                                                                "poczta do banku. Spróbuj ponownie za chwilę.")});
+        EXPECT_EQ(podpisujacy(okno), QStringLiteral("  /  "));
+        if (blokada) QFile::remove(przelewy::PlikBlokady());
+        blokada.reset();
+        okno.close();
     }
 }

@@ -3,6 +3,7 @@
 #include "BazaPoczty.h"
 #include "authorization/KodyPoczty.h"
 #include "common/base/StronyKodowe.h"
+#include "mail/DopisekPoczty.h"
 #include "mail/PlikiPoczty.h"
 #include "mail/Poczta.h"
 #include "mail/Szablony.h"
@@ -10,6 +11,9 @@
 
 #include <QDir>
 #include <QFile>
+
+#include <optional>
+#include <utility>
 #include <gtest/gtest.h>
 
 using namespace klient;
@@ -63,6 +67,59 @@ TEST(UkladPoczty, RozlozenieIZlozenie) {
         const ZlozonaPoczta z = ZlozPoczte(p.tekst, p.kod1, Puste, p.edycja, p.typ);
         EXPECT_EQ(z.poczta, p.wynik) << p.opis;
         EXPECT_EQ(z.zNaglowkiem, p.zNaglowkiem) << p.opis;
+    }
+}
+
+// A text that begins with the header's characters, composed as a plain mail, reads back
+// as the same plain text (the characters dropped), never as a signed mail; signed, it
+// keeps them in its text.
+TEST(UkladPoczty, ZwyklaPocztaNigdyNieCzytaSieJakoPodpisana) {
+    const QString kod = QStringLiteral("03abcdefghi");
+    const std::pair<QString, QString> przypadki[] = {
+        {Naglowek + QStringLiteral("03abcdefghi05abcdefg      abc\r\n"), QStringLiteral("03abcdefghi05abcdefg      abc\r\n")},
+        {Naglowek + Naglowek + QStringLiteral("x\r\n"), QStringLiteral("x\r\n")},
+        {Naglowek, QStringLiteral("\r\n")},
+        {QStringLiteral("\x03\x07x\r\n"), QStringLiteral("\x03\x07x\r\n")},
+    };
+    for (const auto& [tekst, zwykla] : przypadki) {
+        const ZlozonaPoczta z = ZlozPoczte(tekst, Puste, Puste, true, 1);
+        EXPECT_EQ(z.poczta, zwykla);
+        EXPECT_FALSE(JestNaglowek(z.poczta));
+        const ZlozonaPoczta podpisana = ZlozPoczte(tekst, kod, Puste, true, 1);
+        QString zKoncem = tekst;
+        DodajKoniecWiersza(zKoncem);
+        EXPECT_EQ(RozlozPoczte(podpisana.poczta).tekst, zKoncem);
+    }
+}
+
+// What an editor's text adds to a mail it showed: only whole lines after the mail's own
+// text count as added (a signed mail's text without its header); a changed text adds
+// nothing, but repeats the mail where a line of it stands in the text, whole or within
+// a longer line.
+TEST(UkladPoczty, DopisekDoWyslanejPoczty) {
+    const QString wyslana = QStringLiteral("PROSBA O KONTAKT A7\r\n");
+    const QString podpisana = Naglowek + QStringLiteral("03abcdefghi") + Puste + QStringLiteral("    ") + wyslana;
+    struct Przypadek {
+        const char* opis;
+        QString poczta, tekst;
+        std::optional<QString> dopisek;
+        bool powtarza;
+    };
+    const Przypadek przypadki[] = {
+        {"dopisany wiersz", wyslana, wyslana + QStringLiteral("PROSBA B9 O WYCIAG\r\n"), QStringLiteral("PROSBA B9 O WYCIAG\r\n"), true},
+        {"po pustych wierszach", wyslana, wyslana + QStringLiteral("\r\n\r\nB9\r\n"), QStringLiteral("B9\r\n"), true},
+        {"wysłana bez końca wiersza", QStringLiteral("A7"), QStringLiteral("A7\r\nB9\r\n"), QStringLiteral("B9\r\n"), false},
+        {"podpisana", podpisana, wyslana + QStringLiteral("B9\r\n"), QStringLiteral("B9\r\n"), true},
+        {"nic nie dopisano", wyslana, wyslana + QStringLiteral("\r\n"), QString(), true},
+        {"dopisek z nagłówkiem", wyslana, wyslana + Naglowek + QStringLiteral("B9\r\n"), QStringLiteral("B9\r\n"), true},
+        {"ostatni wiersz zmieniony", wyslana, QStringLiteral("PROSBA O KONTAKT A7 PILNE\r\n"), std::nullopt, true},
+        {"wiersz przed nią", wyslana, QStringLiteral("B9\r\n") + wyslana, std::nullopt, true},
+        {"cała zastąpiona", wyslana, QStringLiteral("PROSBA B9 O WYCIAG\r\n"), std::nullopt, false},
+        {"pusta", QString(), QStringLiteral("B9\r\n"), std::nullopt, false},
+    };
+    for (const Przypadek& p : przypadki) {
+        EXPECT_EQ(DopisekDoPoczty(p.poczta, p.tekst), p.dopisek) << p.opis;
+        EXPECT_EQ(PowtarzaPoczte(p.poczta, p.tekst), p.powtarza) << p.opis;
     }
 }
 

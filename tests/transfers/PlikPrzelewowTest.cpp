@@ -175,10 +175,17 @@ TEST_F(PlikPrzelewow, TrybPlikuPiszeTylkoNiewyslane) {
     EXPECT_FALSE(QFile::exists(PlikPrzelewowDlaBanku(false)));
 }
 
+// The limit stops the run; its box says how many marked transfers stay, counted as a
+// refusal counts them: the six the run would have sent, 110 that a check refuses and the
+// one after it.
 TEST_F(PlikPrzelewow, LimitPrzelewowWTerminaluKlienta) {
     G().MaxPrzelewow = 2;
+    auto& dialogi = zainstalujDialogi();
     PrzygotujPrzelewy();
     EXPECT_EQ(G().LiczbaPrzelewowDoWyslania, 2);
+    EXPECT_EQ(dialogi.teksty(), QStringList{QStringLiteral("Jedna wysyłka obejmuje najwyżej tyle przelewów, ile podaje "
+                                                           "\"Max przelewów\" w parametrach programu: 2.") +
+                                            pozostaja(8)});
     EXPECT_EQ(wartosc(QStringLiteral("SELECT COUNT(*) FROM Przelewy WHERE Numer_transmisji = -1")).toInt(), 2);
     G().TerminalKlienta = false;
     G().LiczbaPrzelewowDoWyslania = 0;

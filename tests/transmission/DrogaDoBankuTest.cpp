@@ -1566,8 +1566,9 @@ TEST_F(PrzerwanaObrobka, AFullDiskNeverLosesTheAnswer) {
 
 // The archive folder or `we` on a small file system that fills up once the package has
 // gone: after the box that names the file and the full disk, the session window says that
-// the session is over, that the answer is kept and how it will be applied, and its one
-// button closes it ("&Kolejna próba" hidden); nothing is settled without the answer.
+// the session is over, that the answer is kept and how it will be applied (the whole text,
+// within a 1024 x 768 screen), and its one button closes it from the keyboard ("&Kolejna
+// próba" hidden); nothing is settled without the answer.
 TEST_F(PrzerwanaObrobka, AfterAFullDiskTheWindowSaysTheSessionEndedAndTheAnswerIsKept) {
     for (const char* folder : {"archiwum", "we"}) {
         SCOPED_TRACE(folder);
@@ -1580,12 +1581,18 @@ TEST_F(PrzerwanaObrobka, AfterAFullDiskTheWindowSaysTheSessionEndedAndTheAnswerI
             dysk.zapelnij();
         });
         QStringList widok;
+        bool calyTekst = false;
         dialogi->przyPokazaniu = [&](const Komunikat& k) {
             if (!k.tekst.contains(QStringLiteral("pozostaje do obróbki"))) return;
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (w->objectName() == QLatin1String("frmTransmisja"))
                     // Read once the processing has returned and the window waits for the operator.
-                    QTimer::singleShot(0, w, [&widok, w] {
+                    QTimer::singleShot(0, w, [&widok, &calyTekst, w] {
+                        // The explanation is shown whole: its label has the height its text
+                        // needs at its width, and the window still fits a 1024 x 768 screen.
+                        auto* koniec = w->findChild<QLabel*>(QStringLiteral("lblKoniec"));
+                        calyTekst = koniec && koniec->height() >= koniec->heightForWidth(koniec->width()) &&
+                                    w->height() + 40 <= 768 && w->width() + 10 <= 1024;
                         for (const char* nazwa : {"Label3", "Status", "lblKoniec"}) {
                             auto* l = w->findChild<QLabel*>(QLatin1String(nazwa));
                             widok << (l && l->isVisible() ? l->text() : QString());
@@ -1605,6 +1612,11 @@ TEST_F(PrzerwanaObrobka, AfterAFullDiskTheWindowSaysTheSessionEndedAndTheAnswerI
         ASSERT_EQ(powiedziane.filter(QStringLiteral("pozostaje do obróbki")).size(), 1) << powiedziane.join(u'|').toStdString();
         if (dysk.prawdziwy() || QByteArray(folder) != "we")
             EXPECT_EQ(powiedziane.filter(QStringLiteral("brak miejsca na dysku")).size(), 1) << powiedziane.join(u'|').toStdString();
+        // Only the unpacking wanted room: nothing says that the kept answer cannot be read.
+        if (dysk.prawdziwy() && QByteArray(folder) == "we")
+            EXPECT_EQ(powiedziane.filter(QStringLiteral("Brak miejsca na dysku do rozpakowania odpowiedzi banku")).size(), 1)
+                << powiedziane.join(u'|').toStdString();
+        EXPECT_TRUE(powiedziane.filter(QStringLiteral("odczytać")).isEmpty()) << powiedziane.join(u'|').toStdString();
         ASSERT_EQ(widok.size(), 6) << "the window was not read";
         EXPECT_EQ(widok.at(0), QStringLiteral("Sesja zakończona"));
         EXPECT_EQ(widok.at(1), QStringLiteral("Sesja zakończona: odpowiedź banku jest zachowana"));
@@ -1615,6 +1627,7 @@ TEST_F(PrzerwanaObrobka, AfterAFullDiskTheWindowSaysTheSessionEndedAndTheAnswerI
         EXPECT_EQ(widok.at(3), QStringLiteral("&Zamknij"));
         EXPECT_EQ(widok.at(4), QStringLiteral("0"));
         EXPECT_EQ(widok.at(5), QStringLiteral("0")) << "Alt+Z did not close the window";
+        EXPECT_TRUE(calyTekst) << "the explanation is cut";
         EXPECT_TRUE(powiedziane.filter(QStringLiteral("bez jego odpowiedzi")).isEmpty()) << powiedziane.join(u'|').toStdString();
         // The window said what becomes of the kept answer: closing it asks for no new connection.
         EXPECT_TRUE(powiedziane.filter(QStringLiteral("Połącz się jeszcze raz")).isEmpty()) << powiedziane.join(u'|').toStdString();
@@ -1755,18 +1768,30 @@ TEST_F(DrogaDoBanku, ARefusedTransferSaysWhatStaysInTheQueue) {
               4);
 }
 
-// The client-terminal edition with "Max przelewów" 2 and four marked transfers: each of
-// two transmissions in one run of the program carries two of them, and its row counts
-// its own two.
+// The client-terminal edition with "Max przelewów" 2 and five marked transfers: each of
+// three transmissions in one run of the program carries two of them (the last one the
+// fifth), and its row counts its own; each that leaves some behind says how many stay in the
+// queue and why, the last says nothing of it.
 TEST_F(DrogaDoBanku, TheLimitOfTransfersHoldsForEachTransmission) {
     G().TerminalKlienta = true;
     ZapiszParametr(QStringLiteral("Max przelewów"), QStringLiteral("2"));
-    for (int numer = 101; numer <= 104; ++numer) przelewDoWyslania(numer);
-    piny = QStringList{DobryPin};
-    transmisja();
-    piny = QStringList{DobryPin};
-    transmisja();
-    ASSERT_EQ(bankTcp.paczki.size(), 2);
+    for (int numer = 101; numer <= 105; ++numer) przelewDoWyslania(numer);
+    const auto limit = [](int zostaje) {
+        return QStringLiteral("Jedna wysyłka obejmuje najwyżej tyle przelewów, ile podaje \"Max przelewów\" w parametrach "
+                              "programu: 2.\r\n\r\n"
+                              "Nie wysłano przelewów zaznaczonych do wysłania: %1\r\nPozostają w kolejce do wysłania.")
+            .arg(zostaje);
+    };
+    QStringList limity;
+    for (int i = 0; i < 3; ++i) {
+        piny = QStringList{DobryPin};
+        const qsizetype tekstow = dialogi->teksty().size();
+        transmisja();
+        limity << dialogi->teksty().mid(tekstow).filter(QStringLiteral("Max przelewów"));
+    }
+    EXPECT_EQ(limity, (QStringList{limit(3), limit(1)}));
+    ASSERT_EQ(bankTcp.paczki.size(), 3);
+    EXPECT_EQ(tytulyWPaczce(bankTcp.paczki.at(2)), QStringList{QStringLiteral("TYTUL-105")});
     EXPECT_EQ(tytulyWPaczce(bankTcp.paczki.at(0)), (QStringList{QStringLiteral("TYTUL-101"), QStringLiteral("TYTUL-102")}));
     EXPECT_EQ(tytulyWPaczce(bankTcp.paczki.at(1)), (QStringList{QStringLiteral("TYTUL-103"), QStringLiteral("TYTUL-104")}));
     const qint64 pierwsza = numerPrzelewu(101), druga = numerPrzelewu(103);
@@ -2430,7 +2455,8 @@ const QString EdytorZamkniety = QStringLiteral("zamknięty");
 
 // The other terminal's operator in "P&oczta", its editor open until the test says what to
 // do, as orders of ProcesTerminala: "pokaz" answers the text shown; "pisz <text>" selects
-// all (Ctrl+A), deletes it and types the text; "zamknij" closes with Esc, Tak to "Zapisać
+// all (Ctrl+A), deletes it and types the text; "dopisz <text>" types the text on a new line
+// at the end (Ctrl+End, Enter); "zamknij" closes with Esc, Tak to "Zapisać
 // dane ?"; "zamknij-z-przerwa" does the same but stops once the save has taken the lock,
 // answers "W ZAPISIE" and goes on at the next order. A close answers the editor's state
 // (with its text while it stays open) and the boxes shown since the order.
@@ -2450,10 +2476,15 @@ TEST(EdytorPocztyInnegoTerminala, Pomocnik) {
             if (!zlecenie) break;
             if (*zlecenie == "pokaz") {
                 ProcesTerminala::odpowiedz(doLinii({tekst()}));
-            } else if (zlecenie->startsWith("pisz ")) {
-                QTest::keyClick(&pole, Qt::Key_A, Qt::ControlModifier);
-                QTest::keyClick(&pole, Qt::Key_Delete);
-                for (const QChar c : QString::fromUtf8(zlecenie->mid(5)))
+            } else if (zlecenie->startsWith("pisz ") || zlecenie->startsWith("dopisz ")) {
+                if (zlecenie->startsWith("pisz ")) {
+                    QTest::keyClick(&pole, Qt::Key_A, Qt::ControlModifier);
+                    QTest::keyClick(&pole, Qt::Key_Delete);
+                } else {
+                    QTest::keyClick(&pole, Qt::Key_End, Qt::ControlModifier);
+                    QTest::keyClick(&pole, Qt::Key_Return);
+                }
+                for (const QChar c : QString::fromUtf8(zlecenie->mid(zlecenie->indexOf(' ') + 1)))
                     QTest::sendKeyEvent(QTest::Click, &pole, Qt::Key_unknown, QString(c), Qt::NoModifier);
                 ProcesTerminala::odpowiedz("OK");
             } else {
@@ -2478,80 +2509,103 @@ TEST(EdytorPocztyInnegoTerminala, Pomocnik) {
 }
 
 // The other terminal's operator has "P&oczta" open across this terminal's whole
-// transmission, types a new mail over the one shown and closes the editor at one moment:
-// before the transmission takes the lock; with its save stopped between its check and its
-// write while this terminal launches the transmission; while the package is prepared;
-// once the package took the mail (its answer being processed); after the end. No text is
-// lost: a save during the transmission is refused with the text kept in the editor, and
-// the close after the end stores it as the next mail, saying that the one shown went. The
-// rows, the archive rows with their mail and what the bank received are those of one
-// clean run where the text was saved at that point.
+// transmission, types a new mail over the one shown, or adds a line below it, and closes
+// the editor at one moment: before the transmission takes the lock; with its save stopped
+// between its check and its write while this terminal launches the transmission; while the
+// package is prepared; once the package took the mail (its answer being processed); after
+// the end. No text is lost: a save during the transmission is refused with the text kept in
+// the editor, and the close after the end stores it as the next mail, saying that the one
+// shown went. The mail the bank received never goes again: of the added line's text only the
+// line is the next mail, and the box says so; saved before the transmission, the whole text
+// is the mail its package carries. The rows, the archive rows with their mail and what the
+// bank received are those of one clean run where that was saved at that point.
 TEST_F(DwaTerminale, AMailEditorOpenAcrossAnotherTerminalsTransmissionLosesNoText) {
-    const QString nowa = QStringLiteral("Prośba o wyciąg za marzec");
-    const QString zapisana = nowa + QStringLiteral("\r\n");
-    const auto zapiszWSkrypcie = [&] { sql(QStringLiteral("UPDATE Skrypt SET Poczta = ?"), {zapisana}); };
+    const QString pokazana = QStringLiteral("Prośba o wyciąg za luty");
+    const QString crlf = QStringLiteral("\r\n");
     const auto run = [&](const std::function<void()>& pierwsza) { return zNastepnaTransmisja(pierwsza); };
-    const QStringList zapisanaPrzed = run([&] {
-        zapiszWSkrypcie();
-        transmisjaZ(pelnaOdpowiedz);
-    });
-    const QStringList zapisanaPo = run([&] {
-        transmisjaZ(pelnaOdpowiedz);
-        zapiszWSkrypcie();
-    });
-    const qint64 pierwsza = numerPrzelewu(101);
-    const QStringList wyslanaTa = zapisanaPo.filter(QStringLiteral("TYTUL-10"));
-    ASSERT_EQ(wyslanaTa.size(), 2) << zapisanaPo.join(u'|').toStdString();
-    EXPECT_TRUE(wyslanaTa.at(0).contains(QStringLiteral("za luty")));
-    EXPECT_TRUE(wyslanaTa.at(1).contains(QStringLiteral("za marzec")));
-
-    const QStringList zamknietyBezSlowa{EdytorZamkniety, QStringLiteral("Zapisać dane ?")};
-    const QStringList odmowa{EdytorOtwartyZTekstem + nowa + QStringLiteral("\n"), QStringLiteral("Zapisać dane ?"),
-                             OdmowaWCzasieTransmisji};
-    const QStringList poKoncu{EdytorZamkniety, QStringLiteral("Zapisać dane ?"), ZapisanaJakoNastepna.arg(pierwsza)};
-    struct Chwila {
-        const char* nazwa;
-        const char* punkt;   // this terminal's hook at which the editor is closed; none: before
+    const auto zapiszWSkrypcie = [&](const QString& poczta) { sql(QStringLiteral("UPDATE Skrypt SET Poczta = ?"), {poczta}); };
+    struct Zmiana {
+        const char* zlecenie;   // the editor's order
+        QString tekst;          // typed
+        QString przed, po;      // the mail stored when saved before the transmission, and after it
+        QString pudelko;        // the box of the close after the end (%1: the transmission)
     };
-    for (const Chwila& c : {Chwila{"przed blokadą", nullptr}, Chwila{"między sprawdzeniem a zapisem", nullptr},
-                            Chwila{"paczka przygotowana", "paczka-wychodzi"},
-                            Chwila{"paczka wzięła pocztę", "obrobka-odpowiedzi"}, Chwila{"po końcu", nullptr}}) {
-        const std::string_view nazwa = c.nazwa;
-        SCOPED_TRACE(c.nazwa);
-        const bool przed = nazwa == "przed blokadą" || nazwa == "między sprawdzeniem a zapisem";
-        QList<QStringList> widziane;
-        QStringList uwagiTransmisji;
-        const QStringList dwaTerminale = run([&] {
-            ProcesTerminala inny("EdytorPocztyInnegoTerminala.*", "edytor", plik(QStringLiteral("tqklient.mdb")),
-                                 programDrugiego.path());
-            EXPECT_EQ(zLinii(inny.zlec("pokaz")), QStringList{QStringLiteral("Prośba o wyciąg za luty")});
-            EXPECT_EQ(inny.zlec("pisz " + nowa.toUtf8()), "OK");
-            const auto zamknij = [&] { widziane << zLinii(inny.zlec("zamknij")); };
-            if (nazwa == "przed blokadą") zamknij();
-            if (nazwa == "między sprawdzeniem a zapisem") {
-                // This terminal's transmission launched while the other's save holds the lock.
-                EXPECT_EQ(inny.zlec("zamknij-z-przerwa"), "W ZAPISIE");
-                const qsizetype tekstow = dialogi->teksty().size();
-                transmisjaZ(pelnaOdpowiedz);
-                uwagiTransmisji = dialogi->teksty().mid(tekstow);
-                EXPECT_TRUE(bankTcp.paczki.isEmpty());
-                widziane << zLinii(inny.zlec("dalej"));
-            }
-            if (c.punkt)
-                db::ustawAkcjePunktu(c.punkt, [&, punkt = c.punkt] {
-                    db::ustawAkcjePunktu(punkt, {});
-                    zamknij();
-                });
+    const QString nowa = QStringLiteral("Prośba o wyciąg za marzec");
+    const QString dopisana = QStringLiteral("PROSBA B9 O WYCIAG");
+    const Zmiana zmiany[] = {
+        {"pisz ", nowa, nowa + crlf, nowa + crlf, ZapisanaJakoNastepna},
+        {"dopisz ", dopisana, pokazana + crlf + dopisana + crlf, dopisana + crlf,
+         WyslanaWTransmisji + QStringLiteral(".\rBank ją już ma, więc jako nową pocztę do banku zapisano tylko tekst "
+                                             "dopisany pod nią w tym oknie: pójdzie w następnej transmisji. Otwórz "
+                                             "\"Poczta\", aby go poprawić.")},
+    };
+    for (const Zmiana& z : zmiany) {
+        SCOPED_TRACE(z.zlecenie);
+        const QStringList zapisanaPrzed = run([&] {
+            zapiszWSkrypcie(z.przed);
             transmisjaZ(pelnaOdpowiedz);
-            if (c.punkt) db::ustawAkcjePunktu(c.punkt, {});
-            if (!przed) zamknij();
         });
-        EXPECT_EQ(dwaTerminale, przed ? zapisanaPrzed : zapisanaPo);
-        if (przed) EXPECT_EQ(widziane, QList<QStringList>{zamknietyBezSlowa});
-        else if (c.punkt) EXPECT_EQ(widziane, (QList<QStringList>{odmowa, poKoncu}));
-        else EXPECT_EQ(widziane, QList<QStringList>{poKoncu});
-        if (nazwa == "między sprawdzeniem a zapisem")
-            EXPECT_EQ(uwagiTransmisji, QStringList{QStringLiteral("Uwaga opcja uruchomiona na innym komputerze")});
+        const QStringList zapisanaPo = run([&] {
+            transmisjaZ(pelnaOdpowiedz);
+            zapiszWSkrypcie(z.po);
+        });
+        const qint64 pierwsza = numerPrzelewu(101);
+        // The bank receives the shown mail with the first package alone, the new text with the second.
+        const QStringList wyslanaTa = zapisanaPo.filter(QStringLiteral("TYTUL-10"));
+        ASSERT_EQ(wyslanaTa.size(), 2) << zapisanaPo.join(u'|').toStdString();
+        EXPECT_TRUE(wyslanaTa.at(0).contains(QStringLiteral("za luty")));
+        EXPECT_FALSE(wyslanaTa.at(0).contains(z.tekst.right(6)));
+        EXPECT_TRUE(wyslanaTa.at(1).contains(z.tekst.right(6)));
+        EXPECT_FALSE(wyslanaTa.at(1).contains(QStringLiteral("za luty")));
+
+        const QString wpisany = (z.przed == z.po ? QString() : pokazana + QStringLiteral("\n")) + z.tekst + QStringLiteral("\n");
+        const QStringList zamknietyBezSlowa{EdytorZamkniety, QStringLiteral("Zapisać dane ?")};
+        const QStringList odmowa{EdytorOtwartyZTekstem + wpisany, QStringLiteral("Zapisać dane ?"), OdmowaWCzasieTransmisji};
+        const QStringList poKoncu{EdytorZamkniety, QStringLiteral("Zapisać dane ?"), z.pudelko.arg(pierwsza)};
+        struct Chwila {
+            const char* nazwa;
+            const char* punkt;   // this terminal's hook at which the editor is closed; none: before
+        };
+        for (const Chwila& c : {Chwila{"przed blokadą", nullptr}, Chwila{"między sprawdzeniem a zapisem", nullptr},
+                                Chwila{"paczka przygotowana", "paczka-wychodzi"},
+                                Chwila{"paczka wzięła pocztę", "obrobka-odpowiedzi"}, Chwila{"po końcu", nullptr}}) {
+            const std::string_view nazwa = c.nazwa;
+            SCOPED_TRACE(c.nazwa);
+            const bool przed = nazwa == "przed blokadą" || nazwa == "między sprawdzeniem a zapisem";
+            QList<QStringList> widziane;
+            QStringList uwagiTransmisji;
+            const QStringList dwaTerminale = run([&] {
+                ProcesTerminala inny("EdytorPocztyInnegoTerminala.*", "edytor", plik(QStringLiteral("tqklient.mdb")),
+                                     programDrugiego.path());
+                EXPECT_EQ(zLinii(inny.zlec("pokaz")), QStringList{pokazana});
+                EXPECT_EQ(inny.zlec(z.zlecenie + z.tekst.toUtf8()), "OK");
+                const auto zamknij = [&] { widziane << zLinii(inny.zlec("zamknij")); };
+                if (nazwa == "przed blokadą") zamknij();
+                if (nazwa == "między sprawdzeniem a zapisem") {
+                    // This terminal's transmission launched while the other's save holds the lock.
+                    EXPECT_EQ(inny.zlec("zamknij-z-przerwa"), "W ZAPISIE");
+                    const qsizetype tekstow = dialogi->teksty().size();
+                    transmisjaZ(pelnaOdpowiedz);
+                    uwagiTransmisji = dialogi->teksty().mid(tekstow);
+                    EXPECT_TRUE(bankTcp.paczki.isEmpty());
+                    widziane << zLinii(inny.zlec("dalej"));
+                }
+                if (c.punkt)
+                    db::ustawAkcjePunktu(c.punkt, [&, punkt = c.punkt] {
+                        db::ustawAkcjePunktu(punkt, {});
+                        zamknij();
+                    });
+                transmisjaZ(pelnaOdpowiedz);
+                if (c.punkt) db::ustawAkcjePunktu(c.punkt, {});
+                if (!przed) zamknij();
+            });
+            EXPECT_EQ(dwaTerminale, przed ? zapisanaPrzed : zapisanaPo);
+            if (przed) EXPECT_EQ(widziane, QList<QStringList>{zamknietyBezSlowa});
+            else if (c.punkt) EXPECT_EQ(widziane, (QList<QStringList>{odmowa, poKoncu}));
+            else EXPECT_EQ(widziane, QList<QStringList>{poKoncu});
+            if (nazwa == "między sprawdzeniem a zapisem")
+                EXPECT_EQ(uwagiTransmisji, QStringList{QStringLiteral("Uwaga opcja uruchomiona na innym komputerze")});
+        }
     }
 }
 
@@ -2622,6 +2676,92 @@ TEST_F(DwaTerminale, AMailEditorClosedAfterTheShownMailLeftReplacesNoMailUnseen)
     }
 }
 
+// Two other terminals' editors, opened before this terminal's transmission on the mail shown,
+// each get a line added. After the transmission the second terminal's save holds the lock
+// (between its check and its write) while the third closes its editor: it is told that a
+// mail is being saved on another computer, not that a transmission runs, and keeps its text;
+// so is this terminal's check for a running transmission.
+// The second stores only its added line, since the bank has the mail shown; the third, closed
+// again, shows that line with its own added line below (the mail both showed stands in
+// neither), and its next close stores them. Then a mail the bank has, changed in its own
+// text, is kept whole as the next mail, and the box says that it repeats what the bank
+// received. Each against one clean run where that was saved.
+TEST_F(DwaTerminale, AMailTheBankHasGoesAgainOnlyAsTheOperatorChangedIt) {
+    const QString pokazana = QStringLiteral("Prośba o wyciąg za luty");
+    const QString b9 = QStringLiteral("PROSBA B9 O WYCIAG"), c5 = QStringLiteral("PROSBA C5 O KONTAKT");
+    const QString crlf = QStringLiteral("\r\n");
+    const QString polaczona = b9 + crlf + crlf + QString(47, u'-') + crlf + c5 + crlf;
+    const auto run = [&](const std::function<void()>& pierwsza) { return zNastepnaTransmisja(pierwsza); };
+    const auto zapisz = [&](const QString& poczta) { sql(QStringLiteral("UPDATE Skrypt SET Poczta = ?"), {poczta}); };
+    const auto edytor = [&](const QTemporaryDir& program) {
+        return std::make_unique<ProcesTerminala>("EdytorPocztyInnegoTerminala.*", "edytor",
+                                                 plik(QStringLiteral("tqklient.mdb")), program.path());
+    };
+    QTemporaryDir programTrzeciego;
+    QList<QStringList> drugi, trzeci;
+    const QStringList dwaEdytory = run([&] {
+        const auto b = edytor(programDrugiego);
+        const auto c = edytor(programTrzeciego);
+        EXPECT_EQ(b->zlec("dopisz " + b9.toUtf8()), "OK");
+        EXPECT_EQ(c->zlec("dopisz " + c5.toUtf8()), "OK");
+        transmisjaZ(pelnaOdpowiedz);
+        EXPECT_EQ(b->zlec("zamknij-z-przerwa"), "W ZAPISIE");
+        trzeci << zLinii(c->zlec("zamknij"));
+        // This terminal's commands that wait for no transmission are told the same.
+        const qsizetype tekstow = dialogi->teksty().size();
+        EXPECT_TRUE(przelewy::JestTransmisja(true, false));
+        EXPECT_EQ(dialogi->teksty().mid(tekstow),
+                  QStringList{QStringLiteral("Uwaga: w tej chwili na innym komputerze zapisywana jest poczta do banku. "
+                                             "Spróbuj ponownie za chwilę.")});
+        drugi << zLinii(b->zlec("dalej"));
+        trzeci << zLinii(c->zlec("zamknij"));
+        trzeci << zLinii(c->zlec("zamknij"));
+    });
+    const qint64 pierwsza = numerPrzelewu(101);
+    EXPECT_EQ(dwaEdytory, run([&] {
+                  transmisjaZ(pelnaOdpowiedz);
+                  zapisz(polaczona);
+              }));
+    const QString wyslana = WyslanaWTransmisji.arg(pierwsza);
+    EXPECT_EQ(drugi, (QList<QStringList>{{EdytorZamkniety, QStringLiteral("Zapisać dane ?"),
+                                          wyslana + QStringLiteral(".\rBank ją już ma, więc jako nową pocztę do banku "
+                                                                   "zapisano tylko tekst dopisany pod nią w tym oknie: "
+                                                                   "pójdzie w następnej transmisji. Otwórz \"Poczta\", "
+                                                                   "aby go poprawić.")}}));
+    EXPECT_EQ(trzeci,
+              (QList<QStringList>{
+                  {EdytorOtwartyZTekstem + pokazana + QStringLiteral("\n") + c5 + QStringLiteral("\n"),
+                   QStringLiteral("Zapisać dane ?"),
+                   QStringLiteral("Uwaga: w tej chwili na innym komputerze zapisywana jest poczta do banku.\rPoczta z "
+                                  "tego okna nie została zapisana. Tekst zostaje w oknie: zamknij je ponownie za "
+                                  "chwilę, a zostanie zapisany.")},
+                  {EdytorOtwartyZTekstem + QString(polaczona).remove(u'\r'), QStringLiteral("Zapisać dane ?"),
+                   wyslana + QStringLiteral(", a na innym komputerze zapisano potem nową pocztę do banku.\rTekst z okna "
+                                            "nie został zapisany. Okno pokazuje teraz pocztę zapisaną na innym "
+                                            "komputerze, a pod nią tekst dopisany w tym oknie do poczty pokazanej "
+                                            "wcześniej: popraw ją i zamknij okno, aby ją zapisać.")},
+                  {EdytorZamkniety, QStringLiteral("Zapisać dane ?")}}));
+
+    const QString zmieniona = pokazana + QStringLiteral(" i za marzec");
+    QList<QStringList> widziane;
+    const QStringList zmienionaPo = run([&] {
+        const auto b = edytor(programDrugiego);
+        EXPECT_EQ(b->zlec("pisz " + zmieniona.toUtf8()), "OK");
+        transmisjaZ(pelnaOdpowiedz);
+        widziane << zLinii(b->zlec("zamknij"));
+    });
+    EXPECT_EQ(zmienionaPo, run([&] {
+                  transmisjaZ(pelnaOdpowiedz);
+                  zapisz(zmieniona + crlf);
+              }));
+    EXPECT_EQ(widziane, (QList<QStringList>{{EdytorZamkniety, QStringLiteral("Zapisać dane ?"),
+                                             wyslana + QStringLiteral(".\rTekst z okna zmienia tę pocztę, więc zapisano "
+                                                                      "go w całości jako nową pocztę do banku: pójdzie w "
+                                                                      "następnej transmisji i powtórzy to, co bank już "
+                                                                      "otrzymał. Otwórz \"Poczta\", aby usunąć z niego "
+                                                                      "to, czego nie trzeba wysyłać ponownie.")}}));
+}
+
 // The other terminal's editor is killed while its save holds the transmission lock (between
 // its check and its write): the kernel gives the lock back with the process, nothing of
 // the save is written, and this terminal's transmission then goes as in one clean run.
@@ -2644,7 +2784,7 @@ TEST_F(DwaTerminale, AMailEditorKilledWhileItsSaveHoldsTheLockHoldsNoTransmissio
         EXPECT_EQ(inny.exitCode(), 86);
         QFile blokada(przelewy::PlikBlokady());
         ASSERT_TRUE(blokada.open(QIODevice::ReadOnly));
-        EXPECT_EQ(blokada.readAll(), QByteArrayLiteral("BLOKADA\r\n"));
+        EXPECT_EQ(blokada.readAll(), QByteArrayLiteral("POCZTA\r\n"));
     });
     EXPECT_EQ(poZabiciu, czysta);
 }

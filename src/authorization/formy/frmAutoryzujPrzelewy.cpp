@@ -113,8 +113,10 @@ void frmAutoryzujPrzelewy::cmdOK_Click() {
     if (!PodajPinAutoryzacji(this, p_, numer)) return;
 
     ile_ = 0;
-    if (przelewy::JestTransmisja(true, false)) {
-        MsgBox(QStringLiteral("Uwaga w tej chwili trwa transmisja"), Przyciski::OK, Ikona::Informacja);
+    bool zapisPoczty = false;
+    if (przelewy::JestTransmisja(true, false, &zapisPoczty)) {
+        // The check's notice has said when it is another terminal's mail save, not a transmission.
+        if (!zapisPoczty) MsgBox(QStringLiteral("Uwaga w tej chwili trwa transmisja"), Przyciski::OK, Ikona::Informacja);
         reject();
         return;
     }

@@ -10,6 +10,7 @@
 #include "common/base/Kursor.h"
 #include "common/base/ObslugaBledu.h"
 #include "common/formy/Modalne.h"
+#include "mail/DopisekPoczty.h"
 #include "mail/PlikiPoczty.h"
 #include "mail/Poczta.h"
 #include "authorization/BrakAutoryzacji.h"
@@ -255,8 +256,11 @@ void frmTekst::Autoryzuj(int ktoraOsoba) {
         const int numer = WybierzOsobePoczty(this, p_);
         if (numer == 0) return;
         if (!autoryzacja::PodajPinAutoryzacji(this, p_, numer)) return;
-        if (przelewy::JestTransmisja(true, false)) {
-            MsgBox(QStringLiteral("Uwaga w tej chwili trwa transmisja"), Przyciski::OK, Ikona::Informacja);
+        bool zapisPoczty = false;
+        if (przelewy::JestTransmisja(true, false, &zapisPoczty)) {
+            // The check's notice has said when it is another terminal's mail save, not a transmission.
+            if (!zapisPoczty)
+                MsgBox(QStringLiteral("Uwaga w tej chwili trwa transmisja"), Przyciski::OK, Ikona::Informacja);
             return;
         }
         PodpiszPoczte(numer);
@@ -302,9 +306,35 @@ bool frmTekst::zapiszWSkrypcie() {
                               "zamknij je po zakończeniu transmisji, a zostanie zapisany."),
                Przyciski::OK, Ikona::Stop, QStringLiteral("Uwaga"));
         return false;
+    case ZapisPoczty::ZapisujeInny:
+        // Another terminal's editor checks and stores its mail: a moment, after which this
+        // editor's close compares with what it stored.
+        MsgBox(QStringLiteral("Uwaga: w tej chwili na innym komputerze zapisywana jest poczta do banku.\rPoczta z tego "
+                              "okna nie została zapisana. Tekst zostaje w oknie: zamknij je ponownie za chwilę, a "
+                              "zostanie zapisany."),
+               Przyciski::OK, Ikona::Informacja, QStringLiteral("Uwaga"));
+        return false;
     case ZapisPoczty::NastepnaPoczta:
         MsgBox(wyslana + QStringLiteral(".\rTekst z okna zapisano jako nową pocztę do banku: pójdzie w następnej "
                                         "transmisji. Otwórz \"Poczta\", aby go poprawić."),
+               Przyciski::OK, Ikona::Informacja, QStringLiteral("Uwaga"));
+        return true;
+    case ZapisPoczty::Dopisek:
+        MsgBox(wyslana + QStringLiteral(".\rBank ją już ma, więc jako nową pocztę do banku zapisano tylko tekst dopisany "
+                                        "pod nią w tym oknie: pójdzie w następnej transmisji. Otwórz \"Poczta\", aby "
+                                        "go poprawić.") +
+                   (w.bezPodpisow ? QStringLiteral("\rPodpisy nie obejmują samego dopisanego tekstu: podpisz go ponownie.")
+                                  : QString()),
+               Przyciski::OK, Ikona::Informacja, QStringLiteral("Uwaga"));
+        return true;
+    case ZapisPoczty::Powtorzona:
+        MsgBox(wyslana + QStringLiteral(".\rTekst z okna zmienia tę pocztę, więc zapisano go w całości jako nową pocztę "
+                                        "do banku: pójdzie w następnej transmisji i powtórzy to, co bank już otrzymał. "
+                                        "Otwórz \"Poczta\", aby usunąć z niego to, czego nie trzeba wysyłać ponownie."),
+               Przyciski::OK, Ikona::Wykrzyknik, QStringLiteral("Uwaga"));
+        return true;
+    case ZapisPoczty::BezDopisku:
+        MsgBox(wyslana + QStringLiteral(", a tekst z okna nic do niej nie dodaje: nie zapisano nowej poczty do banku."),
                Przyciski::OK, Ikona::Informacja, QStringLiteral("Uwaga"));
         return true;
     case ZapisPoczty::Wyslana:
@@ -315,7 +345,12 @@ bool frmTekst::zapiszWSkrypcie() {
     }
     // Another terminal saved a mail since: it is not replaced unseen. The editor shows
     // it now, with this editor's text below it, and stores what the operator closes it with.
-    const bool zTekstem = !tekst().trimmed().isEmpty();
+    // Of a text that begins with the mail shown only what was added to it goes below:
+    // that mail stands once, as the other terminal left it.
+    std::optional<QString> dopisek;
+    if (!w.wWierszu.poczta.isEmpty()) dopisek = DopisekDoPoczty(skrypt_->poczta, tekst());
+    const QString wlasny = dopisek ? *dopisek : tekst();
+    const bool zTekstem = !wlasny.trimmed().isEmpty();
     const RozlozonaPoczta r = RozlozPoczte(w.wWierszu.poczta);
     // The codes of either part cover that part's text only: the two together are signed
     // by nobody, and are shown so, to be signed again.
@@ -329,7 +364,9 @@ bool frmTekst::zapiszWSkrypcie() {
                                 "został zapisany: zamknij okno ponownie, aby go zapisać.")
                : co + QStringLiteral("\rTekst z okna nie został zapisany. Okno pokazuje teraz pocztę zapisaną na innym "
                                      "komputerze") +
-                     (zTekstem ? QStringLiteral(", a pod nią tekst z okna") : QString()) +
+                     (!zTekstem ? QString()
+                      : dopisek ? QStringLiteral(", a pod nią tekst dopisany w tym oknie do poczty pokazanej wcześniej")
+                                : QStringLiteral(", a pod nią tekst z okna")) +
                      QStringLiteral(": popraw ją i zamknij okno, aby ją zapisać.") +
                      (bezPodpisow ? QStringLiteral("\rPodpisy nie obejmują połączonego tekstu: podpisz ją ponownie.")
                                   : QString()),
@@ -340,7 +377,7 @@ bool frmTekst::zapiszWSkrypcie() {
             DodajKoniecWiersza(t);
             t += CrLf + SeparatorWczytanego() + CrLf;
         }
-        t += tekst();
+        t += wlasny;
     }
     ustawTekst(t);
     // A mail deleted there leaves this editor's text as it was, its own codes with it.

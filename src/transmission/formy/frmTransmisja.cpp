@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -110,6 +111,7 @@ void frmTransmisja::zbuduj() {
     uklad->addWidget(Animation1_);
     lblKoniec_ = etykieta(this, QStringLiteral("lblKoniec"), QString());
     lblKoniec_->setWordWrap(true);
+    lblKoniec_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblKoniec_->setVisible(false);
     uklad->addWidget(lblKoniec_);
     cmdRetry_ = przycisk(this, QStringLiteral("cmdRetry"), QStringLiteral("&Kolejna próba"));
@@ -242,6 +244,17 @@ void frmTransmisja::sesjaZakonczona() {
                                        "(\"Obróbka ponowna\"). Zamknij to okno.")
                             .arg(przebieg_.numer));
     lblKoniec_->setVisible(true);
+    pokazCalyTekst();
+}
+
+void frmTransmisja::pokazCalyTekst() {
+    // A wrapped text needs a height that depends on its width, which a shown window does
+    // not grow to by itself: the window takes the height its content needs at its width,
+    // never more than the screen gives.
+    layout()->activate();
+    int potrzebna = layout()->totalHeightForWidth(width());
+    if (const QScreen* ekran = screen()) potrzebna = qMin(potrzebna, ekran->availableGeometry().height());
+    if (potrzebna > height()) resize(width(), potrzebna);
 }
 
 void frmTransmisja::reject() {

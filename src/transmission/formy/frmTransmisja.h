@@ -38,6 +38,8 @@ private:
     void sesjaZakonczona();
     // The bank's answer of this transmission is kept and waits for its processing.
     bool odpowiedzCzeka();
+    // The window grows to show the whole of a text that wraps.
+    void pokazCalyTekst();
     void postep(QProgressBar* pasek, QLabel* procent, QLabel* licznik, int wartosc, int maks);
 
     UstawieniaSesji ustawienia_;
