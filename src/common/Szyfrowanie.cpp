@@ -12,38 +12,24 @@
 #include <QDir>
 #include <QFile>
 
-#include <unistd.h>
-
 namespace klient {
 
 namespace {
-
-// The key file the operator chose, opened as every such file is (OtworzDoOdczytu): the
-// library is given the name of the descriptor held, so what another user puts at the
-// file's name meanwhile is not what it reads. A refusal names the file and says why.
-class OtwartyKlucz {
-public:
-    explicit OtwartyKlucz(const QString& plik) : fd_(DeskryptorDoOdczytu(plik, 53, QStringLiteral("Szyfrowanie"))) {}
-    ~OtwartyKlucz() { ::close(fd_); }
-    OtwartyKlucz(const OtwartyKlucz&) = delete;
-    OtwartyKlucz& operator=(const OtwartyKlucz&) = delete;
-    QByteArray sciezka() const { return "/proc/self/fd/" + QByteArray::number(fd_); }
-
-private:
-    int fd_ = -1;
-};
 
 // The library's calls take paths in the file system's encoding and the PIN in the
 // code page of the key files.
 class Lorq32Paczki final : public BibliotekaPaczek {
 public:
     int VBSzyfruj(const QString& paczka, const QString& plikKlucza, const QString& pin) override {
-        const OtwartyKlucz klucz(plikKlucza);
-        return lorq32::VBSzyfruj(QFile::encodeName(paczka).constData(), klucz.sciezka().constData(), doWin1250(pin).constData());
+        // The key the operator chose is read through the descriptor opened for it.
+        const OtwartyDoOdczytu klucz(plikKlucza, 53, QStringLiteral("Szyfrowanie"));
+        return lorq32::VBSzyfruj(QFile::encodeName(paczka).constData(), klucz.nazwaDeskryptora().constData(),
+                                 doWin1250(pin).constData());
     }
     int VBDeSzyfruj(const QString& paczka, const QString& plikKlucza, const QString& pin) override {
-        const OtwartyKlucz klucz(plikKlucza);
-        return lorq32::VBDeSzyfruj(QFile::encodeName(paczka).constData(), klucz.sciezka().constData(), doWin1250(pin).constData());
+        const OtwartyDoOdczytu klucz(plikKlucza, 53, QStringLiteral("Szyfrowanie"));
+        return lorq32::VBDeSzyfruj(QFile::encodeName(paczka).constData(), klucz.nazwaDeskryptora().constData(),
+                                   doWin1250(pin).constData());
     }
 };
 

@@ -49,6 +49,13 @@ int DeskryptorDoOdczytu(const QString& sciezka, int kod, const QString& zrodlo) 
     return fd;
 }
 
+OtwartyDoOdczytu::OtwartyDoOdczytu(const QString& sciezka, int kod, const QString& zrodlo)
+    : fd_(DeskryptorDoOdczytu(sciezka, kod, zrodlo)) {}
+
+OtwartyDoOdczytu::~OtwartyDoOdczytu() { ::close(fd_); }
+
+QByteArray OtwartyDoOdczytu::nazwaDeskryptora() const { return "/proc/self/fd/" + QByteArray::number(fd_); }
+
 void OtworzPlikDoOdczytu(QFile& f, const QString& sciezka, int kod, const QString& zrodlo) {
     const int fd = DeskryptorDoOdczytu(sciezka, kod, zrodlo);
     if (f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) return;

@@ -20,6 +20,21 @@ QString OpisOdmowyOdczytu(const QString& sciezka, int blad, const QString& obce 
 // OpisOdmowyOdczytu, `zrodlo`) when the file is refused.
 int DeskryptorDoOdczytu(const QString& sciezka, int kod, const QString& zrodlo);
 
+// A file opened by DeskryptorDoOdczytu and held while it lives, for a library that takes a
+// name: it is given the descriptor's own name (/proc/self/fd/N), which what another user puts
+// at the file's name meanwhile does not change.
+class OtwartyDoOdczytu {
+public:
+    OtwartyDoOdczytu(const QString& sciezka, int kod, const QString& zrodlo);
+    ~OtwartyDoOdczytu();
+    OtwartyDoOdczytu(const OtwartyDoOdczytu&) = delete;
+    OtwartyDoOdczytu& operator=(const OtwartyDoOdczytu&) = delete;
+    QByteArray nazwaDeskryptora() const;
+
+private:
+    int fd_ = -1;
+};
+
 // `f` opened on the file (it closes the descriptor). Throws BladPliku(`kod`, the text of
 // OpisOdmowyOdczytu, `zrodlo`) when the file is refused.
 void OtworzPlikDoOdczytu(QFile& f, const QString& sciezka, int kod, const QString& zrodlo);
