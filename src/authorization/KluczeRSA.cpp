@@ -1,6 +1,7 @@
 #include "authorization/KluczeRSA.h"
 
 #include "common/base/Lorq32.h"
+#include "common/base/OdczytPliku.h"
 #include "common/base/StronyKodowe.h"
 
 #include <QDir>
@@ -43,8 +44,10 @@ QString SprawdzDaneKlucza(const QString& stare, const QString& nowe, const QStri
 
 bool StareHasloOtwieraKlucz(const QString& stare, const QString& sciezka) {
     std::int32_t n[129], d[129], nb[129];
-    const QByteArray pin = doWin1250(stare.toUpper()), plik = QFile::encodeName(sciezka);
-    const int wynik = lorq32::plik2rsa(n, d, nb, pin.constData(), plik.constData());
+    const QByteArray pin = doWin1250(stare.toUpper());
+    // The key the operator chose is read through the descriptor opened for it.
+    const OtwartyDoOdczytu plik(sciezka, 53, QStringLiteral("KluczeRSA"));
+    const int wynik = lorq32::plik2rsa(n, d, nb, pin.constData(), plik.nazwaDeskryptora().constData());
     // The private key read on the way is not kept.
     OPENSSL_cleanse(d, sizeof d);
     OPENSSL_cleanse(n, sizeof n);

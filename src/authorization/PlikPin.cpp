@@ -4,6 +4,7 @@
 #include "authorization/ZapisPinu.h"
 #include "common/base/Dialogs.h"
 #include "common/base/Globalne.h"
+#include "common/base/OdczytPliku.h"
 #include "common/base/ObslugaBledu.h"
 #include "common/base/Random.h"
 #include "common/base/ZapisPliku.h"
@@ -87,11 +88,7 @@ QString ZapiszPinAutoryzacji(const QString& pin, const QString& sciezka, const Q
         if (stan == TrzyProby) {
             zapisz(sciezka, NowyPlikPin(pin, numer, w));
         } else {
-            QFile f(sciezka);
-            if (!f.open(QIODevice::ReadOnly))
-                throw BladPliku(53, QStringLiteral("Nie znaleziono pliku ") + sciezka, QStringLiteral("pin.dat"));
-            const QByteArray stary = f.readAll();
-            f.close();
+            const QByteArray stary = CzytajPlik(sciezka, 53, QStringLiteral("pin.dat"));
             if (stary.size() < PozycjaStanu + 2)
                 throw BladFormatu(5, QStringLiteral("Uszkodzony plik ") + sciezka, QStringLiteral("pin.dat"));
             zapisz(sciezka, PlikZeStanem(stary, stan, w));
@@ -114,13 +111,18 @@ bool SprawdzPlikPin(const OsobaPinu& o, const QString& pin, bool liczenie) {
         sciezka = dialogs().otworzPlik(QString(), sciezka, QStringLiteral("Pin.dat (pin.dat Pin.dat PIN.DAT)"));
         if (sciezka.isEmpty()) return false;
     }
-    QFile f(sciezka);
-    if (!f.open(QIODevice::ReadOnly)) {
+    std::optional<QByteArray> odczytany;
+    try {
+        odczytany = CzytajPlikJesliJest(sciezka, 53, QStringLiteral("pin.dat"));
+    } catch (const BladPliku& e) {
+        MsgBox(QStringLiteral("Autoryzacja niemożliwa. ") + e.opis(), Przyciski::OK, Ikona::Stop);
+        return false;
+    }
+    if (!odczytany) {
         MsgBox(QStringLiteral("Autoryzacja niemożliwa - brak pliku ") + sciezka, Przyciski::OK, Ikona::Stop);
         return false;
     }
-    const QByteArray plik = f.readAll();
-    f.close();
+    const QByteArray plik = *odczytany;
     if (plik.isEmpty()) {
         MsgBox(QStringLiteral("Autoryzacja niemożliwa pusty plik ") + sciezka, Przyciski::OK, Ikona::Stop);
         return false;

@@ -5,12 +5,12 @@
 #include "common/Dziennik.h"
 #include "common/base/Bledy.h"
 #include "common/base/Globalne.h"
+#include "common/base/OdczytPliku.h"
 #include "common/base/StronyKodowe.h"
 #include "common/base/ZapisPliku.h"
 #include "db/Polaczenie.h"
 #include "db/Transakcja.h"
 
-#include <QFile>
 #include <QStringList>
 
 namespace klient::autoryzacja {
@@ -136,13 +136,7 @@ std::vector<WierszWzorca> CzytajPlikWzorcow(const QByteArray& tresc, bool szczeg
 }
 
 int WczytajPlikWzorcow(db::Polaczenie& p, const QString& sciezka) {
-    QFile f(sciezka);
-    if (!f.open(QIODevice::ReadOnly))
-        throw BladPliku(53, QStringLiteral("Nie znaleziono pliku ") + sciezka, QStringLiteral("Wzorce"));
-    const QByteArray tresc = f.readAll();
-    if (f.error() != QFile::NoError)
-        throw BladPliku(57, QStringLiteral("Błąd odczytu pliku ") + sciezka, QStringLiteral("Wzorce"));
-    f.close();
+    const QByteArray tresc = CzytajPlik(sciezka, 53, QStringLiteral("Wzorce"));
     const bool szczegolowy = sciezka.contains(QStringLiteral(".wz2"));
     const std::vector<WierszWzorca> wiersze = CzytajPlikWzorcow(tresc, szczegolowy);
 

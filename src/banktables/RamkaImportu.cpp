@@ -2,23 +2,20 @@
 
 #include "common/base/Bledy.h"
 #include "common/base/Funkcje.h"
+#include "common/base/OdczytPliku.h"
 #include "common/base/TekstBanku.h"
 #include "db/Polaczenie.h"
 
 #include <sqlite3.h>
-
-#include <QFile>
 
 #include <limits>
 
 namespace klient::tabele {
 
 std::optional<QList<QByteArray>> LiniePliku(const QString& sciezka) {
-    if (!JestPlik(sciezka, false)) return std::nullopt;
-    QFile f(sciezka);
-    if (!f.open(QIODevice::ReadOnly))
-        throw BladPliku(0, QStringLiteral("Nie można odczytać pliku %1: %2").arg(sciezka, f.errorString()));
-    return LinieTekstu(f.readAll());
+    const std::optional<QByteArray> tresc = CzytajPlikJesliJest(sciezka, 0, QString());
+    if (!tresc) return std::nullopt;
+    return LinieTekstu(*tresc);
 }
 
 bool WczytajPlik(const QString& sciezka, QList<QByteArray>& linie, WynikImportu& wynik) {

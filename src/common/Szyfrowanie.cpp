@@ -5,6 +5,7 @@
 #include "common/base/Globalne.h"
 #include "common/base/Kursor.h"
 #include "common/base/Lorq32.h"
+#include "common/base/OdczytPliku.h"
 #include "common/base/StronyKodowe.h"
 #include "db/EnvTQ.h"
 
@@ -20,11 +21,14 @@ namespace {
 class Lorq32Paczki final : public BibliotekaPaczek {
 public:
     int VBSzyfruj(const QString& paczka, const QString& plikKlucza, const QString& pin) override {
-        return lorq32::VBSzyfruj(QFile::encodeName(paczka).constData(), QFile::encodeName(plikKlucza).constData(),
+        // The key the operator chose is read through the descriptor opened for it.
+        const OtwartyDoOdczytu klucz(plikKlucza, 53, QStringLiteral("Szyfrowanie"));
+        return lorq32::VBSzyfruj(QFile::encodeName(paczka).constData(), klucz.nazwaDeskryptora().constData(),
                                  doWin1250(pin).constData());
     }
     int VBDeSzyfruj(const QString& paczka, const QString& plikKlucza, const QString& pin) override {
-        return lorq32::VBDeSzyfruj(QFile::encodeName(paczka).constData(), QFile::encodeName(plikKlucza).constData(),
+        const OtwartyDoOdczytu klucz(plikKlucza, 53, QStringLiteral("Szyfrowanie"));
+        return lorq32::VBDeSzyfruj(QFile::encodeName(paczka).constData(), klucz.nazwaDeskryptora().constData(),
                                    doWin1250(pin).constData());
     }
 };

@@ -4,6 +4,7 @@
 #include "common/base/Bledy.h"
 #include "common/base/Formatowanie.h"
 #include "common/base/Globalne.h"
+#include "common/base/OdczytPliku.h"
 #include "common/base/StronyKodowe.h"
 #include "common/base/ZapisPliku.h"
 #include "counterparties/Kontrahent.h"
@@ -21,6 +22,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <utility>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace klient::kontrahenci {
 namespace {
@@ -38,13 +43,31 @@ BladFormatu bladPliku(const QString& sciezka, const QString& co) {
 // The file's text as the old program read it: CP852 codes repaired by the letter map.
 QString tekstDbf(const char* bajty) { return MazoviaJakoLatin2NaWindows(QByteArrayView(bajty)); }
 
+// shapelib opens its files by name through its hooks: the reader hands it the descriptor
+// opened as every file the operator chose is (DeskryptorDoOdczytu), for the table alone
+// (no code-page file beside it is looked for, whatever stands there).
+thread_local int tabelaDoOtwarcia = -1;
+SAFile otworzTabele(const char*, const char*) {
+    const int fd = std::exchange(tabelaDoOtwarcia, -1);
+    FILE* f = fd < 0 ? nullptr : ::fdopen(fd, "rb");
+    if (!f && fd >= 0) ::close(fd);
+    return reinterpret_cast<SAFile>(f);
+}
+
 class Rekordy {
 public:
     Rekordy(const QString& sciezka) : sciezka_(sciezka) {
-        h_.reset(DBFOpen(QFile::encodeName(sciezka).constData(), "rb"));
+        tabelaDoOtwarcia = DeskryptorDoOdczytu(sciezka, 53, QStringLiteral("klient"));
+        struct stat s {};
+        const bool zbadany = ::fstat(tabelaDoOtwarcia, &s) == 0;
+        SAHooks haki;
+        SASetupDefaultHooks(&haki);
+        haki.FOpen = otworzTabele;
+        h_.reset(DBFOpenLL("tabela.dbf", "rb", &haki));
+        if (tabelaDoOtwarcia >= 0) ::close(std::exchange(tabelaDoOtwarcia, -1));
         if (!h_) throw bladPliku(sciezka, QStringLiteral("to nie jest tabela dBASE"));
         const qint64 potrzeba = qint64(h_->nHeaderLength) + qint64(h_->nRecords) * h_->nRecordLength;
-        if (h_->nRecords < 0 || QFileInfo(sciezka).size() < potrzeba)
+        if (h_->nRecords < 0 || !zbadany || s.st_size < potrzeba)
             throw bladPliku(sciezka, QStringLiteral("plik jest uszkodzony (krótszy niż jego rekordy)"));
     }
     int liczba() const { return DBFGetRecordCount(h_.get()); }

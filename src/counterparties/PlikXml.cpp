@@ -1,12 +1,12 @@
 #include "counterparties/PlikXml.h"
 
 #include "common/base/Bledy.h"
+#include "common/base/OdczytPliku.h"
 #include "common/base/StronyKodowe.h"
 #include "counterparties/Kontrahent.h"
 #include "counterparties/PlikiKontrahentow.h"
 #include "db/Polaczenie.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -15,10 +15,7 @@ namespace klient::kontrahenci {
 namespace {
 
 QString tekstPliku(const QString& sciezka) {
-    QFile f(sciezka);
-    if (!f.open(QIODevice::ReadOnly))
-        throw BladPliku(53, QStringLiteral("Nie można odczytać pliku ") + sciezka, QStringLiteral("klient"));
-    QByteArray b = f.readAll();
+    QByteArray b = CzytajPlik(sciezka, 53, QStringLiteral("klient"));
     // A byte-order mark says UTF-8 whatever the declaration: XML's own rule.
     const bool utf8 = MaZnacznikUtf8(b);
     if (utf8) b.remove(0, 3);

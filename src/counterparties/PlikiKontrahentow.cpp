@@ -1,12 +1,12 @@
 #include "counterparties/PlikiKontrahentow.h"
 
 #include "common/base/Bledy.h"
+#include "common/base/OdczytPliku.h"
 #include "common/base/StronyKodowe.h"
 #include "common/base/ZapisPliku.h"
 #include "counterparties/StronaKodowa.h"
 #include "db/Polaczenie.h"
 
-#include <QFile>
 
 namespace klient::kontrahenci {
 
@@ -18,11 +18,7 @@ KatalogBankow::KatalogBankow(db::Polaczenie& p) {
 void ZapiszPlik(const QString& sciezka, const QByteArray& tresc) { ZapiszCalyPlik(sciezka, tresc); }
 
 QByteArrayList CzytajLinie(const QString& sciezka) {
-    QFile f(sciezka);
-    if (!f.open(QIODevice::ReadOnly))
-        throw BladPliku(53, QStringLiteral("Nie można odczytać pliku ") + sciezka + QStringLiteral(": ") + f.errorString(),
-                        QStringLiteral("klient"));
-    QByteArray tresc = f.readAll();
+    QByteArray tresc = CzytajPlik(sciezka, 53, QStringLiteral("klient"));
     OdrzucPlikUtf8(tresc, sciezka);
     QByteArrayList linie = tresc.split('\n');
     if (!linie.isEmpty() && linie.last().isEmpty()) linie.removeLast();

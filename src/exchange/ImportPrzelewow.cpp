@@ -12,6 +12,7 @@
 #include "common/base/Kursor.h"
 #include "common/base/Globalne.h"
 #include "common/base/ObslugaBledu.h"
+#include "common/base/OdczytPliku.h"
 #include "common/base/StronyKodowe.h"
 #include "common/base/ZapisPliku.h"
 #include "db/EnvTQ.h"
@@ -213,10 +214,10 @@ void WczytajPrzelewy(const QString& rodzaj) {
     const QString sciezka = dialogs().otworzPlik(QString(), G().PlikDoWczytania, f->filtr());
     if (sciezka.isEmpty()) return;   // the operator chose no file: nothing was read, nothing to report
     QDir::setCurrent(G().KatalogProgramu);
-    if (!JestPlik(sciezka, true)) return;
+    if (!PlikDoOdczytu(sciezka, true)) return;
     try {
-        QFile plik(sciezka);
-        if (!plik.open(QIODevice::ReadOnly)) throw BladPliku(0, QStringLiteral("Nie można otworzyć pliku ") + sciezka);
+        QFile plik;
+        OtworzPlikDoOdczytu(plik, sciezka, 0, QString());
         OdrzucPlikUtf8(plik.peek(3), sciezka);
         const PlikWymiany dane = f->czytaj(plik, StronaImportu());
         plik.close();

@@ -2,6 +2,7 @@
 
 #include "authorization/KodyPoczty.h"
 #include "common/base/Bledy.h"
+#include "common/base/OdczytPliku.h"
 #include "common/base/ZapisPliku.h"
 #include "common/base/StronyKodowe.h"
 #include "mail/Poczta.h"
@@ -29,13 +30,16 @@ QStringList wierszePliku(const QString& zawartosc) {
 
 QString SeparatorWczytanego() { return QString(47, QLatin1Char('-')); }
 
-bool DolaczPlik(QString& tekst, const QString& sciezka) {
+bool DolaczPlik(QString& tekst, const QString& sciezka, QString* blad) {
     const QString crlf = QStringLiteral("\r\n");
     tekst += crlf + crlf + SeparatorWczytanego();
-    QFile f(sciezka);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bajty = f.readAll();
-    if (f.error() != QFileDevice::NoError) return false;
+    QByteArray bajty;
+    try {
+        bajty = CzytajPlik(sciezka, 53, QString());
+    } catch (const BladPliku& e) {
+        if (blad) *blad = e.opis();
+        return false;
+    }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString zawartosc = utf8.decode(bajty);
     if (utf8.hasError()) zawartosc = zWin1250(bajty);

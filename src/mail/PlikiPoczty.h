@@ -17,8 +17,9 @@ QString SeparatorWczytanego();
 // Appends a text file to `tekst`: CR LF, CR LF and the separator, then every line of the
 // file on its own line (CR LF before it; the last line gets no line end). The file is
 // read as UTF-8, or as Windows-1250 when it is not valid UTF-8. A file that cannot be
-// read adds only the separator; false then.
-bool DolaczPlik(QString& tekst, const QString& sciezka);
+// read adds only the separator; false then, and `blad` says which file and why. The file
+// is opened as every file the operator chose (OtworzDoOdczytu).
+bool DolaczPlik(QString& tekst, const QString& sciezka, QString* blad = nullptr);
 
 // Writes the text unchanged into a new file (an existing one is replaced) in
 // Windows-1250. BladPliku naming the file and the reason when it cannot be written;

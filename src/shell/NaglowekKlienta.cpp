@@ -5,6 +5,7 @@
 #include "common/base/Funkcje.h"
 #include "common/base/Globalne.h"
 #include "common/base/ObslugaBledu.h"
+#include "common/base/OdczytPliku.h"
 #include "common/base/StronyKodowe.h"
 
 #include <QDir>
@@ -125,12 +126,16 @@ std::optional<NaglowekKlienta> WczytajNaglowekKlienta() {
         return std::nullopt;
     }
     std::optional<NaglowekKlienta> wynik;
-    QFile f(plik);
-    if (!f.open(QIODevice::ReadOnly)) {
-        ObslugaBledu(QStringLiteral("Parametry programu cmdWczytaj_Click"),
-                     BladPliku(-1, QStringLiteral("Nie można odczytać pliku ") + plik + QStringLiteral(": ") + f.errorString(),
-                               QStringLiteral("klient")));
-    } else {
+    QFile f;
+    bool otwarty = false;
+    try {
+        // Opened as every file the operator chose: no link others could have put, no pipe.
+        OtworzPlikDoOdczytu(f, plik, -1, QStringLiteral("klient"));
+        otwarty = true;
+    } catch (const BladPliku& e) {
+        ObslugaBledu(QStringLiteral("Parametry programu cmdWczytaj_Click"), e);
+    }
+    if (otwarty) {
         const WynikNaglowka w = CzytajNaglowek(f.read(DlugoscOdczytu));
         f.close();
         switch (w.ocena) {

@@ -2,11 +2,17 @@
 // written in the lorq32 tests from the format, opens; failures keep the old key file.
 #include "../lorq32/Wspolne.h"
 #include "authorization/KluczeRSA.h"
+#include "common/Szyfrowanie.h"
+#include "common/base/Bledy.h"
 #include "common/base/Lorq32.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <functional>
+
+#include <sys/stat.h>
 
 using namespace lorq32test;
 using namespace klient::autoryzacja;
@@ -37,6 +43,38 @@ TEST(KluczeRSA, NowyKluczSzyfrujePaczkeKtoraBankOtwiera) {
     EXPECT_EQ(odczyt.numerNadawcy, 77);
     EXPECT_TRUE(odczyt.podpisZgodny);
     EXPECT_EQ(odczyt.dane, dane);
+}
+
+// The key file the operator chose is read through the descriptor opened for it, as every
+// such file: a link in a folder others may write (the user's own too, any of them may have
+// moved it there) is refused naming it, the key it leads to never read.
+TEST(KluczeRSA, KluczCzytanyJakKazdyPlikWybrany) {
+    QTemporaryDir katalog;
+    const QString plik = katalog.filePath(QStringLiteral("klucz.dat"));
+    const Liczba jeden = liczba(std::uint64_t(1));
+    ASSERT_EQ(rsa2plik(jeden.data(), jeden.data(), kluczBanku().ln.data(), "STARY", 1, plik.toStdString().c_str()), 1);
+    EXPECT_TRUE(StareHasloOtwieraKlucz(QStringLiteral("stary"), plik));
+    EXPECT_FALSE(StareHasloOtwieraKlucz(QStringLiteral("zly"), plik));
+    const std::string paczka = katalog.filePath(QStringLiteral("$klient.lrq")).toStdString();
+    zapisz(paczka, losowe(100, 3));
+    EXPECT_EQ(klient::bibliotekaPaczek().VBSzyfruj(QString::fromStdString(paczka), plik, QStringLiteral("STARY")), 1);
+
+    const QString wspolny = katalog.filePath(QStringLiteral("wspolny"));
+    ASSERT_TRUE(QDir().mkdir(wspolny));
+    ASSERT_EQ(::chmod(QFile::encodeName(wspolny).constData(), 0777), 0);
+    const QString link = wspolny + QStringLiteral("/klucz.dat");
+    ASSERT_TRUE(QFile::link(plik, link));
+    for (const auto& czytaj : std::initializer_list<std::function<void()>>{
+             [&] { StareHasloOtwieraKlucz(QStringLiteral("stary"), link); },
+             [&] { klient::bibliotekaPaczek().VBSzyfruj(QString::fromStdString(paczka), link, QStringLiteral("STARY")); }}) {
+        try {
+            czytaj();
+            ADD_FAILURE() << "the key was read through the link";
+        } catch (const klient::BladPliku& e) {
+            EXPECT_TRUE(e.opis().startsWith(QStringLiteral("Nie można odczytać pliku %1: dowiązanie %1 ").arg(link)))
+                << e.opis().toStdString();
+        }
+    }
 }
 
 TEST(KluczeRSA, SprawdzeniaIKomunikaty) {

@@ -871,8 +871,8 @@ TEST_F(OknaAutoryzacjiTest, KluczRSASprawdzaKazdePoleGdyJeOpuszcza) {
 }
 
 // The old password's check reads the key file in its usual place, and never waits on it: a
-// named pipe put there (nothing writes into it) answers at once, the check leaves the
-// verdict to OK, and the focus moves on.
+// named pipe put there (nothing writes into it) is refused at once, the operator told which
+// file and why, the check leaves the verdict to OK, and the focus moves on.
 TEST_F(OknaAutoryzacjiTest, KluczRSAStareHasloNieCzekaNaPotok) {
     QTemporaryDir dom;
     const QByteArray byl = qgetenv("HOME");
@@ -886,6 +886,9 @@ TEST_F(OknaAutoryzacjiTest, KluczRSAStareHasloNieCzekaNaPotok) {
     pisz(stare, QStringLiteral("stary"));
     enter(stare);
     EXPECT_EQ(d.focusWidget(), kontrolka<QLineEdit>(d, "txtNew"));
-    EXPECT_EQ(dialogi->teksty(), QStringList());
+    ASSERT_EQ(dialogi->teksty().size(), 1);
+    EXPECT_TRUE(dialogi->teksty().first().contains(QStringLiteral("Nie można odczytać pliku %1: to nie jest zwykły plik")
+                                                       .arg(QFile::decodeName(potok))))
+        << dialogi->teksty().first().toStdString();
     qputenv("HOME", byl);
 }

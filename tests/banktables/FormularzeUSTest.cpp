@@ -2,6 +2,11 @@
 
 #include "common/base/Bledy.h"
 
+#include <QFile>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace klient;
 using namespace klient::tabele;
 
@@ -79,4 +84,23 @@ TEST_F(FormularzeUS, AFailureOrAnEmptyFileLeavesTheTable) {
                  BladBazy);
     EXPECT_EQ(wiersze(Formularze), przed);
     EXPECT_FALSE(TransmisjaFormularzeUS(baza(), sciezka(QStringLiteral("brak.txt"))).plik);
+}
+
+// A pipe or a folder at the table's name is refused at once, naming the file (no wait for a
+// writer of the pipe); the table stays as it was.
+TEST_F(FormularzeUS, APipeOrAFolderAtTheNameIsRefusedNotWaitedFor) {
+    const QStringList przed = wiersze(Formularze);
+    const QString plik = sciezka(QStringLiteral("form_us.txt"));
+    const QByteArray nazwa = QFile::encodeName(plik);
+    for (const bool kolejka : {true, false}) {
+        ASSERT_EQ(kolejka ? ::mkfifo(nazwa.constData(), 0600) : ::mkdir(nazwa.constData(), 0700), 0);
+        try {
+            TransmisjaFormularzeUS(baza(), plik);
+            ADD_FAILURE() << "read";
+        } catch (const BladPliku& e) {
+            EXPECT_TRUE(e.opis().startsWith(QStringLiteral("Nie można odczytać pliku ") + plik)) << e.opis().toStdString();
+        }
+        EXPECT_EQ(wiersze(Formularze), przed);
+        kolejka ? ::unlink(nazwa.constData()) : ::rmdir(nazwa.constData());
+    }
 }

@@ -334,12 +334,14 @@ TEST_F(ZapisPlikuTest, PlikRoboczyZabranyPrzedBlokadaZastepujeNowy) {
 }
 
 // A link among the folders of the path (one a shared folder's other user put in place of
-// a subfolder) is followed only when it is the user's own: another user's leads no file
-// into a private folder, the message names the file and the reason.
+// a subfolder) is followed in a sticky folder everyone writes only when it is the user's
+// own: another user's leads no file into a private folder, the message names the file and
+// the reason.
 TEST_F(ZapisPlikuTest, DowiazanieWSciezceFolderuTylkoWlasne) {
     if (::geteuid() != 0) GTEST_SKIP() << "another user's link needs root";
     ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("prywatny")));
     ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("wspolny")));
+    ASSERT_EQ(::chmod(QFile::encodeName(plik(QStringLiteral("wspolny"))).constData(), 01777), 0);
     const QString prywatnyPlik = plik(QStringLiteral("prywatny/notatki.txt"));
     for (const bool wlasne : {true, false}) {
         SCOPED_TRACE(wlasne ? "własne" : "innego użytkownika");
@@ -354,7 +356,7 @@ TEST_F(ZapisPlikuTest, DowiazanieWSciezceFolderuTylkoWlasne) {
             EXPECT_TRUE(blad.isEmpty()) << blad.toStdString();
             EXPECT_EQ(tresc(prywatnyPlik), QByteArray("wyciag"));
         } else {
-            EXPECT_TRUE(blad.contains(QDir::toNativeSeparators(przezLink)) && blad.contains(QStringLiteral("dowiązanie innego użytkownika")))
+            EXPECT_TRUE(blad.contains(QDir::toNativeSeparators(przezLink)) && blad.contains(QStringLiteral("dowiązanie, które mógł podłożyć")))
                 << blad.toStdString();
             EXPECT_EQ(tresc(prywatnyPlik), QByteArray("prywatne"));
         }

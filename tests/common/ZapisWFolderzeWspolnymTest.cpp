@@ -35,7 +35,7 @@ const char* const NazwyCo[] = {"dowiązanie do prywatnego pliku", "kolejka", "fo
 
 const char* const Kroki[] = {"zapis-pliku-roboczy", "zapis-pliku-przed-zamiana", "zapis-pliku-po-zamianie"};
 
-QByteArray tresc(const QString& p) {
+QByteArray trescPliku(const QString& p) {
     QFile f(p);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<brak>");
 }
@@ -133,7 +133,7 @@ protected:
         struct stat st;
         ASSERT_EQ(::lstat(QFile::encodeName(prywatny_).constData(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, 0600u);
-        EXPECT_EQ(tresc(prywatny_), QByteArray("tajne"));
+        EXPECT_EQ(trescPliku(prywatny_), QByteArray("tajne"));
     }
     // Clears the shared folder and puts the earlier target there (none when empty).
     void wyczysc(const QString& cel, const QByteArray& stary) const {
@@ -189,12 +189,12 @@ TEST_F(ZapisWFolderzeWspolnymTest, WhatAnotherUserPutsAtEachStepIsNeitherReadNor
                     const QFileInfo fi(cel);
                     if (w.zapisany) {
                         EXPECT_TRUE(fi.isFile() && !fi.isSymLink());
-                        EXPECT_EQ(tresc(cel), oczekiwane(dane));
+                        EXPECT_EQ(trescPliku(cel), oczekiwane(dane));
                     } else {
                         EXPECT_TRUE(w.komunikat.contains(cel)) << w.komunikat.toStdString();
                         if (byl) {
                             EXPECT_TRUE(fi.isFile() && !fi.isSymLink());
-                            EXPECT_EQ(tresc(cel), stary);
+                            EXPECT_EQ(trescPliku(cel), stary);
                         } else {
                             EXPECT_FALSE(fi.exists() || fi.isSymLink()) << "the other user's object left under the name";
                         }
@@ -231,15 +231,16 @@ TEST_F(ZapisWFolderzeWspolnymTest, ReplacedRangesAreReadThroughTheDescriptorNeve
         const Wynik w = zapisz(cel, dane);
         ustawAkcjePunktu("zapis-pliku-roboczy", {});
         EXPECT_TRUE(w.zapisany) << w.komunikat.toStdString();
-        EXPECT_EQ(tresc(cel), oczekiwane(dane));
+        EXPECT_EQ(trescPliku(cel), oczekiwane(dane));
         sprawdzPrywatny();
         if (HasFailure()) return;
     }
 }
 
 // A target another user made (mode 0666), or a link of his at the target's name: the new
-// file takes no mode from it and nothing is written through the link; a link of the user's
-// own is still followed.
+// file takes no mode from it and nothing is written through the link. A link of the user's
+// own is replaced as well where any other user could have moved it there (the folder is
+// not sticky), and followed in a sticky folder.
 TEST_F(ZapisWFolderzeWspolnymTest, AnotherUsersFileOrLinkAtTheNameLendsNothingAndLeadsNowhere) {
     const QString cel = QDir(wspolny_).filePath(QStringLiteral("wyciag.txt"));
     const mode_t maska = ::umask(022);
@@ -256,14 +257,19 @@ TEST_F(ZapisWFolderzeWspolnymTest, AnotherUsersFileOrLinkAtTheNameLendsNothingAn
     ZapiszCalyPlik(cel, "nowy");
     sprawdzPrywatny();
     EXPECT_FALSE(QFileInfo(cel).isSymLink());
-    EXPECT_EQ(tresc(cel), QByteArray("nowy"));
+    EXPECT_EQ(trescPliku(cel), QByteArray("nowy"));
 
     const QString wlasny = dir_.filePath(QStringLiteral("wlasny.txt"));
-    QFile::remove(cel);
-    ASSERT_TRUE(QFile::link(wlasny, cel));
-    ZapiszCalyPlik(cel, "przez moje");
-    EXPECT_TRUE(QFileInfo(cel).isSymLink());
-    EXPECT_EQ(tresc(wlasny), QByteArray("przez moje"));
+    for (const mode_t tryb : {0777, 01777}) {
+        SCOPED_TRACE(tryb);
+        ASSERT_EQ(::chmod(QFile::encodeName(wspolny_).constData(), tryb), 0);
+        QFile::remove(cel);
+        QFile::remove(wlasny);
+        ASSERT_TRUE(QFile::link(wlasny, cel));
+        ZapiszCalyPlik(cel, "przez moje");
+        EXPECT_EQ(QFileInfo(cel).isSymLink(), tryb == 01777);
+        EXPECT_EQ(trescPliku(wlasny), tryb == 01777 ? QByteArray("przez moje") : QByteArray("<brak>"));
+    }
     ::umask(maska);
 }
 
@@ -303,16 +309,16 @@ TEST_F(ZapisWFolderzeWspolnymTest, AWatcherSwappingEachWorkFileAsItAppears) {
     int odmowy = 0;
     for (int runda = 0; runda < 30; ++runda) {
         SCOPED_TRACE(runda);
-        const QByteArray przed = tresc(cel);
+        const QByteArray przed = trescPliku(cel);
         const Wynik w = zapisz(cel, dane);
         sprawdzPrywatny();
         EXPECT_TRUE(QFileInfo(cel).isFile() && !QFileInfo(cel).isSymLink());
         if (w.zapisany) {
-            EXPECT_EQ(tresc(cel), oczekiwane(dane));
+            EXPECT_EQ(trescPliku(cel), oczekiwane(dane));
         } else {
             ++odmowy;
             EXPECT_TRUE(w.komunikat.contains(cel)) << w.komunikat.toStdString();
-            EXPECT_EQ(tresc(cel), przed);
+            EXPECT_EQ(trescPliku(cel), przed);
         }
         if (HasFailure()) break;
     }
@@ -350,6 +356,6 @@ TEST_F(ZapisWFolderzeWspolnymTest, AKilledWritersWorkFileGoesAtTheNextStartARunn
                     QFileInfo::exists(QDir(wspolny_).filePath(QLatin1String(n))))
             << n;
     trwajacy.zatwierdz();
-    EXPECT_EQ(tresc(cel), QByteArray("HasloBazy=nowe\n"));
+    EXPECT_EQ(trescPliku(cel), QByteArray("HasloBazy=nowe\n"));
     sprawdzPrywatny();
 }

@@ -17,10 +17,16 @@
 #include "db/Recordset.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace klient;
 using namespace klient::wymiana;
@@ -122,6 +128,39 @@ TEST_F(Import, AnulowanyDialogIBrakPliku) {
     wczytaj(format::Elixir, katalog() + QStringLiteral("/brak.elx"));
     EXPECT_TRUE(teksty().last().startsWith(QStringLiteral("Brak pliku ")));
     EXPECT_EQ(przelewow(), 0);
+}
+
+// The chosen file, in a folder others may write without the sticky bit: a link there (the
+// user's own too, which any of them may have moved to that name), a pipe or a folder is
+// refused at the check, the message naming the file and saying why; nothing is imported and
+// nothing waits on the pipe.
+TEST_F(Import, DowiazanieKolejkaIFolderOdrzuconeZPowodem) {
+    const QString wspolny = katalog() + QStringLiteral("/wspolny");
+    ASSERT_TRUE(QDir().mkdir(wspolny));
+    ASSERT_EQ(::chmod(QFile::encodeName(wspolny).constData(), 0777), 0);
+    const QString cel = wspolny + QStringLiteral("/przelewy.elx");
+    const QByteArray c = QFile::encodeName(cel);
+    struct Przypadek {
+        std::function<int()> podloz;
+        QString powod;
+    };
+    const Przypadek przypadki[] = {
+        {[&] { return ::symlink(QFile::encodeName(plik("przelewy.elx")).constData(), c.constData()); },
+         QStringLiteral("dowiązanie %1 leży w folderze, w którym mogą je podłożyć lub przestawić inni użytkownicy, więc "
+                        "program nie czyta przez nie").arg(cel)},
+        {[&] { return ::mkfifo(c.constData(), 0666); },
+         QStringLiteral("to nie jest zwykły plik (w jego miejscu jest kolejka, urządzenie lub gniazdo)")},
+        {[&] { return ::mkdir(c.constData(), 0777); }, QStringLiteral("w jego miejscu jest folder")},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.powod.toStdString());
+        ::unlink(c.constData());
+        ::rmdir(c.constData());
+        ASSERT_EQ(p.podloz(), 0);
+        wczytaj(format::Elixir, cel);
+        EXPECT_EQ(teksty().last(), QStringLiteral("Nie można odczytać pliku %1: %2.").arg(cel, p.powod));
+        EXPECT_EQ(przelewow(), 0);
+    }
 }
 
 TEST_F(Import, BladWierszaNieZostawiaNiczego) {

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace klient;
@@ -215,12 +216,14 @@ TEST_F(PrzelewyDoPliku, PelnyDyskZostawiaPoprzedniaPaczkeINazywaPlik) {
     EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Transmisje")), 1);
 }
 
-// The chosen name is a link: the user's own leads the package to the file it names (the
-// removable disk), which is what the program says it wrote; another user's is not
-// followed, the package takes its place and the file it named stays as it was.
+// The chosen name is a link in a sticky folder everyone writes: the user's own leads the
+// package to the file it names (the removable disk), which is what the program says it
+// wrote; another user's is not followed, the package takes its place and the file it named
+// stays as it was.
 TEST_F(PrzelewyDoPliku, DowiazaniePodWybranaNazwa) {
     const QString dysk = katalog() + QStringLiteral("/wymienny");
     ASSERT_TRUE(QDir().mkpath(dysk));
+    ASSERT_EQ(::chmod(QFile::encodeName(cel).constData(), 01777), 0);
     for (const bool wlasne : {true, false}) {
         SCOPED_TRACE(wlasne ? "własne" : "innego użytkownika");
         if (!wlasne && ::geteuid() != 0) GTEST_SKIP() << "another user's link needs root";

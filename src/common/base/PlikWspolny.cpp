@@ -1,6 +1,7 @@
 #include "common/base/PlikWspolny.h"
 
 #include "common/base/PunktPrzerwania.h"
+#include "common/base/SciezkaZaufana.h"
 #include "common/base/ZapisPliku.h"
 
 #include <QDir>
@@ -90,33 +91,39 @@ int OtworzPlikWspolny(const QByteArray& sciezka, int dostep, TworzeniePliku twor
     return plik;
 }
 
-bool DowiazanieZaufane(uid_t wlasciciel) { return wlasciciel == ::geteuid() || wlasciciel == 0; }
-
 QString PoZaufanychDowiazaniach(const QString& sciezka) {
-    QString miejsce = sciezka;
-    for (int glebokosc = 0; glebokosc < 40; ++glebokosc) {
-        const QByteArray nazwa = QFile::encodeName(miejsce);
-        struct stat przed {}, po {};
-        if (::lstat(nazwa.constData(), &przed) != 0 || !S_ISLNK(przed.st_mode) || !DowiazanieZaufane(przed.st_uid)) break;
-        QByteArray cel(static_cast<qsizetype>(przed.st_size > 0 ? przed.st_size + 1 : 4096), '\0');
-        const ssize_t n = ::readlink(nazwa.constData(), cel.data(), static_cast<size_t>(cel.size()));
-        // What was read is the link examined: the same one stands there after the read.
-        if (n <= 0 || n >= cel.size() || ::lstat(nazwa.constData(), &po) != 0 || po.st_ino != przed.st_ino ||
-            po.st_dev != przed.st_dev)
-            break;
-        cel.truncate(n);
-        const QString dokad = QFile::decodeName(cel);
-        miejsce = QFileInfo(dokad).isRelative() ? QFileInfo(miejsce).absoluteDir().filePath(dokad) : dokad;
-    }
-    return miejsce;
+    const MiejsceSciezki m = ZnajdzMiejsce(sciezka, true, O_PATH);
+    if (m.katalog < 0) return sciezka;
+    ::close(m.katalog);
+    return m.sciezka;
 }
 
-int OtworzDoOdczytu(const QString& sciezka) {
-    int plik =
-        ::open(QFile::encodeName(PoZaufanychDowiazaniach(sciezka)).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+int OtworzDoOdczytu(const QString& sciezka, QString* obce) {
+    const MiejsceSciezki m = ZnajdzMiejsce(sciezka, true, O_PATH);
+    int plik = -1;
+    int e = errno;
+    if (m.katalog >= 0) {
+        punktPrzerwania("odczyt-pliku-otwarcie");
+        // O_NOFOLLOW: what stands at the name now is a link the walk did not trust (or one put
+        // there since); O_NONBLOCK: a pipe holds nothing up; O_NOCTTY: a terminal stays as it is.
+        plik = ::openat(m.katalog, m.nazwa.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        e = errno;
+        ::close(m.katalog);
+    }
+    if (obce) *obce = m.obce.isEmpty() && plik < 0 && e == ELOOP ? m.sciezka : m.obce;
     struct stat s {};
-    if (!tylkoZwykly(plik, s)) return -1;
-    return plik;
+    if (plik >= 0) {
+        if (::fstat(plik, &s) != 0) e = errno;
+        else if (S_ISDIR(s.st_mode)) e = EISDIR;
+        else if (!S_ISREG(s.st_mode)) e = NieZwyklyPlik;
+        else {
+            ::fcntl(plik, F_SETFL, ::fcntl(plik, F_GETFL) & ~O_NONBLOCK);
+            return plik;
+        }
+        ::close(plik);
+    }
+    errno = e;
+    return -1;
 }
 
 QString OpisBleduPlikuWspolnego(const QString& sciezka, int blad, const QString& wzorGrupy, bool wolnoUsunac) {

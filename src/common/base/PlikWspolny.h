@@ -33,19 +33,17 @@ inline constexpr int PrzejsciaPlikuWspolnego = 100;
 int OtworzPlikWspolny(const QByteArray& sciezka, int dostep, TworzeniePliku tworzenie, mode_t tryb,
                       gid_t grupa = static_cast<gid_t>(-1), bool* utworzony = nullptr);
 
-// Whether a link of this owner is followed: the user's own or root's, the rule the system
-// keeps for folders everyone may write. Another user's link is never followed.
-bool DowiazanieZaufane(uid_t wlasciciel);
-
-// `sciezka` with the links at its last part followed while they are trusted
-// (DowiazanieZaufane); the path of the first one that is not, or of what is not a link,
-// ends it. The link read is the link examined (one read between two checks of it).
+// `sciezka` with the links on its way and at its last part followed while they are trusted
+// (DowiazanieZaufane, SciezkaZaufana.h); a link that is not ends it. `sciezka` itself when
+// the path cannot be walked.
 QString PoZaufanychDowiazaniach(const QString& sciezka);
 
-// Opens a file of the program's own for reading: a link followed only when trusted, no
-// pipe waited for, nothing but a regular file used. -1 and errno (NieZwyklyPlik for a
-// link of another user, a pipe, a folder) on failure.
-int OtworzDoOdczytu(const QString& sciezka);
+// Opens a file for reading: one the operator chose, one in a folder others may write, one of
+// the program's own. The path is walked from descriptors (ZnajdzMiejsce), a link followed
+// only where trusted, no pipe waited for, nothing but a regular file used. -1 and errno on
+// failure: ELOOP for a link not trusted (`obce`, when given, gets its path), EISDIR for a
+// folder, NieZwyklyPlik for a pipe, a device or a socket, ENOENT ...
+int OtworzDoOdczytu(const QString& sciezka, QString* obce = nullptr);
 
 // What the user is told when the file `sciezka` could not be opened with errno `blad`,
 // and what to change: a name that holds no regular file is to be removed, a file without

@@ -2,9 +2,11 @@
 
 #include "common/base/Bledy.h"
 #include "common/base/Lorq32.h"
+#include "common/base/OdczytPliku.h"
 #include "common/base/PlikWspolny.h"
 #include "common/base/PunktPrzerwania.h"
 #include "common/base/Random.h"
+#include "common/base/SciezkaZaufana.h"
 
 #include <QDir>
 #include <QFile>
@@ -101,59 +103,6 @@ bool nazwaRoboczego(const QByteArray& nazwa) {
     return nazwaZPrzyrostkiemRoboczym(QByteArrayView(nazwa).first(k));
 }
 
-// The folder `sciezka` opened (`flagi` with O_DIRECTORY) going through its path a part at a
-// time: a link on the way is followed only when trusted (DowiazanieZaufane), so that a folder
-// of the path that others may write cannot lead the file elsewhere. -1 and errno (ELOOP for
-// another user's link, or too many) on failure.
-int otworzFolder(const QString& sciezka, int flagi) {
-    QStringList czesci = QDir::cleanPath(QFileInfo(sciezka).absoluteFilePath()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    int fd = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
-    int linki = 0;
-    while (fd >= 0 && !czesci.isEmpty()) {
-        const QByteArray czesc = QFile::encodeName(czesci.takeFirst());
-        const int nastepny = ::openat(fd, czesc.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-        struct stat s {};
-        if (nastepny < 0 || ::fstat(nastepny, &s) != 0) {
-            const int e = errno;
-            if (nastepny >= 0) ::close(nastepny);
-            ::close(fd);
-            errno = e;
-            return -1;
-        }
-        if (S_ISLNK(s.st_mode)) {
-            QByteArray cel(4096, '\0');
-            const ssize_t n = ::readlinkat(nastepny, "", cel.data(), static_cast<size_t>(cel.size()));
-            ::close(nastepny);
-            if (!DowiazanieZaufane(s.st_uid) || ++linki > 40 || n <= 0 || n >= cel.size()) {
-                ::close(fd);
-                errno = ELOOP;
-                return -1;
-            }
-            cel.truncate(n);
-            const QString dokad = QFile::decodeName(cel);
-            czesci = dokad.split(QLatin1Char('/'), Qt::SkipEmptyParts) + czesci;
-            if (dokad.startsWith(QLatin1Char('/'))) {
-                ::close(fd);
-                fd = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
-            }
-            continue;
-        }
-        ::close(fd);
-        fd = nastepny;
-        if (!S_ISDIR(s.st_mode)) {
-            ::close(fd);
-            errno = ENOTDIR;
-            return -1;
-        }
-    }
-    if (fd < 0) return -1;
-    const int folder = ::openat(fd, ".", flagi | O_DIRECTORY | O_CLOEXEC);
-    const int e = errno;
-    ::close(fd);
-    errno = e;
-    return folder;
-}
-
 } // namespace
 
 QByteArray NazwaObok(const QByteArray& sciezka, const QByteArray& dodatek) {
@@ -181,23 +130,27 @@ QString PrzyczynaBleduZapisu(int kod) {
     case ENOTDIR: p = QStringLiteral("nie ma folderu, w którym ma powstać"); break;
     case ENAMETOOLONG: p = QStringLiteral("nazwa pliku jest za długa"); break;
     case EIO: p = QStringLiteral("błąd urządzenia przy zapisie"); break;
-    case ELOOP: p = QStringLiteral("w ścieżce folderu jest dowiązanie innego użytkownika (albo zbyt wiele dowiązań)"); break;
+    case ELOOP:
+        p = QStringLiteral("w ścieżce folderu jest dowiązanie, które mógł podłożyć lub przestawić inny użytkownik (albo zbyt "
+                           "wiele dowiązań)");
+        break;
     default: p = QStringLiteral("zapis pliku nie powiódł się"); break;
     }
     return p + QStringLiteral(" (opis systemu: ") + QString::fromLocal8Bit(std::strerror(kod)) + QLatin1Char(')');
 }
 
-ZapisPliku::ZapisPliku(const QString& sciezka, bool prywatny)
-    : cel_(sciezka), miejsce_(prywatny ? sciezka : PoZaufanychDowiazaniach(sciezka)) {
-    // A link chosen as the name of a user's file is written through when it is the user's
-    // own (or root's): the new file goes where it leads. Another user's link, and any link
-    // at a private file's name, is replaced and lends nothing.
-    const QFileInfo fi(miejsce_);
-    katalog_ = otworzFolder(fi.absolutePath(), O_RDONLY);
+ZapisPliku::ZapisPliku(const QString& sciezka, bool prywatny) : cel_(sciezka) {
+    // The path is walked from descriptors, a link on the way followed only where trusted. A
+    // trusted link chosen as the name of a user's file is written through: the new file goes
+    // where it leads. A link nobody can vouch for, and any link at a private file's name, is
+    // replaced and lends nothing.
+    MiejsceSciezki m = ZnajdzMiejsce(cel_, !prywatny, O_RDONLY);
     // A folder the user may write in but not list is held for its names only (no sync of it then).
-    if (katalog_ < 0 && errno == EACCES) katalog_ = otworzFolder(fi.absolutePath(), O_PATH);
-    if (katalog_ < 0) throw BladPliku(75, tekstBledu(cel_, errno == ENOTDIR ? ENOENT : errno), QStringLiteral("ZapisPliku"));
-    nazwa_ = QFile::encodeName(fi.fileName());
+    if (m.katalog < 0 && errno == EACCES) m = ZnajdzMiejsce(cel_, !prywatny, O_PATH);
+    if (m.katalog < 0) throw BladPliku(75, tekstBledu(cel_, errno == ENOTDIR ? ENOENT : errno), QStringLiteral("ZapisPliku"));
+    katalog_ = m.katalog;
+    miejsce_ = m.sciezka;
+    nazwa_ = m.nazwa;
     struct stat st;
     const bool stoi = ::fstatat(katalog_, nazwa_.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
     // Nothing is written for a name a file can never be put at.
@@ -698,18 +651,8 @@ void ZapiszCalyPlik(const QString& sciezka, const QByteArray& dane, bool prywatn
 
 void SprawdzZapisany(const QString& sciezka, const QByteArray& dane) {
     // Opened as the program's own files are: no link of another user followed, no pipe waited for.
-    const int fd = OtworzDoOdczytu(sciezka);
     QFile f;
-    if (fd < 0 || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        const int kod = errno;
-        if (fd >= 0) ::close(fd);
-        throw BladPliku(75,
-                        QStringLiteral("Nie można odczytać pliku %1: %2")
-                            .arg(QDir::toNativeSeparators(sciezka),
-                                 kod == NieZwyklyPlik ? QStringLiteral("nie jest zwykłym plikiem")
-                                                      : QString::fromLocal8Bit(std::strerror(kod))),
-                        QStringLiteral("ZapisPliku"));
-    }
+    OtworzPlikDoOdczytu(f, sciezka, 75, QStringLiteral("ZapisPliku"));
     // Read from the disk, not from what the system still holds of the write.
     ::posix_fadvise(f.handle(), 0, 0, POSIX_FADV_DONTNEED);
     const QByteArray odczytany = f.readAll();
@@ -750,7 +693,9 @@ bool blokadyTylkoTegoKomputera(int katalog) {
 int UsunPorzuconePlikiRobocze(const QString& folder) { return UsunPorzuconePlikiRobocze(folder, std::nullopt); }
 
 int UsunPorzuconePlikiRobocze(const QString& folder, std::optional<BlokadyPlikow> blokady) {
-    const int katalog = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    // A link on the way is followed only where trusted, as the writer's: another user's link
+    // there could lead to a folder of the user's own private files.
+    const int katalog = OtworzFolderZaufany(folder, O_RDONLY);
     if (katalog < 0) return 0;
     if (!blokady) blokady = blokadyTylkoTegoKomputera(katalog) ? BlokadyPlikow::TylkoTegoKomputera : BlokadyPlikow::Wspolne;
     // A lock that another computer's writer holds may be unseen here: a work file is then

@@ -13,8 +13,9 @@
 // So a name is trusted for one system call only: the folder is held open and every step
 // goes through it, the work file is made anew (never a link, a pipe or anything found
 // there), written and re-read through the descriptor the writer holds, and
-// locked while it is written (see UsunPorzuconePlikiRobocze). A link is followed only when
-// it is the user's own or root's; what stands under the target's name after the rename is
+// locked while it is written (see UsunPorzuconePlikiRobocze). A link, on the path or at the
+// name, is followed only where nobody else could have put it (DowiazanieZaufane,
+// SciezkaZaufana.h); what stands under the target's name after the rename is
 // checked against the descriptor, and when it is not the file written the step is undone
 // and refused, the message naming the file.
 #include <QByteArray>
@@ -38,8 +39,8 @@ struct ZamianaBajtow {
 class ZapisPliku : public QIODevice {
 public:
     // `prywatny`: a new file is its user's alone (0600), and a link at its name is replaced,
-    // never written through. Otherwise a link at the name that is the user's own or root's
-    // is followed (the file it names is written), another user's is replaced; an existing
+    // never written through. Otherwise a trusted link at the name (DowiazanieZaufane) is
+    // followed (the file it names is written), any other is replaced; an existing
     // target of the user's own passes its mode and group on (one made by someone else
     // lends nothing). Throws BladPliku when the new file cannot be made.
     explicit ZapisPliku(const QString& sciezka, bool prywatny = false);

@@ -4,6 +4,7 @@
 #include "common/base/Formatowanie.h"
 #include "common/base/Funkcje.h"
 #include "common/base/ObslugaBledu.h"
+#include "common/base/OdczytPliku.h"
 #include "counterparties/PlikDefiniowany.h"
 #include "counterparties/PlikiKontrahentow.h"
 #include "db/EnvTQ.h"
@@ -90,7 +91,7 @@ void frmCSV::cmdOK_Click() {
         reject();
         return;
     }
-    if (!JestPlik(sciezka, true)) return;
+    if (!PlikDoOdczytu(sciezka, true)) return;
     auto* postep = findChild<QLineEdit*>(QStringLiteral("Text1"));
     WynikDefiniowanego w;
     const bool ok = zObsluga(kTytul + QStringLiteral(" cmdOK "), [&] {

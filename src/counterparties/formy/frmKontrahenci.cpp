@@ -5,6 +5,7 @@
 #include "common/base/Funkcje.h"
 #include "common/base/Globalne.h"
 #include "common/base/ObslugaBledu.h"
+#include "common/base/OdczytPliku.h"
 #include "counterparties/EdycjaKontrahenta.h"
 #include "counterparties/Informacja.h"
 #include "counterparties/Kontrahent.h"
@@ -532,7 +533,7 @@ void frmKontrahenci::poOpuszczeniu(QObject* o) {
 void frmKontrahenci::import(const QString& etykieta, const std::function<QString(const QString&)>& czytaj,
                             const QString& filtr, const QString& nazwa) {
     const QString sciezka = dialogs().otworzPlik(QString(), QDir::home().filePath(nazwa), filtr);
-    if (sciezka.isEmpty() || !JestPlik(sciezka, true)) return;
+    if (sciezka.isEmpty() || !PlikDoOdczytu(sciezka, true)) return;
     QString komunikat;
     if (!zObsluga(etykieta, [&] { komunikat = czytaj(sciezka); })) return;
     zObsluga(kTytul + QStringLiteral(" RefreshK"), [this] { RefreshK(); });

@@ -5,6 +5,7 @@
 #include "common/base/Funkcje.h"
 #include "common/base/Globalne.h"
 #include "common/base/ObslugaBledu.h"
+#include "common/base/OdczytPliku.h"
 #include "counterparties/EdycjaZagranicznego.h"
 #include "counterparties/Kontrahent.h"
 #include "counterparties/PlikZagraniczny.h"
@@ -304,7 +305,7 @@ void frmZagraniczniKontrahenci::mnuExport_Click() {
 void frmZagraniczniKontrahenci::mnuPlikTxt_Click() {
     const QString sciezka = dialogs().otworzPlik(QString(), QDir::home().filePath(QStringLiteral("kontrah.txt")),
                                                  QStringLiteral("Pliki tekstowe (*.txt);;Wszystkie (*)"));
-    if (sciezka.isEmpty() || !JestPlik(sciezka, true)) return;
+    if (sciezka.isEmpty() || !PlikDoOdczytu(sciezka, true)) return;
     WynikImportu w;
     if (!zObsluga(kTytul + QStringLiteral(" mnuPlikTxt "), [&] { w = ImportujZagranicznych(baza(), sciezka); })) return;
     zObsluga(kTytul + QStringLiteral(" RefreshZK"), [this] { RefreshZK(); });

@@ -198,13 +198,12 @@ void frmTekst::Wczytaj() {
     if (plik.isEmpty()) return;
     Klepsydra();
     QString t = tekst();
-    const bool wczytany = DolaczPlik(t, plik);
+    QString blad;
+    const bool wczytany = DolaczPlik(t, plik, &blad);
     ustawTekst(t);
     txtPoczta_->moveCursor(QTextCursor::End);
     KursorNormalny();
-    if (!wczytany)
-        zObsluga(windowTitle() + QStringLiteral(" Wczytaj"),
-                 [&] { throw BladPliku(53, QStringLiteral("Nie można odczytać pliku ") + plik); });
+    if (!wczytany) zObsluga(windowTitle() + QStringLiteral(" Wczytaj"), [&] { throw BladPliku(53, blad); });
 }
 
 void frmTekst::Usun() {
