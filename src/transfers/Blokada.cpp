@@ -6,6 +6,7 @@
 #include "common/base/ObslugaBledu.h"
 #include "db/EnvTQ.h"
 #include "common/base/PlikWspolny.h"
+#include "common/base/StrazBlokad.h"
 #include "db/Obecnosc.h"
 
 #include <QDir>
@@ -15,6 +16,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <utility>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -24,8 +27,13 @@ namespace klient::przelewy {
 
 namespace {
 
-// The descriptor through which this terminal holds the lock; -1 when it holds none.
+// The descriptor through which this terminal holds the lock; -1 when it holds none. The
+// watch may replace it (ZamekStrazy): the name it was held by and the pattern of a file
+// made again under that name are kept with it.
 int deskryptorBlokady = -1;
+QByteArray sciezkaTrzymanej;
+db::WzorPlikuObokBazy wzorTrzymanej;
+std::unique_ptr<StrazBlokady> straz;
 // The attempt of the lock held now.
 QString probaBlokady;
 
@@ -54,13 +62,33 @@ const QString Etykieta = QStringLiteral("Przelewy JestTransmisja ");
 
 QByteArray sciezka() { return QFile::encodeName(PlikBlokady()); }
 
-// True when the descriptor still names the file at the path (nobody removed or replaced
-// it between our open and our lock).
-bool toSamoMiejsce(int fd, const QByteArray& p) {
-    struct stat a{}, b{};
-    if (::fstat(fd, &a) != 0) return false;
-    if (::stat(p.constData(), &b) != 0) return false;
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+static const char Tresc[] = "BLOKADA\r\n";
+
+bool zapiszTresc(int fd) {
+    return ::ftruncate(fd, 0) == 0 && ::pwrite(fd, Tresc, sizeof Tresc - 1, 0) == static_cast<ssize_t>(sizeof Tresc - 1);
+}
+
+// The watch's check: the lock held on a file that lost its name (removed, or another file
+// put there) is taken again on the file the name names now, and only then is the earlier
+// one let go. When someone else holds the new file's lock, that file is marked (a taker
+// still settling gives it up) and the take is tried again at the next check.
+void odnowTrzymana() {
+    const auto z = ZamekStrazy();
+    if (deskryptorBlokady < 0 || NazwaWskazuje(sciezkaTrzymanej, deskryptorBlokady)) return;
+    const int fd = OtworzPlikWspolny(sciezkaTrzymanej, O_RDWR, TworzeniePliku::GdyBrak, wzorTrzymanej.tryb, wzorTrzymanej.grupa);
+    if (fd < 0) return;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK) OznaczZajeta(fd);
+        ::close(fd);
+        return;
+    }
+    if (!NazwaWskazuje(sciezkaTrzymanej, fd)) {
+        ::close(fd);
+        return;
+    }
+    (void)zapiszTresc(fd);   // the text only tells a reader what the file is
+    ::close(deskryptorBlokady);
+    deskryptorBlokady = fd;
 }
 
 enum class Stan { Wolna, Zajeta };
@@ -86,7 +114,7 @@ Stan sprobuj(bool utworz, int& fd) {
             errno = e;
             bladSystemu(QStringLiteral("Nie można zablokować pliku blokady"));
         }
-        if (toSamoMiejsce(fd, p)) return Stan::Wolna;
+        if (NazwaWskazuje(p, fd)) return Stan::Wolna;
         // The file we locked was removed in the meantime by its last holder: try again.
         ::close(fd);
         fd = -1;
@@ -94,27 +122,64 @@ Stan sprobuj(bool utworz, int& fd) {
     }
 }
 
-// Removes a file nobody holds, while we hold its lock, and lets it go.
-void usunWolny(int fd) {
-    ::unlink(sciezka().constData());
+// Removes the file, while we hold its lock and it still has its name, and lets it go.
+void usunWolny(int fd, const QByteArray& p = sciezka()) {
+    if (NazwaWskazuje(p, fd)) ::unlink(p.constData());
     ::close(fd);
 }
 
+// Without taking it: whether the lock is held elsewhere. A lock that is free, or a file
+// that is missing, is looked at again after the settling: a holder whose file was removed
+// or replaced takes its lock again meanwhile (or marks the file found locked here). A free
+// file found is removed.
+bool zajetaGdzieIndziej() {
+    int fd = -1;
+    if (sprobuj(false, fd) == Stan::Zajeta) return true;
+    if (fd >= 0) {
+        if (ZajetaPoUstaleniu(fd, DlugoscPliku(fd))) {
+            ::close(fd);
+            return true;
+        }
+        usunWolny(fd);
+        return false;
+    }
+    CzekajNaUstalenie();
+    if (sprobuj(false, fd) == Stan::Zajeta) return true;
+    if (fd >= 0) usunWolny(fd);
+    return false;
+}
+
 bool istnieje() { return ::access(sciezka().constData(), F_OK) == 0; }
+
+bool trzymana() {
+    const auto z = ZamekStrazy();
+    return deskryptorBlokady >= 0;
+}
+
+// Gives up the lock held here: its file removed while it still has its name.
+void oddaj() {
+    straz.reset();
+    const auto z = ZamekStrazy();
+    if (deskryptorBlokady < 0) return;
+    const int fd = std::exchange(deskryptorBlokady, -1);
+    probaBlokady.clear();
+    usunWolny(fd, sciezkaTrzymanej);
+}
 
 } // namespace
 
 QString PlikBlokady() { return QFileInfo(plikBazy()).absoluteDir().filePath(QStringLiteral("TrwaTran.dat")); }
 
-QString ProbaBlokady() { return deskryptorBlokady >= 0 ? probaBlokady : QString(); }
+QString ProbaBlokady() {
+    SprawdzBlokady();   // the holder relies on its lock here
+    const auto z = ZamekStrazy();
+    return deskryptorBlokady >= 0 ? probaBlokady : QString();
+}
 
 bool BlokadaWolna() {
-    if (deskryptorBlokady >= 0) return false;
+    if (trzymana()) return false;
     try {
-        int fd = -1;
-        if (sprobuj(false, fd) == Stan::Zajeta) return false;
-        if (fd >= 0) ::close(fd);
-        return true;
+        return !zajetaGdzieIndziej();
     } catch (const std::exception&) {
         return false;
     }
@@ -122,18 +187,28 @@ bool BlokadaWolna() {
 
 WziecieBlokady WezBlokade() {
     try {
-        if (deskryptorBlokady >= 0) return WziecieBlokady::ZajetaTutaj;
+        if (trzymana()) return WziecieBlokady::ZajetaTutaj;
         int fd = -1;
         if (sprobuj(true, fd) == Stan::Zajeta) return WziecieBlokady::ZajetaGdzieIndziej;
-        static const char tresc[] = "BLOKADA\r\n";
-        if (::ftruncate(fd, 0) != 0 || ::write(fd, tresc, sizeof tresc - 1) != static_cast<ssize_t>(sizeof tresc - 1)) {
+        // A holder whose file was taken from it marks this one while we settle.
+        if (ZajetaPoUstaleniu(fd, DlugoscPliku(fd))) {
+            ::close(fd);
+            return WziecieBlokady::ZajetaGdzieIndziej;
+        }
+        if (!zapiszTresc(fd)) {
             const int e = errno;
             usunWolny(fd);
             errno = e;
             bladSystemu(QStringLiteral("Nie można zapisać pliku blokady"));
         }
-        deskryptorBlokady = fd;
-        probaBlokady = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        {
+            const auto z = ZamekStrazy();
+            deskryptorBlokady = fd;
+            sciezkaTrzymanej = sciezka();
+            wzorTrzymanej = db::WzorObokBazy(plikBazy());
+            probaBlokady = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        }
+        straz = std::make_unique<StrazBlokady>(odnowTrzymana);
         return WziecieBlokady::Wzieta;
     } catch (const std::exception& e) {
         ObslugaBledu(Etykieta, e);
@@ -159,21 +234,13 @@ bool JestTransmisja(bool sprawdz, bool zwolnij) {
     if (!sprawdz && !zwolnij) return WezBlokade() != WziecieBlokady::Wzieta;
     try {
         if (sprawdz) {
-            bool trwa = deskryptorBlokady >= 0;
-            if (!trwa) {
-                int fd = -1;
-                if (sprobuj(false, fd) == Stan::Zajeta) trwa = true;
-                else if (fd >= 0) usunWolny(fd);
-            }
+            const bool trwa = trzymana() || zajetaGdzieIndziej();
             if (trwa) MsgBox(QStringLiteral("Uwaga trwa transmisja"), Przyciski::OK, Ikona::Informacja,
                              QStringLiteral("Uwaga"));
             return trwa;
         }
-        if (deskryptorBlokady >= 0) {
-            const int fd = deskryptorBlokady;
-            deskryptorBlokady = -1;
-            probaBlokady.clear();
-            usunWolny(fd);
+        if (trzymana()) {
+            oddaj();
         } else {
             int fd = -1;
             if (sprobuj(false, fd) == Stan::Wolna && fd >= 0) usunWolny(fd);
