@@ -62,7 +62,7 @@ const QString Etykieta = QStringLiteral("Przelewy JestTransmisja ");
 
 QByteArray sciezka() { return QFile::encodeName(PlikBlokady()); }
 
-static const char Tresc[] = "BLOKADA\r\n";
+const char Tresc[] = "BLOKADA\r\n";
 
 bool zapiszTresc(int fd) {
     return ::ftruncate(fd, 0) == 0 && ::pwrite(fd, Tresc, sizeof Tresc - 1, 0) == static_cast<ssize_t>(sizeof Tresc - 1);
@@ -128,21 +128,14 @@ void usunWolny(int fd, const QByteArray& p = sciezka()) {
     ::close(fd);
 }
 
-// Without taking it: whether the lock is held elsewhere. A lock that is free, or a file
-// that is missing, is looked at again after the settling: a holder whose file was removed
-// or replaced takes its lock again meanwhile (or marks the file found locked here). A free
-// file found is removed.
+// Without taking it: whether the lock is held elsewhere. A lock found free, or a file found
+// missing, is looked at again after the settling, nothing held meanwhile: a holder whose
+// file was removed or replaced takes its lock again on the file named now. A free file
+// found then is removed.
 bool zajetaGdzieIndziej() {
     int fd = -1;
     if (sprobuj(false, fd) == Stan::Zajeta) return true;
-    if (fd >= 0) {
-        if (ZajetaPoUstaleniu(fd, DlugoscPliku(fd))) {
-            ::close(fd);
-            return true;
-        }
-        usunWolny(fd);
-        return false;
-    }
+    if (fd >= 0) ::close(fd);
     CzekajNaUstalenie();
     if (sprobuj(false, fd) == Stan::Zajeta) return true;
     if (fd >= 0) usunWolny(fd);
