@@ -9,6 +9,7 @@
 //     bench_statement_wait [operations, default 1200000] [batches, default MT940,SIMP,ELIXIR]
 //                          [writers, default numery] [whole, default 1: also the whole account in one piece]
 //                          [pairs, default 1] [memory, default obie: brak, sterta, strony or obie]
+//                          [replacements' memory in MB, default the program's 32]
 //
 // The other terminal, each step every 10 ms: "numery" takes a transfer number; "przelewy" takes
 // a number and saves a transfer with it; "ksiegowania" books an operation into the same
@@ -18,6 +19,9 @@
 // range's last day through the answer's processing of the bank's history (which reads the day's
 // stored rows first), a transfer saved as the program copies one (a number taken, the copy
 // written), and every tenth step a title of a random operation of the account changed.
+// "zmiany" changes the title of a random operation of the account at every step, the steps
+// 10 to 50 ms apart (drawn at random): the batch reads pieces again all the while, and the
+// replacements it keeps grow past its memory into their work file.
 //
 // Pairs: the batch alone, then beside the writer, that many times in turn (each ratio is of
 // the run beside the writer and the run alone just before it). Memory: how the process keeps
@@ -30,7 +34,8 @@
 // the pages its connection read from the file (beside and alone: what the other terminal's
 // commits made it read again, and the pieces read again), the numbers taken,
 // the median, 99th percentile and longest wait, the waits over 250 ms and over 1 s, the takings
-// that failed, and the batch process's peak memory.
+// that failed, and the batch process's peak memory; then the largest the work file of the
+// replacements kept grew to (sampled every millisecond) beside the largest file the batch wrote.
 #include "answers/Historia.h"
 #include "common/base/Formatowanie.h"
 #include "common/base/StronyKodowe.h"
@@ -52,12 +57,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -68,6 +75,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -131,7 +139,7 @@ qint64 strony() {
     return biezace;
 }
 
-enum class Pisarz { Numery, Przelewy, Ksiegowania, Tytul, Terminal };
+enum class Pisarz { Numery, Przelewy, Ksiegowania, Tytul, Terminal, Zmiany };
 
 // One line of the bank's history file (Mazovia, fields as the bank writes them): an operation
 // of account 1 booked on the range's last day, its document number `n`.
@@ -156,6 +164,7 @@ const char* nazwa(Pisarz p) {
     case Pisarz::Ksiegowania: return "ksiegowania";
     case Pisarz::Tytul: return "tytul";
     case Pisarz::Terminal: return "terminal";
+    case Pisarz::Zmiany: return "zmiany";
     }
     return "";
 }
@@ -182,6 +191,10 @@ bool krokTerminala(db::Polaczenie& p, Pisarz pisarz, int krok, int operacji) {
             return true;
         case Pisarz::Tytul:
             if (krok % 200 != 0) return true;
+            p.wykonaj(QStringLiteral("UPDATE Wyciagi SET Tytul_1 = ? WHERE Numer = ?"),
+                      {QStringLiteral("ZMIANA %1").arg(krok), 1 + std::rand() % operacji});
+            return true;
+        case Pisarz::Zmiany:
             p.wykonaj(QStringLiteral("UPDATE Wyciagi SET Tytul_1 = ? WHERE Numer = ?"),
                       {QStringLiteral("ZMIANA %1").arg(krok), 1 + std::rand() % operacji});
             return true;
@@ -235,9 +248,59 @@ int terminal(const QString& plik, const QString& wyjscie, int stop, int gotowy, 
         const qint64 t = mikrosekundy();
         const bool zrobiony = krokTerminala(terminal.p, pisarz, krok, operacji);
         if (pisarz != Pisarz::Tytul || krok % 200 == 0) out << (zrobiony ? "" : "0 ") << t << ' ' << (mikrosekundy() - t) << '\n';
-        std::this_thread::sleep_for(std::chrono::milliseconds(pisarz == Pisarz::Terminal ? 50 : 10));
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(pisarz == Pisarz::Terminal ? 50 : pisarz == Pisarz::Zmiany ? 10 + std::rand() % 41 : 10));
     }
     return 0;
+}
+
+// The largest the work file of the batch's replacements grew to while it lived: a file of
+// this process without a name in the temporary folder (made with O_TMPFILE, or removed once
+// made), looked at every millisecond by a thread of its own.
+class SzczytRoboczego {
+public:
+    SzczytRoboczego()
+        : watek_([this] {
+              const QByteArray tmp = QFile::encodeName(QDir::tempPath());
+              while (!koniec_) {
+                  QDir fd(QStringLiteral("/proc/self/fd"));
+                  for (const QString& n : fd.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+                      const QByteArray sciezka = QFile::encodeName(fd.filePath(n));
+                      char cel[4096];
+                      const ssize_t k = ::readlink(sciezka.constData(), cel, sizeof cel - 1);
+                      if (k <= 0) continue;
+                      const QByteArray c(cel, k);
+                      if (!c.startsWith(tmp) || !c.endsWith(" (deleted)") || !(c.contains("/#") || c.contains("klient-zamiany-")))
+                          continue;
+                      struct stat s {};
+                      if (::stat(sciezka.constData(), &s) == 0) szczyt_ = std::max<qint64>(szczyt_, s.st_size);
+                  }
+                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+              }
+          }) {}
+    ~SzczytRoboczego() { zakoncz(); }
+    qint64 zakoncz() {
+        koniec_ = true;
+        if (watek_.joinable()) watek_.join();
+        return szczyt_;
+    }
+
+private:
+    std::atomic<bool> koniec_{false};
+    std::atomic<qint64> szczyt_{0};
+    std::thread watek_;
+};
+
+// The largest file under `katalog` the batch wrote (not the database's, not the other terminal's).
+qint64 najwiekszyPlikWsadu(const QString& katalog) {
+    qint64 n = 0;
+    QDirIterator i(katalog, QDir::Files, QDirIterator::Subdirectories);
+    while (i.hasNext()) {
+        const QFileInfo f(i.next());
+        if (f.fileName().startsWith(QLatin1String("tqklient")) || f.fileName().contains(QLatin1String("terminal"))) continue;
+        n = std::max(n, f.size());
+    }
+    return n;
 }
 
 // PISARZ: no batch, the other terminal alone for 5 s (its own times, the floor of its waits).
@@ -287,8 +350,10 @@ void przebieg(const QString& katalog, Format f, bool wKawalkach, Pisarz pisarz, 
     zPisarzem = true;
     c0 = bench::czasCpu();
     s0 = strony();
+    SzczytRoboczego roboczy;
     wsad();
     const double sekundy = bench::sekundyOd(t), cpu = bench::czasCpu() - c0;
+    const qint64 szczytRoboczego = roboczy.zakoncz();
     const qint64 stronyObok = strony() - s0;
     (void)::write(stop[1], "s", 1);
     int stan = 0;
@@ -320,14 +385,15 @@ void przebieg(const QString& katalog, Format f, bool wKawalkach, Pisarz pisarz, 
     double obciazenie[1] = {0};
     ::getloadavg(obciazenie, 1);
     std::printf("%-9s %-12s %-11s para %d, obciazenie %.1f, szczyt %ld MB, wsad %6.2f s (sam %6.2f s, %.2f x), cpu %6.2f s (sam %6.2f s, %.2f x), stron %lld (sam %lld), zapisow %4zu, mediana %6.1f ms, 99%% %7.1f ms, najdluzej %8.1f ms (od %.2f s), "
-                "ponad 250 ms %ld, ponad 1 s %ld, bledy %d, niezapisane %ld\n",
+                "ponad 250 ms %ld, ponad 1 s %ld, bledy %d, niezapisane %ld, zamiany w pliku roboczym do %.1f MB (plik wsadu %.1f MB)\n",
                 f == MT940 ? "MT940" : f == SIMP ? "SIMP" : f == ELIXIR ? "ELIXIR-O" : "PISARZ", wKawalkach ? "w kawalkach" : "w calosci", nazwa(pisarz),
                 para, obciazenie[0], r.ru_maxrss / 1024,
                 sekundy, sam, sekundy / sam, cpu, samCpu, samCpu > 0 ? cpu / samCpu : 0.0, static_cast<long long>(stronyObok),
                 static_cast<long long>(samStrony),
                 czasy.size(), czasy.empty() ? 0.0 : bench::mediana(czasy),
                 czasy.empty() ? 0.0 : czasy[czasy.size() * 99 / 100], czasy.empty() ? 0.0 : czasy.back(), kiedy,
-                static_cast<long>(ponad(250)), static_cast<long>(ponad(1000)), bledy, static_cast<long>(niezapisane));
+                static_cast<long>(ponad(250)), static_cast<long>(ponad(1000)), bledy, static_cast<long>(niezapisane),
+                static_cast<double>(szczytRoboczego) / (1 << 20), static_cast<double>(najwiekszyPlikWsadu(katalog)) / (1 << 20));
     std::fflush(stdout);
 }
 
@@ -340,6 +406,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int ile = argc > 1 ? std::atoi(argv[1]) : 1200000;
     const int pary = argc > 5 ? std::max(1, std::atoi(argv[5])) : 1;
+    // Less memory for the replacements kept makes the batch use their work file sooner.
+    if (argc > 7) wyciagi::ustawPamiecZamian(static_cast<qint64>(std::atoi(argv[7])) << 20);
     std::printf("pamiec: %s (ustawiona: %d)\n", qPrintable(pamiec), ustawiona);
     QTemporaryDir katalog;
     const auto t = std::chrono::steady_clock::now();
@@ -348,7 +416,7 @@ int main(int argc, char** argv) {
     const QString rodzaje = argc > 2 ? QString::fromLatin1(argv[2]) : QStringLiteral("MT940,SIMP,ELIXIR");
     const QString pisarze = argc > 3 ? QString::fromLatin1(argv[3]) : QStringLiteral("numery");
     const bool calosc = argc > 4 ? std::atoi(argv[4]) != 0 : true;
-    for (const Pisarz pisarz : {Pisarz::Numery, Pisarz::Przelewy, Pisarz::Ksiegowania, Pisarz::Tytul, Pisarz::Terminal}) {
+    for (const Pisarz pisarz : {Pisarz::Numery, Pisarz::Przelewy, Pisarz::Ksiegowania, Pisarz::Tytul, Pisarz::Terminal, Pisarz::Zmiany}) {
         if (!pisarze.contains(QLatin1String(nazwa(pisarz)))) continue;
         for (const Format f : {PISARZ, MT940, SIMP, ELIXIR}) {
             if (!rodzaje.contains(QLatin1String(f == MT940 ? "MT940" : f == SIMP ? "SIMP" : f == ELIXIR ? "ELIXIR" : "PISARZ"))) continue;

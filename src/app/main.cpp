@@ -1,5 +1,6 @@
 // klient: the program. The optional command-line argument names the database directory.
 #include "common/base/ObslugaBledu.h"
+#include "common/base/StrazBlokad.h"
 #include "db/PamiecSilnika.h"
 #include "shell/formy/Aplikacja.h"
 #include "shell/formy/Start.h"
@@ -9,6 +10,7 @@
 
 int main(int argc, char* argv[]) {
     klient::db::UstawPamiecSilnika();   // before the first connection
+    klient::UruchomStrazBlokad();       // the locks beside the database kept on their files' names
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(true);
     klient::shell::UstawAplikacje();

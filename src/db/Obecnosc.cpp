@@ -1,6 +1,7 @@
 #include "db/Obecnosc.h"
 
 #include "common/base/PlikWspolny.h"
+#include "common/base/StrazBlokad.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -96,44 +98,100 @@ ObecnoscTerminala::Wynik ObecnoscTerminala::zglos(const QString& sciezkaBazy, in
         blad_ = e;
         return zajetyBajt(e) ? Wynik::Zajeta : Wynik::Blad;
     }
-    plik_ = plik;
-    tylkoOdczyt_ = tylkoOdczyt;
-    sciezka_ = sciezkaBazy;
+    {
+        const auto z = ZamekStrazy();
+        plik_ = plik;
+        tylkoOdczyt_ = tylkoOdczyt;
+        sciezka_ = sciezkaBazy;
+        nazwa_ = sciezka;
+        tryb_ = wzor.tryb;
+        grupa_ = wzor.grupa;
+    }
+    // A file removed or replaced between the open and the lock: held on the one named now.
+    odnow();
+    straz_ = std::make_unique<StrazBlokady>([this] { odnow(); });
     return Wynik::Zgloszona;
 }
 
+void ObecnoscTerminala::odnow() {
+    const auto z = ZamekStrazy();
+    if (plik_ < 0 || NazwaWskazuje(nazwa_, plik_)) return;
+    int plik = OtworzPlikWspolny(nazwa_, tylkoOdczyt_ ? O_RDONLY : O_RDWR,
+                                 tylkoOdczyt_ ? TworzeniePliku::Nie : TworzeniePliku::GdyBrak, tryb_, grupa_);
+    if (plik < 0) return;   // tried again at the next check
+    const bool wzieta = blokada(plik, wylaczna_ ? F_WRLCK : F_RDLCK) &&
+                        (!zakladana_ || blokada(plik, F_WRLCK, BajtZakladania)) && NazwaWskazuje(nazwa_, plik);
+    if (!wzieta) {
+        // Another terminal holds the new file alone: it is told that this one is here.
+        if (!tylkoOdczyt_ && zajetyBajt(errno)) OznaczZajeta(plik);
+        ::close(plik);
+        return;
+    }
+    ::close(std::exchange(plik_, plik));
+}
+
 void ObecnoscTerminala::zakoncz() {
+    straz_.reset();
+    const auto z = ZamekStrazy();
     if (plik_ >= 0) ::close(plik_);   // closing the description releases its lock
     plik_ = -1;
     tylkoOdczyt_ = false;
+    wylaczna_ = false;
+    zakladana_ = false;
     sciezka_.clear();
 }
 
 bool ObecnoscTerminala::wylacznie() {
-    if (plik_ < 0) return false;
-    // The exclusive lock needs the file open for writing.
-    if (tylkoOdczyt_) {
-        blad_ = EACCES;
-        return false;
+    off_t dlugosc = 0;
+    int plik = -1;
+    {
+        const auto z = ZamekStrazy();
+        odnow();
+        if (plik_ < 0) return false;
+        // The exclusive lock needs the file open for writing.
+        if (tylkoOdczyt_) {
+            blad_ = EACCES;
+            return false;
+        }
+        // A failed try leaves the shared lock as it was; a file that lost its name holds nobody.
+        if (!blokada(plik_, F_WRLCK)) {
+            blad_ = errno;
+            return false;
+        }
+        if (!NazwaWskazuje(nazwa_, plik_)) {
+            blokada(plik_, F_RDLCK);
+            blad_ = 0;
+            return false;
+        }
+        wylaczna_ = true;
+        plik = plik_;
+        dlugosc = DlugoscPliku(plik);
     }
-    // A failed try leaves the shared lock as it was.
-    if (blokada(plik_, F_WRLCK)) return true;
-    blad_ = errno;
+    // A terminal whose file lost its name marks this one while it cannot take its share.
+    if (!ZajetaPoUstaleniu(plik, dlugosc)) return true;
+    wspolnie();
+    blad_ = 0;
     return false;
 }
 
 void ObecnoscTerminala::wspolnie() {
+    const auto z = ZamekStrazy();
+    wylaczna_ = false;
     if (plik_ >= 0) blokada(plik_, F_RDLCK);   // the exclusive lock turns shared at once
 }
 
 ObecnoscTerminala::Wynik ObecnoscTerminala::zakladaj(int limitMs) {
+    const auto z = ZamekStrazy();
     blad_ = plik_ < 0 ? EBADF : tylkoOdczyt_ ? EACCES : 0;
     if (!blad_) blad_ = blokadaCzekajac(plik_, F_WRLCK, BajtZakladania, limitMs);
+    zakladana_ = !blad_;
     if (!blad_) return Wynik::Zgloszona;
     return zajetyBajt(blad_) && !tylkoOdczyt_ ? Wynik::Zajeta : Wynik::Blad;
 }
 
 void ObecnoscTerminala::zalozona() {
+    const auto z = ZamekStrazy();
+    zakladana_ = false;
     if (plik_ >= 0) blokada(plik_, F_UNLCK, BajtZakladania);
 }
 

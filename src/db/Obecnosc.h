@@ -16,11 +16,18 @@
 // start that was killed, never another terminal's.
 //
 // The file is opened without following a link, and only a regular file is used; one made
-// here takes the database's mode and group, one found keeps its own. The shared lock
+// here takes the database's mode and group, one found keeps its own. Its locks count only
+// while its name still names the file locked (StrazBlokad): a terminal whose file was removed
+// or replaced takes its locks again on the file the name names now, and the exclusive take
+// waits the settling, so that no terminal is missed whose file lost its name meanwhile. The shared lock
 // needs only the right to read the file: a terminal that may not write it works, but
 // cannot compact.
+#include "common/base/StrazBlokad.h"
+
+#include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <sys/types.h>
 
 namespace klient::db {
@@ -80,6 +87,15 @@ private:
     int blad_ = 0;
     bool tylkoOdczyt_ = false;
     QString sciezka_;
+    // Held on the file the name names (the watch's check, odnow()): the name, the pattern of
+    // a file made again there, and which locks are held beside the shared byte.
+    QByteArray nazwa_;
+    mode_t tryb_ = 0600;
+    gid_t grupa_ = static_cast<gid_t>(-1);
+    bool wylaczna_ = false;
+    bool zakladana_ = false;
+    std::unique_ptr<StrazBlokady> straz_;
+    void odnow();
 };
 
 // This program's own presence: the opening of the database announces it.

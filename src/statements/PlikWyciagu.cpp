@@ -18,6 +18,7 @@
 #include <cerrno>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace klient::wyciagi {
@@ -83,35 +84,122 @@ WyjscieWyciagu::~WyjscieWyciagu() {
     if (roboczy_ >= 0) ::close(roboczy_);
 }
 
+// Calls `krok` (a pwrite or a pread of the bytes from the given offset on) until `n` bytes
+// are moved; a call that moves nothing fails the statement's file with `brak`.
+template <class Krok>
+void WyjscieWyciagu::calosc(qint64 n, int brak, Krok krok) {
+    for (qint64 zrobiono = 0; zrobiono < n;) {
+        const ssize_t k = krok(zrobiono);
+        if (k < 0 && errno == EINTR) continue;
+        if (k <= 0) bladRoboczego(plik_, k < 0 ? errno : brak);
+        zrobiono += k;
+    }
+}
+
+void WyjscieWyciagu::zapiszWRoboczym(const char* bajty, qint64 n, qint64 miejsce) {
+    calosc(n, ENOSPC, [&](qint64 od) {
+        return ::pwrite(roboczy_, bajty + od, static_cast<std::size_t>(n - od), static_cast<off_t>(miejsce + od));
+    });
+}
+
+void WyjscieWyciagu::czytajZRoboczego(char* bajty, qint64 n, qint64 miejsce) {
+    calosc(n, EIO, [&](qint64 od) {
+        return ::pread(roboczy_, bajty + od, static_cast<std::size_t>(n - od), static_cast<off_t>(miejsce + od));
+    });
+}
+
 void WyjscieWyciagu::odlozZamiany() {
     if (roboczy_ < 0) roboczy_ = plikRoboczyZamian(plik_);
     for (Zamiana& z : zamiany_) {
         if (z.miejsce >= 0) continue;
-        for (qint64 zapisano = 0; zapisano < z.bajty.size();) {
-            const ssize_t n = ::pwrite(roboczy_, z.bajty.constData() + zapisano, static_cast<std::size_t>(z.bajty.size() - zapisano),
-                                       static_cast<off_t>(wRoboczym_ + zapisano));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) bladRoboczego(plik_, n < 0 ? errno : ENOSPC);
-            zapisano += n;
-        }
-        z.miejsce = wRoboczym_;
+        const qint64 miejsce = miejsceNa(z.bajty.size());
+        zapiszWRoboczym(z.bajty.constData(), z.bajty.size(), miejsce);
+        z.miejsce = miejsce;
         z.dlugosc = z.bajty.size();
-        wRoboczym_ += z.dlugosc;
+        zyweWRoboczym_ += z.dlugosc;
         z.bajty = QByteArray();
     }
     wPamieci_ = 0;
 }
 
+// The smallest place given back that holds it (the rest of it stays free), else the end.
+qint64 WyjscieWyciagu::miejsceNa(qint64 dlugosc) {
+    auto najlepsze = wolne_.end();
+    for (auto i = wolne_.begin(); i != wolne_.end(); ++i)
+        if (i->second >= dlugosc && (najlepsze == wolne_.end() || i->second < najlepsze->second)) najlepsze = i;
+    if (najlepsze == wolne_.end()) return std::exchange(wRoboczym_, wRoboczym_ + dlugosc);
+    const auto [miejsce, wolnych] = *najlepsze;
+    wolne_.erase(najlepsze);
+    if (wolnych > dlugosc) wolne_.emplace(miejsce + dlugosc, wolnych - dlugosc);
+    return miejsce;
+}
+
+// Its place joins the free ones beside it; free places at the end shorten the file. When
+// the free places inside grow past a quarter of what stands, the file is pressed together:
+// it never holds more than a quarter over the replacements that stand, and each byte given
+// back is moved at most four times.
+void WyjscieWyciagu::oddajMiejsce(const Zamiana& z) {
+    if (z.miejsce < 0) return;
+    zyweWRoboczym_ -= z.dlugosc;
+    qint64 od = z.miejsce, dlugosc = z.dlugosc;
+    auto nast = wolne_.lower_bound(od);
+    if (nast != wolne_.end() && nast->first == od + dlugosc) {
+        dlugosc += nast->second;
+        nast = wolne_.erase(nast);
+    }
+    if (nast != wolne_.begin()) {
+        const auto pop = std::prev(nast);
+        if (pop->first + pop->second == od) {
+            od = pop->first;
+            dlugosc += pop->second;
+            wolne_.erase(pop);
+        }
+    }
+    if (od + dlugosc == wRoboczym_) {
+        wRoboczym_ = od;
+        (void)::ftruncate(roboczy_, static_cast<off_t>(wRoboczym_));   // a file left longer only wastes room
+    } else {
+        wolne_.emplace(od, dlugosc);
+    }
+    if ((wRoboczym_ - zyweWRoboczym_) * 4 > zyweWRoboczym_) scisnijRoboczy();
+}
+
+// Each replacement kept there, in the order of its place, moves down to the end of those
+// before it: a move never reaches bytes not yet moved.
+void WyjscieWyciagu::scisnijRoboczy() {
+    std::vector<Zamiana*> wRoboczym;
+    for (Zamiana& z : zamiany_)
+        if (z.miejsce >= 0) wRoboczym.push_back(&z);
+    std::sort(wRoboczym.begin(), wRoboczym.end(), [](const Zamiana* a, const Zamiana* b) { return a->miejsce < b->miejsce; });
+    QByteArray bufor;
+    qint64 cel = 0;
+    for (Zamiana* z : wRoboczym) {
+        if (z->miejsce != cel) {
+            for (qint64 przeniesiono = 0; przeniesiono < z->dlugosc;) {
+                const qint64 n = std::min<qint64>(z->dlugosc - przeniesiono, 1 << 20);
+                bufor.resize(n);
+                czytajZRoboczego(bufor.data(), n, z->miejsce + przeniesiono);
+                zapiszWRoboczym(bufor.constData(), n, cel + przeniesiono);
+                przeniesiono += n;
+            }
+            z->miejsce = cel;
+        }
+        cel += z->dlugosc;
+    }
+    wolne_.clear();
+    wRoboczym_ = cel;
+    (void)::ftruncate(roboczy_, static_cast<off_t>(wRoboczym_));
+}
+
+qint64 WyjscieWyciagu::dlugoscRoboczego() const {
+    struct stat s {};
+    return roboczy_ >= 0 && ::fstat(roboczy_, &s) == 0 ? static_cast<qint64>(s.st_size) : 0;
+}
+
 QByteArray WyjscieWyciagu::bajtyZamiany(Zamiana& z) {
     if (z.miejsce < 0) return std::exchange(z.bajty, QByteArray());
     QByteArray b(z.dlugosc, Qt::Uninitialized);
-    for (qint64 przeczytano = 0; przeczytano < z.dlugosc;) {
-        const ssize_t n = ::pread(roboczy_, b.data() + przeczytano, static_cast<std::size_t>(z.dlugosc - przeczytano),
-                                  static_cast<off_t>(z.miejsce + przeczytano));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) bladRoboczego(plik_, n < 0 ? errno : EIO);
-        przeczytano += n;
-    }
+    czytajZRoboczego(b.data(), z.dlugosc, z.miejsce);
     return b;
 }
 
@@ -142,7 +230,9 @@ void WyjscieWyciagu::cofnijDo(qint64 m) {
     if (naBoku_) zBoku(false);
     while (!zamiany_.empty() && zamiany_.back().od >= m) {
         wPamieci_ -= zamiany_.back().bajty.size();
+        const Zamiana z = std::move(zamiany_.back());
         zamiany_.pop_back();
+        oddajMiejsce(z);
     }
     if (m >= wydane_) {
         bajty_.truncate(m - wydane_);
@@ -180,8 +270,9 @@ void WyjscieWyciagu::zBoku(bool zachowaj) {
             return std::pair(a.od, a.do_) < std::pair(b.od, b.do_);
         });
         if (i != zamiany_.end() && i->od == z.od && i->do_ == z.do_) {
-            wPamieci_ -= i->bajty.size();   // a place it had in the work file is left unused
-            *i = std::move(z);
+            wPamieci_ -= i->bajty.size();
+            const Zamiana dawna = std::exchange(*i, std::move(z));
+            oddajMiejsce(dawna);
         } else {
             zamiany_.insert(i, std::move(z));
         }
@@ -214,7 +305,10 @@ void WyjscieWyciagu::domknij() {
     }
     wstaw();
     zamiany_.clear();
+    wolne_.clear();
     wPamieci_ = 0;
+    wRoboczym_ = zyweWRoboczym_ = 0;
+    if (roboczy_ >= 0) (void)::ftruncate(roboczy_, 0);
     wydane_ = f->pos();
 }
 

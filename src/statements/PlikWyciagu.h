@@ -16,6 +16,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -78,6 +79,9 @@ public:
     // (ZapisPliku::poczekajNaDysk), not while a piece is read.
     void miedzyKawalkami();
     void zBoku(bool zachowaj);
+    // The work file's length now: the replacements kept there that still stand, and no more
+    // (a replacement replaced again, or dropped, gives its place back).
+    qint64 dlugoscRoboczego() const;
 private:
     [[noreturn]] void odmowa() const;
     QIODevice& plik_;
@@ -98,8 +102,17 @@ private:
     qint64 wPamieci_ = 0;            // their bytes held in memory
     int roboczy_ = -1;               // the work file's descriptor
     qint64 wRoboczym_ = 0;           // its length
+    qint64 zyweWRoboczym_ = 0;       // its bytes of replacements that stand
+    std::map<qint64, qint64> wolne_; // its places given back (place -> length; apart, not at its end)
     void odlozZamiany();             // the replacements in memory into the work file
     QByteArray bajtyZamiany(Zamiana& z);
+    template <class Krok>
+    void calosc(qint64 n, int brak, Krok krok);
+    void zapiszWRoboczym(const char* bajty, qint64 n, qint64 miejsce);
+    void czytajZRoboczego(char* bajty, qint64 n, qint64 miejsce);
+    qint64 miejsceNa(qint64 dlugosc);   // where a replacement of that length goes in the work file
+    void oddajMiejsce(const Zamiana& z);   // a replacement kept there that no longer stands
+    void scisnijRoboczy();              // the replacements that stand moved to its start, in their order
 };
 
 // One run of a writer over the window's rows.

@@ -6,6 +6,7 @@
 #include "common/base/ObslugaBledu.h"
 #include "db/EnvTQ.h"
 #include "common/base/PlikWspolny.h"
+#include "common/base/StrazBlokad.h"
 #include "db/Obecnosc.h"
 
 #include <QDir>
@@ -15,6 +16,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <utility>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -24,8 +27,13 @@ namespace klient::przelewy {
 
 namespace {
 
-// The descriptor through which this terminal holds the lock; -1 when it holds none.
+// The descriptor through which this terminal holds the lock; -1 when it holds none. The
+// watch may replace it (ZamekStrazy): the name it was held by and the pattern of a file
+// made again under that name are kept with it.
 int deskryptorBlokady = -1;
+QByteArray sciezkaTrzymanej;
+db::WzorPlikuObokBazy wzorTrzymanej;
+std::unique_ptr<StrazBlokady> straz;
 // The attempt of the lock held now.
 QString probaBlokady;
 
@@ -54,13 +62,36 @@ const QString Etykieta = QStringLiteral("Przelewy JestTransmisja ");
 
 QByteArray sciezka() { return QFile::encodeName(PlikBlokady()); }
 
-// True when the descriptor still names the file at the path (nobody removed or replaced
-// it between our open and our lock).
-bool toSamoMiejsce(int fd, const QByteArray& p) {
-    struct stat a{}, b{};
-    if (::fstat(fd, &a) != 0) return false;
-    if (::stat(p.constData(), &b) != 0) return false;
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+const QByteArray TrescZapisuPoczty = QByteArrayLiteral("POCZTA\r\n");
+// What the file held now says it is held for: written again on a file the lock is taken
+// again on.
+QByteArray trescTrzymanej = QByteArrayLiteral("BLOKADA\r\n");
+
+bool zapiszTresc(int fd, const QByteArray& tresc) {
+    return ::ftruncate(fd, 0) == 0 && ::pwrite(fd, tresc.constData(), static_cast<size_t>(tresc.size()), 0) == static_cast<ssize_t>(tresc.size());
+}
+
+// The watch's check: the lock held on a file that lost its name (removed, or another file
+// put there) is taken again on the file the name names now, and only then is the earlier
+// one let go. When someone else holds the new file's lock, that file is marked (a taker
+// still settling gives it up) and the take is tried again at the next check.
+void odnowTrzymana() {
+    const auto z = ZamekStrazy();
+    if (deskryptorBlokady < 0 || NazwaWskazuje(sciezkaTrzymanej, deskryptorBlokady)) return;
+    const int fd = OtworzPlikWspolny(sciezkaTrzymanej, O_RDWR, TworzeniePliku::GdyBrak, wzorTrzymanej.tryb, wzorTrzymanej.grupa);
+    if (fd < 0) return;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK) OznaczZajeta(fd);
+        ::close(fd);
+        return;
+    }
+    if (!NazwaWskazuje(sciezkaTrzymanej, fd)) {
+        ::close(fd);
+        return;
+    }
+    (void)zapiszTresc(fd, trescTrzymanej);   // the text only tells a reader what the file is
+    ::close(deskryptorBlokady);
+    deskryptorBlokady = fd;
 }
 
 enum class Stan { Wolna, Zajeta };
@@ -86,7 +117,7 @@ Stan sprobuj(bool utworz, int& fd) {
             errno = e;
             bladSystemu(QStringLiteral("Nie można zablokować pliku blokady"));
         }
-        if (toSamoMiejsce(fd, p)) return Stan::Wolna;
+        if (NazwaWskazuje(p, fd)) return Stan::Wolna;
         // The file we locked was removed in the meantime by its last holder: try again.
         ::close(fd);
         fd = -1;
@@ -94,29 +125,57 @@ Stan sprobuj(bool utworz, int& fd) {
     }
 }
 
-// Removes a file nobody holds, while we hold its lock, and lets it go.
-void usunWolny(int fd) {
-    ::unlink(sciezka().constData());
+// Removes the file, while we hold its lock and it still has its name, and lets it go.
+void usunWolny(int fd, const QByteArray& p = sciezka()) {
+    if (NazwaWskazuje(p, fd)) ::unlink(p.constData());
     ::close(fd);
+}
+
+// Without taking it: whether the lock is held elsewhere. A lock found free, or a file found
+// missing, is looked at again after the settling, nothing held meanwhile: a holder whose
+// file was removed or replaced takes its lock again on the file named now. A free file
+// found then is removed.
+bool zajetaGdzieIndziej() {
+    int fd = -1;
+    if (sprobuj(false, fd) == Stan::Zajeta) return true;
+    if (fd >= 0) ::close(fd);
+    CzekajNaUstalenie();
+    if (sprobuj(false, fd) == Stan::Zajeta) return true;
+    if (fd >= 0) usunWolny(fd);
+    return false;
 }
 
 bool istnieje() { return ::access(sciezka().constData(), F_OK) == 0; }
 
-const QByteArray TrescZapisuPoczty = QByteArrayLiteral("POCZTA\r\n");
+bool trzymana() {
+    const auto z = ZamekStrazy();
+    return deskryptorBlokady >= 0;
+}
+
+// Gives up the lock held here: its file removed while it still has its name.
+void oddaj() {
+    straz.reset();
+    const auto z = ZamekStrazy();
+    if (deskryptorBlokady < 0) return;
+    const int fd = std::exchange(deskryptorBlokady, -1);
+    probaBlokady.clear();
+    usunWolny(fd, sciezkaTrzymanej);
+}
 
 } // namespace
 
 QString PlikBlokady() { return QFileInfo(plikBazy()).absoluteDir().filePath(QStringLiteral("TrwaTran.dat")); }
 
-QString ProbaBlokady() { return deskryptorBlokady >= 0 ? probaBlokady : QString(); }
+QString ProbaBlokady() {
+    SprawdzBlokady();   // the holder relies on its lock here
+    const auto z = ZamekStrazy();
+    return deskryptorBlokady >= 0 ? probaBlokady : QString();
+}
 
 bool BlokadaWolna() {
-    if (deskryptorBlokady >= 0) return false;
+    if (trzymana()) return false;
     try {
-        int fd = -1;
-        if (sprobuj(false, fd) == Stan::Zajeta) return false;
-        if (fd >= 0) ::close(fd);
-        return true;
+        return !zajetaGdzieIndziej();
     } catch (const std::exception&) {
         return false;
     }
@@ -124,18 +183,30 @@ bool BlokadaWolna() {
 
 WziecieBlokady WezBlokade(CelBlokady cel) {
     try {
-        if (deskryptorBlokady >= 0) return WziecieBlokady::ZajetaTutaj;
+        if (trzymana()) return WziecieBlokady::ZajetaTutaj;
         int fd = -1;
         if (sprobuj(true, fd) == Stan::Zajeta) return WziecieBlokady::ZajetaGdzieIndziej;
+        // A holder whose file was taken from it marks this one while we settle.
+        if (ZajetaPoUstaleniu(fd, DlugoscPliku(fd))) {
+            ::close(fd);
+            return WziecieBlokady::ZajetaGdzieIndziej;
+        }
         const QByteArray tresc = cel == CelBlokady::ZapisPoczty ? TrescZapisuPoczty : QByteArrayLiteral("BLOKADA\r\n");
-        if (::ftruncate(fd, 0) != 0 || ::write(fd, tresc.constData(), tresc.size()) != static_cast<ssize_t>(tresc.size())) {
+        if (!zapiszTresc(fd, tresc)) {
             const int e = errno;
             usunWolny(fd);
             errno = e;
             bladSystemu(QStringLiteral("Nie można zapisać pliku blokady"));
         }
-        deskryptorBlokady = fd;
-        probaBlokady = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        {
+            const auto z = ZamekStrazy();
+            deskryptorBlokady = fd;
+            trescTrzymanej = tresc;
+            sciezkaTrzymanej = sciezka();
+            wzorTrzymanej = db::WzorObokBazy(plikBazy());
+            probaBlokady = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        }
+        straz = std::make_unique<StrazBlokady>(odnowTrzymana);
         return WziecieBlokady::Wzieta;
     } catch (const std::exception& e) {
         ObslugaBledu(Etykieta, e);
@@ -150,7 +221,7 @@ bool BlokadaZapisuPoczty() {
     char bufor[16];
     const ssize_t n = ::read(fd, bufor, sizeof bufor);
     ::close(fd);
-    return n == TrescZapisuPoczty.size() && QByteArray(bufor, static_cast<int>(n)) == TrescZapisuPoczty;
+    return n >= TrescZapisuPoczty.size() && QByteArray(bufor, static_cast<int>(n)).startsWith(TrescZapisuPoczty);
 }
 
 bool ZajmijBlokade() {
@@ -171,12 +242,8 @@ bool JestTransmisja(bool sprawdz, bool zwolnij, bool* zapisPoczty) {
     if (!sprawdz && !zwolnij) return WezBlokade() != WziecieBlokady::Wzieta;
     try {
         if (sprawdz) {
-            bool trwa = deskryptorBlokady >= 0, poczta = false;
-            if (!trwa) {
-                int fd = -1;
-                if (sprobuj(false, fd) == Stan::Zajeta) trwa = true, poczta = BlokadaZapisuPoczty();
-                else if (fd >= 0) usunWolny(fd);
-            }
+            bool trwa = trzymana(), poczta = false;
+            if (!trwa && zajetaGdzieIndziej()) trwa = true, poczta = BlokadaZapisuPoczty();
             if (trwa)
                 MsgBox(poczta ? QStringLiteral("Uwaga: w tej chwili na innym komputerze zapisywana jest poczta do banku. "
                                                "Spróbuj ponownie za chwilę.")
@@ -185,11 +252,8 @@ bool JestTransmisja(bool sprawdz, bool zwolnij, bool* zapisPoczty) {
             if (zapisPoczty) *zapisPoczty = poczta;
             return trwa;
         }
-        if (deskryptorBlokady >= 0) {
-            const int fd = deskryptorBlokady;
-            deskryptorBlokady = -1;
-            probaBlokady.clear();
-            usunWolny(fd);
+        if (trzymana()) {
+            oddaj();
         } else {
             int fd = -1;
             if (sprobuj(false, fd) == Stan::Wolna && fd >= 0) usunWolny(fd);

@@ -6,7 +6,10 @@
 // holds it. The kernel frees it when the holder ends, however it ends; a file left behind
 // carries no lock and is removed by the next call of any mode. The file is opened as the
 // other shared files beside the database are (OtworzPlikWspolny, WzorObokBazy): no link
-// followed, a regular file only, made with the database's access for its group.
+// followed, a regular file only, made with the database's access for its group. The lock
+// counts only while the name names the file locked (StrazBlokad): a holder whose file another
+// user removed or replaced takes its lock again on the file named now, a take settles before
+// it counts, and a check that finds the lock free looks again after the settling.
 #include <QString>
 
 namespace klient::przelewy {

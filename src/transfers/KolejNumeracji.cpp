@@ -1,6 +1,7 @@
 #include "transfers/KolejNumeracji.h"
 
 #include "common/base/PlikWspolny.h"
+#include "common/base/StrazBlokad.h"
 
 #include <QFile>
 
@@ -145,24 +146,31 @@ KolejNumeracji::KolejNumeracji(const QString& sciezkaBazy, int limitMs, int rodz
 #ifdef F_OFD_SETLKW
     if (sciezkaBazy.isEmpty() || rodzaj < 0 || rodzaj > 255) return;
     const QByteArray baza = QFile::encodeName(sciezkaBazy);
+    const QByteArray nazwa = baza + ".numery";
     // A file made here takes the database's mode and group.
     struct stat sBazy {};
     const bool jestBaza = ::stat(baza.constData(), &sBazy) == 0;
-    plik_ = OtworzPlikWspolny(baza + ".numery", O_RDWR, TworzeniePliku::GdyBrak, jestBaza ? (sBazy.st_mode & 0666) : 0600,
-                              jestBaza ? sBazy.st_gid : static_cast<gid_t>(-1));
-    if (plik_ < 0) return;
     const qint64 termin = zegarMs() + (limitMs > 0 ? limitMs : 0);
-    std::uint64_t bilet = 0;
-    if (!wezBilet(plik_, termin, rodzaj, bilet)) return;
-    // Every terminal of an earlier ticket holds its byte until its turn is over (or it gave
-    // up): the turn comes when none of those bytes is held.
-    wzieta_ = bilet == 0 || zablokuj(plik_, bajtBiletu(0), termin, static_cast<off_t>(bilet));
-    if (wzieta_ && bilet > 0) zwolnij(plik_, bajtBiletu(0), static_cast<off_t>(bilet));
-    bilet_ = bilet;
-    if (!wzieta_) {
-        // Given up: the ticket's byte goes at once, so that no one takes a number for it.
+    // A turn counts only on the file the name still names: one removed or replaced while this
+    // terminal waited holds nobody back, and the turn is taken again on the file named now.
+    for (int przejscie = 0; przejscie < PrzejsciaPlikuWspolnego; ++przejscie) {
+        plik_ = OtworzPlikWspolny(nazwa, O_RDWR, TworzeniePliku::GdyBrak, jestBaza ? (sBazy.st_mode & 0666) : 0600,
+                                  jestBaza ? sBazy.st_gid : static_cast<gid_t>(-1));
+        if (plik_ < 0) return;
+        std::uint64_t bilet = 0;
+        // Every terminal of an earlier ticket holds its byte until its turn is over (or it gave
+        // up): the turn comes when none of those bytes is held.
+        wzieta_ = wezBilet(plik_, termin, rodzaj, bilet) &&
+                  (bilet == 0 || zablokuj(plik_, bajtBiletu(0), termin, static_cast<off_t>(bilet)));
+        if (wzieta_ && bilet > 0) zwolnij(plik_, bajtBiletu(0), static_cast<off_t>(bilet));
+        bilet_ = bilet;
+        if (wzieta_ && NazwaWskazuje(nazwa, plik_)) return;
+        // Given up, or on a file without its name: the ticket's byte goes at once, so that no
+        // one takes a number for it.
         ::close(plik_);
         plik_ = -1;
+        if (!wzieta_) return;
+        wzieta_ = false;
     }
 #else
     (void)sciezkaBazy;

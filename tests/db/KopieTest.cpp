@@ -490,7 +490,8 @@ TEST_F(KopieTest, SomethingAtThePreviousDatabasesNameIsRemovedOrNamed) {
         ASSERT_EQ(teksty().size(), 1);
         EXPECT_TRUE(teksty().first().startsWith(QStringLiteral("Modyfikacje kompaktowanie  klient\r\n")));
         EXPECT_TRUE(teksty().first().contains(poprzednia + QStringLiteral(" "))) << teksty().first().toStdString();
-        EXPECT_TRUE(teksty().first().contains(QStringLiteral("Usuń go"))) << teksty().first().toStdString();
+        EXPECT_TRUE(teksty().first().contains(r == Podrzucony::Katalog ? QStringLiteral("Przenieś go na bok") : QStringLiteral("Usuń go")))
+            << teksty().first().toStdString();
         EXPECT_TRUE(dziennik.isEmpty());
         struct stat po {};
         ASSERT_EQ(::stat(baza.constData(), &po), 0);

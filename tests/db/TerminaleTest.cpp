@@ -326,7 +326,8 @@ TEST_F(TerminaleTest, PresenceFileThatIsNotARegularFileIsRefusedWithoutTouchingW
         const QString tekst = teksty().first();
         EXPECT_TRUE(tekst.startsWith(PlikTerminali + QStringLiteral("  klient\r\n"))) << tekst.toStdString();
         EXPECT_TRUE(tekst.contains(plik + QStringLiteral(" nie jest zwykłym plikiem"))) << tekst.toStdString();
-        EXPECT_TRUE(tekst.contains(QStringLiteral("Usuń go"))) << tekst.toStdString();
+        EXPECT_TRUE(tekst.contains(r == Podrzucony::Katalog ? QStringLiteral("mv %1 %1.stary").arg(plik) : QStringLiteral("Usuń go")))
+            << tekst.toStdString();
         EXPECT_FALSE(Env().polaczona());
         klucz.sprawdz();
         klucz.usun();

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace klient;
 using namespace klient::test;
 using namespace klient::wyciagi;
@@ -156,7 +158,8 @@ TEST_F(PlikiWyciagowTest, MT940WiekszyNizPorcjaDatowanyOstatniaOperacja) {
 // order of the rounds, and a cut back to a piece drops the replacements from there on. The
 // same with the replacements past their memory in the work file, put in a portion at a time
 // (one replacement each, or lines where there were none with a piece gone in one portion,
-// the next one's place moved by both).
+// the next one's place moved by both); the work file then holds only the replacements that
+// stand, a piece's earlier ones and those cut away giving their room back.
 TEST(WyjscieWyciaguTest, KazdyKawalekMaSwojeOstatnieLinie) {
     struct Runda {
         int kawalek;         // read again
@@ -177,6 +180,10 @@ TEST(WyjscieWyciaguTest, KazdyKawalekMaSwojeOstatnieLinie) {
         {"cut at the last piece", {{3, "B2"}, {2, ""}, {4, "C2"}}, 4, "A B2 E Z"},
         {"lines where there were none, a piece gone, one longer", {{1, "XX"}, {3, ""}, {4, "C22"}}, -1, "A XX C22 Z"},
         {"the same, cut at the last piece", {{1, "XX"}, {3, ""}, {4, "C22"}}, 4, "A XX E Z"},
+        {"one piece again and again, longer and shorter, then cut before it",
+         {{3, "B22222"}, {4, "C2"}, {3, "B3"}, {3, "B4444444"}, {4, "C3"}, {3, "B5"}}, 3, "A E Z"},
+        {"one piece again and again between two others that stay", {{1, "X1"}, {3, "B22222"}, {4, "C2"}, {3, "B3"}, {3, "B444"}},
+         -1, "A X1 B444 C2 Z"},
     };
     const QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -205,6 +212,18 @@ TEST(WyjscieWyciaguTest, KazdyKawalekMaSwojeOstatnieLinie) {
                 out.cofnijDo(granice[static_cast<std::size_t>(p.ciecie)]);
                 out.linia(QStringLiteral("E"));
             }
+            // The work file holds the replacements that stand, and nothing of those replaced
+            // again or cut away.
+            std::map<std::size_t, qint64> stoja;
+            for (const Runda& r : p.rundy) {
+                const auto k = static_cast<std::size_t>(r.kawalek);
+                if (p.ciecie < 0 || granice[k] < granice[static_cast<std::size_t>(p.ciecie)])
+                    stoja[k] = *r.linie ? qint64(qstrlen(r.linie)) + 2 : 0;
+            }
+            qint64 bajtyStojacych = 0;
+            for (const auto& [k, n] : stoja) bajtyStojacych += n;
+            if (bajty == 1) EXPECT_EQ(out.dlugoscRoboczego(), bajtyStojacych);
+            else EXPECT_LE(out.dlugoscRoboczego() * 4, bajtyStojacych * 5);
             out.linia(QStringLiteral("Z"));
             ZatwierdzZapis(plik, out);
             QFile f(cel);

@@ -4,6 +4,7 @@
 #include "TestEnv.h"
 
 #include "common/base/Lorq32.h"
+#include "common/base/StrazBlokad.h"
 #include "common/base/ZapisPliku.h"
 #include "db/PunktPrzerwania.h"
 
@@ -35,6 +36,8 @@ int main(int argc, char** argv) {
     klient::lorq32::pominPauzy();
     klient::db::przerwijW(qgetenv("KLIENT_PRZERWIJ_W"));
     klient::awariaZapisuW(qgetenv("KLIENT_AWARIA_ZAPISU"));
+    // No watch over the locks' names, and no settling wait: a test forces both moments.
+    klient::UstawUstalenieBlokadyMs(0);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new klient::test::TestEnv);
     QCoreApplication* app = klient::test::utworzAplikacje(argc, argv);

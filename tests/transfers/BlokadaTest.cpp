@@ -249,7 +249,9 @@ TEST_F(Blokada, PolecenieMowiDlaczegoNieWzieloBlokady) {
         const QString tekst = dialogi.teksty().first();
         EXPECT_TRUE(tekst.startsWith(QStringLiteral("Przelewy JestTransmisja   klient\r\n"))) << tekst.toStdString();
         EXPECT_TRUE(tekst.contains(plik + QStringLiteral(" nie jest zwykłym plikiem"))) << tekst.toStdString();
-        EXPECT_TRUE(tekst.contains(QStringLiteral("Usuń go"))) << tekst.toStdString();
+        // A folder, which may hold others' files, is moved aside; anything else removed.
+        EXPECT_TRUE(tekst.contains(r == Podrzucony::Katalog ? QStringLiteral("mv %1 %1.stary").arg(plik) : QStringLiteral("Usuń go")))
+            << tekst.toStdString();
         cudzy.sprawdz();
         cudzy.usun();
     }

@@ -13,6 +13,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,6 +53,15 @@ bool tylkoZwykly(int& plik, struct stat& s) {
     }
     ::fcntl(plik, F_SETFL, ::fcntl(plik, F_GETFL) & ~O_NONBLOCK);
     return true;
+}
+
+// The name of the user `uid`; the number when it has none.
+QString nazwaUzytkownika(uid_t uid) {
+    struct passwd p {};
+    struct passwd* wynik = nullptr;
+    char bufor[4096];
+    if (::getpwuid_r(uid, &p, bufor, sizeof bufor, &wynik) == 0 && wynik) return QString::fromLocal8Bit(p.pw_name);
+    return QString::number(uid);
 }
 
 } // namespace
@@ -130,10 +140,18 @@ QString OpisBleduPlikuWspolnego(const QString& sciezka, int blad, const QString&
     const QString katalog = QFileInfo(sciezka).absolutePath();
     struct stat s {};
     const bool jest = ::lstat(QFile::encodeName(sciezka).constData(), &s) == 0;
-    if (blad == NieZwyklyPlik || nieZwykly(blad) || (jest && !S_ISREG(s.st_mode)))
+    if (blad == NieZwyklyPlik || nieZwykly(blad) || (jest && !S_ISREG(s.st_mode))) {
+        // A folder may hold files of others, which stop its removal: it is moved aside, which
+        // a rename within the folder allows.
+        if (jest && S_ISDIR(s.st_mode))
+            return QStringLiteral("Plik %1 nie jest zwykłym plikiem (jest katalogiem użytkownika %2), więc nie zostanie "
+                                  "użyty.\r\nPrzenieś go na bok w tym samym katalogu (mv %1 %1.stary) albo poproś o to "
+                                  "użytkownika %2; program utworzy plik na nowo.")
+                .arg(sciezka, nazwaUzytkownika(s.st_uid));
         return QStringLiteral("Plik %1 nie jest zwykłym plikiem (jest dowiązaniem, katalogiem lub innym obiektem), "
                               "więc nie zostanie użyty.\r\nUsuń go; program utworzy go na nowo.")
             .arg(sciezka);
+    }
     const QString grupa = grupaPliku(wzorGrupy);
     if (blad == EROFS)
         return QStringLiteral("Nie można zapisać pliku %1: katalog %2 jest tylko do odczytu.").arg(sciezka, katalog);
