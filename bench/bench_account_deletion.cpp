@@ -8,7 +8,7 @@
 //   jedna-podloga  the same one transaction on the copy without triggers.
 //
 //   bench_account_deletion [operations of the account = 1000000] [pairs = 1]
-//                          [cases = program,podloga,jedna,jedna-podloga]
+//                          [cases = program,podloga,jedna,jedna-podloga] [rows of a portion = by time]
 //
 // The account has `operations` rows, 500 a day; ten others a hundredth as many each. Every
 // run takes a fresh copy of its database; the rows left in Wyciagi are compared between
@@ -229,6 +229,7 @@ void bezStempli(db::Polaczenie& p) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const bench::Argumenty a(argc, argv, 1000000, 1, "program,podloga,jedna,jedna-podloga");
+    if (argc > 4) db::ustawPorcjeZapisu(std::atoi(argv[4]));
     Bazy b;
     const auto t = std::chrono::steady_clock::now();
     przygotuj(b, a.operacji);
