@@ -302,12 +302,13 @@ void frmListaRachunkow::cmdDelete_Click() {
     if (MsgBox(QStringLiteral("Usunąć rachunek \n") + rachunek, Przyciski::TakNie, Ikona::Pytanie) != Odpowiedz::Tak)
         return;
     const qint64 nrRach = rs_.liczba(QStringLiteral("NrRach"));
-    // A large history goes in portions for a while: the busy cursor until the last one.
-    if (zObsluga(kTytul, [&] {
-            KlepsydraWZakresie klepsydra;
-            UsunRachunek(db::Env().dbBaza(), rachunek, nrRach);
-        }))
-        OdswiezListe();
+    // A large history goes in portions for a while: the busy cursor until the last one. The
+    // list is read again also after a failure there: the account's row is gone by then.
+    zObsluga(kTytul, [&] {
+        KlepsydraWZakresie klepsydra;
+        UsunRachunek(db::Env().dbBaza(), rachunek, nrRach);
+    });
+    OdswiezListe();
 }
 
 void frmListaRachunkow::cmdOperatorzy_Click() {
