@@ -8,6 +8,7 @@
 #include "db/Schemat.h"
 #include "db/ZalozBaze.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -42,6 +43,21 @@ inline void nowaBazaWspolna(const QString& katalog) {
     }
     db::Env().ustawBaze(plik, "klucz");
     G().KatalogProgramu = katalog;
+}
+
+// `ile` booked operations of account `nrRach` (number `rachunek`), `naDzien` a day from
+// `od`, in one statement.
+inline void wstawHistorie(db::Polaczenie& p, qint64 nrRach, const QString& rachunek, int ile, int naDzien,
+                          QDate od = QDate(2020, 1, 1)) {
+    p.wykonaj(QStringLiteral(
+                  "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?1) "
+                  "INSERT INTO Wyciagi (NrRach, Rachunek, Kwota, Waluta, Saldo, Odsetki_MA, Odsetki_WN, Prowizja, "
+                  "Nazwa_nadawcy_1, Tytul_1, Tytul_2, Rachunek_odbiorcy, Data_ksiegowania, Data_waluty, Numer_transmisji, "
+                  "Numer_dokumentu, Numer_zbiorowki, Typ_operacji, Przekroj) "
+                  "SELECT ?2, ?3, i * 100, 'PLN', i * 1000, 0, 0, 0, 'PRZEDSIEBIORSTWO HANDLOWE', 'FAKTURA ' || i, "
+                  "'ZAPLATA', '77102010260000042270207777', date(?4, '+' || (i / ?5) || ' days'), "
+                  "date(?4, '+' || (i / ?5) || ' days'), 1, 'D' || i, '0000000000', 11, 'A' FROM n"),
+              {ile, nrRach, rachunek, od.toString(Qt::ISODate), naDzien});
 }
 
 // An operator with rights 1 to 25 all given or all refused.

@@ -14,10 +14,21 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <vector>
 
 namespace klient::bench {
+
+// The arguments of a comparison of paths: [rows = operacji] [pairs = par] [cases = przypadki,
+// comma-separated], each with its default where it is not given.
+struct Argumenty {
+    int operacji, par;
+    QStringList przypadki;
+    Argumenty(int argc, char** argv, int operacjiDomyslnie, int parDomyslnie, const char* przypadkiDomyslnie)
+        : operacji(argc > 1 ? std::atoi(argv[1]) : operacjiDomyslnie), par(argc > 2 ? std::atoi(argv[2]) : parDomyslnie),
+          przypadki(QString::fromLatin1(argc > 3 ? argv[3] : przypadkiDomyslnie).split(QLatin1Char(','))) {}
+};
 
 inline double sekundyOd(std::chrono::steady_clock::time_point od) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - od).count();

@@ -58,19 +58,6 @@ void zapiszPlik(const QString& sciezka, const QByteArray& tresc) {
     f.write(tresc);
 }
 
-// `ile` operations of account `nrRach`, `naDzien` a day from kPoczatek, in one statement.
-void wstawHistorie(db::Polaczenie& p, qint64 nrRach, int ile, int naDzien) {
-    p.wykonaj(QStringLiteral(
-                  "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?1) "
-                  "INSERT INTO Wyciagi (NrRach, Rachunek, Kwota, Waluta, Saldo, Odsetki_MA, Odsetki_WN, Prowizja, "
-                  "Nazwa_nadawcy_1, Tytul_1, Tytul_2, Rachunek_odbiorcy, Data_ksiegowania, Data_waluty, Numer_transmisji, "
-                  "Numer_dokumentu, Numer_zbiorowki, Typ_operacji, Przekroj) "
-                  "SELECT ?2, ?3, i * 100, 'PLN', i * 1000, 0, 0, 0, 'PRZEDSIEBIORSTWO HANDLOWE', 'FAKTURA ' || i, "
-                  "'ZAPLATA', '77102010260000042270207777', date(?4, '+' || (i / ?5) || ' days'), "
-                  "date(?4, '+' || (i / ?5) || ' days'), 1, 'D' || i, '0000000000', 11, 'A' FROM n"),
-              {ile, nrRach, QLatin1String(kRachunek), kPoczatek.toString(Qt::ISODate), naDzien});
-}
-
 struct Bazy {
     QTemporaryDir katalog;
     QString nowa, podloga, dawna;   // the current schema; no triggers; the stamps' first triggers
@@ -106,8 +93,8 @@ void przygotuj(Bazy& b, int operacji) {
         {
             db::Transakcja t(p);
             zwrotne::AktualizujSaldaIban(s, b.plikRachunkow);
-            wstawHistorie(p, 1, operacji, 500);
-            for (int r = 1001; r <= 1010; ++r) wstawHistorie(p, r, operacji / 100, 5);
+            bench::wstawHistorie(p, 1, QLatin1String(kRachunek), operacji, 500, kPoczatek);
+            for (int r = 1001; r <= 1010; ++r) bench::wstawHistorie(p, r, QLatin1String(kRachunek), operacji / 100, 5, kPoczatek);
             t.zatwierdz();
         }
         zapiszPlik(b.plikRachunkow, liniaRachunku(2));
@@ -204,10 +191,8 @@ void porownaj(const Bazy& b, const Przypadek& c, int par) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const int operacji = argc > 1 ? std::atoi(argv[1]) : 1000000;
-    const int par = argc > 2 ? std::atoi(argv[2]) : 3;
-    const QString przypadki =
-        argc > 3 ? QString::fromLatin1(argv[3]) : QStringLiteral("ksiegowanie,przeniesienie,redukcja,redukcja-dnia");
+    const bench::Argumenty a(argc, argv, 1000000, 3, "ksiegowanie,przeniesienie,redukcja,redukcja-dnia");
+    const int operacji = a.operacji;
     Bazy b;
     const auto t = std::chrono::steady_clock::now();
     przygotuj(b, operacji);
@@ -245,6 +230,6 @@ int main(int argc, char** argv) {
         {"redukcja-dnia", redukcja(b.pierwszyDzien), redukcjaPlain(b.pierwszyDzien), redukcjaPlain(b.pierwszyDzien)},
     };
     for (const Przypadek& c : wszystkie)
-        if (przypadki.split(QLatin1Char(',')).contains(QLatin1String(c.nazwa))) porownaj(b, c, par);
+        if (a.przypadki.contains(QLatin1String(c.nazwa))) porownaj(b, c, a.par);
     return 0;
 }

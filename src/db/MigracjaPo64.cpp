@@ -330,6 +330,13 @@ const std::vector<Krok>& krokiPo64() {
          }},
         {121, 121, 122, Tryb::Zwykly, Krok121},
         {122, 122, 123, Tryb::Zwykly, Krok122},
+        // The accounts whose booked operations are still being deleted, in portions, with
+        // the highest counter of Wyciagi when their deletion began (db::UsuwanieHistorii).
+        {123, 123, 124, Tryb::Zwykly,
+         [](Przebieg& r) {
+             r.tabela("RachunkiUsuwane", {tekst("Rachunek", 35), calk("DoNumeru", true)});
+             r.indeks("RachunkiUsuwane", "Rachunek", {"Rachunek"}, true);
+         }},
     };
     return kroki;
 }

@@ -16,6 +16,7 @@
 #include "common/base/Dialogs.h"
 #include "common/base/Formatowanie.h"
 #include "common/base/Globalne.h"
+#include "common/base/Kursor.h"
 #include "common/base/ObslugaBledu.h"
 #include "db/EnvTQ.h"
 #include "db/Recordset.h"
@@ -301,7 +302,13 @@ void frmListaRachunkow::cmdDelete_Click() {
     if (MsgBox(QStringLiteral("Usunąć rachunek \n") + rachunek, Przyciski::TakNie, Ikona::Pytanie) != Odpowiedz::Tak)
         return;
     const qint64 nrRach = rs_.liczba(QStringLiteral("NrRach"));
-    if (zObsluga(kTytul, [&] { UsunRachunek(db::Env().dbBaza(), rachunek, nrRach); })) OdswiezListe();
+    // A large history goes in portions for a while: the busy cursor until the last one. The
+    // list is read again also after a failure there: the account's row is gone by then.
+    zObsluga(kTytul, [&] {
+        KlepsydraWZakresie klepsydra;
+        UsunRachunek(db::Env().dbBaza(), rachunek, nrRach);
+    });
+    OdswiezListe();
 }
 
 void frmListaRachunkow::cmdOperatorzy_Click() {

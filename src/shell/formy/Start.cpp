@@ -10,10 +10,12 @@
 #include "common/base/Globalne.h"
 #include "common/base/Instalacja.h"
 #include "common/base/Kursor.h"
+#include "common/base/ObslugaBledu.h"
 #include "db/EnvTQ.h"
 #include "db/Kopie.h"
 #include "db/OtworzBaze.h"
 #include "db/Redukcja.h"
+#include "db/UsuwanieHistorii.h"
 #include "shell/Aktualizacja.h"
 #include "shell/PlikiWlasne.h"
 #include "shell/formy/GlowneOkno.h"
@@ -136,9 +138,17 @@ bool Main(const QString& argument) {
     if (g.NumerKopii != 0) db::KopiaBazy(&CzytajParametr);
     if (g.CzasAutoredukcji != 0) db::Autoredukcja(&CzytajParametr, DoDziennikaFn());
 
-    // 7. The shared connection.
+    // 7. The shared connection; the history of an account whose deletion a stopped program
+    // left unfinished (on any terminal) is deleted to its end.
     Klepsydra();
     if (!db::Env().polaczona()) db::Env().otworz();
+    try {
+        db::DokonczUsuwanieHistorii(db::Env().dbBaza());
+    } catch (...) {
+        KursorNormalny();
+        ObslugaBledu(QStringLiteral("Rachunki"), std::current_exception());
+        Klepsydra();
+    }
 
     // 8. Login; the program ends when nobody logged in.
     {

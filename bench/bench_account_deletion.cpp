@@ -1,0 +1,259 @@
+// An account's deletion (UsunRachunek) with a large history, while another terminal takes
+// a transfer number and saves a transfer every 50 ms, beside:
+//   podloga        the same path's work without the stamps: the same first transaction and
+//                  the same portions (sized by their own time) on a copy whose Wyciagi has
+//                  no triggers, writing no stamp;
+//   jedna          the deletion as it was, in one transaction, every row stamped by the
+//                  delete trigger;
+//   jedna-podloga  the same one transaction on the copy without triggers.
+//
+//   bench_account_deletion [operations of the account = 1000000] [pairs = 1]
+//                          [cases = program,podloga,jedna,jedna-podloga] [rows of a portion = by time]
+//
+// The account has `operations` rows, 500 a day; ten others a hundredth as many each. Every
+// run takes a fresh copy of its database; the rows left in Wyciagi are compared between
+// the program and each other way. Printed for each run: wall and CPU seconds, the other
+// terminal's steps, their median and longest time, those over 1 s, and its failures.
+#include "accounts/UsuniecieRachunku.h"
+#include "common/Dziennik.h"
+#include "db/EnvTQ.h"
+#include "db/PorcjeZapisu.h"
+#include "db/PunktPrzerwania.h"
+#include "db/Transakcja.h"
+#include "db/UsuwanieHistorii.h"
+#include "transfers/Numeracja.h"
+#include "NowaBaza.h"
+#include "Porownanie.h"
+#include "Terminal.h"
+#include "WstawWiersz.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
+#include <functional>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+using namespace klient;
+
+namespace {
+
+constexpr const char* kRachunek = "11102010260000042270201111";
+
+void rachunek(db::Polaczenie& p, qint64 nrRach, const QString& numer) {
+    test::WstawWiersz(p, QStringLiteral("Rachunki"),
+                      {{"NrRach", nrRach}, {"Rachunek", numer}, {"Identyfikator", QStringLiteral("R%1").arg(nrRach)},
+                       {"Waluta", QStringLiteral("PLN")}, {"Modul", QStringLiteral("R")}});
+    test::WstawWiersz(p, QStringLiteral("RachunkiDostepne"), {{"NrRach", nrRach}, {"Numer", 1}});
+}
+
+struct Bazy {
+    QTemporaryDir katalog;
+    QString nowa, podloga;
+    QString sciezka(const QString& n) const { return katalog.path() + QLatin1Char('/') + n; }
+};
+
+void przygotuj(Bazy& b, int operacji) {
+    b.nowa = b.sciezka(QStringLiteral("baza.db"));
+    b.podloga = b.sciezka(QStringLiteral("podloga.db"));
+    {
+        db::Polaczenie p;
+        bench::nowaBaza(p, b.nowa);
+        db::Transakcja t(p);
+        p.wykonaj(QStringLiteral("INSERT INTO Ostatni_Nr_Przelewu (Przelew, Zlecenie, Kontrahent) VALUES (0, 0, 0)"));
+        rachunek(p, 1, QLatin1String(kRachunek));
+        bench::wstawHistorie(p, 1, QLatin1String(kRachunek), operacji, 500);
+        for (int r = 1001; r <= 1010; ++r) {
+            const QString numer = QStringLiteral("2210201026000004227020%1").arg(r);
+            rachunek(p, r, numer);
+            bench::wstawHistorie(p, r, numer, operacji / 100, 5);
+        }
+        t.zatwierdz();
+    }
+    QFile::copy(b.nowa, b.podloga);
+    db::Polaczenie p;
+    p.otworz(b.podloga, "klucz");
+    bench::bezWyzwalaczy(p, QStringLiteral("Wyciagi"));
+}
+
+// The other terminal, in a process of its own: a transfer number, then a transfer saved in
+// a transaction of its own, every 50 ms until `stop` is readable. Writes the microseconds
+// of each step (0 before a failed one).
+int terminal(const QString& plik, const QString& wyjscie, int stop, int gotowy) {
+    bench::Terminal t(plik, wyjscie);
+    if (!t.otwarty()) return 2;
+    (void)::write(gotowy, "g", 1);
+    ::fcntl(stop, F_SETFL, O_NONBLOCK);
+    char c;
+    while (::read(stop, &c, 1) < 0) {
+        const qint64 t0 = bench::mikrosekundy();
+        bool zrobiony = false;
+        try {
+            const int n = przelewy::DajNumerPrzelewu(t.p);
+            if (n > 0) {
+                db::wTransakcji(t.p, [&] {
+                    test::WstawWiersz(t.p, QStringLiteral("Przelewy"),
+                                      {{"Numer_przelewu", n}, {"NrRach", 1001}, {"Kwota", 100},
+                                       {"Tytul_1", QStringLiteral("FAKTURA %1").arg(n)}});
+                });
+                zrobiony = true;
+            }
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "terminal: %s\n", e.what());
+        }
+        t.out << (zrobiony ? "" : "0 ") << (bench::mikrosekundy() - t0) << '\n';
+        t.out.flush();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return 0;
+}
+
+struct Wynik {
+    double sciana = 0, cpu = 0;
+    std::vector<double> kroki;   // the other terminal's steps, ms
+    int bledy = 0;
+    int porcji = 0;   // the portions committed
+    QByteArray wiersze;
+};
+
+Wynik przebieg(const Bazy& b, const QString& wzor, const std::function<void(db::Polaczenie&)>& praca) {
+    const QString katalog = b.sciezka(QStringLiteral("przebieg"));
+    QDir(katalog).removeRecursively();
+    QDir().mkpath(katalog);
+    const QString plik = katalog + QStringLiteral("/tqklient.mdb");
+    QFile::copy(wzor, plik);
+    const QString wyjscie = katalog + QStringLiteral("/terminal.txt");
+    int stop[2], gotowy[2];
+    if (::pipe(stop) != 0 || ::pipe(gotowy) != 0) std::exit(3);
+    std::fflush(stdout);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(stop[1]);
+        _exit(terminal(plik, wyjscie, stop[0], gotowy[1]));
+    }
+    ::close(stop[0]);
+    char c;
+    (void)::read(gotowy[0], &c, 1);
+    Wynik w;
+    {
+        db::Env().ustawBaze(plik, "klucz");
+        G().KatalogProgramu = katalog;
+        db::Polaczenie& p = db::Env().dbBaza();
+        p.wartosc(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        db::ustawAkcjePunktu("porcja-zapisu-zatwierdzona", [&w] { ++w.porcji; });
+        const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = bench::czasCpu();
+        praca(p);
+        w.cpu = bench::czasCpu() - c0;
+        w.sciana = bench::sekundyOd(t0);
+        db::ustawAkcjePunktu("porcja-zapisu-zatwierdzona", {});
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        (void)::write(stop[1], "s", 1);
+        int stan = 0;
+        ::waitpid(pid, &stan, 0);
+        w.wiersze = bench::odciskWierszy(p, QStringLiteral("SELECT * FROM Wyciagi ORDER BY Numer"));
+        db::Env().reset();
+    }
+    for (int f : {stop[1], gotowy[0], gotowy[1]}) ::close(f);
+    QFile f(wyjscie);
+    if (f.open(QIODevice::ReadOnly))
+        for (const QByteArray& linia : f.readAll().split('\n')) {
+            if (linia.isEmpty()) continue;
+            const QList<QByteArray> pola = linia.split(' ');
+            if (pola.size() == 2) ++w.bledy;
+            w.kroki.push_back(pola.last().toDouble() / 1000.0);
+        }
+    QDir(katalog).removeRecursively();
+    return w;
+}
+
+void drukuj(const char* nazwa, const Wynik& w) {
+    std::vector<double> k = w.kroki;
+    std::sort(k.begin(), k.end());
+    double obciazenie = 0;
+    ::getloadavg(&obciazenie, 1);
+    std::printf("%-14s obciazenie %5.1f  %7.2f s (cpu %7.2f)  porcji %4d  krokow %4zu, mediana %7.1f ms, 90%% %7.1f ms, "
+                "najdluzej %8.1f ms, ponad 1 s %ld, bledy %d\n",
+                nazwa, obciazenie, w.sciana, w.cpu, w.porcji, k.size(), k.empty() ? 0.0 : bench::mediana(k),
+                k.empty() ? 0.0 : k[k.size() * 9 / 10], k.empty() ? 0.0 : k.back(),
+                static_cast<long>(k.end() - std::upper_bound(k.begin(), k.end(), 1000.0)), w.bledy);
+    std::fflush(stdout);
+}
+
+// The account's deletion as it was: one transaction.
+void jednaTransakcja(db::Polaczenie& p) {
+    const QVariantList r{QLatin1String(kRachunek)};
+    db::Transakcja t(p);
+    p.wykonaj(QStringLiteral("DELETE FROM Wyciagi WHERE Rachunek = ?"), r);
+    p.wykonaj(QStringLiteral("DELETE FROM Biezace WHERE Rachunek = ?"), r);
+    p.wykonaj(QStringLiteral("DELETE FROM RachunkiDostepne WHERE NrRach = 1"));
+    p.wykonaj(QStringLiteral("DELETE FROM Rachunki WHERE NrRach = 1"));
+    Do_Dziennika(QStringLiteral("Usunięcie rachunku ") + QLatin1String(kRachunek));
+    t.zatwierdz();
+}
+
+// The program's path without its stamps: its first transaction, then the same portions
+// deleting the rows with a plain statement.
+void bezStempli(db::Polaczenie& p) {
+    const QString r = QLatin1String(kRachunek);
+    {
+        db::Transakcja t(p);
+        Do_Dziennika(QStringLiteral("Usunięcie rachunku ") + r);
+        db::OznaczHistorieDoUsuniecia(p, r);
+        p.wykonaj(QStringLiteral("DELETE FROM Biezace WHERE Rachunek = ?"), {r});
+        p.wykonaj(QStringLiteral("DELETE FROM RachunkiDostepne WHERE NrRach = 1"));
+        p.wykonaj(QStringLiteral("DELETE FROM Rachunki WHERE NrRach = 1"));
+        t.zatwierdz();
+    }
+    db::WPorcjach(p, [&](int wierszy) {
+        const QVariant doNumeru = p.wartosc(QStringLiteral("SELECT DoNumeru FROM RachunkiUsuwane WHERE Rachunek = ?"), {r});
+        const int usuniete = p.wykonaj(QStringLiteral("DELETE FROM Wyciagi WHERE Numer IN (SELECT Numer FROM Wyciagi "
+                                                      "WHERE Rachunek = ?1 AND +Numer <= ?2 LIMIT ?3)"),
+                                       {r, doNumeru, wierszy});
+        if (usuniete == wierszy) return true;
+        p.wykonaj(QStringLiteral("DELETE FROM RachunkiUsuwane WHERE Rachunek = ?"), {r});
+        return false;
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const bench::Argumenty a(argc, argv, 1000000, 1, "program,podloga,jedna,jedna-podloga");
+    if (argc > 4) db::ustawPorcjeZapisu(std::atoi(argv[4]));
+    Bazy b;
+    const auto t = std::chrono::steady_clock::now();
+    przygotuj(b, a.operacji);
+    std::printf("rachunek z %d operacjami (i %d innych), przygotowany w %.1f s\n", a.operacji, a.operacji / 10,
+                bench::sekundyOd(t));
+    struct Przypadek {
+        const char* nazwa;
+        const QString& wzor;
+        std::function<void(db::Polaczenie&)> praca;
+    };
+    const Przypadek wszystkie[] = {
+        {"program", b.nowa, [](db::Polaczenie& p) { rachunki::UsunRachunek(p, QLatin1String(kRachunek), 1); }},
+        {"podloga", b.podloga, bezStempli},
+        {"jedna", b.nowa, jednaTransakcja},
+        {"jedna-podloga", b.podloga, jednaTransakcja},
+    };
+    QByteArray wzorWierszy;
+    for (int i = 0; i < a.par; ++i)
+        for (const Przypadek& c : wszystkie) {
+            if (!a.przypadki.contains(QLatin1String(c.nazwa))) continue;
+            const Wynik w = przebieg(b, c.wzor, c.praca);
+            if (wzorWierszy.isEmpty()) wzorWierszy = w.wiersze;
+            if (w.wiersze != wzorWierszy) std::printf("%s: zostawil inne wiersze niz pierwszy przebieg\n", c.nazwa);
+            drukuj(c.nazwa, w);
+        }
+    return 0;
+}
