@@ -325,5 +325,37 @@ TEST_F(EdytorZlecenTest, TheAccountChooserOfANewOrderOpensOverTheList) {
     formy::ustawObslugeModalna({});
 }
 
+// The foreign counterparties' chooser opens centred on the window it belongs to, at the size it
+// keeps, wholly on the screen: for a new order, before the editor shows itself, over the list;
+// by "&Kontrahenci" over the editor.
+TEST_F(EdytorZlecenTest, TheCounterpartyChooserOpensCentredOnItsOwner) {
+    ModalneSkrypt modalne;
+    modalne.instaluj();
+    QList<QRect> wybory;
+    for (int i = 0; i < 2; ++i)
+        modalne.potem([&](QDialog& d) {
+            wybory << d.frameGeometry();
+            d.reject();
+        });
+    QWidget lista;
+    lista.setGeometry(120, 90, 760, 560);
+    lista.show();
+    okna.wyborKontrahenta = OknaEdytoraZlecen().wyborKontrahenta;
+    G().NowyRekord = true;
+    kolejka();
+    frmZlecenie okno(baza(), db::Env().rsdatZlecenia(), &lista, okna);
+    okno.show();
+    QApplication::processEvents();
+    nacisnijPrzycisk(okno, "cmdKontrahenci");
+    ASSERT_EQ(modalne.pokazane, (QStringList{"frmZagraniczniKontrahenci", "frmZagraniczniKontrahenci"}));
+    const QRect wlasciciele[] = {lista.frameGeometry(), okno.frameGeometry()};
+    for (int i = 0; i < 2; ++i) {
+        const QRect& w = wybory[i];
+        EXPECT_LE((w.center() - wlasciciele[i].center()).manhattanLength(), 2) << i << ": " << w.x() << "," << w.y();
+        EXPECT_TRUE(okno.screen()->availableGeometry().contains(w)) << i;
+    }
+    formy::ustawObslugeModalna({});
+}
+
 } // namespace
 } // namespace klient::test

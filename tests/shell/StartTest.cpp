@@ -172,7 +172,7 @@ TEST_F(StartTest, PierwszyStartBezDanychBankuKonczyProgram) {
 // The first start and the login typed from the keyboard alone: Enter moves on in the
 // boxes, and Enter on the focused OK presses it.
 TEST_F(StartTest, PierwszyStartILogowanieZKlawiatury) {
-    // No system user name to offer: the login opens on an empty name.
+    // No system user name to offer: the login proposes the only operator, the supervisor.
     installHost(std::make_unique<FixedHost>(QStringLiteral("STANOWISKO1"), QStringLiteral("192.0.2.10"), QString()));
     modalne.potem([](QDialog& d) {
         wpisz(d, QStringLiteral("Bank Testowy S.A."));
@@ -185,7 +185,13 @@ TEST_F(StartTest, PierwszyStartILogowanieZKlawiatury) {
         nacisnij(d, Qt::Key_Return);
     });
     modalne.potem([](QDialog& d) {
-        EXPECT_EQ(d.focusWidget(), d.findChild<QLineEdit*>(QStringLiteral("txtUserName")));
+        auto* nazwa = d.findChild<QLineEdit*>(QStringLiteral("txtUserName"));
+        EXPECT_EQ(nazwa->text(), QStringLiteral("Nadzorca"));
+        EXPECT_EQ(d.focusWidget(), d.findChild<QLineEdit*>(QStringLiteral("txtPassword")));
+        // Typed anew all the same, the name's Enter moves on to the password.
+        nacisnij(d, Qt::Key_Backtab);
+        ASSERT_EQ(d.focusWidget(), nazwa);
+        nazwa->selectAll();
         wpisz(d, QStringLiteral("Nadzorca"));
         nacisnij(d, Qt::Key_Return);
         wpisz(d, QStringLiteral("nadzorca"));
