@@ -162,6 +162,21 @@ TEST_F(StartTest, ArgumentWskazujeKatalogBazy) {
     EXPECT_FALSE(shell::frmMain::ustawieniaOkna().contains(QStringLiteral("Settings/MainLeft")));
 }
 
+// A folder named on the command line without a database (a network folder not mounted): Nie,
+// the default, ends the program saying so, naming the folder, and the folder stays empty.
+TEST_F(StartTest, ArgumentBezBazyINieKonczyProgramNieZostawiajacNic) {
+    const QString baza = katalog() + QStringLiteral("/siec");
+    QDir().mkpath(baza);
+    dialogi->odpowiedzi.push_back(Odpowiedz::Nie);
+    EXPECT_FALSE(shell::Main(baza));
+    ASSERT_EQ(dialogi->teksty().size(), 2);
+    EXPECT_TRUE(dialogi->teksty()[1].startsWith(QStringLiteral("Program kończy pracę bez bazy danych: w folderze ") + baza
+                                                 + QStringLiteral(" nie ma pliku tqklient.mdb.")))
+        << dialogi->teksty()[1].toStdString();
+    EXPECT_TRUE(QDir(baza).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(modalne.pokazane.isEmpty());
+}
+
 TEST_F(StartTest, PierwszyStartBezDanychBankuKonczyProgram) {
     modalne.anuluj();   // the bank-data dialog
     EXPECT_FALSE(shell::Main(QString()));
