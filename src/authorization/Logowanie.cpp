@@ -14,6 +14,18 @@ Logowanie::Wynik Logowanie::porazka(Wynik w, const QString& wpis) {
     return w;
 }
 
+Logowanie::Propozycja Logowanie::proponowanaNazwa(const QString& uzytkownik) {
+    db::Recordset& rs = env_.rsdatOperatorzy();
+    if (!rs.otwarty()) env_.datOperatorzy();
+    const QString nazwa = uzytkownik.trimmed();
+    if (rs.RecordCount() == 0) return {nazwa, false};
+    rs.MoveFirst();
+    if (rs.Find(QStringLiteral("Operator = ?"), {nazwa})) return {nazwa, true};
+    if (rs.RecordCount() > 1) return {nazwa, false};
+    rs.MoveFirst();
+    return {rs.tekst(QStringLiteral("Operator")).trimmed(), true};
+}
+
 Logowanie::Wynik Logowanie::probuj(const QString& nazwaWpisana, const QString& haslo) {
     db::Recordset& rs = env_.rsdatOperatorzy();
     if (!rs.otwarty()) env_.datOperatorzy();

@@ -21,6 +21,15 @@ public:
 
     explicit Logowanie(db::EnvTQ& env) : env_(env) {}
 
+    // The name the login proposes for the system user `uzytkownik`: that name when it is an
+    // operator's; else, where the only operator is one other (a new installation's
+    // supervisor), that operator's. `znany`: the name proposed is an operator's.
+    struct Propozycja {
+        QString nazwa;
+        bool znany = false;
+    };
+    Propozycja proponowanaNazwa(const QString& uzytkownik);
+
     // One attempt with what the operator typed (blanks around name and password do not
     // count). The first two failures are written to the journal; the third is not.
     // Throws what the database throws.

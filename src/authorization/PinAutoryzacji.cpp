@@ -40,23 +40,29 @@ OsobaPinu CzytajOsobePinu(db::Polaczenie& p, int numer) {
     return o;
 }
 
-bool SprawdzPinAutoryzacji(db::Polaczenie& p, const OsobaPinu& o, const QString& pin, bool pomijajPlik) {
+WynikPinu SprawdzPin(db::Polaczenie& p, const OsobaPinu& o, const QString& pin, bool pomijajPlik) {
     if (o.Nazwa.trimmed().isEmpty() || o.Typx.size() < DlugoscTypx) {
         MsgBox(QStringLiteral("Musisz usunąć tą osobę."));
-        return false;
+        return WynikPinu::Niemozliwy;
     }
-    if (pin.size() < o.Dlugosc_pinu) return false;
+    if (pin.size() < o.Dlugosc_pinu) return WynikPinu::Zly;
     const bool plik = G().TypAutoryzacji == 2;
     const ZgodnoscPinu z = PorownajPin(o.Typx, o.Dlugosc_pinu, wlasciciel(o), pin);
     if (z == ZgodnoscPinu::Niezgodny) {
-        if (plik) SprawdzPlikPin(o, pin, true);
-        return false;
+        // Without the file a wrong PIN is told as a right one is: the boxes never tell
+        // which PIN was right where the second factor is missing.
+        if (plik && SprawdzPlikPin(o, pin, true) == WynikPinu::Niemozliwy) return WynikPinu::Niemozliwy;
+        return WynikPinu::Zly;
     }
     if (z == ZgodnoscPinu::ZgodnyDawny)
         zapiszTypx(p, o.Numer, ZapisPinu(o.Typx.left(DlugoscSoli), wlasciciel(o), pin), o.Dlugosc_pinu);
-    if (!plik) return true;
-    if (pomijajPlik && Dzis() == G().DataAutoryzacjiZPlikiem) return true;
+    if (!plik) return WynikPinu::Zgodny;
+    if (pomijajPlik && Dzis() == G().DataAutoryzacjiZPlikiem) return WynikPinu::Zgodny;
     return SprawdzPlikPin(o, pin, false);
+}
+
+bool SprawdzPinAutoryzacji(db::Polaczenie& p, const OsobaPinu& o, const QString& pin, bool pomijajPlik) {
+    return SprawdzPin(p, o, pin, pomijajPlik) == WynikPinu::Zgodny;
 }
 
 void UstawPinOsoby(db::Polaczenie& p, int numer, const QString& pin, bool nowaOsoba) {

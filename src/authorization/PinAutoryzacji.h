@@ -21,7 +21,20 @@ struct OsobaPinu {
 // The person's row: that of the general set, else the first with the number.
 OsobaPinu CzytajOsobePinu(db::Polaczenie& p, int numer);
 
-// True when `pin` is the person's PIN and, in mode 2 ("Typ Autoryzacji" 2), the file check
+// What a PIN check comes to.
+enum class WynikPinu {
+    Zgodny,       // the PIN is the person's and, in mode 2, the file check passed
+    Zly,          // a wrong PIN (counted against the file in mode 2)
+    Niemozliwy,   // the check could not be made (no usable record, no readable file, the
+                  // file not rewritten): a box has said why, and it is no wrong PIN
+};
+
+// The PIN check. In mode 2 ("Typ Autoryzacji" 2) a file that is not found, or not
+// chosen in the file dialog, gives Niemozliwy for a right and a wrong PIN alike, with the
+// box naming where it was looked for; a wrong PIN then counts against nothing.
+WynikPinu SprawdzPin(db::Polaczenie& p, const OsobaPinu& o, const QString& pin, bool pomijajPlik);
+
+// True when SprawdzPin gives Zgodny: `pin` is the person's PIN and, in mode 2, the file check
 // passed. `pomijajPlik` skips the file check on the day file authorization was switched on
 // (G().DataAutoryzacjiZPlikiem). A row without a usable record: "Musisz usunąć tą osobę.",
 // false. A wrong PIN counts against the file in mode 2. A record of the older reversible

@@ -11,6 +11,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace klient::autoryzacja {
 
@@ -100,41 +105,75 @@ QString ZapiszPinAutoryzacji(const QString& pin, const QString& sciezka, const Q
     }
 }
 
+namespace {
+
+// Whether nothing is at the path. A file in a folder this user may not enter (another
+// user's home) is there, only not to be read.
+bool brakPliku(const QString& sciezka) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(sciezka).constData(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
+// The file dialog's title when the file is not where it is looked for.
+QString TytulWyboruPliku(const OsobaPinu& o, const QString& sciezka) {
+    return QStringLiteral("Wskaż plik pin.dat osoby ") + o.Nazwa.trimmed() + QStringLiteral(" (brak pliku ") + sciezka
+        + QLatin1Char(')');
+}
+
+// What is said when no file was found or chosen: where it was looked for, and what to do.
+QString BrakPlikuPin(const OsobaPinu& o, const QString& sciezka) {
+    return QStringLiteral("Autoryzacja niemożliwa - brak pliku ") + sciezka
+        + QStringLiteral("\r\nNie znaleziono pliku z kluczem do autoryzacji (pin.dat) osoby ") + o.Nazwa.trimmed()
+        + QStringLiteral(" na tym komputerze. Skopiuj go do folderu ") + QFileInfo(sciezka).absolutePath()
+        + QStringLiteral(" albo wskaż go przy podpisie (np. na nośniku wymiennym) i podpisz ponownie.");
+}
+
+} // namespace
+
 QString SciezkaPlikuPin(const QString& plik) {
     const QString katalog = plik.trimmed().isEmpty() ? G().KatalogAutoryzacji : plik.trimmed();
     return QDir(katalog).filePath(QStringLiteral("pin.dat"));
 }
 
-bool SprawdzPlikPin(const OsobaPinu& o, const QString& pin, bool liczenie) {
-    QString sciezka = SciezkaPlikuPin(o.Plik);
-    while (!QFile::exists(sciezka)) {
-        sciezka = dialogs().otworzPlik(QString(), sciezka, QStringLiteral("Pin.dat (pin.dat Pin.dat PIN.DAT)"));
-        if (sciezka.isEmpty()) return false;
-    }
+WynikPinu SprawdzPlikPin(const OsobaPinu& o, const QString& pin, bool liczenie) {
+    const QString szukana = SciezkaPlikuPin(o.Plik);
+    QString sciezka = szukana;
     std::optional<QByteArray> odczytany;
-    try {
-        odczytany = CzytajPlikJesliJest(sciezka, 53, QStringLiteral("pin.dat"));
-    } catch (const BladPliku& e) {
-        MsgBox(QStringLiteral("Autoryzacja niemożliwa. ") + e.opis(), Przyciski::OK, Ikona::Stop);
-        return false;
-    }
-    if (!odczytany) {
-        MsgBox(QStringLiteral("Autoryzacja niemożliwa - brak pliku ") + sciezka, Przyciski::OK, Ikona::Stop);
-        return false;
+    for (;;) {
+        try {
+            odczytany = CzytajPlikJesliJest(sciezka, 53, QStringLiteral("pin.dat"));
+        } catch (const BladPliku& e) {
+            const bool bezDostepu = ::access(QFile::encodeName(sciezka).constData(), R_OK) != 0 && errno == EACCES;
+            MsgBox(bezDostepu ? QStringLiteral("Autoryzacja niemożliwa - brak dostępu do pliku ") + sciezka
+                              : QStringLiteral("Autoryzacja niemożliwa. ") + e.opis(),
+                   Przyciski::OK, Ikona::Stop);
+            return WynikPinu::Niemozliwy;
+        }
+        if (odczytany) break;
+        if (!brakPliku(sciezka)) {
+            MsgBox(QStringLiteral("Autoryzacja niemożliwa - brak dostępu do pliku ") + sciezka, Przyciski::OK, Ikona::Stop);
+            return WynikPinu::Niemozliwy;
+        }
+        sciezka = dialogs().otworzPlik(TytulWyboruPliku(o, sciezka), sciezka, QStringLiteral("Pin.dat (pin.dat Pin.dat PIN.DAT)"));
+        if (sciezka.isEmpty()) {
+            MsgBox(BrakPlikuPin(o, szukana), Przyciski::OK, Ikona::Stop);
+            return WynikPinu::Niemozliwy;
+        }
     }
     const QByteArray plik = *odczytany;
     if (plik.isEmpty()) {
         MsgBox(QStringLiteral("Autoryzacja niemożliwa pusty plik ") + sciezka, Przyciski::OK, Ikona::Stop);
-        return false;
+        return WynikPinu::Niemozliwy;
     }
+    const auto nowy = [&] {
+        return ZapiszPinAutoryzacji(pin, sciezka, TrzyProby, o.Numer) == QLatin1String("ok") ? WynikPinu::Zgodny
+                                                                                             : WynikPinu::Niemozliwy;
+    };
     const int l = o.Dlugosc_pinu > 0 ? o.Dlugosc_pinu : 4;
     const QByteArray stan = plik.mid(PozycjaStanu, 2);
     const bool dawny = (plik.size() == DlugoscDawna && stanZnany(stan)) ||
                        (plik.size() == l + 3 && plik.mid(l) == ZnacznikOsoby + numer2(o.Numer));
-    if (dawny) {
-        if (liczenie) return false;
-        return ZapiszPinAutoryzacji(pin, sciezka, TrzyProby, o.Numer) == QLatin1String("ok");
-    }
+    if (dawny) return liczenie ? WynikPinu::Zly : nowy();
 
     bool zgodny = false;
     if (plik.size() == DlugoscBezPinu + o.Dlugosc_pinu && pin.size() == o.Dlugosc_pinu) {
@@ -144,10 +183,7 @@ bool SprawdzPlikPin(const OsobaPinu& o, const QString& pin, bool liczenie) {
             zgodny = sprawdzenie(pin, plik, o.Numer, e, o.Dlugosc_pinu).toLatin1() == zapisane;
         }
     }
-    if (zgodny) {
-        if (stan == TrzyProby) return true;
-        return ZapiszPinAutoryzacji(pin, sciezka, TrzyProby, o.Numer) == QLatin1String("ok");
-    }
+    if (zgodny) return stan == TrzyProby ? WynikPinu::Zgodny : nowy();
     if (stan == TrzyProby) {
         ZapiszPinAutoryzacji(pin, sciezka, DwieProby, o.Numer);
         MsgBox(QStringLiteral("Zły Pin zostały 2 próby"));
@@ -158,7 +194,7 @@ bool SprawdzPlikPin(const OsobaPinu& o, const QString& pin, bool liczenie) {
         QFile::remove(sciezka);
         MsgBox(QStringLiteral("To była ostatnia próba\r\nSkasowałem plik ") + sciezka, Przyciski::OK, Ikona::Stop);
     }
-    return false;
+    return WynikPinu::Zly;
 }
 
 } // namespace klient::autoryzacja

@@ -16,6 +16,7 @@
 namespace klient::autoryzacja {
 
 struct OsobaPinu;
+enum class WynikPinu;
 
 namespace plikpin {
 inline const QByteArray Poczatek = QByteArrayLiteral("TQPIN");
@@ -48,6 +49,10 @@ QString SciezkaPlikuPin(const QString& plik);
 
 // The file check of mode 2 with its messages; a wrong PIN counts against the file.
 // `liczenie`: the record check has already refused the PIN and only the count goes on.
-bool SprawdzPlikPin(const OsobaPinu& o, const QString& pin, bool liczenie);
+// A file not found where it is looked for is asked for in the file dialog; when none is
+// chosen, the box names the place looked in and the check is Niemozliwy, as it is for a
+// file that cannot be read or is empty, and for a right PIN whose file could not be
+// rewritten.
+WynikPinu SprawdzPlikPin(const OsobaPinu& o, const QString& pin, bool liczenie);
 
 } // namespace klient::autoryzacja

@@ -112,15 +112,39 @@ bool saKopieBazy(const QString& katalog) {
 }
 
 // A missing database where one is expected (a directory named on purpose, or copies
-// beside it): the user decides whether an empty one is made.
+// beside it): the user decides whether an empty one is made. No ends the start, saying so
+// and naming the folder looked in (a network folder not mounted is the usual cause).
 bool zgodaNaNowaBaze(const QString& sciezka) {
     KursorNormalny();
     const bool tak = MsgBox(QStringLiteral("Brak pliku bazy danych ") + sciezka
                                 + QStringLiteral("\r\nUtworzyć nową, pustą bazę danych?"),
                             Przyciski::TakNie, Ikona::Pytanie, QString(), 1)
         == Odpowiedz::Tak;
+    if (!tak) {
+        MsgBox(QStringLiteral("Program kończy pracę bez bazy danych: w folderze ")
+                   + QDir::toNativeSeparators(QFileInfo(sciezka).absolutePath())
+                   + QStringLiteral(" nie ma pliku ") + QFileInfo(sciezka).fileName()
+                   + QStringLiteral(".\r\nJeżeli baza leży w folderze sieciowym, sprawdź, czy jest on dostępny (zamontowany), "
+                                    "i uruchom program ponownie; jeżeli folder jest zły, podaj właściwy jako parametr programu."),
+               Przyciski::OK, Ikona::Informacja);
+        return false;
+    }
     klient::Klepsydra();
-    return tak;
+    return true;
+}
+
+// A failure of the making of a new database in the work folder `roboczy` of `katalog`: one
+// of the disk (full, failing) is told with its reason and the database's folder; any other
+// as a folder that is not the database's.
+void zglosNieutworzona(const std::exception_ptr& blad, const QString& roboczy, const QString& katalog) {
+    KursorNormalny();
+    BiezacyBlad b = opisBledu(blad);
+    if (!b.dysk) {
+        MsgBox(QString::fromUtf8(KomunikatKatalogu));
+        return;
+    }
+    b.opis.replace(QDir::toNativeSeparators(roboczy), QDir::toNativeSeparators(katalog));
+    ObslugaBledu(QString::fromUtf8(KomunikatNowejBazy), b);
 }
 
 // A file where the database should be that holds none: empty, or left by a creation
@@ -273,10 +297,7 @@ WynikOtwarcia zalozBaze(const QString& sciezka, const DoDziennikaFn& doDziennika
         p.otworz(nowa, KluczBazy(), true);
         ZalozBaze(p);
     } catch (...) {
-        if (!folderPodmieniony(*folder)) {
-            KursorNormalny();
-            MsgBox(QString::fromUtf8(KomunikatKatalogu));
-        }
+        if (!folderPodmieniony(*folder)) zglosNieutworzona(std::current_exception(), folder->sciezka(), katalog);
         return WynikOtwarcia::Koniec;
     }
     punktPrzerwania("nowa-baza-tabele");
@@ -312,11 +333,15 @@ WynikOtwarcia OtworzBaze(const DoDziennikaFn& doDziennika, bool katalogZLiniiPol
     const QString sciezka = SciezkaBazy();
     Klepsydra klepsydra;
     utworzKatalogiRobocze();
+    // A missing file is asked about before the terminal makes anything beside it: No leaves
+    // the folder as it was.
+    const bool pytac = katalogZLiniiPolecen || saKopieBazy(G().KatalogBazy);
+    const bool zapytano = pytac && !QFileInfo::exists(sciezka);
+    if (zapytano && !zgodaNaNowaBaze(sciezka)) return WynikOtwarcia::Koniec;
     if (!zglosTerminal(sciezka) || !dziennikDoUzycia(sciezka)) return WynikOtwarcia::Koniec;
 
     if (!QFileInfo(sciezka).isFile() || niedokonczona(sciezka)) {
-        if ((katalogZLiniiPolecen || saKopieBazy(G().KatalogBazy)) && !zgodaNaNowaBaze(sciezka))
-            return WynikOtwarcia::Koniec;
+        if (pytac && !zapytano && !zgodaNaNowaBaze(sciezka)) return WynikOtwarcia::Koniec;
         if (zalozBaze(sciezka, doDziennika) != WynikOtwarcia::Gotowa) return WynikOtwarcia::Koniec;
     }
 

@@ -4,10 +4,12 @@
 #include "../shell/OknaShell.h"
 #include "TekstCaly.h"
 #include "authorization/PinAutoryzacji.h"
+#include "authorization/PlikPin.h"
 #include "authorization/ZestawyWzorcow.h"
 #include "authorization/formy/frmAutoryzujPrzelewy.h"
 #include "authorization/formy/frmDaneOperatora.h"
 #include "authorization/formy/frmKluczeRSA.h"
+#include "authorization/formy/frmPinAutoryzacji.h"
 #include "authorization/formy/frmPinRSA.h"
 #include "authorization/formy/Polecenia.h"
 #include "authorization/formy/frmAutoryzacje.h"
@@ -276,6 +278,34 @@ TEST_F(OknaAutoryzacjiTest, PinKluczaWielkimiLiterami) {
     modalne.potem([](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
     EXPECT_FALSE(PodajPinKlucza(nullptr));
     EXPECT_TRUE(G().PinKlucza.isEmpty());
+}
+
+// Signing with a PIN whose pin.dat lies on another terminal: the file dialog cancelled, the box
+// names where the file was looked for and no "Zły PIN" follows; the PIN stays typed, and once
+// the file is copied there Enter signs.
+TEST_F(OknaAutoryzacjiTest, PodpisBezPlikuPinuMowiGdzieGoSzukano) {
+    G().TypAutoryzacji = 2;
+    osoba(3, QStringLiteral("Anna"), 1);
+    UstawPinOsoby(baza(), 3, QStringLiteral("4321"), false);
+    G().KatalogAutoryzacji = katalog() + QStringLiteral("/dom");
+    ASSERT_TRUE(QDir().mkpath(G().KatalogAutoryzacji));
+    const QString plik = G().KatalogAutoryzacji + QStringLiteral("/pin.dat");
+    modalne.potem([&](QDialog& d) {
+        auto* pin = kontrolka<QLineEdit>(d, "txtPIN");
+        pisz(pin, QStringLiteral("4321"));
+        dialogi->pliki = {QString()};
+        enter(pin);
+        ASSERT_EQ(dialogi->teksty().size(), 1);
+        EXPECT_TRUE(dialogi->teksty()[0].startsWith(QStringLiteral("Autoryzacja niemożliwa - brak pliku ") + plik + QStringLiteral("\r\n")))
+            << dialogi->teksty()[0].toStdString();
+        EXPECT_EQ(dialogi->proponowane.last(), plik);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(pin->text(), QStringLiteral("4321"));
+        ASSERT_EQ(ZapiszPinAutoryzacji(QStringLiteral("4321"), plik, plikpin::TrzyProby, 3), QStringLiteral("ok"));
+        enter(pin);
+    });
+    EXPECT_TRUE(PodajPinAutoryzacji(nullptr, baza(), 3));
+    EXPECT_EQ(dialogi->teksty().size(), 1);
 }
 
 TEST_F(OknaAutoryzacjiTest, ZmianaPinuOsobyZKlawiatury) {

@@ -6,6 +6,7 @@
 #include "authorization/PlikPin.h"
 #include "authorization/ZapisPinu.h"
 #include "common/base/StronyKodowe.h"
+#include "InnyUzytkownik.h"
 #include "ScriptedDialogs.h"
 
 #include <QDir>
@@ -182,7 +183,7 @@ TEST_F(PinTest, PlikPinLiczyZlePinyIKasujePoTrzecim) {
                                               QStringLiteral("To była ostatnia próba\r\nSkasowałem plik ") + plikPin()}));
     // Without the file the right PIN asks for it; cancelling refuses.
     dialogi->pliki.push_back(QString());
-    EXPECT_FALSE(SprawdzPinAutoryzacji(baza(), anna(), QStringLiteral("xyz9"), false));
+    EXPECT_EQ(SprawdzPin(baza(), anna(), QStringLiteral("xyz9"), false), WynikPinu::Niemozliwy);
     // On the day file authorization was switched on the PIN change passes without the file.
     G().DataAutoryzacjiZPlikiem = QDate(2026, 3, 15);
     EXPECT_TRUE(SprawdzPinAutoryzacji(baza(), anna(), QStringLiteral("xyz9"), true));
@@ -205,4 +206,56 @@ TEST_F(PinTest, DawnaPostacPlikuPrzyjetaRazIZastapiona) {
         EXPECT_TRUE(SprawdzPinAutoryzacji(baza(), anna(), QStringLiteral("5555"), false)) << p.opis;
         EXPECT_EQ(czytaj(plikPin()).size(), 558) << p.opis;
     }
+}
+
+// A signer whose pin.dat lies on another terminal (in its user's home): this terminal looks in
+// its own folder and asks for the file; none chosen, the box names where it looked, for a
+// right and a wrong PIN alike, and the file elsewhere is not counted against. A file chosen
+// there signs; one of another user that this user may not read is named as such.
+TEST_F(PinTest, PlikPinuZInnegoTerminalaNazywaMiejsceGdzieGoSzukano) {
+    G().TypAutoryzacji = 2;
+    UstawPinOsoby(baza(), 3, QStringLiteral("xyz9"), true);
+    const QString terminalA = katalog() + QStringLiteral("/a");
+    ASSERT_TRUE(QDir().mkpath(terminalA));
+    ASSERT_EQ(::chmod(QFile::encodeName(terminalA).constData(), 0700), 0);
+    const QString plikA = terminalA + QStringLiteral("/pin.dat");
+    ASSERT_EQ(ZapiszPinAutoryzacji(QStringLiteral("xyz9"), plikA, plikpin::TrzyProby, 3), QStringLiteral("ok"));
+    const QByteArray zapisany = czytaj(plikA);
+    QFile::remove(plikPin());   // this terminal's folder has no file
+    const QString brak = QStringLiteral("Autoryzacja niemożliwa - brak pliku ") + plikPin()
+        + QStringLiteral("\r\nNie znaleziono pliku z kluczem do autoryzacji (pin.dat) osoby Anna Nowak na tym komputerze. "
+                         "Skopiuj go do folderu ") + G().KatalogAutoryzacji
+        + QStringLiteral(" albo wskaż go przy podpisie (np. na nośniku wymiennym) i podpisz ponownie.");
+    for (const char* pin : {"xyz9", "1111"}) {
+        dialogi->pokazane.clear();
+        dialogi->pliki = {QString()};
+        EXPECT_EQ(SprawdzPin(baza(), anna(), QLatin1String(pin), false), WynikPinu::Niemozliwy) << pin;
+        EXPECT_EQ(dialogi->teksty(), QStringList{brak}) << pin;
+        EXPECT_EQ(dialogi->proponowane.last(), plikPin()) << pin;
+        EXPECT_EQ(dialogi->pokazane[0].ikona, Ikona::Stop);
+    }
+    EXPECT_EQ(czytaj(plikA), zapisany);
+    dialogi->pliki = {plikA};
+    EXPECT_EQ(SprawdzPin(baza(), anna(), QStringLiteral("xyz9"), false), WynikPinu::Zgodny);
+
+    if (!moznaJakoInny()) GTEST_SKIP() << "another user needs root";
+    ASSERT_EQ(::chmod(QFile::encodeName(katalog()).constData(), 0711), 0);
+    const QString terminalB = katalog() + QStringLiteral("/b");
+    ASSERT_TRUE(QDir().mkpath(terminalB));
+    ASSERT_EQ(::chown(QFile::encodeName(terminalB).constData(), UidInnego, GidInnego), 0);
+    const OsobaPinu o = anna();
+    const QString wynikB = terminalB + QStringLiteral("/wynik.txt");
+    InnyUzytkownik inny([&](const QByteArray&) {
+        G().KatalogAutoryzacji = terminalB;
+        dialogi->pokazane.clear();
+        dialogi->pliki = {plikA};
+        const WynikPinu w = SprawdzPlikPin(o, QStringLiteral("xyz9"), false);
+        QFile f(wynikB);
+        if (f.open(QIODevice::WriteOnly))
+            f.write((QString::number(int(w)) + QLatin1Char('\n') + dialogi->teksty().join(QLatin1Char('\n'))).toUtf8());
+    });
+    ASSERT_TRUE(inny("sprawdz"));
+    EXPECT_EQ(QString::fromUtf8(czytaj(wynikB)),
+              QString::number(int(WynikPinu::Niemozliwy)) + QStringLiteral("\nAutoryzacja niemożliwa - brak dostępu do pliku ") + plikA);
+    EXPECT_EQ(czytaj(plikA), zapisany);
 }

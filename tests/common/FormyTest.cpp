@@ -19,6 +19,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
+#include <QTest>
 #include <QTextDocument>
 #include <QTranslator>
 #include <QVBoxLayout>
@@ -176,6 +178,28 @@ TEST_F(FormyTest, AMessageShowsItsTextAsWritten) {
         const bool formatowany = etykieta->textFormat() == Qt::RichText ||
                                  (etykieta->textFormat() == Qt::AutoText && Qt::mightBeRichText(etykieta->text()));
         EXPECT_FALSE(formatowany) << tekst;
+    }
+}
+
+// Every button of a message box but OK has an access key of its own in the box, and its
+// letter presses it (the start's "Utworzyć nową, pustą bazę danych?" among them).
+TEST_F(FormyTest, MessageBoxButtonsHaveTheirOwnAccessKeys) {
+    for (Przyciski p : {Przyciski::OKAnuluj, Przyciski::PrzerwijPonowIgnoruj, Przyciski::TakNieAnuluj, Przyciski::TakNie,
+                        Przyciski::PonowAnuluj}) {
+        std::unique_ptr<QMessageBox> okno(formy::utworzOkno(Komunikat{QStringLiteral("Pytanie"), p, Ikona::Pytanie, QString(), 1}, nullptr));
+        okno->show();
+        QSet<int> litery;
+        for (QAbstractButton* b : okno->buttons()) {
+            const QKeySequence klawisz = QKeySequence::mnemonic(b->text());
+            if (b->text() == QLatin1String("OK")) continue;
+            ASSERT_FALSE(klawisz.isEmpty()) << b->text().toStdString();
+            const int litera = klawisz[0].key();
+            EXPECT_FALSE(litery.contains(litera)) << b->text().toStdString();
+            litery << litera;
+            QTest::keyClick(okno.get(), static_cast<Qt::Key>(litera));
+            EXPECT_TRUE(b->isDown()) << b->text().toStdString();   // pressed, released a moment later
+            b->setDown(false);
+        }
     }
 }
 

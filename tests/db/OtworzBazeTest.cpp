@@ -8,6 +8,7 @@
 #include "db/PunktPrzerwania.h"
 #include "BazaOtwarta.h"
 #include "ObcyObserwator.h"
+#include "PelnyDysk.h"
 #include "PodrzuconyPlik.h"
 
 #include <QCryptographicHash>
@@ -121,6 +122,7 @@ TEST_F(OtworzBazeTest, MissingFileWhereOneIsExpectedIsCreatedOnlyAfterYes) {
         }
         okna->pokazane.clear();
         okna->odpowiedzi = {p.odpowiedz};
+        const QStringList przed = QDir(G().KatalogBazy).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
         EXPECT_EQ(otworz(p.zLiniiPolecen), p.wynik);
         ASSERT_FALSE(okna->pokazane.empty());
         const Komunikat& pytanie = okna->pokazane[0];
@@ -130,6 +132,16 @@ TEST_F(OtworzBazeTest, MissingFileWhereOneIsExpectedIsCreatedOnlyAfterYes) {
         EXPECT_EQ(pytanie.ikona, Ikona::Pytanie);
         EXPECT_EQ(pytanie.domyslny, 1);
         EXPECT_EQ(QFile::exists(SciezkaBazy()), p.wynik == WynikOtwarcia::Gotowa);
+        if (p.odpowiedz == Odpowiedz::Nie) {
+            // No says that the program ends, where it looked, and leaves the folder as it was.
+            ASSERT_EQ(okna->pokazane.size(), 2u);
+            EXPECT_EQ(okna->pokazane[1].tekst,
+                      QStringLiteral("Program kończy pracę bez bazy danych: w folderze ") + G().KatalogBazy
+                          + QStringLiteral(" nie ma pliku tqklient.mdb.\r\nJeżeli baza leży w folderze sieciowym, sprawdź, "
+                                           "czy jest on dostępny (zamontowany), i uruchom program ponownie; jeżeli folder jest "
+                                           "zły, podaj właściwy jako parametr programu."));
+            EXPECT_EQ(QDir(G().KatalogBazy).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), przed);
+        }
     }
 }
 
@@ -142,6 +154,22 @@ TEST_F(OtworzBazeTest, DatabaseDirectoryThatDoesNotExist) {
     EXPECT_EQ(okna->pokazane[1].ikona, Ikona::Brak);
     EXPECT_FALSE(QFile::exists(SciezkaBazy()));
     EXPECT_TRUE(QDir(G().KatalogProgramu).exists(QStringLiteral("jpk")));
+}
+
+// A first start on a full disk names the disk and the folder, and leaves no database.
+TEST_F(OtworzBazeTest, FirstStartOnAFullDiskNamesItAndTheFolder) {
+    const QString folder = QDir(katalog()).filePath(QStringLiteral("pelny"));
+    test::PelnyDysk dysk(folder, 1 << 20);
+    if (!dysk.prawdziwy()) GTEST_SKIP() << "a disk of its own needs root";
+    G().KatalogBazy = folder;
+    dysk.zapelnij();
+    okna->odpowiedzi = {Odpowiedz::Tak};
+    EXPECT_EQ(otworz(true), WynikOtwarcia::Koniec);
+    ASSERT_EQ(okna->pokazane.size(), 2u);
+    const QString t = okna->pokazane[1].tekst;
+    EXPECT_TRUE(t.contains(QStringLiteral("w folderze ") + folder + QStringLiteral(": brak miejsca na dysku"))) << t.toStdString();
+    EXPECT_FALSE(t.contains(MiejsceBledu)) << t.toStdString();
+    EXPECT_FALSE(QFile::exists(SciezkaBazy()));
 }
 
 TEST_F(OtworzBazeTest, FileWithoutWersjaGetsItAndAsksForARestart) {

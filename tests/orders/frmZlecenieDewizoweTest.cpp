@@ -46,6 +46,36 @@ protected:
         QTest::keyClick(&przycisk(o, n), Qt::Key_Space);
     }
 
+    // The editor of a new order opened over the window `lista`: each of the `ile` modal forms
+    // it opens is closed at once, where it stood kept; `potem` runs once the editor shows.
+    struct Wybory {
+        QStringList okna;
+        QList<QRect> miejsca;
+    };
+    Wybory wyboryNowegoZlecenia(QWidget& lista, int ile, const std::function<void(frmZlecenie&)>& potem = {}) {
+        ModalneSkrypt modalne;
+        modalne.instaluj();
+        Wybory w;
+        for (int i = 0; i < ile; ++i)
+            modalne.potem([&w](QDialog& d) {
+                w.miejsca << d.frameGeometry();
+                d.reject();
+            });
+        lista.setGeometry(120, 90, 760, 560);
+        lista.show();
+        G().NowyRekord = true;
+        kolejka();
+        {
+            frmZlecenie okno(baza(), db::Env().rsdatZlecenia(), &lista, okna);
+            okno.show();
+            QApplication::processEvents();
+            if (potem) potem(okno);
+        }
+        w.okna = modalne.pokazane;
+        formy::ustawObslugeModalna({});
+        return w;
+    }
+
     OknaEdytora okna;
     std::optional<QVariantMap> kontrahent;
     int wyboryRachunku = 0;
@@ -303,26 +333,34 @@ TEST_F(EdytorZlecenTest, EnterWalksEveryFieldToZapisz) {
 // window the editor belongs to (the list), wholly on the screen.
 TEST_F(EdytorZlecenTest, TheAccountChooserOfANewOrderOpensOverTheList) {
     rachunek(RachunekB, 2, true);
-    ModalneSkrypt modalne;
-    modalne.instaluj();
-    QRect wybor;
-    modalne.potem([&](QDialog& d) {
-        wybor = d.frameGeometry();
-        d.reject();
-    });
-    QWidget lista;
-    lista.setGeometry(120, 90, 760, 560);
-    lista.show();
     okna.wyborRachunku = OknaEdytoraZlecen().wyborRachunku;
-    G().NowyRekord = true;
-    kolejka();
-    frmZlecenie okno(baza(), db::Env().rsdatZlecenia(), &lista, okna);
-    okno.show();
-    QApplication::processEvents();
-    EXPECT_EQ(modalne.pokazane, QStringList{"frmWyborRachunkuWN"});
+    QWidget lista;
+    const Wybory w = wyboryNowegoZlecenia(lista, 1);
+    EXPECT_EQ(w.okna, QStringList{"frmWyborRachunkuWN"});
+    ASSERT_EQ(w.miejsca.size(), 1);
+    const QRect& wybor = w.miejsca[0];
     EXPECT_TRUE(lista.frameGeometry().contains(wybor)) << wybor.x() << "," << wybor.y() << " " << wybor.width() << "x" << wybor.height();
     EXPECT_TRUE(lista.screen()->availableGeometry().contains(wybor));
-    formy::ustawObslugeModalna({});
+}
+
+// The foreign counterparties' chooser opens centred on the window it belongs to, at the size it
+// keeps, wholly on the screen: for a new order, before the editor shows itself, over the list;
+// by "&Kontrahenci" over the editor.
+TEST_F(EdytorZlecenTest, TheCounterpartyChooserOpensCentredOnItsOwner) {
+    okna.wyborKontrahenta = OknaEdytoraZlecen().wyborKontrahenta;
+    QWidget lista;
+    QRect edytor;
+    const Wybory w = wyboryNowegoZlecenia(lista, 2, [&](frmZlecenie& okno) {
+        edytor = okno.frameGeometry();
+        nacisnijPrzycisk(okno, "cmdKontrahenci");
+    });
+    ASSERT_EQ(w.okna, (QStringList{"frmZagraniczniKontrahenci", "frmZagraniczniKontrahenci"}));
+    const QRect wlasciciele[] = {lista.frameGeometry(), edytor};
+    for (int i = 0; i < 2; ++i) {
+        const QRect& m = w.miejsca[i];
+        EXPECT_LE((m.center() - wlasciciele[i].center()).manhattanLength(), 2) << i << ": " << m.x() << "," << m.y();
+        EXPECT_TRUE(lista.screen()->availableGeometry().contains(m)) << i;
+    }
 }
 
 } // namespace

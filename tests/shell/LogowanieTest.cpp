@@ -5,6 +5,7 @@
 #include "shell/formy/Logowanie.h"
 
 #include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace klient;
@@ -78,6 +79,35 @@ TEST_F(LogowanieTest, ZnanyUzytkownikDostajeFokusHasla) {
     frmLogin bez;
     bez.show();
     EXPECT_EQ(bez.focusWidget(), bez.findChild<QLineEdit*>(QStringLiteral("txtUserName")));
+}
+
+// A new installation, whose only operator is the supervisor, proposes it: typing its password
+// and Enter, as the README says, logs in. A system user who is no operator where there are
+// several gets the name box, its text selected to be typed over.
+TEST_F(LogowanieTest, PierwszyStartProponujeNadzorceAInnychNazwyDoWpisania) {
+    G().DomyslnieHaslo = true;
+    sql(QStringLiteral("DELETE FROM Hasla"));
+    dodajOperatora(1, QStringLiteral("Nadzorca"), ZakodujHaslo(QStringLiteral("nadzorca")));
+    {
+        frmLogin d;
+        d.show();
+        EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("txtUserName"))->text(), QStringLiteral("Nadzorca"));
+        ASSERT_EQ(d.focusWidget(), d.findChild<QLineEdit*>(QStringLiteral("txtPassword")));
+        QTest::keyClicks(d.focusWidget(), QStringLiteral("nadzorca"));
+        QTest::keyClick(d.focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(G().NumerOperatora, 1);
+        EXPECT_FALSE(d.isVisible());
+    }
+    G().NumerOperatora = -1;
+    dodajOperatora(2, QStringLiteral("kasia"));
+    frmLogin d;
+    d.show();
+    auto* nazwa = d.findChild<QLineEdit*>(QStringLiteral("txtUserName"));
+    EXPECT_EQ(nazwa->text(), QStringLiteral("tester"));
+    EXPECT_EQ(d.focusWidget(), nazwa);
+    EXPECT_EQ(nazwa->selectedText(), nazwa->text());
+    d.cmdCancel_Click();
+    EXPECT_FALSE(db::Env().rsdatOperatorzy().otwarty());
 }
 
 TEST_F(LogowanieTest, WymuszonaZmianaHaslaPo30Dniach) {

@@ -181,13 +181,21 @@ TEST_F(MenuPodPrzyciskiemTest, WczytajPrzelewyByItsLetterShowsItsKinds) {
         const auto podswietlone = [](QMenu* m) {
             return m->activeAction() ? m->activeAction()->objectName() : QString();
         };
-        klawisz(Qt::Key_W);
-        ASSERT_EQ(QApplication::activePopupWidget(), przelewy);
-        EXPECT_EQ(podswietlone(przelewy), QStringLiteral("mnuMark"));
-        klawisz(Qt::Key_W);
-        ASSERT_EQ(QApplication::activePopupWidget(), przelewy) << "the letter opened the kinds";
-        EXPECT_EQ(przelewy->activeAction(), rodzaje->menuAction());
-        EXPECT_FALSE(rodzaje->isVisible());
+        // The letter goes round the two entries press after press, never showing the kinds
+        // even for a moment: a menu that comes and goes leaves the pointer's crossing events
+        // behind, which took the highlight away at the next press.
+        int pokazane = 0;
+        QObject::connect(rodzaje, &QMenu::aboutToShow, rodzaje, [&] { ++pokazane; });
+        for (int i = 0; i < 3; ++i) {
+            klawisz(Qt::Key_W);
+            ASSERT_EQ(QApplication::activePopupWidget(), przelewy) << i;
+            EXPECT_EQ(podswietlone(przelewy), QStringLiteral("mnuMark")) << i;
+            klawisz(Qt::Key_W);
+            ASSERT_EQ(QApplication::activePopupWidget(), przelewy) << "the letter opened the kinds";
+            EXPECT_EQ(przelewy->activeAction(), rodzaje->menuAction()) << i;
+            EXPECT_FALSE(rodzaje->isVisible());
+        }
+        EXPECT_EQ(pokazane, 0);
         for (Qt::Key otwiera : {Qt::Key_Return, Qt::Key_Right}) {
             klawisz(otwiera);
             ASSERT_EQ(QApplication::activePopupWidget(), rodzaje) << QKeySequence(otwiera).toString().toStdString();

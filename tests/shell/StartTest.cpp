@@ -162,6 +162,21 @@ TEST_F(StartTest, ArgumentWskazujeKatalogBazy) {
     EXPECT_FALSE(shell::frmMain::ustawieniaOkna().contains(QStringLiteral("Settings/MainLeft")));
 }
 
+// A folder named on the command line without a database (a network folder not mounted): Nie,
+// the default, ends the program saying so, naming the folder, and the folder stays empty.
+TEST_F(StartTest, ArgumentBezBazyINieKonczyProgramNieZostawiajacNic) {
+    const QString baza = katalog() + QStringLiteral("/siec");
+    QDir().mkpath(baza);
+    dialogi->odpowiedzi.push_back(Odpowiedz::Nie);
+    EXPECT_FALSE(shell::Main(baza));
+    ASSERT_EQ(dialogi->teksty().size(), 2);
+    EXPECT_TRUE(dialogi->teksty()[1].startsWith(QStringLiteral("Program kończy pracę bez bazy danych: w folderze ") + baza
+                                                 + QStringLiteral(" nie ma pliku tqklient.mdb.")))
+        << dialogi->teksty()[1].toStdString();
+    EXPECT_TRUE(QDir(baza).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(modalne.pokazane.isEmpty());
+}
+
 TEST_F(StartTest, PierwszyStartBezDanychBankuKonczyProgram) {
     modalne.anuluj();   // the bank-data dialog
     EXPECT_FALSE(shell::Main(QString()));
@@ -172,7 +187,7 @@ TEST_F(StartTest, PierwszyStartBezDanychBankuKonczyProgram) {
 // The first start and the login typed from the keyboard alone: Enter moves on in the
 // boxes, and Enter on the focused OK presses it.
 TEST_F(StartTest, PierwszyStartILogowanieZKlawiatury) {
-    // No system user name to offer: the login opens on an empty name.
+    // No system user name to offer: the login proposes the only operator, the supervisor.
     installHost(std::make_unique<FixedHost>(QStringLiteral("STANOWISKO1"), QStringLiteral("192.0.2.10"), QString()));
     modalne.potem([](QDialog& d) {
         wpisz(d, QStringLiteral("Bank Testowy S.A."));
@@ -185,7 +200,13 @@ TEST_F(StartTest, PierwszyStartILogowanieZKlawiatury) {
         nacisnij(d, Qt::Key_Return);
     });
     modalne.potem([](QDialog& d) {
-        EXPECT_EQ(d.focusWidget(), d.findChild<QLineEdit*>(QStringLiteral("txtUserName")));
+        auto* nazwa = d.findChild<QLineEdit*>(QStringLiteral("txtUserName"));
+        EXPECT_EQ(nazwa->text(), QStringLiteral("Nadzorca"));
+        EXPECT_EQ(d.focusWidget(), d.findChild<QLineEdit*>(QStringLiteral("txtPassword")));
+        // Typed anew all the same, the name's Enter moves on to the password.
+        nacisnij(d, Qt::Key_Backtab);
+        ASSERT_EQ(d.focusWidget(), nazwa);
+        nazwa->selectAll();
         wpisz(d, QStringLiteral("Nadzorca"));
         nacisnij(d, Qt::Key_Return);
         wpisz(d, QStringLiteral("nadzorca"));

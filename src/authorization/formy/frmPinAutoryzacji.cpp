@@ -52,12 +52,15 @@ void frmPinAutoryzacji::cmdOK_Click() {
     const QString pin = txtPIN_->text();
     if (pin.isEmpty()) {
         MsgBox(QStringLiteral("Pusty PIN"), Przyciski::OK, Ikona::Stop);
-    } else if (SprawdzPinAutoryzacji(p_, osoba_, pin, false)) {
-        G().TekstDialogu = QStringLiteral("OK");
-        accept();
-        return;
     } else {
-        MsgBox(QStringLiteral("Zły PIN"), Przyciski::OK, Ikona::Stop);
+        switch (SprawdzPin(p_, osoba_, pin, false)) {
+        case WynikPinu::Zgodny:
+            G().TekstDialogu = QStringLiteral("OK");
+            accept();
+            return;
+        case WynikPinu::Zly: MsgBox(QStringLiteral("Zły PIN"), Przyciski::OK, Ikona::Stop); break;
+        case WynikPinu::Niemozliwy: break;   // the check has said why
+        }
     }
     txtPIN_->selectAll();
     txtPIN_->setFocus();

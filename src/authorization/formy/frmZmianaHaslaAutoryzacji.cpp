@@ -56,11 +56,11 @@ frmZmianaHaslaAutoryzacji::frmZmianaHaslaAutoryzacji(db::Polaczenie& p, int nume
 
 bool frmZmianaHaslaAutoryzacji::staryPinDobry() {
     if (!sprawdzStary_) return true;
-    bool dobry = false;
+    WynikPinu wynik = WynikPinu::Niemozliwy;   // a failure the handler told
     zObsluga(windowTitle() + QStringLiteral(" cmdOK_Click"),
-             [&] { dobry = SprawdzPinAutoryzacji(p_, CzytajOsobePinu(p_, numer_), txtOld_->text(), true); });
-    if (dobry) return true;
-    MsgBox(QStringLiteral("Zły PIN"), Przyciski::OK, Ikona::Stop);
+             [&] { wynik = SprawdzPin(p_, CzytajOsobePinu(p_, numer_), txtOld_->text(), true); });
+    if (wynik == WynikPinu::Zgodny) return true;
+    if (wynik == WynikPinu::Zly) MsgBox(QStringLiteral("Zły PIN"), Przyciski::OK, Ikona::Stop);
     txtOld_->selectAll();
     txtOld_->setFocus();
     return false;

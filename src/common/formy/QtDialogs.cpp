@@ -15,16 +15,17 @@
 namespace klient::formy {
 
 QList<PrzyciskOkna> przyciskiOkna(Przyciski p) {
+    // Every button but OK (Enter's) has its access key: the letter alone or with Alt presses it.
     const PrzyciskOkna ok{Odpowiedz::OK, QStringLiteral("OK")};
-    const PrzyciskOkna anuluj{Odpowiedz::Anuluj, QStringLiteral("Anuluj")};
-    const PrzyciskOkna tak{Odpowiedz::Tak, QStringLiteral("Tak")};
-    const PrzyciskOkna nie{Odpowiedz::Nie, QStringLiteral("Nie")};
-    const PrzyciskOkna ponow{Odpowiedz::Ponow, QStringLiteral("Ponów")};
+    const PrzyciskOkna anuluj{Odpowiedz::Anuluj, QStringLiteral("&Anuluj")};
+    const PrzyciskOkna tak{Odpowiedz::Tak, QStringLiteral("&Tak")};
+    const PrzyciskOkna nie{Odpowiedz::Nie, QStringLiteral("&Nie")};
+    const PrzyciskOkna ponow{Odpowiedz::Ponow, QStringLiteral("&Ponów")};
     switch (p) {
     case Przyciski::OK: return {ok};
     case Przyciski::OKAnuluj: return {ok, anuluj};
     case Przyciski::PrzerwijPonowIgnoruj:
-        return {{Odpowiedz::Przerwij, QStringLiteral("Przerwij")}, ponow, {Odpowiedz::Ignoruj, QStringLiteral("Ignoruj")}};
+        return {{Odpowiedz::Przerwij, QStringLiteral("P&rzerwij")}, ponow, {Odpowiedz::Ignoruj, QStringLiteral("&Ignoruj")}};
     case Przyciski::TakNieAnuluj: return {tak, nie, anuluj};
     case Przyciski::TakNie: return {tak, nie};
     case Przyciski::PonowAnuluj: return {ponow, anuluj};

@@ -22,6 +22,21 @@ Qt::KeyboardModifiers modyfikatory(const QKeyEvent& k) { return k.modifiers() & 
 // or calendar take letters as their own choices.
 bool wlasneLitery(const QWidget& w) { return qobject_cast<const QMenuBar*>(&w) || w.window()->windowType() == Qt::Popup; }
 
+// Highlights `cel` in the open menu as the arrow keys do, a submenu's entry without opening
+// it. (The toolkit's own way, setActiveAction, opens a submenu at once; closed again at
+// once, it leaves the pointer's crossing events of a menu that came and went, and one of
+// them took the highlight away at the next press.)
+void podswietl(QMenu& menu, QAction* cel) {
+    for (qsizetype i = 0; i <= menu.actions().size() && menu.activeAction() != cel; ++i) {
+        QKeyEvent strzalka(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QCoreApplication::sendEvent(&menu, &strzalka);
+    }
+    if (menu.activeAction() == cel) return;
+    // An entry the arrows pass over (the style's choice for a disabled one).
+    menu.setActiveAction(cel);
+    if (cel->menu() && cel->menu()->isVisible()) cel->menu()->hide();
+}
+
 } // namespace
 
 bool odrzucAltZLitera(QObject* o, const QKeyEvent& k) {
@@ -72,10 +87,7 @@ bool literaWspolnaWMenu(QObject* o, const QKeyEvent& k) {
         if (!s.isEmpty() && (s[0].toCombined() & 0xffff) == int(c.unicode())) wspolne << a;
     }
     if (wspolne.size() < 2) return false;
-    QAction* nastepny = wspolne.value(int(wspolne.indexOf(menu->activeAction())) + 1, wspolne.first());
-    if (!nastepny->menu()) return false;   // the toolkit only highlights an entry
-    menu->setActiveAction(nastepny);
-    if (nastepny->menu()->isVisible()) nastepny->menu()->hide();
+    podswietl(*menu, wspolne.value(int(wspolne.indexOf(menu->activeAction())) + 1, wspolne.first()));
     return true;
 }
 

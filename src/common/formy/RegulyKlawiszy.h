@@ -9,9 +9,10 @@
 // - a menu closed by Escape hands the keyboard back to the control that had it before,
 //   instead of leaving the menu bar in its keyboard mode;
 // - in an open menu, a letter that several entries share only moves the highlight to the
-//   next of them, a submenu among them too: it opens by Enter or Right, as any highlighted
-//   submenu does (the toolkit would open it with its first entry highlighted, so that
-//   Enter chose that entry and Right went on to the next menu).
+//   next of them, round and round, a submenu among them too, which is not opened even for
+//   a moment: it opens by Enter or Right, as any highlighted submenu does (the toolkit
+//   would open it with its first entry highlighted, so that Enter chose that entry and
+//   Right went on to the next menu).
 class QDialog;
 class QKeyEvent;
 class QMenu;
@@ -26,8 +27,8 @@ bool odrzucAltZLitera(QObject* o, const QKeyEvent& k);
 // True when Escape, reaching the dialog `o` itself, has pressed its cancel button.
 bool escapeJakAnuluj(QObject* o, const QKeyEvent& k);
 
-// True when the letter reaching the open menu `o` is shared and its next entry is a
-// submenu, now highlighted and closed.
+// True when the letter reaching the open menu `o` is shared: its next entry is now
+// highlighted, a submenu's closed.
 bool literaWspolnaWMenu(QObject* o, const QKeyEvent& k);
 
 // The menu `menu` is being hidden: once it is gone, a menu bar it leaves in the keyboard

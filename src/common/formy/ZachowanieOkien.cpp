@@ -187,6 +187,10 @@ public:
             if (auto* d = qobject_cast<QDialog*>(o);
                 d && d->isWindow() && d->windowType() == Qt::Dialog && !d->property(Wysrodkowane).toBool()) {
                 d->setProperty(Wysrodkowane, true);
+                // The sizes its controls ask for as they are first shown (a box of several
+                // lines, a grid) come as posted layout requests: carried out first, the window
+                // is centred at the size it keeps, not one that grows downwards off its place.
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
                 zmiescTytul(*d);
                 wysrodkuj(*d);
             }

@@ -37,7 +37,11 @@ frmLogin::frmLogin(QWidget* rodzic) : QDialog(rodzic) {
     txtUserName_ = new QLineEdit(this);
     txtUserName_->setObjectName(QStringLiteral("txtUserName"));
     txtUserName_->setMaxLength(255);
-    txtUserName_->setText(host().nazwaUzytkownika());
+    zObsluga(QStringLiteral("frmLogin Form_Load "), [this] {
+        const auto propozycja = logowanie_.proponowanaNazwa(host().nazwaUzytkownika());
+        txtUserName_->setText(propozycja.nazwa);
+        nazwaZnana_ = propozycja.znany;
+    });
     txtPassword_ = new QLineEdit(this);
     txtPassword_->setObjectName(QStringLiteral("txtPassword"));
     txtPassword_->setEchoMode(QLineEdit::Password);
@@ -66,8 +70,8 @@ void frmLogin::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (aktywowany_) return;
     aktywowany_ = true;
-    txtUserName_->setText(txtUserName_->text().trimmed());
-    if (!txtUserName_->text().isEmpty() && G().DomyslnieHaslo) {
+    // The password first only for an operator's name: any other is to be typed over.
+    if (nazwaZnana_ && G().DomyslnieHaslo) {
         txtPassword_->setFocus();
     } else {
         txtUserName_->selectAll();
@@ -77,7 +81,10 @@ void frmLogin::showEvent(QShowEvent* e) {
 
 void frmLogin::reject() { cmdCancel_Click(); }
 
-void frmLogin::cmdCancel_Click() { QDialog::reject(); }
+void frmLogin::cmdCancel_Click() {
+    logowanie_.zamknij();
+    QDialog::reject();
+}
 
 void frmLogin::zakoncz() {
     logowanie_.zamknij();

@@ -41,6 +41,7 @@ private:
     QPushButton* cmdOK_ = nullptr;
     autoryzacja::Logowanie logowanie_{db::Env()};
     bool aktywowany_ = false;
+    bool nazwaZnana_ = false;   // the name proposed is an operator's
 };
 
 } // namespace klient::shell
