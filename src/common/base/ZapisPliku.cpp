@@ -668,9 +668,21 @@ void ZapisPliku::umiesc() {
         return;
     }
     if (!kopia.isEmpty()) ::unlinkat(katalog_, kopia.constData(), 0);
-    // Not the file written: the names go back as they were, as far as they can.
-    const bool cofniete = wymiana ? przemianuj(katalog_, tymczasowy_, nazwa_, RENAME_EXCHANGE) == 0
-                                  : przemianuj(katalog_, nazwa_, tymczasowy_, RENAME_NOREPLACE) == 0;
+    // Not the file written: the names go back as they were, as far as they can. A name
+    // emptied meanwhile takes the earlier file back from the work name (where it would be
+    // taken for an abandoned work file at the next start), or, where there was none, is
+    // empty as it was.
+    bool cofniete = false;
+    for (int proba = 0; proba < 8 && !cofniete; ++proba) {
+        if (!wymiana) {
+            cofniete = przemianuj(katalog_, nazwa_, tymczasowy_, RENAME_NOREPLACE) == 0 || errno == ENOENT;
+            break;
+        }
+        cofniete = przemianuj(katalog_, tymczasowy_, nazwa_, RENAME_EXCHANGE) == 0;
+        if (cofniete || errno != ENOENT) break;
+        cofniete = przemianuj(katalog_, tymczasowy_, nazwa_, RENAME_NOREPLACE) == 0;
+        if (errno != EEXIST) break;
+    }
     podmieniony(QStringLiteral("Nie można zapisać pliku %1: tuż po zapisie pod jego nazwą stanął inny plik lub dowiązanie%2%3")
                     .arg(plik, wFolderze,
                          cofniete ? QStringLiteral("Zapis wycofano; sprawdź, czy plik %1 jest taki, jaki był.").arg(plik)
