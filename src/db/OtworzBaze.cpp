@@ -58,7 +58,6 @@ const char* const KomunikatNowejBazy = "Nie można utworzyć pliku bazy danych";
 // of its folder could have put there.
 const char* const KomunikatBazy = "Nie można otworzyć pliku bazy danych";
 
-
 void powiedzZajeta() {
     KursorNormalny();
     MsgBox(QString::fromUtf8(KomunikatZajetej), Przyciski::OK, Ikona::Informacja);
