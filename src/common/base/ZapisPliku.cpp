@@ -554,11 +554,18 @@ bool ZapisPliku::przywroc() {
         struct stat s;
         return ::fstatat(katalog_, nazwa.constData(), &s, AT_SYMLINK_NOFOLLOW) == 0 && s.st_dev == t.dev && s.st_ino == t.ino;
     };
-    // Only the file written is taken from the target's name.
-    if (!stoi(nazwa_, nowy_)) return false;
+    // Only the file written is taken from the target's name. A name someone emptied
+    // meanwhile takes the earlier file back too: the writer's end would remove it.
+    struct stat jest;
+    const bool pusta = ::fstatat(katalog_, nazwa_.constData(), &jest, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
+    if (!pusta && !stoi(nazwa_, nowy_)) return false;
     bool przywrocony = false;
     if (jestPoprzedni_ && stoi(poprzedniaNazwa_, poprzedniaTozsamosc_)) {
-        if (przemianuj(katalog_, poprzedniaNazwa_, nazwa_, RENAME_EXCHANGE) == 0) {
+        if (pusta) {
+            przywrocony = przemianuj(katalog_, poprzedniaNazwa_, nazwa_, RENAME_NOREPLACE) == 0;
+            if (!przywrocony && (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP))
+                przywrocony = ::renameat(katalog_, poprzedniaNazwa_.constData(), katalog_, nazwa_.constData()) == 0;
+        } else if (przemianuj(katalog_, poprzedniaNazwa_, nazwa_, RENAME_EXCHANGE) == 0) {
             if (stoi(poprzedniaNazwa_, nowy_)) ::unlinkat(katalog_, poprzedniaNazwa_.constData(), 0);
             przywrocony = stoi(nazwa_, poprzedniaTozsamosc_);
         } else if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) {
@@ -571,8 +578,8 @@ bool ZapisPliku::przywroc() {
             poprzedni_ = -1;
         }
     } else if (!jestPoprzedni_ && !bylPoprzedni_) {
-        // There was no file under the name: the new one goes.
-        przywrocony = ::unlinkat(katalog_, nazwa_.constData(), 0) == 0;
+        // There was no file under the name: the new one goes (where it is still there).
+        przywrocony = pusta || ::unlinkat(katalog_, nazwa_.constData(), 0) == 0;
     }
     // What cannot be put back is at least not left looking new.
     if (!przywrocony && stoi(nazwa_, nowy_)) ::unlinkat(katalog_, nazwa_.constData(), 0);
