@@ -1,9 +1,11 @@
 #include "db/FolderRoboczy.h"
 
 #include "common/base/Bledy.h"
+#include "common/base/LaczeZaufane.h"
 #include "common/base/PlikWspolny.h"
 #include "common/base/PunktPrzerwania.h"
 #include "common/base/ZapisPliku.h"
+#include "db/PlikiSilnika.h"
 
 #include <QDir>
 #include <QFile>
@@ -126,6 +128,24 @@ bool FolderRoboczy::naMiejscu() const {
 }
 
 QString FolderRoboczy::sciezka(const QString& nazwa) const { return sciezka_ + QLatin1Char('/') + nazwa; }
+
+QString FolderRoboczy::sciezkaSilnika(const QString& nazwa) const {
+    const QString przez = SciezkaPrzezDeskryptor(fd_, nazwa);
+    return przez.isEmpty() ? sciezka(nazwa) : przez;
+}
+
+QString FolderRoboczy::opisPrzeniesienia() const {
+    if (naMiejscu()) return QString();
+    struct stat s {};
+    const bool cos = ::lstat(QFile::encodeName(sciezka_).constData(), &s) == 0;
+    const QString co = !cos                ? QStringLiteral("pod jego nazwą nie ma teraz niczego")
+                       : S_ISLNK(s.st_mode) ? QStringLiteral("pod jego nazwą jest teraz dowiązanie użytkownika %1")
+                       : S_ISDIR(s.st_mode) ? QStringLiteral("pod jego nazwą jest teraz folder użytkownika %1")
+                                            : QStringLiteral("pod jego nazwą jest teraz plik użytkownika %1");
+    return QStringLiteral("Folder roboczy %1 został w trakcie pracy przeniesiony przez innego użytkownika (w folderze, "
+                          "w którym zapisują też inni użytkownicy); %2. Żaden plik poza tym folderem nie został zapisany.")
+        .arg(sciezka_, cos ? co.arg(WlascicielPliku(s.st_uid)) : co);
+}
 
 int FolderRoboczy::utworz(const QString& nazwa) const {
     return ::openat(fd_, nazwaPliku(nazwa).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);

@@ -33,9 +33,17 @@ public:
     // Whether that name still holds the folder itself (another user of a shared folder may
     // have moved it away and put something else there).
     bool naMiejscu() const;
-    // A name in the folder as a path (under the folder's name when made): the engine opens
-    // its files by name, and messages name the file so.
+    // A name in the folder as a path (under the folder's name when made): messages name
+    // the file so.
     QString sciezka(const QString& nazwa) const;
+    // The name the engine is given for `nazwa` in the folder: through the folder's
+    // descriptor, so that the engine's opens (the file, its journal) reach this folder
+    // whatever another user puts at its name (PlikiSilnika.h, SciezkaPrzezDeskryptor).
+    QString sciezkaSilnika(const QString& nazwa) const;
+    // Where another user moved the folder away from its name: what happened, in the
+    // operator's words, naming the folder and what stands at its name now; empty while the
+    // name holds the folder.
+    QString opisPrzeniesienia() const;
 
     // Makes `nazwa` in the folder for its owner alone, open for reading and writing: its
     // descriptor, or -1 with errno.

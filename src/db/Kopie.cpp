@@ -75,8 +75,8 @@ bool zapiszCale(int fd, const char* dane, qint64 ile, qint64 od) {
 // The compaction itself: the whole database exported into a new file under the same
 // key (with pages of the size new databases get), then flushed. The file was made in
 // the work folder (empty, which the engine takes for a new database) before the engine
-// opens it.
-void eksportuj(const QString& zrodlo, const QString& cel, PlikRoboczy& roboczy) {
+// opens it. The engine is given `silnik` for it, `cel` names it to the operator.
+void eksportuj(const QString& zrodlo, const QString& silnik, const QString& cel, PlikRoboczy& roboczy) {
     if (!QFileInfo(zrodlo).isFile())
         throw BladBazy(14, QStringLiteral("Brak pliku bazy danych: ") + zrodlo, QStringLiteral("SQLite"));
     // An attached file is opened with the flags of the main one, which makes no file: the
@@ -85,7 +85,7 @@ void eksportuj(const QString& zrodlo, const QString& cel, PlikRoboczy& roboczy) 
     Polaczenie p;
     p.otworz(zrodlo, KluczBazy(), true);
     // The target and its key are bound, so neither ever stands in SQL text or in an error.
-    p.wykonaj(QStringLiteral("ATTACH DATABASE ? AS kopia KEY ?"), {cel, KluczBazy()});
+    p.wykonaj(QStringLiteral("ATTACH DATABASE ? AS kopia KEY ?"), {silnik, KluczBazy()});
     p.wykonaj(QStringLiteral("PRAGMA kopia.cipher_page_size = %1; PRAGMA kopia.page_size = %1;").arg(RozmiarStronyNowejBazy));
     p.wartosc(QStringLiteral("SELECT sqlcipher_export('kopia')"));
     p.wykonaj(QStringLiteral("DETACH DATABASE kopia"));
@@ -126,8 +126,9 @@ int deskryptorBazy(Polaczenie& p, sqlite3_file* plik) {
 // page size of the database. The copy is checked before it counts: all its bytes
 // written and flushed, and it opens with the key (attached with the connection's own
 // derived key, which fits since the copy keeps the file's salt) holding as many pages
-// and the same schema.
-void kopiujStrony(Polaczenie& p, const QString& cel, PlikRoboczy& roboczy) {
+// and the same schema. The engine is given `silnik` for the copy, `cel` names it to the
+// operator.
+void kopiujStrony(Polaczenie& p, const QString& silnik, const QString& cel, PlikRoboczy& roboczy) {
     sqlite3_file* plik = nullptr;
     if (sqlite3_file_control(p.uchwyt(), "main", SQLITE_FCNTL_FILE_POINTER, &plik) != SQLITE_OK || !plik
         || !plik->pMethods)
@@ -194,14 +195,15 @@ void kopiujStrony(Polaczenie& p, const QString& cel, PlikRoboczy& roboczy) {
     p.wykonaj(QStringLiteral("PRAGMA cipher_default_page_size = %1").arg(rozmiar));
     bool zgodna = false;
     try {
-        p.wykonaj(QStringLiteral("ATTACH DATABASE ? AS kopia"), {cel});
+        p.wykonaj(QStringLiteral("ATTACH DATABASE ? AS kopia"), {silnik});
     } catch (...) {
         p.wykonaj(QStringLiteral("PRAGMA cipher_default_page_size = %1").arg(domyslna.toInt()));
         throw;
     }
     p.wykonaj(QStringLiteral("PRAGMA cipher_default_page_size = %1").arg(domyslna.toInt()));
     try {
-        zgodna = QFileInfo(cel).size() == bajty
+        struct stat s {};
+        zgodna = ::fstat(roboczy.deskryptor(), &s) == 0 && s.st_size == bajty
               && p.wartosc(QStringLiteral("PRAGMA kopia.page_count")).toLongLong() == strony
               && p.wartosc(QStringLiteral("PRAGMA kopia.schema_version")).toLongLong() == schemat;
     } catch (...) {
@@ -219,8 +221,11 @@ void zabezpiecz(const QString& zrodlo, const FolderRoboczy& folder, const QStrin
                 PlikRoboczy& roboczy) {
     roboczy.utworz(folder, nazwa);
     punktPrzerwania("kopia-robocza-utworzona");
-    if (sposob == Sposob::Kompaktowanie) eksportuj(zrodlo, folder.sciezka(nazwa), roboczy);
-    else kopiujStrony(Env().dbBaza(), folder.sciezka(nazwa), roboczy);
+    // The engine reaches the file through the folder's descriptor: whatever another user
+    // puts at the folder's name, the engine's files (the journal among them) are written here.
+    const QString silnik = folder.sciezkaSilnika(nazwa);
+    if (sposob == Sposob::Kompaktowanie) eksportuj(zrodlo, silnik, folder.sciezka(nazwa), roboczy);
+    else kopiujStrony(Env().dbBaza(), silnik, folder.sciezka(nazwa), roboczy);
     punktPrzerwania("kopia-przed-zamiana");
 }
 
@@ -429,10 +434,13 @@ bool wykonajZabezpieczenie(const QString& zrodlo, const QString& cel, const QStr
             wynik = true;
         }
     } catch (const BladBazy& e) {
-        // A failure of the database engine during the copy.
+        // A failure of the database engine during the copy; where another user moved the
+        // work folder away meanwhile, that is said first.
         wskaznik().ukryjKomunikat();
         KursorNormalny();
-        MsgBox(QStringLiteral("Zabezpieczenie bazy danych - błąd\r\n\r\n") + e.opis());
+        const QString przeniesiony = folder ? folder->opisPrzeniesienia() : QString();
+        MsgBox(QStringLiteral("Zabezpieczenie bazy danych - błąd\r\n\r\n")
+               + (przeniesiony.isEmpty() ? QString() : przeniesiony + QStringLiteral("\r\n")) + e.opis());
         otworzPonownie();
     } catch (...) {
         wskaznik().ukryjKomunikat();
@@ -445,6 +453,15 @@ bool wykonajZabezpieczenie(const QString& zrodlo, const QString& cel, const QStr
 }
 
 } // namespace
+
+void UsunPozostawioneFolderyRobocze() {
+    const QString bazy = QFileInfo(SciezkaBazy()).absolutePath();
+    FolderRoboczy::usunPozostawione(bazy, QFileInfo(QString::fromLatin1(Robocza)).completeBaseName());
+    FolderRoboczy::usunPozostawione(bazy, QString::fromLatin1(FolderNowejBazy));
+    if (G().KatalogKopii.isEmpty()) return;
+    for (int numer = 1; numer <= 9; ++numer)
+        FolderRoboczy::usunPozostawione(G().KatalogKopii, QFileInfo(sciezkaKopii(numer)).completeBaseName());
+}
 
 void ustawZamianePlikow(std::function<bool(const QString&, const QString&)> zamiana) {
     zamianaTestowa() = std::move(zamiana);

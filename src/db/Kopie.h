@@ -10,8 +10,9 @@
 // work folder of the user's own beside its place (FolderRoboczy.h), flushed, checked, and
 // put in place with one rename from that folder, where nobody else can change a name; a
 // slot keeps its previous copy until then, and the live file is never missing. The engine
-// writes the work file by name and opens it only while the name holds the file made there
-// (PlikRoboczy.h): a work folder's name swapped by another user fails the step, told.
+// reaches the work file through the folder's descriptor and opens it only while that name
+// holds the file made there (PlikRoboczy.h): whatever another user puts at the work
+// folder's name, nothing is written outside the folder.
 #include "db/Migracja.h"
 
 #include <QString>
@@ -46,6 +47,11 @@ bool RunKompaktuj(const QString& zrodlo, const QString& cel);
 // tqklien0.mdb that cannot be removed is a failure reported through the error handler
 // ("Modyfikacje kompaktowanie") and logged.
 void kompaktowanie(bool pytaj, const DoDziennikaFn& doDziennika);
+
+// The work folders of daily copies, compactions and first starts that a kill left behind
+// (each may hold a whole copy of the database): removed from the database's folder and the
+// folder of copies once no program holds them (FolderRoboczy::usunPozostawione).
+void UsunPozostawioneFolderyRobocze();
 
 // For tests: replaces the rename that puts the compacted file in place of the
 // database (true: done). nullptr restores rename(2).

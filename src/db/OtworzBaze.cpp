@@ -6,12 +6,14 @@
 #include "common/base/Globalne.h"
 #include "common/base/Instalacja.h"
 #include "common/base/Kursor.h"
+#include "common/base/LaczeZaufane.h"
 #include "common/base/ObslugaBledu.h"
 #include "common/base/PlikWspolny.h"
 #include "db/EnvTQ.h"
 #include "db/FolderRoboczy.h"
 #include "db/Obecnosc.h"
 #include "db/PlikRoboczy.h"
+#include "db/PlikiSilnika.h"
 #include "db/PunktPrzerwania.h"
 #include "db/ZalozBaze.h"
 
@@ -24,6 +26,7 @@
 #include <cerrno>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,9 +54,9 @@ const char* const KomunikatDziennika = "Nie można użyć pliku dziennika bazy d
 // made or was replaced while it was written.
 const char* const KomunikatNowejBazy = "Nie można utworzyć pliku bazy danych";
 
-// The work folders of the first start beside the database: `tqklient.nowa.` and six
-// characters.
-const char* const FolderNowejBazy = "tqklient.nowa";
+// Said (with the file and what to do) when the database's name is a link another user
+// of its folder could have put there.
+const char* const KomunikatBazy = "Nie można otworzyć pliku bazy danych";
 
 void powiedzZajeta() {
     KursorNormalny();
@@ -170,13 +173,13 @@ bool niedokonczona(const QString& sciezka) {
 // The engine's journal beside the file.
 QString dziennikBazy(const QString& sciezka) { return sciezka + QStringLiteral("-journal"); }
 
-// Where another user took the work folder's name away while the engine wrote the new
-// database by name, the failure is told naming it (true); otherwise the caller tells it.
-// What is in the folder goes with it, through its descriptor: nothing is removed by a name.
+// Where another user took the work folder's name away before a failure, that is told
+// (true); otherwise the caller tells the failure. What is in the folder goes with it,
+// through its descriptor: nothing is removed by a name.
 bool folderPodmieniony(const FolderRoboczy& folder) {
-    if (folder.naMiejscu()) return false;
-    ObslugaBledu(QString::fromUtf8(KomunikatNowejBazy),
-                 BladPliku(EEXIST, OpisBleduPlikuWspolnego(folder.sciezka(), EEXIST), QStringLiteral("klient")));
+    const QString opis = folder.opisPrzeniesienia();
+    if (opis.isEmpty()) return false;
+    ObslugaBledu(QString::fromUtf8(KomunikatNowejBazy), BladPliku(EEXIST, opis, QStringLiteral("klient")));
     return true;
 }
 
@@ -228,10 +231,34 @@ bool dziennikDoUzycia(const QString& sciezka) {
     return false;
 }
 
-// A failure of the opening of the database at `sciezka`: another terminal's lock and a
-// journal without the rights are told as such, anything else with `etykieta`.
+// The database's name holds a link that another user of its folder could have put there
+// (LaczeZaufane.h), now or when the engine was to open it (`wlasciciel`: its owner): it is
+// not followed, and the start is refused naming it (true). A link set up where nobody else
+// could have put it is followed as before.
+bool obceDowiazanieBazy(const QString& sciezka, std::optional<uid_t> wlasciciel = std::nullopt) {
+    struct stat s {};
+    if (::lstat(QFile::encodeName(sciezka).constData(), &s) == 0 && S_ISLNK(s.st_mode) && !LaczeZaufane(sciezka))
+        wlasciciel = s.st_uid;
+    if (!wlasciciel) return false;
+    ObslugaBledu(QString::fromUtf8(KomunikatBazy),
+                 BladPliku(NieZwyklyPlik,
+                           QStringLiteral("Plik bazy danych %1 jest dowiązaniem użytkownika %2 w folderze, w którym "
+                                          "zapisują też inni użytkownicy (każdy z nich mógł je tam umieścić), więc nie "
+                                          "zostanie otwarty.\r\nUsuń to dowiązanie i umieść w tym miejscu plik bazy danych.")
+                               .arg(sciezka, WlascicielPliku(*wlasciciel)),
+                           QStringLiteral("klient")));
+    return true;
+}
+
+// A failure of the opening of the database at `sciezka`: another terminal's lock, a link
+// the engine was refused and a journal without the rights are told as such, anything else
+// with `etykieta`.
 void zglosBladOtwarcia(const QString& etykieta, const QString& sciezka, const std::exception_ptr& blad) {
-    if (!zajetaPrzezInnyTerminal(blad) && !dziennikBezPraw(sciezka)) ObslugaBledu(etykieta, blad);
+    if (zajetaPrzezInnyTerminal(blad)) return;
+    uid_t wlasciciel = 0;
+    if (OdmowionoDowiazania(sciezka, &wlasciciel) ? obceDowiazanieBazy(sciezka, wlasciciel) : obceDowiazanieBazy(sciezka))
+        return;
+    if (!dziennikBezPraw(sciezka)) ObslugaBledu(etykieta, blad);
 }
 
 // Terminals that found no database make it one at a time (ObecnoscTerminala::zakladaj)
@@ -290,7 +317,9 @@ WynikOtwarcia zalozBaze(const QString& sciezka, const DoDziennikaFn& doDziennika
         }
         return WynikOtwarcia::Koniec;
     }
-    const QString nowa = folder->sciezka(nazwa);
+    // The engine reaches the new file (and its journal) through the folder's descriptor,
+    // whatever another user puts at the folder's name.
+    const QString nowa = folder->sciezkaSilnika(nazwa);
     punktPrzerwania("nowa-baza-utworzona");
     try {
         Polaczenie p;
@@ -336,9 +365,10 @@ WynikOtwarcia OtworzBaze(const DoDziennikaFn& doDziennika, bool katalogZLiniiPol
     // A missing file is asked about before the terminal makes anything beside it: No leaves
     // the folder as it was.
     const bool pytac = katalogZLiniiPolecen || saKopieBazy(G().KatalogBazy);
-    const bool zapytano = pytac && !QFileInfo::exists(sciezka);
+    const bool zapytano = pytac && !QFileInfo::exists(sciezka) && !QFileInfo(sciezka).isSymLink();
     if (zapytano && !zgodaNaNowaBaze(sciezka)) return WynikOtwarcia::Koniec;
-    if (!zglosTerminal(sciezka) || !dziennikDoUzycia(sciezka)) return WynikOtwarcia::Koniec;
+    if (!zglosTerminal(sciezka) || !dziennikDoUzycia(sciezka) || obceDowiazanieBazy(sciezka)) return WynikOtwarcia::Koniec;
+    OdmowionoDowiazania(sciezka, nullptr);
 
     if (!QFileInfo(sciezka).isFile() || niedokonczona(sciezka)) {
         if (pytac && !zapytano && !zgodaNaNowaBaze(sciezka)) return WynikOtwarcia::Koniec;

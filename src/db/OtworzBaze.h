@@ -11,6 +11,11 @@ namespace klient::db {
 
 // The database file in KatalogBazy.
 QString SciezkaBazy();
+
+// The work folders in which a first start makes the database beside its place:
+// `tqklient.nowa.` and six characters (FolderRoboczy.h).
+inline constexpr const char* FolderNowejBazy = "tqklient.nowa";
+
 // The key of the database and of its copies: the installation setting "HasloBazy".
 // It stays in memory only; it never goes into a text that is kept, logged or shown.
 QByteArray KluczBazy();

@@ -53,7 +53,7 @@ void PlikRoboczy::utworz(const FolderRoboczy& folder, const QString& nazwa) {
         const int e = errno;
         throw BladPliku(e, OpisBleduTworzenia(folder.sciezka(nazwa), e), QStringLiteral("klient"));
     }
-    zapamietaj(plik, folder.sciezka(nazwa));
+    zapamietaj(plik, folder.sciezkaSilnika(nazwa));
 }
 
 void PlikRoboczy::zapamietaj(int plik, const QString& sciezka) {

@@ -31,7 +31,8 @@ public:
     // it for the new file's; one that cannot be removed throws BladPliku naming it.
     void utworz(const QString& sciezka);
     // Makes `nazwa` in the user's own work folder (through its descriptor, whatever its
-    // name has become), known to the engine under the folder's path.
+    // name has become), known to the engine under the name it is given for it
+    // (FolderRoboczy::sciezkaSilnika).
     void utworz(const FolderRoboczy& folder, const QString& nazwa);
     bool utworzony() const { return plik_ >= 0; }
     // The descriptor of the file made (-1 when none is open).

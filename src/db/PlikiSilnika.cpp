@@ -1,9 +1,12 @@
 #include "db/PlikiSilnika.h"
 
+#include "common/base/LaczeZaufane.h"
+
 #include <sqlite3.h>
 
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -44,6 +47,16 @@ std::vector<Zastrzezony>& zastrzezone() {
     return z;
 }
 
+// The last link the engine was refused, and its owner.
+struct Odmowa {
+    QByteArray sciezka;
+    uid_t wlasciciel = 0;
+};
+Odmowa& odmowa() {
+    static Odmowa o;
+    return o;
+}
+
 // Files the engine made itself (opened with O_CREAT | O_EXCL) and has not removed yet.
 std::vector<QByteArray>& utworzone() {
     static std::vector<QByteArray> u;
@@ -64,6 +77,16 @@ QByteArray klucz(const QByteArray& n) {
     char katalog[PATH_MAX];
     if (!::getcwd(katalog, sizeof katalog)) return n;
     return QDir::cleanPath(QString::fromUtf8(QByteArray(katalog) + '/' + n)).toUtf8();
+}
+
+// A link at `sciezka` is followed only where it is trusted; a refusal is remembered for
+// the message (OdmowionoDowiazania).
+bool dowiazanieZaufane(const char* sciezka, const struct stat& s) {
+    if (LaczeZaufane(QFile::decodeName(sciezka))) return true;
+    const QByteArray n = klucz(sciezka);
+    const std::lock_guard<std::mutex> l(straz());
+    odmowa() = {n, s.st_uid};
+    return false;
 }
 
 bool dziennik(const char* sciezka) {
@@ -103,7 +126,18 @@ int otworz(const char* sciezka, int flagi, int tryb) {
     Zastrzezony plik{};
     const bool roboczy = zastrzezony(sciezka, plik);
     if (!roboczy && !dziennik(sciezka)) {
-        const int fd = otwarcieSilnika(sciezka, (flagi & O_CREAT) ? flagi | O_NOFOLLOW : flagi, tryb);
+        // A link is followed only where it is trusted (another user could not have put it
+        // there): a database's name swapped for his link after the engine looked at it.
+        int fd = otwarcieSilnika(sciezka, flagi | O_NOFOLLOW, tryb);
+        struct stat lacze {};
+        if (fd < 0 && errno == ELOOP && !(flagi & O_CREAT) && stanSilnika(sciezka, &lacze) == 0
+            && S_ISLNK(lacze.st_mode)) {
+            if (!dowiazanieZaufane(sciezka, lacze)) {
+                errno = ELOOP;
+                return -1;
+            }
+            fd = otwarcieSilnika(sciezka, flagi, tryb);
+        }
         if (fd >= 0 && (flagi & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL)) {
             const QByteArray n = klucz(sciezka);
             const std::lock_guard<std::mutex> l(straz());
@@ -131,11 +165,15 @@ int otworz(const char* sciezka, int flagi, int tryb) {
 }
 
 // The engine looks at a database's name before it opens it, and where the name is a link
-// it opens the file the link names, by that file's own name: at a work file's name
-// anything but the file made here fails that look.
+// it opens the file the link names, by that file's own name: a link is followed only where
+// it is trusted, and at a work file's name anything but the file made here fails that look.
 int stan(const char* sciezka, struct stat* s) {
     const int wynik = stanSilnika(sciezka, s);
     Zastrzezony plik{};
+    if (wynik == 0 && S_ISLNK(s->st_mode) && !dowiazanieZaufane(sciezka, *s)) {
+        errno = ELOOP;
+        return -1;
+    }
     if (wynik != 0 || !zastrzezony(sciezka, plik)) return wynik;
     if (const int blad = niedozwolony(*s, &plik)) {
         errno = blad;
@@ -205,6 +243,40 @@ void ZwolnijPlikSilnika(const QString& sciezka) {
     const std::lock_guard<std::mutex> l(straz());
     auto& z = zastrzezone();
     z.erase(std::remove_if(z.begin(), z.end(), [&](const Zastrzezony& p) { return p.sciezka == n; }), z.end());
+}
+
+namespace {
+const char* const FolderyDeskryptorow = "/proc/self/fd/";
+} // namespace
+
+bool OdmowionoDowiazania(const QString& sciezka, uid_t* wlasciciel) {
+    const QByteArray n = klucz(QFile::encodeName(sciezka));
+    const std::lock_guard<std::mutex> l(straz());
+    Odmowa& o = odmowa();
+    const bool byla = o.sciezka == n;
+    if (byla && wlasciciel) *wlasciciel = o.wlasciciel;
+    o = {};
+    return byla;
+}
+
+QString SciezkaPrzezDeskryptor(int folder, const QString& nazwa) {
+    const QByteArray przez = FolderyDeskryptorow + QByteArray::number(folder);
+    struct stat a {}, b {};
+    if (folder < 0 || ::fstat(folder, &a) != 0 || ::stat(przez.constData(), &b) != 0 || a.st_dev != b.st_dev
+        || a.st_ino != b.st_ino)
+        return QString();
+    return QFile::decodeName(przez) + QLatin1Char('/') + nazwa;
+}
+
+QString NazwaDlaOperatora(const QString& sciezka) {
+    const QByteArray n = QFile::encodeName(sciezka);
+    if (!n.startsWith(FolderyDeskryptorow)) return sciezka;
+    const qsizetype koniec = n.indexOf('/', static_cast<qsizetype>(std::strlen(FolderyDeskryptorow)));
+    const QByteArray przez = koniec < 0 ? n : n.left(koniec);
+    char folder[PATH_MAX];
+    const ssize_t d = ::readlink(przez.constData(), folder, sizeof folder - 1);
+    if (d <= 0 || folder[0] != '/') return sciezka;
+    return QFile::decodeName(QByteArray(folder, d) + (koniec < 0 ? QByteArray() : n.mid(koniec)));
 }
 
 } // namespace klient::db

@@ -34,4 +34,18 @@ bool ChronPlikiSilnika();
 void ZastrzezPlikSilnika(const QString& sciezka, dev_t urzadzenie, ino_t wezel);
 void ZwolnijPlikSilnika(const QString& sciezka);
 
+// Whether the engine was refused a link at `sciezka` (one another user could have put
+// there) since the last call; `wlasciciel` gets the link's owner. The refusal is forgotten.
+bool OdmowionoDowiazania(const QString& sciezka, uid_t* wlasciciel);
+
+// The name under which the engine reaches `nazwa` in the folder held open as `folder`,
+// whatever becomes of the folder's own name meanwhile: through the descriptor
+// (/proc/self/fd/<n>/<nazwa>); the engine opens the journal beside it the same way. Empty
+// where the system gives no such names.
+QString SciezkaPrzezDeskryptor(int folder, const QString& nazwa);
+
+// A path as the operator knows it: one given to the engine through a folder's descriptor
+// names the folder where it lies now.
+QString NazwaDlaOperatora(const QString& sciezka);
+
 } // namespace klient::db

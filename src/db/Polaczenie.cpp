@@ -217,7 +217,9 @@ BladSilnika bladPolaczenia(sqlite3* db, int rc, const QString& opis, const QStri
     if ((kod & 0xff) == SQLITE_ERROR)
         for (const int wewnetrzny : {SQLITE_FULL, SQLITE_IOERR})
             if (opis.startsWith(QString::fromUtf8(sqlite3_errstr(wewnetrzny)))) kod = wewnetrzny;
-    return BladSilnika(kod, opis, blad, plik);
+    // A file the engine reaches through a folder's descriptor is named as the operator knows it.
+    const QString nazwa = NazwaDlaOperatora(plik);
+    return BladSilnika(kod, nazwa == plik ? opis : QString(opis).replace(plik, nazwa), blad, nazwa);
 }
 
 // Opens the file and proves the key with pages of `strona` bytes (0: the engine's own

@@ -1,7 +1,9 @@
 #include "shell/PlikiWlasne.h"
 
 #include "common/base/KatalogPlikow.h"
+#include "common/base/PunktPrzerwania.h"
 #include "common/base/ZapisPliku.h"
+#include "db/Kopie.h"
 
 #include "common/base/Globalne.h"
 
@@ -10,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,12 +35,26 @@ bool wewnatrz(const QString& sciezka, const QString& katalog) {
     return sciezka == katalog || sciezka.startsWith(katalog.endsWith(QLatin1Char('/')) ? katalog : katalog + QLatin1Char('/'));
 }
 
-// Takes the group's and others' rights from a file or folder of this user.
+// Takes the group's and others' rights from a file or folder of this user, through a
+// descriptor opened without following a link (a folder of copies may be one every terminal
+// writes, where another user may swap a name for his link at any moment): only the user's
+// own folder, or his own regular file with no other name, has its mode changed. A second
+// name is not the user's private file: another user of the group may link a shared file
+// (the database) there. Nothing else is opened: no pipe, no device.
 void tylkoWlasciciel(const QString& sciezka) {
     const QByteArray p = QFile::encodeName(sciezka);
     struct stat s {};
-    if (::lstat(p.constData(), &s) != 0 || S_ISLNK(s.st_mode) || s.st_uid != ::geteuid() || !(s.st_mode & 077)) return;
-    ::chmod(p.constData(), s.st_mode & 0700);
+    if (::lstat(p.constData(), &s) != 0 || !(S_ISREG(s.st_mode) || S_ISDIR(s.st_mode)) || s.st_uid != ::geteuid()
+        || !(s.st_mode & 077))
+        return;
+    punktPrzerwania("pliki-wlasne-tryb");
+    const int fd = ::open(p.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat o {};
+    if (::fstat(fd, &o) == 0 && o.st_uid == ::geteuid() && (S_ISDIR(o.st_mode) || (S_ISREG(o.st_mode) && o.st_nlink == 1))
+        && (o.st_mode & 077))
+        ::fchmod(fd, o.st_mode & 0700);
+    ::close(fd);
 }
 
 class Zamykanie {
@@ -57,9 +74,7 @@ public:
         }
     }
 
-    void plik(const QString& sciezka) {
-        if (QFileInfo(sciezka).isFile()) tylkoWlasciciel(sciezka);
-    }
+    void plik(const QString& sciezka) { tylkoWlasciciel(sciezka); }
 
 private:
     bool przyBazie(const QString& sciezka) const {
@@ -96,6 +111,7 @@ void UsunPorzuconePlikiRoboczeProgramu() {
     katalogi.removeAll(QString());
     katalogi.removeDuplicates();
     for (const QString& k : katalogi) UsunPorzuconePlikiRobocze(k);
+    db::UsunPozostawioneFolderyRobocze();
 }
 
 } // namespace klient::shell

@@ -250,22 +250,26 @@ TEST_F(ZapisPlikuTest, PlikiRazemZastepujaPoprzednieDopieroGdyObaSaNaDysku) {
 
 // A file put in place keeping its predecessor: przywroc() brings the earlier file back
 // (or takes the new one away where there was none); the writer's end lets the earlier one
-// go; the kept file, locked, is no killed writer's work file for a start's clean-up; and a
-// name someone else changed meanwhile is not undone over.
+// go; the kept file, locked, is no killed writer's work file for a start's clean-up; a
+// name someone else changed meanwhile is not undone over, and one he emptied (the new file
+// moved away) gets the earlier file back, which the writer's end would otherwise remove.
 TEST_F(ZapisPlikuTest, ZachowanyPoprzedniWracaAlboOdchodzi) {
     struct Przypadek {
         const char* nazwa;
         bool byl;          // an earlier file under the name
         bool przywrocic;
         bool podmieniony;  // another file put under the name after the rename
+        bool oprozniony;   // the new file moved away from the name after the rename
         QByteArray potem;  // the name's content at the end ("<brak>": no file)
         int plikow;
     };
     const Przypadek przypadki[] = {
-        {"przywrócony poprzedni", true, true, false, "stary", 1},
-        {"nowy bez poprzednika usunięty", false, true, false, "<brak>", 0},
-        {"poprzedni odchodzi z zapisem", true, false, false, "nowy", 1},
-        {"podmieniona nazwa zostaje", true, true, true, "obcy", 1},
+        {"przywrócony poprzedni", true, true, false, false, "stary", 1},
+        {"nowy bez poprzednika usunięty", false, true, false, false, "<brak>", 0},
+        {"poprzedni odchodzi z zapisem", true, false, false, false, "nowy", 1},
+        {"podmieniona nazwa zostaje", true, true, true, false, "obcy", 1},
+        {"opróżniona nazwa dostaje poprzedni", true, true, false, true, "stary", 2},
+        {"opróżniona nazwa bez poprzednika", false, true, false, true, "<brak>", 1},
     };
     const QString p = plik(QStringLiteral("paczka.tq"));
     for (const Przypadek& c : przypadki) {
@@ -282,10 +286,13 @@ TEST_F(ZapisPlikuTest, ZachowanyPoprzedniWracaAlboOdchodzi) {
                 zapiszWprost(plik(QStringLiteral("obcy")), "obcy");
                 ASSERT_TRUE(::rename(QFile::encodeName(plik(QStringLiteral("obcy"))).constData(), QFile::encodeName(p).constData()) == 0);
             }
+            if (c.oprozniony)
+                ASSERT_EQ(::rename(QFile::encodeName(p).constData(), QFile::encodeName(plik(QStringLiteral("zabrany"))).constData()), 0);
             if (c.przywrocic) EXPECT_EQ(z.przywroc(), !c.podmieniony);
         }
         EXPECT_EQ(tresc(p), c.potem);
         EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), c.plikow);
+        QFile::remove(plik(QStringLiteral("zabrany")));
     }
 }
 

@@ -329,6 +329,32 @@ TEST_F(ZapisWFolderzeWspolnymTest, AWatcherSwappingEachWorkFileAsItAppears) {
     RecordProperty("odmowy", odmowy);
 }
 
+// The other user empties the target's name right after the new file took it (he moves the
+// new file away): the earlier file goes back under the name from the work name, where the
+// next start's clean-up would have taken it for an abandoned work file; where there was
+// none the name stays empty. Either way the write is said to be withdrawn.
+TEST_F(ZapisWFolderzeWspolnymTest, ATargetEmptiedRightAfterTheExchangeGetsTheEarlierFileBack) {
+    const QString cel = QDir(wspolny_).filePath(QStringLiteral("wyciag.sta"));
+    const QByteArray nazwa = QFile::encodeName(cel), stary("stary wyciag"), dane("nowy wyciag");
+    for (int runda = 0; runda < 30; ++runda) {
+        const bool byl = runda % 3 != 0;
+        SCOPED_TRACE(::testing::Message() << "runda " << runda << (byl ? ", był plik" : ", nie było pliku"));
+        wyczysc(cel, byl ? stary : QByteArray());
+        ustawAkcjePunktu("zapis-pliku-po-zamianie", [&] { ASSERT_TRUE((*inny_)("p\n" + nazwa + '\n' + nazwa + ".zabrany")); });
+        const Wynik w = zapisz(cel, dane);
+        ustawAkcjePunktu("zapis-pliku-po-zamianie", {});
+        EXPECT_FALSE(w.zapisany);
+        EXPECT_TRUE(w.komunikat.contains(QStringLiteral("Zapis wycofano; sprawdź, czy plik %1 jest taki, jaki był.").arg(cel)))
+            << w.komunikat.toStdString();
+        EXPECT_EQ(UsunPorzuconePlikiRobocze(wspolny_), 0);
+        if (byl) EXPECT_EQ(tresc(cel), stary);
+        else EXPECT_FALSE(QFileInfo::exists(cel));
+        // The new file is where he moved it.
+        EXPECT_EQ(tresc(cel + QStringLiteral(".zabrany")), oczekiwane(dane));
+        if (HasFailure()) return;
+    }
+}
+
 // Work files left by writers that ended without finishing are removed; the work file of a
 // writer still writing, another user's, and a link or pipe with such a name are left.
 TEST_F(ZapisWFolderzeWspolnymTest, AKilledWritersWorkFileGoesAtTheNextStartARunningOnesStays) {

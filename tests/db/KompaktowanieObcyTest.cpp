@@ -1,7 +1,7 @@
 // The compaction in the database's folder shared by a group (2770), with another user of
 // the group watching the folder (inotify) and swapping each name the compaction makes (its
-// work folder, the database's name) for a link to a user's private file, a link to nothing,
-// a pipe, a folder or a file of his own, at the moment it appears or at a step after. The
+// work folder, the database's name) for a link to a user's private file or folder, a link
+// to nothing, a pipe, a folder or a file of his own, at the moment it appears or at a step after. The
 // other user is a process of its own (uid and group 65534); each step of the compaction
 // waits until he has seen the folder's events so far and acted, so every round is the race
 // at that step, without a pause.
@@ -37,7 +37,6 @@ namespace {
 
 const char* const Punkty[] = {"kopia-folder", "kopia-robocza-utworzona", "kopia-przed-zamiana", "kompaktowanie-tryb",
                               "kompaktowanie-przed-zamiana", "kompaktowanie-po-zamianie"};
-constexpr int PierwszyPoEksporcie = 2;   // from this point on the compacted file is written
 
 class KompaktowanieObcyTest : public test::BazaOtwarta {
 protected:
@@ -72,9 +71,12 @@ protected:
         f.write("tajne");
         f.close();
         ASSERT_EQ(::chmod(QFile::encodeName(prywatny()).constData(), 0600), 0);
+        ASSERT_TRUE(QDir().mkdir(prywatny() + QStringLiteral(".d")));
+        ASSERT_EQ(::chmod(QFile::encodeName(prywatny() + QStringLiteral(".d")).constData(), 0700), 0);
     }
     void TearDown() override {
         for (const char* p : Punkty) ustawAkcjePunktu(p, nullptr);
+        ustawAkcjePunktu("kopia-w-polowie", nullptr);
         BazaOtwarta::TearDown();
         dysk_.reset();
     }
@@ -102,8 +104,8 @@ TEST_F(KompaktowanieObcyTest, AnotherUserSwappingEachNameNeverGetsHisFileInTheDa
         Podrzut podrzut;
     };
     std::vector<Runda> rundy;
-    for (const Podrzut p : {Podrzut::Dowiazanie, Podrzut::DowiazanieDoBrakujacego, Podrzut::Kolejka, Podrzut::Katalog,
-                            Podrzut::ObcyPlik}) {
+    for (const Podrzut p : {Podrzut::Dowiazanie, Podrzut::DowiazanieDoFolderu, Podrzut::DowiazanieDoBrakujacego,
+                            Podrzut::Kolejka, Podrzut::Katalog, Podrzut::ObcyPlik}) {
         for (int krok = 0; krok < 5; ++krok) rundy.push_back({Obserwowany::FolderRoboczy, krok, p});
         rundy.push_back({Obserwowany::Baza, 5, p});
     }
@@ -128,6 +130,9 @@ TEST_F(KompaktowanieObcyTest, AnotherUserSwappingEachNameNeverGetsHisFileInTheDa
         EXPECT_EQ(stan(prywatny()).st_mode & 0777, 0600u);
         EXPECT_EQ(stan(prywatny()).st_size, 5);
         EXPECT_EQ(stan(prywatny() + QStringLiteral(".brak")).st_mode, 0u);
+        EXPECT_EQ(stan(prywatny() + QStringLiteral(".d")).st_mode & 07777, 0700u);
+        EXPECT_TRUE(QDir(prywatny() + QStringLiteral(".d")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            << "something was written in the private folder";
         // No work folder of the compaction is left (a folder of that name may be his).
         for (const QString& n : QDir(G().KatalogBazy).entryList({QStringLiteral("tqklienX.*")}, QDir::AllEntries | QDir::System))
             EXPECT_EQ(stan(QDir(G().KatalogBazy).filePath(n)).st_uid, UidInnego) << n.toStdString();
@@ -143,17 +148,11 @@ TEST_F(KompaktowanieObcyTest, AnotherUserSwappingEachNameNeverGetsHisFileInTheDa
             Env().otworz();
             continue;
         }
-        const bool zakonczone = r.cel == Obserwowany::Baza || r.krok >= PierwszyPoEksporcie;
-        if (zakonczone) {
-            EXPECT_EQ(tekst, QStringLiteral("Kompaktowanie zakończono poprawnie"));
-            EXPECT_NE(po.st_ino, przed.st_ino);
-            EXPECT_EQ(dziennik, QStringList{QStringLiteral("Kompaktowanie bazy danych")});
-        } else {
-            // The engine found at the work file's name no file made here: refused, told.
-            EXPECT_TRUE(tekst.startsWith(QStringLiteral("Zabezpieczenie bazy danych - błąd"))) << tekst.toStdString();
-            EXPECT_EQ(po.st_ino, przed.st_ino);
-            EXPECT_TRUE(dziennik.isEmpty());
-        }
+        // The engine reaches the work folder through its descriptor: whatever he put at its
+        // name, the compaction ends as without him.
+        EXPECT_EQ(tekst, QStringLiteral("Kompaktowanie zakończono poprawnie"));
+        EXPECT_NE(po.st_ino, przed.st_ino);
+        EXPECT_EQ(dziennik, QStringList{QStringLiteral("Kompaktowanie bazy danych")});
         // The database's name holds a regular file of the user's, shared with the group as
         // before, with every row, and the program works on it.
         EXPECT_TRUE(S_ISREG(po.st_mode));
@@ -177,6 +176,51 @@ TEST_F(KompaktowanieObcyTest, AnotherUserSwappingEachNameNeverGetsHisFileInTheDa
             EXPECT_EQ(stan(odlozony()).st_ino, po.st_ino);
             ::unlink(QFile::encodeName(odlozony()).constData());
         }
+    }
+}
+
+// The daily copy into a folder of copies every terminal writes (here the database's own
+// 2770 folder), the other user swapping the copy's work folder at each of its steps: the
+// engine reaches the copy and its journal through the folder's descriptor, so nothing is
+// written through what he put there, and every copy is made whole, without a word.
+TEST_F(KompaktowanieObcyTest, AnotherUserSwappingTheDailyCopysWorkFolderNeitherStopsItNorGetsAnythingWritten) {
+    const char* const kroki[] = {"kopia-folder", "kopia-robocza-utworzona", "kopia-w-polowie", "kopia-przed-zamiana"};
+    G().KatalogKopii = G().KatalogBazy;
+    const auto czytaj = [](const QString&, const QString& domyslna, bool) { return domyslna; };
+    for (int runda = 0; runda < 30; ++runda) {
+        const int krok = runda % 4, numer = 1 + runda % 2;
+        const auto p = static_cast<Podrzut>(runda / 4 % 6);
+        SCOPED_TRACE(std::string(kroki[krok]) + " " + std::to_string(static_cast<int>(p)) + " slot "
+                     + std::to_string(numer));
+        G().NumerKopii = static_cast<qint16>(numer);
+        const QString kopia = QDir(G().KatalogKopii).filePath(QStringLiteral("tqklien%1.mdb").arg(numer));
+        Obserwator obcy(G().KatalogBazy, prywatny(), odlozony(), Obserwowany::FolderRoboczy, krok, p,
+                        QByteArray("tqklien") + QByteArray::number(numer) + '.');
+        ASSERT_TRUE(obcy.dziala());
+        for (const char* k : kroki) ustawAkcjePunktu(k, [&] { obcy.krok(); });
+        okna->pokazane.clear();
+        KopiaBazy(czytaj);
+        for (const char* k : kroki) ustawAkcjePunktu(k, nullptr);
+        obcy.zakoncz();
+        ASSERT_TRUE(obcy.dzialal());
+        EXPECT_TRUE(teksty().isEmpty()) << teksty().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(G().NumerKopii, numer + 1);
+        EXPECT_TRUE(S_ISREG(stan(kopia).st_mode));
+        EXPECT_EQ(wiersze(kopia), Wierszy);
+        EXPECT_EQ(stan(prywatny()).st_mode & 0777, 0600u);
+        EXPECT_EQ(stan(prywatny()).st_size, 5);
+        EXPECT_EQ(stan(prywatny() + QStringLiteral(".brak")).st_mode, 0u);
+        EXPECT_TRUE(QDir(prywatny() + QStringLiteral(".d"))
+                        .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            << "something was written in the private folder";
+        // The user's folder he moved away is gone; what he put at its name is his.
+        EXPECT_EQ(stan(odlozony()).st_mode, 0u);
+        const struct stat jego = stan(QFile::decodeName(obcy.nazwa()));
+        EXPECT_EQ(jego.st_uid, UidInnego);
+        if (S_ISDIR(jego.st_mode)) ::rmdir(obcy.nazwa().constData());
+        else ::unlink(obcy.nazwa().constData());
+        ::unlink(QFile::encodeName(kopia).constData());
+        if (HasFailure()) return;
     }
 }
 

@@ -269,18 +269,18 @@ TEST_F(KopieTest, EngineFailureIsToldAndLeavesNoTarget) {
 // The work file of a copy or a compaction is made in a folder of the user's own beside
 // its place (a folder of copies shared by a group, the database's folder), reached through
 // its descriptor. Another user may take that folder's name away and put a link to a
-// user's private file, a folder or a file of its own there the moment it appears: the
-// engine, which opens the work file by name, finds there no file made here and the step
-// fails, told; nothing is written through what was put there, the slot and its number (or
-// the database) stay as they were, and the work folder is gone afterwards.
+// user's private file or folder, a folder or a file of its own there the moment it
+// appears: the engine reaches the work file and its journal through the folder's
+// descriptor, so nothing is written through what was put there and the step ends as
+// without him; the work folder is gone afterwards, what he put there is his.
 TEST_F(KopieTest, WorkFolderSwappedByAnotherUserIsNeitherFollowedNorWrittenInto) {
     ustawZmiane(QDate(2026, 3, 14));
     G().NumerKopii = 3;
     test::PodrzuconyPlik cudzy(QDir(katalog()).filePath(QStringLiteral("prywatny")));
     using test::Podrzucony;
     for (const bool kompaktowanie : {false, true}) {
-        for (const Podrzucony r : {Podrzucony::Dowiazanie, Podrzucony::DowiazanieDoBrakujacego, Podrzucony::Katalog,
-                                   Podrzucony::ObcyPlik}) {
+        for (const Podrzucony r : {Podrzucony::Dowiazanie, Podrzucony::DowiazanieDoFolderu, Podrzucony::DowiazanieDoBrakujacego,
+                                   Podrzucony::Katalog, Podrzucony::ObcyPlik}) {
             SCOPED_TRACE(static_cast<int>(r) + (kompaktowanie ? 10 : 0));
             const QString cel = kompaktowanie ? QDir(katalog()).filePath(QStringLiteral("cel.mdb")) : kopia(3);
             const QString folder = QFileInfo(cel).absolutePath();
@@ -298,17 +298,16 @@ TEST_F(KopieTest, WorkFolderSwappedByAnotherUserIsNeitherFollowedNorWrittenInto)
             okna->pokazane.clear();
             Env().zamknij();
             if (kompaktowanie) {
-                EXPECT_FALSE(RunKompaktuj(SciezkaBazy(), cel));
+                EXPECT_TRUE(RunKompaktuj(SciezkaBazy(), cel));
             } else {
                 KopiaBazy(parametry());
-                EXPECT_EQ(G().NumerKopii, 3);
-                EXPECT_TRUE(zapisane.isEmpty());
+                EXPECT_EQ(G().NumerKopii, 4);
+                G().NumerKopii = 3;
             }
             ustawAkcjePunktu("kopia-folder", nullptr);
-            EXPECT_FALSE(QFile::exists(cel));
-            ASSERT_EQ(teksty().size(), 1);
-            EXPECT_TRUE(teksty().first().startsWith(QStringLiteral("Zabezpieczenie bazy danych - błąd\r\n\r\n")))
-                << teksty().first().toStdString();
+            EXPECT_TRUE(teksty().isEmpty()) << teksty().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(wierszeKopii(cel), 50 * 100 + 1);
+            QFile::remove(cel);
             // The work folder taken away is removed; what another user put there is his.
             EXPECT_FALSE(QFileInfo::exists(odlozony));
             cudzy.sprawdz();

@@ -21,7 +21,9 @@ namespace klient::test {
 
 constexpr gid_t GrupaBazy = GidInnego;
 
-enum class Podrzut { Dowiazanie, DowiazanieDoBrakujacego, Kolejka, Katalog, ObcyPlik };
+// What he puts there: a link to the private file, to the private folder (the private
+// file's name and ".d"), to a missing file, a pipe, a folder or a file of his own.
+enum class Podrzut { Dowiazanie, DowiazanieDoBrakujacego, Kolejka, Katalog, ObcyPlik, DowiazanieDoFolderu };
 enum class Obserwowany { FolderRoboczy, Baza };
 
 // The other user: at the step `krok` (counted over the steps he is given) he moves the name
@@ -104,6 +106,9 @@ private:
                 case Podrzut::Dowiazanie: ok = ok && ::symlink(prywatny.constData(), miejsce.constData()) == 0; break;
                 case Podrzut::DowiazanieDoBrakujacego:
                     ok = ok && ::symlink((prywatny + ".brak").constData(), miejsce.constData()) == 0;
+                    break;
+                case Podrzut::DowiazanieDoFolderu:
+                    ok = ok && ::symlink((prywatny + ".d").constData(), miejsce.constData()) == 0;
                     break;
                 case Podrzut::Kolejka: ok = ok && ::mkfifo(miejsce.constData(), 0666) == 0; break;
                 case Podrzut::Katalog: ok = ok && ::mkdir(miejsce.constData(), 0777) == 0; break;

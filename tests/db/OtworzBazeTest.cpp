@@ -1,6 +1,7 @@
 #include "common/base/Bledy.h"
 #include "common/base/Globalne.h"
 #include "common/base/Instalacja.h"
+#include "common/base/LaczeZaufane.h"
 #include "db/EnvTQ.h"
 #include "db/Migracja.h"
 #include "db/OtworzBaze.h"
@@ -15,8 +16,13 @@
 #include <QDir>
 #include <QFile>
 #include <chrono>
+#include <csignal>
+#include <optional>
 #include <string>
+#include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <thread>
 #include <gtest/gtest.h>
@@ -237,18 +243,21 @@ TEST_F(OtworzBazeTest, KropkaFollowsTheSetting) {
 }
 
 // The first start in the database's folder shared by a group (2770): it makes the database
-// in a work folder of the user's own beside its place, which the engine writes by name.
-// Another user of the group watches the folder and, at the moment the work folder appears
-// or at a step after, moves it away and puts a link to a user's private file, a link to
-// nothing, a pipe, a folder or a file of his own at its name. Nothing is followed, the
-// database's place gets no file of his: while the engine still writes by name the start is
-// refused naming the work folder, and once the database is complete it takes its place from
-// the folder itself. What he put there stays his; the user's folder is gone.
+// in a work folder of the user's own beside its place, which the engine reaches through the
+// folder's descriptor. Another user of the group watches the folder and, at the moment the
+// work folder appears or at a step after, moves it away and puts a link to a user's private
+// file or folder, a link to nothing, a pipe, a folder or a file of his own at its name.
+// Nothing is followed (no journal is written in his folder), the database is made in the
+// user's folder and takes its place from the folder itself. What he put there stays his;
+// the user's folder is gone.
 TEST_F(OtworzBazeTest, AnotherUserSwappingTheFirstStartsWorkFolderNeverGetsHisFileInTheDatabasesPlace) {
     if (::geteuid() != 0) GTEST_SKIP() << "another user needs root";
     using test::Obserwator;
     using test::Podrzut;
     const char* const punkty[] = {"nowa-baza-utworzona", "nowa-baza-tabele", "nowa-baza-przed-zamiana"};
+    // The database's folder is a file system of its own in memory: the rounds' flushes cost nothing.
+    QDir(G().KatalogBazy).removeRecursively();
+    const test::PelnyDysk wPamieci(G().KatalogBazy, 64 << 20);
     ASSERT_EQ(::chmod(QFile::encodeName(katalog()).constData(), 0711), 0);
     ASSERT_EQ(::chown(QFile::encodeName(G().KatalogBazy).constData(), 0, test::GrupaBazy), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(G().KatalogBazy).constData(), 02770), 0);
@@ -260,14 +269,18 @@ TEST_F(OtworzBazeTest, AnotherUserSwappingTheFirstStartsWorkFolderNeverGetsHisFi
         f.write("tajne");
     }
     ASSERT_EQ(::chmod(QFile::encodeName(prywatny).constData(), 0600), 0);
+    const QString prywatnyFolder = prywatny + QStringLiteral(".d");
+    ASSERT_TRUE(QDir().mkdir(prywatnyFolder));
+    ASSERT_EQ(::chmod(QFile::encodeName(prywatnyFolder).constData(), 0700), 0);
     const auto stan = [](const QString& sciezka) {
         struct stat s {};
         if (::lstat(QFile::encodeName(sciezka).constData(), &s) != 0) s.st_mode = 0;
         return s;
     };
-    for (int krok = 0; krok < 3; ++krok) {
-        for (const Podrzut r : {Podrzut::Dowiazanie, Podrzut::DowiazanieDoBrakujacego, Podrzut::Kolejka, Podrzut::Katalog,
-                                Podrzut::ObcyPlik}) {
+    for (int runda = 0; runda < 18; ++runda) {
+        const int krok = runda % 3;
+        const auto r = static_cast<Podrzut>(runda / 3 % 6);
+        {
             SCOPED_TRACE(std::string(punkty[krok]) + " " + std::to_string(static_cast<int>(r)));
             QFile::remove(SciezkaBazy());
             Obserwator obcy(G().KatalogBazy, prywatny, odlozony, test::Obserwowany::FolderRoboczy, krok, r, "tqklient.nowa.");
@@ -284,21 +297,15 @@ TEST_F(OtworzBazeTest, AnotherUserSwappingTheFirstStartsWorkFolderNeverGetsHisFi
             EXPECT_EQ(stan(prywatny).st_mode & 0777, 0600u);
             EXPECT_EQ(stan(prywatny).st_size, 5);
             EXPECT_EQ(stan(prywatny + QStringLiteral(".brak")).st_mode, 0u);
+            EXPECT_EQ(stan(prywatnyFolder).st_mode & 07777, 0700u);
+            EXPECT_TRUE(QDir(prywatnyFolder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+                << "something was written in the private folder";
             const QString jego = QFile::decodeName(obcy.nazwa());
-            if (krok < 2) {
-                EXPECT_EQ(w, WynikOtwarcia::Koniec);
-                ASSERT_EQ(t.size(), 1) << t.join(QLatin1Char('|')).toStdString();
-                EXPECT_TRUE(t.first().startsWith(QStringLiteral("Nie można utworzyć pliku bazy danych  klient\r\n")))
-                    << t.first().toStdString();
-                EXPECT_TRUE(t.first().contains(jego)) << t.first().toStdString();
-                EXPECT_EQ(stan(SciezkaBazy()).st_mode, 0u);
-            } else {
-                EXPECT_EQ(w, WynikOtwarcia::Gotowa);
-                EXPECT_TRUE(t.isEmpty()) << t.join(QLatin1Char('|')).toStdString();
-                EXPECT_TRUE(S_ISREG(stan(SciezkaBazy()).st_mode));
-                EXPECT_EQ(stan(SciezkaBazy()).st_uid, ::geteuid());
-                EXPECT_EQ(wersja(), QStringLiteral("124"));
-            }
+            EXPECT_EQ(w, WynikOtwarcia::Gotowa);
+            EXPECT_TRUE(t.isEmpty()) << t.join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(S_ISREG(stan(SciezkaBazy()).st_mode));
+            EXPECT_EQ(stan(SciezkaBazy()).st_uid, ::geteuid());
+            EXPECT_EQ(wersja(), QStringLiteral("124"));
             const struct stat s = stan(jego);
             EXPECT_EQ(s.st_uid, test::UidInnego);
             EXPECT_NE(s.st_mode, 0u);
@@ -410,6 +417,167 @@ TEST_F(OtworzBazeTest, JournalPutThereWhileTerminalsWorkIsNeverFollowed) {
     }
     baza().wykonaj(wstaw);
     EXPECT_EQ(inny.wartosc(ile).toLongLong(), przed + 1);
+}
+
+} // namespace
+
+namespace {
+
+#ifndef RENAME_EXCHANGE
+constexpr unsigned RENAME_EXCHANGE = 2;
+#endif
+
+// The database's folder shared by a group as the README sets it up (2770, or with the
+// sticky bit), a private copy of the user's beside the program (a database under the same
+// key, with a table of its own), and the other user of the group making links there.
+class DowiazanieBazyTest : public OtworzBazeTest {
+protected:
+    void SetUp() override {
+        OtworzBazeTest::SetUp();
+        if (!test::moznaJakoInny()) GTEST_SKIP() << "another user needs root";
+        ASSERT_EQ(::chmod(QFile::encodeName(katalog()).constData(), 0711), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(G().KatalogProgramu).constData(), 0700), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(G().KatalogBazy).constData(), 0, test::GrupaBazy), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(G().KatalogBazy).constData(), 02770), 0);
+        ASSERT_TRUE(test::kopiaWzorcaBazy(SciezkaBazy(), KluczBazy()));
+        ASSERT_EQ(::chmod(QFile::encodeName(SciezkaBazy()).constData(), 0660), 0);
+        ASSERT_TRUE(test::kopiaWzorcaBazy(prywatna(), KluczBazy()));
+        {
+            Polaczenie p;
+            p.otworz(prywatna(), KluczBazy());
+            p.wykonaj(QStringLiteral("CREATE TABLE Prywatna (x)"));
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(prywatna()).constData(), 0600), 0);
+        skrotPrywatnej_ = skrotPliku(prywatna());
+        inny_.emplace([](const QByteArray& p) {
+            const QList<QByteArray> c = p.split('\n');
+            if (c.size() == 2) (void)::symlink(c[0].constData(), c[1].constData());
+        });
+    }
+    QString prywatna() const { return QDir(G().KatalogProgramu).filePath(QStringLiteral("tqklien1.mdb")); }
+    static QByteArray skrotPliku(const QString& p) {
+        QFile f(p);
+        return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray();
+    }
+    // The start: whether it opened a database, and whether that one is the private copy.
+    std::pair<WynikOtwarcia, bool> start() {
+        okna->pokazane.clear();
+        const WynikOtwarcia w = OtworzBaze(zapisz(), false);
+        const bool prywatnaOtwarta = w == WynikOtwarcia::Gotowa && Env().dbBaza().maTabele(QStringLiteral("Prywatna"));
+        Env().zamknij();
+        return {w, prywatnaOtwarta};
+    }
+    QByteArray skrotPrywatnej_;
+    std::optional<test::InnyUzytkownik> inny_;
+};
+
+// A link at the database's name is followed only where nobody else could have put it
+// there: a folder only the user writes, or a sticky folder with the user's own link.
+// Elsewhere (the group's 2770 folder, whoever made the link; a sticky folder with the
+// other user's link) the start is refused, naming the link and its owner, and the file
+// it names is neither opened nor changed.
+TEST_F(DowiazanieBazyTest, ALinkAtTheDatabasesNameIsFollowedOnlyWhereNobodyElseCouldHavePutIt) {
+    const QString cudzy = QDir(G().KatalogProgramu).filePath(QStringLiteral("notatki.txt"));
+    {
+        QFile f(cudzy);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("tajne");
+    }
+    struct Przypadek {
+        const char* opis;
+        mode_t folder;
+        bool jegoLacze;
+        QString cel;
+        bool otwarta;
+    };
+    const Przypadek przypadki[] = {
+        {"jego dowiązanie do kopii, 2770", 02770, true, prywatna(), false},
+        {"jego dowiązanie do pliku, 2770", 02770, true, cudzy, false},
+        {"moje dowiązanie, 2770", 02770, false, prywatna(), false},
+        {"jego dowiązanie, 3770", 03770, true, prywatna(), false},
+        {"moje dowiązanie, 3770", 03770, false, prywatna(), true},
+        {"moje dowiązanie, 0755", 0755, false, prywatna(), true},
+    };
+    const QString baza = SciezkaBazy(), odlozona = baza + QStringLiteral(".odlozona");
+    ASSERT_TRUE(QFile::rename(baza, odlozona));
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        ASSERT_EQ(::chmod(QFile::encodeName(G().KatalogBazy).constData(), p.folder), 0);
+        if (p.jegoLacze) ASSERT_TRUE((*inny_)(QFile::encodeName(p.cel) + '\n' + QFile::encodeName(baza)));
+        else ASSERT_TRUE(QFile::link(p.cel, baza));
+        ASSERT_TRUE(QFileInfo(baza).isSymLink());
+        const auto [wynik, prywatnaOtwarta] = start();
+        EXPECT_EQ(skrotPliku(prywatna()), skrotPrywatnej_);
+        EXPECT_EQ(skrotPliku(cudzy), QCryptographicHash::hash("tajne", QCryptographicHash::Sha256));
+        EXPECT_FALSE(QFile::exists(prywatna() + QStringLiteral("-journal")));
+        if (p.otwarta) {
+            EXPECT_EQ(wynik, WynikOtwarcia::Gotowa);
+            EXPECT_TRUE(prywatnaOtwarta);
+        } else {
+            EXPECT_EQ(wynik, WynikOtwarcia::Koniec);
+            ASSERT_EQ(teksty().size(), 1) << teksty().join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(teksty().first().startsWith(QStringLiteral("Nie można otworzyć pliku bazy danych  klient\r\n")))
+                << teksty().first().toStdString();
+            EXPECT_TRUE(teksty().first().endsWith(
+                      QStringLiteral("Plik bazy danych %1 jest "
+                                     "dowiązaniem użytkownika %2 w folderze, w którym zapisują też inni użytkownicy "
+                                     "(każdy z nich mógł je tam umieścić), więc nie zostanie otwarty.\r\nUsuń to "
+                                     "dowiązanie i umieść w tym miejscu plik bazy danych.")
+                          .arg(baza, p.jegoLacze ? WlascicielPliku(test::UidInnego) : WlascicielPliku(::geteuid()))))
+                << teksty().first().toStdString();
+        }
+        ASSERT_TRUE(QFile::remove(baza));
+    }
+    ASSERT_TRUE(QFile::rename(odlozona, baza));
+}
+
+// The other user swaps the database's name for his link to the user's private copy and
+// back, again and again (an exchange of the two names: the name never stands empty), while
+// the user's terminal starts thirty times: each start opens the shared database or is
+// refused naming the link; the private copy is never opened nor changed.
+TEST_F(DowiazanieBazyTest, AnotherUsersLinkSwappedInAndOutAtTheDatabasesNameIsNeverOpened) {
+    const QByteArray baza = QFile::encodeName(SciezkaBazy());
+    const QByteArray jego = baza + ".jego";
+    ASSERT_TRUE((*inny_)(QFile::encodeName(prywatna()) + '\n' + jego));
+    int gotowy[2];
+    ASSERT_EQ(::pipe(gotowy), 0);
+    const pid_t zamieniajacy = ::fork();
+    ASSERT_GE(zamieniajacy, 0);
+    if (zamieniajacy == 0) {
+        if (!test::zostanInnym()) ::_exit(97);
+        (void)!::write(gotowy[1], "g", 1);
+        for (;;) ::renameat2(AT_FDCWD, baza.constData(), AT_FDCWD, jego.constData(), RENAME_EXCHANGE);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(gotowy[0], &c, 1), 1);
+    int otwarte = 0, odmowy = 0;
+    for (int runda = 0; runda < 30; ++runda) {
+        SCOPED_TRACE(runda);
+        const auto [wynik, prywatnaOtwarta] = start();
+        EXPECT_FALSE(prywatnaOtwarta);
+        EXPECT_EQ(skrotPliku(prywatna()), skrotPrywatnej_);
+        if (wynik == WynikOtwarcia::Gotowa) {
+            ++otwarte;
+            EXPECT_TRUE(teksty().isEmpty()) << teksty().join(QLatin1Char('|')).toStdString();
+        } else {
+            ++odmowy;
+            ASSERT_EQ(teksty().size(), 1);
+            EXPECT_TRUE(teksty().first().contains(QStringLiteral("Plik bazy danych %1 jest dowiązaniem użytkownika %2")
+                                                      .arg(SciezkaBazy(), WlascicielPliku(test::UidInnego))))
+                << teksty().first().toStdString();
+        }
+        if (HasFailure()) break;
+    }
+    ::kill(zamieniajacy, SIGKILL);
+    ::waitpid(zamieniajacy, nullptr, 0);
+    ::close(gotowy[0]);
+    ::close(gotowy[1]);
+    struct stat s {};
+    if (::lstat(baza.constData(), &s) == 0 && S_ISLNK(s.st_mode))
+        ::renameat2(AT_FDCWD, baza.constData(), AT_FDCWD, jego.constData(), RENAME_EXCHANGE);
+    EXPECT_EQ(skrotPliku(prywatna()), skrotPrywatnej_);
+    RecordProperty("otwarte", otwarte);
+    RecordProperty("odmowy", odmowy);
 }
 
 } // namespace

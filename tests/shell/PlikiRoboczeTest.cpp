@@ -6,6 +6,7 @@
 #include "common/base/KatalogPlikow.h"
 #include "common/base/Lorq32.h"
 #include "common/base/ZapisPliku.h"
+#include "db/FolderRoboczy.h"
 #include "shell/PlikiWlasne.h"
 
 #include <QDir>
@@ -150,6 +151,41 @@ TEST_F(PlikiRoboczeTest, TheLibrarysWorkFilesAreLockedWhileWrittenAndAKilledOnes
             EXPECT_EQ(f.readAll(), tresc) << nazwa;
         }
     }
+}
+
+// A compaction, a daily copy or a first start killed on its way leaves its work folder (the
+// user's alone, holding a whole copy of the database): the start removes such folders
+// beside the database and in the folder of copies once no program holds them; the folder
+// of a copy going on (another instance's) stays.
+TEST_F(PlikiRoboczeTest, WorkFoldersOfAKilledCopyOrCompactionGoAtTheStartOneInUseStays) {
+    G().KatalogBazy = QDir(katalog()).filePath(QStringLiteral("baza"));
+    G().KatalogKopii = QDir(katalog()).filePath(QStringLiteral("kopie"));
+    ASSERT_TRUE(QDir().mkpath(G().KatalogBazy));
+    ASSERT_TRUE(QDir().mkpath(G().KatalogKopii));
+    const pid_t zabity = ::fork();
+    ASSERT_GE(zabity, 0);
+    if (zabity == 0) {
+        // Never destroyed: the process ends as a kill ends it.
+        for (const auto& [folder, przedrostek] : {std::pair{G().KatalogBazy, QStringLiteral("tqklienX")},
+                                                  std::pair{G().KatalogBazy, QStringLiteral("tqklient.nowa")},
+                                                  std::pair{G().KatalogKopii, QStringLiteral("tqklien4")}}) {
+            auto* f = new db::FolderRoboczy(folder, przedrostek);
+            const int plik = f->utworz(QStringLiteral("tqklien4.mdb"));
+            if (plik < 0 || ::write(plik, "kopia bazy", 10) != 10) ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    int stan = -1;
+    ASSERT_EQ(::waitpid(zabity, &stan, 0), zabity);
+    ASSERT_EQ(stan, 0);
+    const auto foldery = [](const QString& k) {
+        return QDir(k).entryList({QStringLiteral("tqklien*.??????")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    ASSERT_EQ(foldery(G().KatalogBazy).size() + foldery(G().KatalogKopii).size(), 3);
+    const db::FolderRoboczy trwajacy(G().KatalogKopii, QStringLiteral("tqklien5"));
+    shell::UsunPorzuconePlikiRoboczeProgramu();
+    EXPECT_TRUE(foldery(G().KatalogBazy).isEmpty()) << foldery(G().KatalogBazy).join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(foldery(G().KatalogKopii), QStringList{QFileInfo(trwajacy.sciezka()).fileName()});
 }
 
 } // namespace

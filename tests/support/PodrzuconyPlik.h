@@ -1,10 +1,12 @@
 #pragma once
 // What another member of a group that shares a folder may put where the program expects a
 // file of its own: a link to a user's private file (mode 0600, holding "tajne", or empty,
-// which the engine takes for a new database), a link to a missing file, a folder, a pipe,
-// or a regular file of its own. A test puts one there,
+// which the engine takes for a new database), a link to a user's private folder (the
+// private file's name and ".d", mode 0700, empty), a link to a missing file, a folder, a
+// pipe, or a regular file of its own. A test puts one there,
 // lets the program act, and checks that nothing was followed, made or changed.
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QString>
 #include <gtest/gtest.h>
@@ -15,7 +17,7 @@
 
 namespace klient::test {
 
-enum class Podrzucony { Dowiazanie, DowiazanieDoPustego, DowiazanieDoBrakujacego, Katalog, Kolejka, ObcyPlik };
+enum class Podrzucony { Dowiazanie, DowiazanieDoPustego, DowiazanieDoBrakujacego, Katalog, Kolejka, ObcyPlik, DowiazanieDoFolderu };
 
 class PodrzuconyPlik {
 public:
@@ -33,6 +35,11 @@ public:
         case Podrzucony::Dowiazanie:
         case Podrzucony::DowiazanieDoPustego:
         case Podrzucony::DowiazanieDoBrakujacego: ASSERT_EQ(::symlink(prywatny_.constData(), miejsce_.constData()), 0); break;
+        case Podrzucony::DowiazanieDoFolderu:
+            ::rmdir(folder().constData());
+            ASSERT_EQ(::mkdir(folder().constData(), 0700), 0);
+            ASSERT_EQ(::symlink(folder().constData(), miejsce_.constData()), 0);
+            break;
         case Podrzucony::Katalog: ASSERT_EQ(::mkdir(miejsce_.constData(), 0700), 0); break;
         case Podrzucony::Kolejka: ASSERT_EQ(::mkfifo(miejsce_.constData(), 0660), 0); break;
         case Podrzucony::ObcyPlik: zapisz(miejsce_, "obcy", 0660); break;
@@ -50,11 +57,19 @@ public:
             EXPECT_EQ(s.st_mode & 0777, 0600u);
             EXPECT_EQ(s.st_size, rodzaj_ == Podrzucony::DowiazanieDoPustego ? 0 : 5);
         }
+        if (rodzaj_ == Podrzucony::DowiazanieDoFolderu) {
+            // The private folder is the user's alone as it was, with nothing in it.
+            ASSERT_EQ(::lstat(folder().constData(), &s), 0);
+            EXPECT_EQ(s.st_mode & 07777, 0700u);
+            EXPECT_TRUE(QDir(QFile::decodeName(folder())).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+                << "something was made in the private folder";
+        }
         ASSERT_EQ(::lstat(miejsce_.constData(), &s), 0);
         switch (rodzaj_) {
         case Podrzucony::Dowiazanie:
         case Podrzucony::DowiazanieDoPustego:
-        case Podrzucony::DowiazanieDoBrakujacego: EXPECT_TRUE(S_ISLNK(s.st_mode)); break;
+        case Podrzucony::DowiazanieDoBrakujacego:
+        case Podrzucony::DowiazanieDoFolderu: EXPECT_TRUE(S_ISLNK(s.st_mode)); break;
         case Podrzucony::Katalog: EXPECT_TRUE(S_ISDIR(s.st_mode)); break;
         case Podrzucony::Kolejka: EXPECT_TRUE(S_ISFIFO(s.st_mode)); break;
         case Podrzucony::ObcyPlik: EXPECT_EQ(s.st_size, 4); break;
@@ -75,6 +90,8 @@ private:
         f.close();
         ASSERT_EQ(::chmod(sciezka.constData(), tryb), 0);
     }
+
+    QByteArray folder() const { return prywatny_ + ".d"; }
 
     QByteArray prywatny_;
     QByteArray miejsce_;

@@ -520,11 +520,18 @@ bool ZapisPliku::przywroc() {
         struct stat s;
         return ::fstatat(katalog_, nazwa.constData(), &s, AT_SYMLINK_NOFOLLOW) == 0 && s.st_dev == t.dev && s.st_ino == t.ino;
     };
-    // Only the file written is taken from the target's name.
-    if (!stoi(nazwa_, nowy_)) return false;
+    // Only the file written is taken from the target's name. A name someone emptied
+    // meanwhile takes the earlier file back too: the writer's end would remove it.
+    struct stat jest;
+    const bool pusta = ::fstatat(katalog_, nazwa_.constData(), &jest, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
+    if (!pusta && !stoi(nazwa_, nowy_)) return false;
     bool przywrocony = false;
     if (jestPoprzedni_ && stoi(poprzedniaNazwa_, poprzedniaTozsamosc_)) {
-        if (przemianuj(katalog_, poprzedniaNazwa_, nazwa_, RENAME_EXCHANGE) == 0) {
+        if (pusta) {
+            przywrocony = przemianuj(katalog_, poprzedniaNazwa_, nazwa_, RENAME_NOREPLACE) == 0;
+            if (!przywrocony && (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP))
+                przywrocony = ::renameat(katalog_, poprzedniaNazwa_.constData(), katalog_, nazwa_.constData()) == 0;
+        } else if (przemianuj(katalog_, poprzedniaNazwa_, nazwa_, RENAME_EXCHANGE) == 0) {
             if (stoi(poprzedniaNazwa_, nowy_)) ::unlinkat(katalog_, poprzedniaNazwa_.constData(), 0);
             przywrocony = stoi(nazwa_, poprzedniaTozsamosc_);
         } else if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) {
@@ -537,8 +544,8 @@ bool ZapisPliku::przywroc() {
             poprzedni_ = -1;
         }
     } else if (!jestPoprzedni_ && !bylPoprzedni_) {
-        // There was no file under the name: the new one goes.
-        przywrocony = ::unlinkat(katalog_, nazwa_.constData(), 0) == 0;
+        // There was no file under the name: the new one goes (where it is still there).
+        przywrocony = pusta || ::unlinkat(katalog_, nazwa_.constData(), 0) == 0;
     }
     // What cannot be put back is at least not left looking new.
     if (!przywrocony && stoi(nazwa_, nowy_)) ::unlinkat(katalog_, nazwa_.constData(), 0);
@@ -634,9 +641,21 @@ void ZapisPliku::umiesc() {
         return;
     }
     if (!kopia.isEmpty()) ::unlinkat(katalog_, kopia.constData(), 0);
-    // Not the file written: the names go back as they were, as far as they can.
-    const bool cofniete = wymiana ? przemianuj(katalog_, tymczasowy_, nazwa_, RENAME_EXCHANGE) == 0
-                                  : przemianuj(katalog_, nazwa_, tymczasowy_, RENAME_NOREPLACE) == 0;
+    // Not the file written: the names go back as they were, as far as they can. A name
+    // emptied meanwhile takes the earlier file back from the work name (where it would be
+    // taken for an abandoned work file at the next start), or, where there was none, is
+    // empty as it was.
+    bool cofniete = false;
+    for (int proba = 0; proba < 8 && !cofniete; ++proba) {
+        if (!wymiana) {
+            cofniete = przemianuj(katalog_, nazwa_, tymczasowy_, RENAME_NOREPLACE) == 0 || errno == ENOENT;
+            break;
+        }
+        cofniete = przemianuj(katalog_, tymczasowy_, nazwa_, RENAME_EXCHANGE) == 0;
+        if (cofniete || errno != ENOENT) break;
+        cofniete = przemianuj(katalog_, tymczasowy_, nazwa_, RENAME_NOREPLACE) == 0;
+        if (errno != EEXIST) break;
+    }
     podmieniony(QStringLiteral("Nie można zapisać pliku %1: tuż po zapisie pod jego nazwą stanął inny plik lub dowiązanie%2%3")
                     .arg(plik, wFolderze,
                          cofniete ? QStringLiteral("Zapis wycofano; sprawdź, czy plik %1 jest taki, jaki był.").arg(plik)
