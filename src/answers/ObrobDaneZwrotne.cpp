@@ -289,9 +289,23 @@ WynikObrobki Obrobka::kluczNieOtworzyl(const QString& klucz, int kod) {
     if (opis.endsWith(QLatin1Char('.'))) opis.chop(1);
     if (opis.isEmpty()) opis = QStringLiteral("kod %1").arg(kod);
     const QString tylkoTen = QStringLiteral("Odpowiedź otwiera tylko klucz, którym zaszyfrowano paczkę tej transmisji");
+    const bool brakPliku = !QFileInfo::exists(klucz);
+    if (ponownie_ && kod != -13 && KluczNieOtwarty(kod)) {
+        // A key file gone or broken for good would keep the transmission waiting for ever:
+        // the operator may settle it, knowing which key file it waits for.
+        ZapiszAwarie(etykieta(QStringLiteral(" ObrobOdebrana ")) + plik + QStringLiteral(": kod ") + QString::number(kod));
+        moznaZamknac_ = true;
+        WynikObrobki w = wynik(KoniecObrobki::Nieczytelna);
+        w.przyczyna = QStringLiteral("plik z kluczem %1 %2.\r%3: jeżeli ten plik jest na innym nośniku albo w kopii, "
+                                     "odpowiedz Nie, przywróć go w tym miejscu i dokończ obróbkę ponownie; jeżeli "
+                                     "przepadł, tej odpowiedzi nie da się odczytać")
+                          .arg(plik, brakPliku ? QStringLiteral("nie istnieje") : QStringLiteral("nie otwiera się (%1)").arg(opis),
+                               tylkoTen);
+        return w;
+    }
     if (KluczNieOtwarty(kod)) {
         QString przyczyna;
-        if (!QFileInfo::exists(klucz))
+        if (brakPliku)
             przyczyna = QStringLiteral("Plik z kluczem %1 nie istnieje. %2: udostępnij ten plik w tym miejscu (podłącz "
                                        "nośnik, na którym jest, albo przywróć go z kopii)").arg(plik, tylkoTen);
         else if (kod == -13)

@@ -117,8 +117,9 @@ WynikObrobki ObrobPonownie(db::Polaczenie& baza, const ParametryObrobki& p, Post
 // was not deciphered in its session: it is put back as `$bank.lrq`, deciphered with
 // `plikKlucza` and `pinKlucza` and run as ObrobPonownie runs a stored answer. It goes only
 // when the library says that the package itself is damaged (PaczkaUszkodzona:
-// BladDeszyfrowania). A key file that is missing or does not open, or a wrong PIN, leaves
-// it kept, the box naming the key file and what to do; a signature that does not match
+// BladDeszyfrowania). A wrong PIN leaves it kept, the box naming the key file; a key file
+// that is missing or does not open leaves it kept as one that cannot be read (Nieczytelna,
+// the key file and what to do in `przyczyna`), so that it may be settled; a signature that does not match
 // (another key, or a damaged answer) leaves it kept too, as one that cannot be read
 // (Nieczytelna, the key file named in `przyczyna`). No intact copy: Nieczytelna.
 WynikObrobki ObrobOdebrana(db::Polaczenie& baza, const ParametryObrobki& p, Postep& postep);

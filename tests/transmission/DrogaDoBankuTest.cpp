@@ -792,10 +792,10 @@ TEST_F(PrzerwanaObrobka, AReceivedAnswerWaitsForItsKeyFileAndPin) {
     const Przypadek przypadki[] = {
         {"no key file", [&] { ASSERT_TRUE(QFile::rename(klucz, klucz + QStringLiteral(".bak"))); },
          [&] { ASSERT_TRUE(QFile::rename(klucz + QStringLiteral(".bak"), klucz)); }, {},
-         QStringLiteral("Nie można odszyfrować odpowiedzi banku na transmisję nr %1.\rPlik z kluczem %2 nie istnieje. "
-                        "Odpowiedź otwiera tylko klucz, którym zaszyfrowano paczkę tej transmisji: udostępnij ten plik "
-                        "w tym miejscu").arg(pierwsza).arg(klucze),
-         false},
+         QStringLiteral("Nie można odczytać odpowiedzi banku na transmisję nr %1: plik z kluczem %2 nie istnieje.\r"
+                        "Odpowiedź otwiera tylko klucz, którym zaszyfrowano paczkę tej transmisji: jeżeli ten plik jest "
+                        "na innym nośniku albo w kopii, odpowiedz Nie").arg(pierwsza).arg(klucze),
+         true},
         {"another key", [&] { podmien("klucz klienta"); }, [&] { podmien("klucz operatora 2"); }, {DobryPin},
          QStringLiteral("Nie można odczytać odpowiedzi banku na transmisję nr %1: plik z kluczem %2 jej nie otwiera "
                         "(Błędny podpis elektroniczny).\rOdpowiedź otwiera tylko klucz, którym zaszyfrowano paczkę tej "
@@ -849,6 +849,41 @@ TEST_F(PrzerwanaObrobka, AReceivedAnswerWaitsForItsKeyFileAndPin) {
     przelewDoWyslania(103);
     transmisjaZ(prostaOdpowiedz);
     EXPECT_EQ(stanOd(tekstow), czysta);
+}
+
+// The program is killed before the deciphering and the operator's key file that enciphered
+// the package is then gone for good. The start's Tak names that file and offers to settle
+// the transmission without its answer: a Nie leaves it kept and offered, a Tak settles it,
+// so that a lost key file never holds the transmission and its transfers for ever.
+TEST_F(PrzerwanaObrobka, AReceivedAnswerWhoseKeyFileIsGoneMayBeSettled) {
+    czystyPrzebieg();
+    const qint64 n = zabitaPrzedDeszyfrowaniem();
+    const QString klucz = plik(QStringLiteral("klucz_operatora.dat"));
+    ASSERT_TRUE(QFile::remove(klucz));
+    for (const Odpowiedz rozliczyc : {Odpowiedz::Nie, Odpowiedz::Tak}) {
+        SCOPED_TRACE(rozliczyc == Odpowiedz::Tak ? "settled" : "kept");
+        Migawka::otworzBaze(katalog());
+        WczytajParametry(false);
+        G().NumerOperatora = 1;
+        const qsizetype przed = dialogi->teksty().size();
+        dialogi->odpowiedzi.push_back(Odpowiedz::Tak);
+        dialogi->odpowiedzi.push_back(rozliczyc);
+        {
+            QWidget okno;
+            DokonczPrzerwanaPrzyStarcie(&okno);
+        }
+        EXPECT_TRUE(dialogi->odpowiedzi.empty());
+        const QStringList powiedziane = dialogi->teksty().mid(przed);
+        EXPECT_EQ(powiedziane.filter(QStringLiteral("Nie można odczytać odpowiedzi banku na transmisję nr %1: plik z kluczem "
+                                                    "%2 nie istnieje.")
+                                         .arg(n)
+                                         .arg(QDir::toNativeSeparators(klucz)))
+                      .filter(QStringLiteral("Czy rozliczyć tę transmisję bez odpowiedzi banku ?"))
+                      .size(),
+                  1)
+            << powiedziane.join(u'|').toStdString();
+        EXPECT_EQ(JestWToku(baza(), n), rozliczyc == Odpowiedz::Nie);
+    }
 }
 
 // A kept answer is said so, and how it will be applied, when "&Anuluj" ends the session in
