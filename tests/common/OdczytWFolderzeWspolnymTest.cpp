@@ -132,9 +132,10 @@ protected:
 };
 
 // Which link is followed, by its folder and its owner: in a folder the user alone writes,
-// any; in a sticky folder, the user's own and the folder owner's; in the group's folder
-// without the sticky bit, none (any member may have moved it there, the user's own
-// link too). A link not followed is refused by the reader naming it, and replaced by the
+// any; in a sticky folder of his own or root's, the user's own and the folder owner's; in a
+// sticky folder of another user, none (its owner may put or move any link there); in the
+// group's folder without the sticky bit, none (any member may have moved it there, the
+// user's own link too). A link not followed is refused by the reader naming it, and replaced by the
 // writer, the file it names untouched.
 TEST_F(OdczytWFolderzeWspolnymTest, ALinkIsFollowedOnlyWhereNobodyElseCouldHavePutIt) {
     struct Przypadek {
@@ -151,7 +152,8 @@ TEST_F(OdczytWFolderzeWspolnymTest, ALinkIsFollowedOnlyWhereNobodyElseCouldHaveP
         {"folder grupy 2770, link innego", 02770, 0, UidInnego, false},
         {"folder grupy z bitem sticky, link użytkownika", 03770, 0, 0, true},
         {"folder grupy z bitem sticky, link innego", 03770, 0, UidInnego, false},
-        {"folder innego z bitem sticky, link właściciela folderu", 01777, UidInnego, UidInnego, true},
+        {"folder innego z bitem sticky, link właściciela folderu", 01777, UidInnego, UidInnego, false},
+        {"folder innego z bitem sticky, link użytkownika", 03770, UidInnego, 0, false},
         {"folder innego bez bitu sticky, link użytkownika", 0777, UidInnego, 0, false},
     };
     const QString folder = dir_.filePath(QStringLiteral("folder"));

@@ -16,7 +16,9 @@ namespace klient {
 
 bool DowiazanieZaufane(const struct stat& folder, const struct stat& dowiazanie) {
     const uid_t ja = ::geteuid();
-    if ((folder.st_uid == ja || folder.st_uid == 0) && (folder.st_mode & (S_IWGRP | S_IWOTH)) == 0) return true;
+    // The owner of a folder may put or move any link in it, the sticky bit notwithstanding.
+    if (folder.st_uid != ja && folder.st_uid != 0) return false;
+    if ((folder.st_mode & (S_IWGRP | S_IWOTH)) == 0) return true;
     return (folder.st_mode & S_ISVTX) != 0 && (dowiazanie.st_uid == ja || dowiazanie.st_uid == folder.st_uid);
 }
 

@@ -11,12 +11,12 @@
 namespace klient {
 
 // Whether a link whose own status is `dowiazanie`, found in the folder whose status is
-// `folder`, is followed: the folder may be written by the user alone (his own or root's,
-// without the group's or others' right to write), or it is sticky and the link is the
-// user's own or the folder owner's (the rule the system keeps for folders everyone may
-// write). In a folder that others may write without the sticky bit any of them may move
-// any link there, the user's own too: such a link is another user's as far as the
-// program can tell.
+// `folder`, is followed: the folder is the user's own or root's, and either written by the
+// user alone (without the group's or others' right to write), or sticky with the link the
+// user's own or the folder owner's. In a folder that others may write without the sticky
+// bit any of them may move any link there, the user's own too; in another user's folder,
+// sticky or not, its owner may: such a link is another user's as far as the program can
+// tell.
 bool DowiazanieZaufane(const struct stat& folder, const struct stat& dowiazanie);
 
 // Where a path leads: its last part's folder held open and the name in it.
