@@ -17,6 +17,14 @@ Logowanie::Wynik Logowanie::porazka(Wynik w, const QString& wpis) {
 Logowanie::Propozycja Logowanie::proponowanaNazwa(const QString& uzytkownik) {
     db::Recordset& rs = env_.rsdatOperatorzy();
     if (!rs.otwarty()) env_.datOperatorzy();
+    // The rows read now are not those the attempt checks: what another terminal changes
+    // while the window waits (a password, an operator removed) counts at the attempt.
+    struct Zamknij {
+        db::Recordset& rs;
+        ~Zamknij() {
+            if (rs.otwarty()) rs.Close();
+        }
+    } zamknij{rs};
     const QString nazwa = uzytkownik.trimmed();
     if (rs.RecordCount() == 0) return {nazwa, false};
     rs.MoveFirst();

@@ -24,6 +24,7 @@ public:
     // The name the login proposes for the system user `uzytkownik`: that name when it is an
     // operator's; else, where the only operator is one other (a new installation's
     // supervisor), that operator's. `znany`: the name proposed is an operator's.
+    // The operators' set is left closed: the attempt reads the rows as they are then.
     struct Propozycja {
         QString nazwa;
         bool znany = false;

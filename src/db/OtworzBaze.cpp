@@ -346,7 +346,14 @@ WynikOtwarcia zalozBaze(const QString& sciezka, const DoDziennikaFn& doDziennika
         folder->przenies(nazwa, sciezka);
     } catch (...) {
         Env().zamknij();
-        if (!folderPodmieniony(*folder)) ObslugaBledu(etykieta, std::current_exception());
+        const std::exception_ptr blad = std::current_exception();
+        if (folderPodmieniony(*folder)) return WynikOtwarcia::Koniec;
+        // A disk that filled up after the tables is told as at them.
+        if (opisBledu(blad).dysk) {
+            zglosNieutworzona(blad, folder->sciezka(), katalog);
+        } else {
+            ObslugaBledu(etykieta, blad);
+        }
         return WynikOtwarcia::Koniec;
     }
     return WynikOtwarcia::Gotowa;

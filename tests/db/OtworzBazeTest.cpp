@@ -178,6 +178,28 @@ TEST_F(OtworzBazeTest, FirstStartOnAFullDiskNamesItAndTheFolder) {
     EXPECT_FALSE(QFile::exists(SciezkaBazy()));
 }
 
+// The disk may fill up at any step of the making, not only at its first tables: each names
+// the disk and the database's folder, never the work folder that goes with the failure.
+TEST_F(OtworzBazeTest, FirstStartOnADiskFillingUpAtAnyStepNamesItAndTheFolder) {
+    for (const char* punkt : {"nowa-baza-utworzona", "nowa-baza-tabele"}) {
+        SCOPED_TRACE(punkt);
+        const QString folder = QDir(katalog()).filePath(QStringLiteral("pelny-") + QLatin1String(punkt));
+        test::PelnyDysk dysk(folder, 1 << 20);
+        if (!dysk.prawdziwy()) GTEST_SKIP() << "a disk of its own needs root";
+        G().KatalogBazy = folder;
+        ustawAkcjePunktu(punkt, [&] { dysk.zapelnij(); });
+        okna->pokazane.clear();
+        okna->odpowiedzi = {Odpowiedz::Tak};
+        EXPECT_EQ(otworz(true), WynikOtwarcia::Koniec);
+        ustawAkcjePunktu(punkt, {});
+        ASSERT_EQ(okna->pokazane.size(), 2u);
+        const QString t = okna->pokazane[1].tekst;
+        EXPECT_TRUE(t.contains(QStringLiteral("w folderze ") + folder + QStringLiteral(": brak miejsca na dysku"))) << t.toStdString();
+        EXPECT_FALSE(t.contains(QStringLiteral("tqklient.nowa"))) << t.toStdString();
+        EXPECT_FALSE(QFile::exists(SciezkaBazy()));
+    }
+}
+
 TEST_F(OtworzBazeTest, FileWithoutWersjaGetsItAndAsksForARestart) {
     ASSERT_EQ(otworz(), WynikOtwarcia::Gotowa);
     {

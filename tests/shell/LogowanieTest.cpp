@@ -5,6 +5,7 @@
 #include "shell/formy/Logowanie.h"
 
 #include <QLineEdit>
+#include <functional>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -108,6 +109,39 @@ TEST_F(LogowanieTest, PierwszyStartProponujeNadzorceAInnychNazwyDoWpisania) {
     EXPECT_EQ(nazwa->selectedText(), nazwa->text());
     d.cmdCancel_Click();
     EXPECT_FALSE(db::Env().rsdatOperatorzy().otwarty());
+}
+
+// The operators as they are when OK is pressed count, not as they were when the window
+// opened: another terminal may change a password, remove an operator or add one meanwhile.
+TEST_F(LogowanieTest, OknoOtwarteWczesniejWidziZmianyOperatorowZInnegoTerminala) {
+    const QString nowe = ZakodujHaslo(QStringLiteral("Nowe2"));
+    const auto haslo = [&] { sql(QStringLiteral("UPDATE Hasla SET Haslo = '%1' WHERE Operator = 'tester'").arg(nowe)); };
+    struct Przypadek {
+        const char* opis;
+        std::function<void()> zmiana;
+        QString nazwa, haslo;
+        int numer;
+    };
+    const Przypadek przypadki[] = {
+        {"stare haslo", haslo, QStringLiteral("tester"), QStringLiteral("Tajne1"), -1},
+        {"nowe haslo", haslo, QStringLiteral("tester"), QStringLiteral("Nowe2"), 3},
+        {"usuniety", [&] { sql(QStringLiteral("DELETE FROM Hasla WHERE Operator = 'tester'")); }, QStringLiteral("tester"),
+         QStringLiteral("Tajne1"), -1},
+        {"dodany", [&] { dodajOperatora(4, QStringLiteral("ola"), nowe); }, QStringLiteral("ola"), QStringLiteral("Nowe2"), 4},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        sql(QStringLiteral("DELETE FROM Hasla"));
+        dodajOperatora(3, QStringLiteral("tester"), ZakodujHaslo(QStringLiteral("Tajne1")));
+        G().NumerOperatora = -1;
+        frmLogin d;
+        d.show();
+        p.zmiana();
+        probuj(d, p.nazwa, p.haslo);
+        EXPECT_EQ(G().NumerOperatora, p.numer);
+        d.cmdCancel_Click();
+        dialogi->pokazane.clear();
+    }
 }
 
 TEST_F(LogowanieTest, WymuszonaZmianaHaslaPo30Dniach) {
