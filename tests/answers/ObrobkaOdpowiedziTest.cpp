@@ -3,6 +3,8 @@
 
 #include "answers/Historia.h"
 #include "answers/PlikiOdebrane.h"
+#include "db/Transakcja.h"
+#include "db/UsuwanieHistorii.h"
 
 using namespace klient;
 using namespace klient::zwrotne;
@@ -268,6 +270,47 @@ TEST_F(ObrobkaOdpowiedzi, RenumberingNeverJoinsTwoAccountsHistories) {
     ASSERT_EQ(obrob().koniec, KoniecObrobki::Zakonczona);
     EXPECT_EQ(liczba("SELECT NrRach FROM Wyciagi WHERE Numer_dokumentu = 'S1'"), 9);
     EXPECT_EQ(liczba("SELECT NrRach FROM Przelewy WHERE Numer_przelewu = 503"), 9);
+}
+
+// An account deleted while the bank still reports it comes back with the next answer, with
+// the history the answer brings. Where the deleted account's own operations are still being
+// deleted (another terminal's portions, or a deletion stopped after its first transaction
+// and finished by the next start), the answer's operations are booked all the same: the
+// account ends with the history one clean deletion before the answer leaves it.
+TEST_F(ObrobkaOdpowiedzi, AnAccountBackWhileItsOldHistoryIsBeingDeletedKeepsWhatTheAnswerBrings) {
+    const auto historia = [this] {
+        QStringList w;
+        db::Zapytanie z = baza().przygotuj(QStringLiteral(
+            "SELECT Rachunek, NrRach, Data_ksiegowania, Numer_dokumentu, Kwota, Saldo FROM Wyciagi ORDER BY 1, 2, 3, 4, 5, 6"));
+        while (z.krok()) w << z.wartosc(0).toString() + '|' + z.wartosc(1).toString() + '|' + z.wartosc(2).toString() + '|' +
+                                  z.wartosc(3).toString() + '|' + z.wartosc(4).toString() + '|' + z.wartosc(5).toString();
+        return w;
+    };
+    QStringList czysta;
+    for (const bool dokonczonaPrzedOdpowiedzia : {true, false}) {
+        SCOPED_TRACE(dokonczonaPrzedOdpowiedzia);
+        nowaBaza();
+        odpowiedz();
+        ASSERT_EQ(obrob().koniec, KoniecObrobki::Zakonczona);
+        // Account A deleted: the deletion's first transaction.
+        db::wTransakcji(baza(), [&] {
+            db::OznaczHistorieDoUsuniecia(baza(), QLatin1String(A));
+            baza().wykonaj(QStringLiteral("DELETE FROM RachunkiDostepne WHERE NrRach = 1"));
+            baza().wykonaj(QStringLiteral("DELETE FROM Rachunki WHERE NrRach = 1"));
+        });
+        if (dokonczonaPrzedOdpowiedzia) db::DokonczUsuwanieHistorii(baza());
+        // The bank's answer again lists the account and its operations.
+        ASSERT_EQ(ObrobPonownie(baza(), parametry(), postep).koniec, KoniecObrobki::Zakonczona);
+        db::DokonczUsuwanieHistorii(baza());
+        EXPECT_EQ(liczba("SELECT COUNT(*) FROM Rachunki WHERE Rachunek = ? AND NrRach = 1", {A}), 1);
+        EXPECT_EQ(liczba("SELECT COUNT(*) FROM RachunkiUsuwane"), 0);
+        if (dokonczonaPrzedOdpowiedzia) {
+            czysta = historia();
+            ASSERT_EQ(liczba("SELECT COUNT(*) FROM Wyciagi WHERE Rachunek = ? AND NrRach = 1", {A}), 2);
+        } else {
+            EXPECT_EQ(historia(), czysta);
+        }
+    }
 }
 
 // The stamps a walk of another terminal compares: the history moved with its account has
