@@ -66,11 +66,15 @@ void UsunWszystkiePodpisy(db::Polaczenie& p, db::Recordset& rs) {
                QStringLiteral("Uwaga")) != Odpowiedz::Tak)
         return;
     db::PowrotDoWiersza powrot(rs);
+    bool wolna = false;   // the lock found free once over the rows: not waited for again
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
         if (!podpisany(rs)) continue;
-        if (wPaczceWysylanej(rs) && JestTransmisja(true, false)) {
-            rs.CancelBatch();
-            return;
+        if (wPaczceWysylanej(rs) && !wolna) {
+            if (JestTransmisja(true, false)) {
+                rs.CancelBatch();
+                return;
+            }
+            wolna = true;
         }
         wyczysc(rs);
     }

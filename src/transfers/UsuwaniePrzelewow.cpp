@@ -83,6 +83,7 @@ bool UsunPrzelewy(db::Polaczenie& p, db::Recordset& rs, bool tylkoZaznaczone, in
     if (MsgBox(pytanie, Przyciski::TakNie, Ikona::Pytanie, QStringLiteral("Uwaga")) != Odpowiedz::Tak) return true;
     std::vector<DoUsuniecia> lista;
     bool odmowiono = false;
+    bool wolna = false;   // the lock found free once over the rows: not waited for again
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
         if (tylkoZaznaczone && !rs.flaga(QStringLiteral("Wyslij"))) continue;
         if (rs.liczba(QStringLiteral("Operator")) != G().NumerOperatora) {
@@ -92,7 +93,10 @@ bool UsunPrzelewy(db::Polaczenie& p, db::Recordset& rs, bool tylkoZaznaczone, in
                 continue;
             }
         }
-        if (wPaczceWysylanej(rs) && JestTransmisja(true, false)) continue;
+        if (wPaczceWysylanej(rs) && !wolna) {
+            if (JestTransmisja(true, false)) continue;
+            wolna = true;
+        }
         lista.push_back(opis(rs));
     }
     const int ile = usun(p, lista);

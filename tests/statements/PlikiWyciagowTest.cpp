@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 
 using namespace klient;
 using namespace klient::test;
@@ -229,6 +230,59 @@ TEST(WyjscieWyciaguTest, KazdyKawalekMaSwojeOstatnieLinie) {
             QFile f(cel);
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
             EXPECT_EQ(f.readAll().replace("\r\n", " ").trimmed(), QByteArray(p.oczekiwane));
+        }
+    }
+}
+
+// Many pieces read again in a seeded random order, each time longer, shorter, empty or
+// dropped, the work file's room given back and reused and the file pressed together
+// meanwhile: the file committed holds each piece's last lines kept, in order.
+TEST(WyjscieWyciaguTest, ZamianyLosoweJakWzor) {
+    const QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto pamiec = qScopeGuard([] { ustawPamiecZamian(0); });
+    for (const qint64 bajty : {1, 40}) {
+        for (unsigned ziarno = 1; ziarno <= 20; ++ziarno) {
+            SCOPED_TRACE("memory " + std::to_string(bajty) + ", seed " + std::to_string(ziarno));
+            ustawPamiecZamian(bajty);
+            std::mt19937 los(ziarno);
+            const auto liczba = [&](int n) { return static_cast<int>(los() % static_cast<unsigned>(n)); };
+            constexpr int Kawalki = 12;
+            const QString cel = dir.filePath(QStringLiteral("LOS.txt"));
+            ZapisPliku plik(cel);
+            WyjscieWyciagu out(plik);
+            std::vector<qint64> granice;
+            std::vector<QByteArray> wzor;   // each piece's text as the file must end up
+            for (int k = 0; k < Kawalki; ++k) {
+                granice.push_back(out.zapisane());
+                const QByteArray l = "P" + QByteArray::number(k);
+                out.linia(QString::fromLatin1(l));
+                wzor.push_back(l + "\r\n");
+            }
+            granice.push_back(out.zapisane());
+            out.zakoncz();
+            for (int runda = 0; runda < 200; ++runda) {
+                const int k = liczba(Kawalki);
+                QByteArray tekst;
+                out.naBok(granice[static_cast<std::size_t>(k)], granice[static_cast<std::size_t>(k) + 1]);
+                for (int i = liczba(4); i > 0; --i) {
+                    const QByteArray l(1 + liczba(30), static_cast<char>('a' + liczba(26)));
+                    out.linia(QString::fromLatin1(l));
+                    tekst += l + "\r\n";
+                }
+                const bool zachowaj = liczba(5) > 0;
+                out.zBoku(zachowaj);
+                if (zachowaj) wzor[static_cast<std::size_t>(k)] = tekst;
+            }
+            const int ciecie = liczba(2) ? Kawalki - liczba(4) : Kawalki;
+            out.cofnijDo(granice[static_cast<std::size_t>(ciecie)]);
+            out.linia(QStringLiteral("Z"));
+            ZatwierdzZapis(plik, out);
+            QByteArray oczekiwane;
+            for (int k = 0; k < ciecie; ++k) oczekiwane += wzor[static_cast<std::size_t>(k)];
+            QFile f(cel);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), oczekiwane + "Z\r\n");
         }
     }
 }

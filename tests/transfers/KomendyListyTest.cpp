@@ -2,6 +2,7 @@
 // journal, sums per currency, archive operations; and what a second terminal changing
 // the same rows meanwhile does to each.
 #include "transfers/OperacjeArchiwalne.h"
+#include "transfers/Podpisy.h"
 #include "transfers/SumyListy.h"
 #include "transfers/UsuwaniePrzelewow.h"
 #include "transfers/Zaznaczanie.h"
@@ -9,6 +10,7 @@
 #include "BazaListy.h"
 #include "WstawWiersz.h"
 #include "common/base/Bledy.h"
+#include "common/base/PunktPrzerwania.h"
 
 #include <gtest/gtest.h>
 
@@ -188,6 +190,33 @@ TEST_F(KomendyListy, UsuwanieZbiorczePrawo18ITransmisja) {
         EXPECT_EQ(zostaja, c.zostaja);
         EXPECT_EQ(dziennik().size(), usuniete);
         EXPECT_EQ(teksty().mid(static_cast<int>(przed)).count(QStringLiteral("Brak uprawnienia  (18)")), c.odmowy);
+    }
+}
+
+// A check that finds the transmission lock free waits the settling: a command over many
+// rows of the package being sent waits it once, not once a row.
+TEST_F(KomendyListy, PolecenieZbiorczeCzekaUstalenieRaz) {
+    struct {
+        const char* opis;
+        std::function<void(db::Recordset&)> polecenie;
+        int ustalenia;   // the first check before the question, the next over the rows
+    } przypadki[] = {
+        {"usuwanie", [&](db::Recordset& r) { UsunPrzelewy(p(), r, false, nullptr); }, 2},
+        {"usuwanie podpisów", [&](db::Recordset& r) { UsunWszystkiePodpisy(p(), r); }, 2},
+    };
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        baza().wykonaj(QStringLiteral("DELETE FROM Przelewy"));
+        prawa({11, 18, 22, 24});
+        for (int n = 1; n <= 20; ++n) dodaj(n, {{"Numer_transmisji", -1}, {"Wyslij", true}, {"Podpis_1", "X"}});
+        db::Recordset& r = otworzKolejke();
+        r.MoveFirst();
+        int ustalenia = 0;
+        ustawAkcjePunktu("blokada-ustalenie", [&] { ++ustalenia; });
+        odpowiedzi({Odpowiedz::Tak});
+        c.polecenie(r);
+        ustawAkcjePunktu("blokada-ustalenie", nullptr);
+        EXPECT_EQ(ustalenia, c.ustalenia);
     }
 }
 
