@@ -290,18 +290,22 @@ WynikObrobki Obrobka::kluczNieOtworzyl(const QString& klucz, int kod) {
     if (opis.isEmpty()) opis = QStringLiteral("kod %1").arg(kod);
     const QString tylkoTen = QStringLiteral("Odpowiedź otwiera tylko klucz, którym zaszyfrowano paczkę tej transmisji");
     const bool brakPliku = !QFileInfo::exists(klucz);
-    if (ponownie_ && kod != -13 && KluczNieOtwarty(kod)) {
-        // A key file gone or broken for good would keep the transmission waiting for ever:
-        // the operator may settle it, knowing which key file it waits for.
+    // The operator may settle the transmission, knowing which key file was tried.
+    const auto doRozliczenia = [&](const QString& przyczyna) {
         ZapiszAwarie(etykieta(QStringLiteral(" ObrobOdebrana ")) + plik + QStringLiteral(": kod ") + QString::number(kod));
         moznaZamknac_ = true;
         WynikObrobki w = wynik(KoniecObrobki::Nieczytelna);
-        w.przyczyna = QStringLiteral("plik z kluczem %1 %2.\r%3: jeżeli ten plik jest na innym nośniku albo w kopii, "
+        w.przyczyna = przyczyna;
+        return w;
+    };
+    if (ponownie_ && kod != -13 && KluczNieOtwarty(kod)) {
+        // A key file gone or broken for good would keep the transmission waiting for ever:
+        // the operator may settle it, knowing which key file it waits for.
+        return doRozliczenia(QStringLiteral("plik z kluczem %1 %2.\r%3: jeżeli ten plik jest na innym nośniku albo w kopii, "
                                      "odpowiedz Nie, przywróć go w tym miejscu i dokończ obróbkę ponownie; jeżeli "
                                      "przepadł, tej odpowiedzi nie da się odczytać")
                           .arg(plik, brakPliku ? QStringLiteral("nie istnieje") : QStringLiteral("nie otwiera się (%1)").arg(opis),
-                               tylkoTen);
-        return w;
+                               tylkoTen));
     }
     if (KluczNieOtwarty(kod)) {
         QString przyczyna;
@@ -319,14 +323,10 @@ WynikObrobki Obrobka::kluczNieOtworzyl(const QString& klucz, int kod) {
     }
     // A signature that does not match: another key, or an answer damaged on the way. The
     // operator chooses, knowing which key file was tried.
-    ZapiszAwarie(etykieta(QStringLiteral(" ObrobOdebrana ")) + plik + QStringLiteral(": kod ") + QString::number(kod));
-    moznaZamknac_ = true;
-    WynikObrobki w = wynik(KoniecObrobki::Nieczytelna);
-    w.przyczyna = QStringLiteral("plik z kluczem %1 jej nie otwiera (%2).\r%3: jeżeli w tym miejscu jest dziś inny plik "
+    return doRozliczenia(QStringLiteral("plik z kluczem %1 jej nie otwiera (%2).\r%3: jeżeli w tym miejscu jest dziś inny plik "
                                  "z kluczem, odpowiedz Nie, przywróć tamten plik i dokończ obróbkę ponownie; jeżeli to "
                                  "właściwy plik, odpowiedź jest uszkodzona")
-                      .arg(plik, opis, tylkoTen);
-    return w;
+                      .arg(plik, opis, tylkoTen));
 }
 
 WynikObrobki Obrobka::rozpakujZapisana() {

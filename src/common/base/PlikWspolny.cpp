@@ -1,5 +1,7 @@
 #include "common/base/PlikWspolny.h"
 
+#include "common/base/LaczeZaufane.h"
+
 #include "common/base/PunktPrzerwania.h"
 #include "common/base/SciezkaZaufana.h"
 #include "common/base/ZapisPliku.h"
@@ -53,15 +55,6 @@ bool tylkoZwykly(int& plik, struct stat& s) {
     }
     ::fcntl(plik, F_SETFL, ::fcntl(plik, F_GETFL) & ~O_NONBLOCK);
     return true;
-}
-
-// The name of the user `uid`; the number when it has none.
-QString nazwaUzytkownika(uid_t uid) {
-    struct passwd p {};
-    struct passwd* wynik = nullptr;
-    char bufor[4096];
-    if (::getpwuid_r(uid, &p, bufor, sizeof bufor, &wynik) == 0 && wynik) return QString::fromLocal8Bit(p.pw_name);
-    return QString::number(uid);
 }
 
 } // namespace
@@ -147,7 +140,7 @@ QString OpisBleduPlikuWspolnego(const QString& sciezka, int blad, const QString&
             return QStringLiteral("Plik %1 nie jest zwykłym plikiem (jest katalogiem użytkownika %2), więc nie zostanie "
                                   "użyty.\r\nPrzenieś go na bok w tym samym katalogu (mv %1 %1.stary) albo poproś o to "
                                   "użytkownika %2; program utworzy plik na nowo.")
-                .arg(sciezka, nazwaUzytkownika(s.st_uid));
+                .arg(sciezka, WlascicielPliku(s.st_uid));
         return QStringLiteral("Plik %1 nie jest zwykłym plikiem (jest dowiązaniem, katalogiem lub innym obiektem), "
                               "więc nie zostanie użyty.\r\nUsuń go; program utworzy go na nowo.")
             .arg(sciezka);
