@@ -20,11 +20,33 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+// A file system without renames that refuse an existing target (a network one), on which
+// another user puts his file (unless empty) at the target's name right as such a rename is
+// refused.
+namespace {
+const char* plikObcegoPrzyOdmowie = nullptr;
+}
+
+extern "C" int renameat2(int z, const char* stara, int na, const char* nowa, unsigned int flagi) noexcept {
+    if (plikObcegoPrzyOdmowie && flagi == RENAME_NOREPLACE) {
+        const int fd = !*plikObcegoPrzyOdmowie ? -1 : ::openat(na, nowa, O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (fd >= 0) {
+            [[maybe_unused]] const ssize_t n = ::write(fd, plikObcegoPrzyOdmowie, std::strlen(plikObcegoPrzyOdmowie));
+            ::close(fd);
+        }
+        errno = EINVAL;
+        return -1;
+    }
+    return static_cast<int>(::syscall(SYS_renameat2, z, stara, na, nowa, flagi));
+}
 
 using namespace klient;
 
@@ -292,6 +314,34 @@ TEST_F(ZapisPlikuTest, ZachowanyPoprzedniWracaAlboOdchodzi) {
         }
         EXPECT_EQ(tresc(p), c.potem);
         EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), c.plikow);
+        QFile::remove(plik(QStringLiteral("zabrany")));
+    }
+}
+
+// Where the file system refuses no existing target in a rename, the earlier file goes back
+// under a name emptied meanwhile, and never replaces what another user put there right then.
+TEST_F(ZapisPlikuTest, PoprzedniWracajacyPodOproznionaNazweNieZastepujeObcego) {
+    struct Przypadek {
+        const char* obcy;  // what another user puts at the name ("": nothing)
+        bool przywrocony;
+        QByteArray potem;
+    };
+    const QString p = plik(QStringLiteral("paczka.tq"));
+    for (const Przypadek& c : {Przypadek{"", true, "stary"}, Przypadek{"obcy", false, "obcy"}}) {
+        SCOPED_TRACE(c.obcy);
+        QFile::remove(p);
+        zapiszWprost(p, "stary");
+        {
+            ZapisPliku z(p);
+            z.zapisz("nowy");
+            z.zatwierdzZachowujacPoprzedni();
+            ASSERT_EQ(::rename(QFile::encodeName(p).constData(), QFile::encodeName(plik(QStringLiteral("zabrany"))).constData()), 0);
+            plikObcegoPrzyOdmowie = c.obcy;
+            EXPECT_EQ(z.przywroc(), c.przywrocony);
+            plikObcegoPrzyOdmowie = nullptr;
+        }
+        EXPECT_EQ(tresc(p), c.potem);
+        EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
         QFile::remove(plik(QStringLiteral("zabrany")));
     }
 }

@@ -529,8 +529,13 @@ bool ZapisPliku::przywroc() {
     if (jestPoprzedni_ && stoi(poprzedniaNazwa_, poprzedniaTozsamosc_)) {
         if (pusta) {
             przywrocony = przemianuj(katalog_, poprzedniaNazwa_, nazwa_, RENAME_NOREPLACE) == 0;
-            if (!przywrocony && (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP))
-                przywrocony = ::renameat(katalog_, poprzedniaNazwa_.constData(), katalog_, nazwa_.constData()) == 0;
+            // Where renames cannot refuse a target, a second name can: whatever another user
+            // put at the name meanwhile stays.
+            if (!przywrocony && (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP)
+                && ::linkat(katalog_, poprzedniaNazwa_.constData(), katalog_, nazwa_.constData(), 0) == 0) {
+                ::unlinkat(katalog_, poprzedniaNazwa_.constData(), 0);
+                przywrocony = true;
+            }
         } else if (przemianuj(katalog_, poprzedniaNazwa_, nazwa_, RENAME_EXCHANGE) == 0) {
             if (stoi(poprzedniaNazwa_, nowy_)) ::unlinkat(katalog_, poprzedniaNazwa_.constData(), 0);
             przywrocony = stoi(nazwa_, poprzedniaTozsamosc_);
