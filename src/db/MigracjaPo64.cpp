@@ -337,6 +337,12 @@ const std::vector<Krok>& krokiPo64() {
              r.tabela("RachunkiUsuwane", {tekst("Rachunek", 35), calk("DoNumeru", true)});
              r.indeks("RachunkiUsuwane", "Rachunek", {"Rachunek"}, true);
          }},
+        // The reductions whose booked operations are still being deleted, in portions: the
+        // period and the highest counter of Wyciagi when the reduction was committed.
+        {124, 124, 125, Tryb::Zwykly,
+         [](Przebieg& r) {
+             r.tabela("WyciagiRedukowane", {data("Od"), data("Do", true), calk("DoNumeru", true)});
+         }},
     };
     return kroki;
 }

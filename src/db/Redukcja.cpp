@@ -9,8 +9,8 @@
 #include "common/base/KomunikatyPoZapisie.h"
 #include "common/base/ObslugaBledu.h"
 #include "db/EnvTQ.h"
-#include "db/StempleWyciagow.h"
 #include "db/Transakcja.h"
+#include "db/UsuwanieHistorii.h"
 
 #include <functional>
 
@@ -31,21 +31,8 @@ QDateTime czytajDate(const QString& tekst) {
 } // namespace
 
 int UsunHistorie(Polaczenie& p, QDate do_, std::optional<QDate> od) {
-    const QString warunek = od ? QStringLiteral("Data_ksiegowania <= ?1 AND Data_ksiegowania >= ?2")
-                               : QStringLiteral("Data_ksiegowania <= ?1");
-    QVariantList daty{do_};
-    if (od) daty << *od;
-    // The deleted days of each account, found by seeks in the index on (NrRach,
-    // Data_ksiegowania), one for each account and each day: not a read of every row.
-    const QString dni = QStringLiteral(
-        "WITH RECURSIVE r(n) AS (SELECT min(NrRach) FROM Wyciagi UNION ALL "
-        "SELECT (SELECT min(NrRach) FROM Wyciagi WHERE NrRach > r.n) FROM r WHERE r.n IS NOT NULL), "
-        "d(n, dzien) AS (SELECT n, (SELECT min(Data_ksiegowania) FROM Wyciagi WHERE NrRach = r.n AND %1) FROM r "
-        "WHERE n IS NOT NULL UNION ALL SELECT n, (SELECT min(Data_ksiegowania) FROM Wyciagi WHERE NrRach = d.n AND "
-        "Data_ksiegowania > d.dzien AND %1) FROM d WHERE dzien IS NOT NULL) "
-        "SELECT n AS NrRach, dzien AS Data_ksiegowania FROM d")
-                            .arg(warunek);
-    return ZapiszZeStemplami(p, dni, daty, QStringLiteral("DELETE FROM Wyciagi WHERE ") + warunek, daty);
+    OznaczRedukcjeHistorii(p, do_, od);
+    return DokonczUsuwanieHistorii(p);
 }
 
 QDateTime CiecieAutoredukcji(const QDateTime& teraz, int miesiecy) { return teraz.addMonths(-miesiecy); }
@@ -71,7 +58,7 @@ void Autoredukcja(const CzytajParametrFn& czytajParametr, const DoDziennikaFn& d
             usun(p, QStringLiteral("DELETE FROM Paczki WHERE Zamknieta = 1 AND Data <= ?"), data);
             usun(p, QStringLiteral("DELETE FROM Zlecenia WHERE (Statut = 0 OR Statut > 1) AND Numer_transmisji_2 > 0 AND Data_wyslania <= ?"), data);
             usun(p, QStringLiteral("DELETE FROM Transmisje WHERE Data <= ?"), data);
-            UsunHistorie(p, ciecie.date());
+            OznaczRedukcjeHistorii(p, ciecie.date());
             usun(p, QStringLiteral("DELETE FROM Dziennik WHERE Data <= ?"), data);
             doDziennika(QStringLiteral("Usunięcie przelewów archiwalnych do dnia ") + DataISO(ciecie.date()));
             G().DataAutoredukcji = czytajDate(
@@ -79,6 +66,9 @@ void Autoredukcja(const CzytajParametrFn& czytajParametr, const DoDziennikaFn& d
             KursorNormalny();
             t.zatwierdz();
         }
+        // The history of the period goes after the commit, in portions (a stop leaves it to
+        // the next start).
+        DokonczUsuwanieHistorii(p);
     } catch (const std::exception& e) {
         KursorNormalny();
         ObslugaBledu(QStringLiteral("Modyfikacje Autoredukcja ") + opisBledu(e).opis, e);
@@ -155,7 +145,7 @@ void RedukcjaZapisow(WyborRedukcji& w, bool terminalKlienta, const DoDziennikaFn
         }
         if (w.wyciagi)
             rodzaj(w.wyciagi, QStringLiteral("Usunięcie historii rachunków od ") + zakres, false, {},
-                   [&] { UsunHistorie(p, w.do_, w.od); });
+                   [&] { OznaczRedukcjeHistorii(p, w.do_, w.od); });
         if (w.dziennik)
             rodzaj(w.dziennik, QStringLiteral("Usunięcie dziennika zmian od ") + zakres, true,
                    {QStringLiteral("DELETE FROM Dziennik WHERE Data <= ? AND Data >= ?")});
@@ -164,8 +154,11 @@ void RedukcjaZapisow(WyborRedukcji& w, bool terminalKlienta, const DoDziennikaFn
                    {QStringLiteral("DELETE FROM Banki"), QStringLiteral("DELETE FROM FormularzeUS"), QStringLiteral("DELETE FROM RachKontr")});
         if (w.kontrahenci)
             rodzaj(w.kontrahenci, QStringLiteral("Usunięcie bazy kontrahentów"), true, {QStringLiteral("DELETE FROM Kontrahenci")});
-        KursorNormalny();
         t.zatwierdz();
+        // The recorded history goes in portions after the commit, letting the other
+        // terminals in; a stop leaves it to the next start or reduction.
+        DokonczUsuwanieHistorii(p);
+        KursorNormalny();
     } catch (...) {
         KursorNormalny();
         throw;

@@ -1,7 +1,9 @@
 #pragma once
 // Removal of old records: the automatic reduction at start-up and the manual one of
 // the dialog frmRedukcja. Each run deletes in one transaction on the shared
-// connection, with its journal lines inside it.
+// connection, with its journal lines inside it, except the booked operations: that
+// transaction records their period, and they go after its commit in portions
+// (db::UsuwanieHistorii), finished by the next start or run after a stop.
 #include "db/Kopie.h"
 #include "db/Migracja.h"
 
@@ -38,7 +40,8 @@ struct WyborRedukcji {
 };
 
 // Deletes the booked operations of the days up to `do_` (and from `od`, when given), each
-// stamped day once (ZapiszZeStemplami). Returns the rows deleted.
+// stamped day once (ZapiszZeStemplami), in portions (db::UsuwanieHistorii), with whatever
+// else was recorded for deletion. Returns the rows deleted.
 int UsunHistorie(Polaczenie& p, QDate do_, std::optional<QDate> od = std::nullopt);
 
 // The first day of the period the dialog proposes; another one is warned about.

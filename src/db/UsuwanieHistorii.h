@@ -1,5 +1,6 @@
 #pragma once
-// The booked operations (`Wyciagi`) of a deleted account, deleted in portions.
+// The booked operations (`Wyciagi`) of a deleted account or of a reduced period, deleted
+// in portions.
 //
 // An account's history may hold millions of rows: one transaction deleting them held every
 // other terminal for as long. The account's deletion records the account in
@@ -9,8 +10,14 @@
 // (db::ZapiszZeStemplami), the last one taking the record away. Rows booked later under
 // the same number (a counter above the recorded one) stay, as they would after one clean
 // deletion. A program stopped at any point leaves the record: the next start, or the next
-// deletion of an account on any terminal, finishes it.
+// deletion of an account on any terminal, finishes it. A reduction records its period in
+// `WyciagiRedukowane` the same way, in the transaction of its other deletions and journal
+// lines; its rows then go in portions as an account's.
 #include "db/Polaczenie.h"
+
+#include <QDate>
+
+#include <optional>
 
 namespace klient::db {
 
@@ -19,7 +26,12 @@ namespace klient::db {
 // removes the account.
 void OznaczHistorieDoUsuniecia(Polaczenie& p, const QString& rachunek);
 
-// Deletes the recorded operations of every account, in portions.
-void DokonczUsuwanieHistorii(Polaczenie& p);
+// Records the operations booked up to `do_` (and from `od`, when given), up to the highest
+// counter of the table now, as to be deleted. Call it in the reduction's transaction.
+void OznaczRedukcjeHistorii(Polaczenie& p, QDate do_, std::optional<QDate> od = std::nullopt);
+
+// Deletes the recorded operations of every account and period, in portions. Returns the
+// rows it deleted.
+int DokonczUsuwanieHistorii(Polaczenie& p);
 
 } // namespace klient::db

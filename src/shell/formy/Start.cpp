@@ -138,8 +138,8 @@ bool Main(const QString& argument) {
     if (g.NumerKopii != 0) db::KopiaBazy(&CzytajParametr);
     if (g.CzasAutoredukcji != 0) db::Autoredukcja(&CzytajParametr, DoDziennikaFn());
 
-    // 7. The shared connection; the history of an account whose deletion a stopped program
-    // left unfinished (on any terminal) is deleted to its end.
+    // 7. The shared connection; the history of an account deletion or a reduction that a
+    // stopped program left unfinished (on any terminal) is deleted to its end.
     Klepsydra();
     if (!db::Env().polaczona()) db::Env().otworz();
     try {
