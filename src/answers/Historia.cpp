@@ -3,6 +3,7 @@
 #include "answers/Pola.h"
 #include "common/base/StronyKodowe.h"
 #include "common/base/TekstBanku.h"
+#include "db/UsuwanieHistorii.h"
 
 #include <QHash>
 #include <QSet>
@@ -57,13 +58,13 @@ int Aktualizujwyciagi2(StanObrobki& s, const QString& sciezka) {
     s.postep.licznik(QStringLiteral("Wyciągi ..."));
     const QList<QByteArray> linie = LiniePliku(sciezka);
 
-    // The rows of a deleted account still being deleted in portions (db/UsuwanieHistorii.h)
-    // are no longer stored: the same operations the answer brings for the account listed
-    // again are booked anew, or its history would go with the old rows.
+    // The rows of a deleted account or a reduced period still being deleted in portions
+    // (db/UsuwanieHistorii.h) are no longer stored: the same operations the answer brings
+    // (for the account listed again, or for a day of the period) are booked anew, or they
+    // would go with the old rows.
     db::Zapytanie grupa = b.przygotuj(QStringLiteral(
         "SELECT Numer_dokumentu, Numer_zbiorowki, Saldo FROM Wyciagi w WHERE NrRach = ? AND Data_ksiegowania = ? "
-        "AND IFNULL(Przekroj, '') = ? AND NOT EXISTS (SELECT 1 FROM RachunkiUsuwane u "
-        "WHERE u.Rachunek = w.Rachunek AND w.Numer <= u.DoNumeru)"));
+        "AND IFNULL(Przekroj, '') = ? AND NOT %1").arg(db::CzekaNaUsuniecie(QStringLiteral("w"))));
     // OR FAIL: a row that breaks a constraint is refused before anything is written, as
     // with the default, but the statement needs no journal of its own, which the engine
     // otherwise keeps for every statement of a table with triggers (the stamps' trigger

@@ -33,7 +33,8 @@ int nastepna(int wierszy, qint64 mikrosekund) {
 
 void ustawPorcjeZapisu(int wierszy) { porcjaStala() = std::max(0, wierszy); }
 
-void WPorcjach(Polaczenie& p, const std::function<bool(int wierszy)>& porcja) {
+void WPorcjach(Polaczenie& p, const std::function<bool(int wierszy)>& porcja,
+               const std::function<void()>& poZatwierdzeniu) {
     const bool zewnetrzna = p.poziomTransakcji() == 0;
     int wierszy = porcjaStala() > 0 ? porcjaStala() : kPierwszaPorcja;
     for (;;) {
@@ -44,6 +45,7 @@ void WPorcjach(Polaczenie& p, const std::function<bool(int wierszy)>& porcja) {
             return d;
         });
         punktPrzerwania("porcja-zapisu-zatwierdzona");
+        if (poZatwierdzeniu) poZatwierdzeniu();
         if (!dalej) return;
         const auto trwala =
             std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - poczatek).count();

@@ -23,8 +23,11 @@ namespace klient::db {
 // of rows the portion may write, sized from the portions before to take about
 // kCzasPorcjiMs. Inside a running transaction every portion is a savepoint of it, and
 // there is no pause. The point "porcja-zapisu" is passed inside each portion's
-// transaction, after its work; "porcja-zapisu-zatwierdzona" after its commit.
-void WPorcjach(Polaczenie& p, const std::function<bool(int wierszy)>& porcja);
+// transaction, after its work; "porcja-zapisu-zatwierdzona" after its commit, then
+// `poZatwierdzeniu` (when given): what a portion counts is taken there, once, however
+// many times a busy moment made it run.
+void WPorcjach(Polaczenie& p, const std::function<bool(int wierszy)>& porcja,
+               const std::function<void()>& poZatwierdzeniu = {});
 
 // The time a portion is sized to take, and the pause after it (the Clock's pause: none
 // under a test's clock). A terminal waiting for the lock looks again within 64 ms.

@@ -34,12 +34,6 @@ QString warunekOkresu(bool od) {
               : QStringLiteral("Data_ksiegowania <= ?1");
 }
 
-bool zostaloDoUsuniecia(const Polaczenie& p) {
-    return p.wartosc(QStringLiteral("SELECT EXISTS (SELECT 1 FROM RachunkiUsuwane) OR "
-                                    "EXISTS (SELECT 1 FROM WyciagiRedukowane)"))
-        .toBool();
-}
-
 // Deletes the rows `wybor` (a SELECT of the columns %1) chooses, each of their days
 // stamped once; the days are read as the rows themselves. Returns the rows deleted.
 int usunWybrane(Polaczenie& p, const QString& wybor, const QVariantList& parametry) {
@@ -75,7 +69,7 @@ bool porcjaHistorii(Polaczenie& p, int wierszy, int& usuniete) {
     usuniete = usunWybrane(p, wybor, parametry);
     if (usuniete == wierszy) return true;
     p.wykonaj(zdejmij, {rekord});
-    return zostaloDoUsuniecia(p);
+    return ZostaloDoUsuniecia(p);
 }
 
 } // namespace
@@ -92,16 +86,34 @@ void OznaczRedukcjeHistorii(Polaczenie& p, QDate do_, std::optional<QDate> od) {
               {od ? QVariant(*od) : QVariant(), do_});
 }
 
-int DokonczUsuwanieHistorii(Polaczenie& p) {
+bool ZostaloDoUsuniecia(const Polaczenie& p) {
+    return p.wartosc(QStringLiteral("SELECT EXISTS (SELECT 1 FROM RachunkiUsuwane) OR "
+                                    "EXISTS (SELECT 1 FROM WyciagiRedukowane)"))
+        .toBool();
+}
+
+QString CzekaNaUsuniecie(const QString& w) {
+    return QStringLiteral("(EXISTS (SELECT 1 FROM RachunkiUsuwane u WHERE u.Rachunek = %1.Rachunek AND %1.Numer <= u.DoNumeru) "
+                          "OR EXISTS (SELECT 1 FROM WyciagiRedukowane r WHERE %1.Numer <= r.DoNumeru "
+                          "AND %1.Data_ksiegowania <= r.Do AND (r.Od IS NULL OR %1.Data_ksiegowania >= r.Od)))")
+        .arg(w);
+}
+
+int DokonczUsuwanieHistorii(Polaczenie& p, const std::function<void(int usuniete)>& poPorcji) {
     // Nothing recorded (every start but one after a stopped deletion): no write lock taken.
-    if (!zostaloDoUsuniecia(p)) return 0;
+    if (!ZostaloDoUsuniecia(p)) return 0;
     int razem = 0;
-    WPorcjach(p, [&](int wierszy) {
-        int usuniete = 0;
-        const bool dalej = porcjaHistorii(p, wierszy, usuniete);
-        razem += usuniete;
-        return dalej;
-    });
+    int wPorcji = 0;
+    WPorcjach(
+        p,
+        [&](int wierszy) {
+            wPorcji = 0;
+            return porcjaHistorii(p, wierszy, wPorcji);
+        },
+        [&] {
+            razem += wPorcji;
+            if (poPorcji) poPorcji(razem);
+        });
     return razem;
 }
 

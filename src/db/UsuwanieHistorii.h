@@ -17,6 +17,8 @@
 
 #include <QDate>
 
+#include <functional>
+
 #include <optional>
 
 namespace klient::db {
@@ -31,7 +33,15 @@ void OznaczHistorieDoUsuniecia(Polaczenie& p, const QString& rachunek);
 void OznaczRedukcjeHistorii(Polaczenie& p, QDate do_, std::optional<QDate> od = std::nullopt);
 
 // Deletes the recorded operations of every account and period, in portions. Returns the
-// rows it deleted.
-int DokonczUsuwanieHistorii(Polaczenie& p);
+// rows it deleted. `poPorcji` (when given) gets the rows deleted so far after each portion's
+// commit.
+int DokonczUsuwanieHistorii(Polaczenie& p, const std::function<void(int usuniete)>& poPorcji = {});
+
+// True while a record is left: a deletion stopped, or running on another terminal.
+bool ZostaloDoUsuniecia(const Polaczenie& p);
+
+// The condition (SQL) true for a row of `Wyciagi` under the name `w` that a record still
+// holds for deletion: no longer stored, though its portion has not come yet.
+QString CzekaNaUsuniecie(const QString& w);
 
 } // namespace klient::db

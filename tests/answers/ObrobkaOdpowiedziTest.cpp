@@ -20,6 +20,28 @@ protected:
     }
     QString tekst(const QString& sql, const QVariantList& p = {}) { return wartosc(sql, p).toString(); }
     qint64 liczba(const QString& sql, const QVariantList& p = {}) { return wartosc(sql, p).toLongLong(); }
+    // The booked operations, in an order that does not depend on their counters.
+    QStringList historia() {
+        QStringList w;
+        db::Zapytanie z = baza().przygotuj(QStringLiteral(
+            "SELECT Rachunek, NrRach, Data_ksiegowania, Numer_dokumentu, Kwota, Saldo FROM Wyciagi ORDER BY 1, 2, 3, 4, 5, 6"));
+        while (z.krok()) w << z.wartosc(0).toString() + '|' + z.wartosc(1).toString() + '|' + z.wartosc(2).toString() + '|' +
+                                  z.wartosc(3).toString() + '|' + z.wartosc(4).toString() + '|' + z.wartosc(5).toString();
+        return w;
+    }
+    // A first answer; `oznacz` in one transaction (the first one of a deletion, which records
+    // the rows to delete); the same answer again, the recorded rows deleted before it (as in
+    // one clean run) or after it. Every record is gone at the end.
+    void odpowiedzWTrakcieUsuwania(const std::function<void()>& oznacz, bool dokonczonaPrzedOdpowiedzia) {
+        nowaBaza();
+        odpowiedz();
+        ASSERT_EQ(obrob().koniec, KoniecObrobki::Zakonczona);
+        db::wTransakcji(baza(), oznacz);
+        if (dokonczonaPrzedOdpowiedzia) db::DokonczUsuwanieHistorii(baza());
+        ASSERT_EQ(ObrobPonownie(baza(), parametry(), postep).koniec, KoniecObrobki::Zakonczona);
+        db::DokonczUsuwanieHistorii(baza());
+        EXPECT_FALSE(db::ZostaloDoUsuniecia(baza()));
+    }
 };
 
 TEST_F(ObrobkaOdpowiedzi, AnAnswerEndsInTheDatabaseExactlyAsTheBankSaidIt) {
@@ -278,35 +300,42 @@ TEST_F(ObrobkaOdpowiedzi, RenumberingNeverJoinsTwoAccountsHistories) {
 // and finished by the next start), the answer's operations are booked all the same: the
 // account ends with the history one clean deletion before the answer leaves it.
 TEST_F(ObrobkaOdpowiedzi, AnAccountBackWhileItsOldHistoryIsBeingDeletedKeepsWhatTheAnswerBrings) {
-    const auto historia = [this] {
-        QStringList w;
-        db::Zapytanie z = baza().przygotuj(QStringLiteral(
-            "SELECT Rachunek, NrRach, Data_ksiegowania, Numer_dokumentu, Kwota, Saldo FROM Wyciagi ORDER BY 1, 2, 3, 4, 5, 6"));
-        while (z.krok()) w << z.wartosc(0).toString() + '|' + z.wartosc(1).toString() + '|' + z.wartosc(2).toString() + '|' +
-                                  z.wartosc(3).toString() + '|' + z.wartosc(4).toString() + '|' + z.wartosc(5).toString();
-        return w;
-    };
     QStringList czysta;
     for (const bool dokonczonaPrzedOdpowiedzia : {true, false}) {
         SCOPED_TRACE(dokonczonaPrzedOdpowiedzia);
-        nowaBaza();
-        odpowiedz();
-        ASSERT_EQ(obrob().koniec, KoniecObrobki::Zakonczona);
-        // Account A deleted: the deletion's first transaction.
-        db::wTransakcji(baza(), [&] {
-            db::OznaczHistorieDoUsuniecia(baza(), QLatin1String(A));
-            baza().wykonaj(QStringLiteral("DELETE FROM RachunkiDostepne WHERE NrRach = 1"));
-            baza().wykonaj(QStringLiteral("DELETE FROM Rachunki WHERE NrRach = 1"));
-        });
-        if (dokonczonaPrzedOdpowiedzia) db::DokonczUsuwanieHistorii(baza());
-        // The bank's answer again lists the account and its operations.
-        ASSERT_EQ(ObrobPonownie(baza(), parametry(), postep).koniec, KoniecObrobki::Zakonczona);
-        db::DokonczUsuwanieHistorii(baza());
+        // Account A deleted: the deletion's first transaction; the bank's answer again lists
+        // the account and its operations.
+        odpowiedzWTrakcieUsuwania(
+            [&] {
+                db::OznaczHistorieDoUsuniecia(baza(), QLatin1String(A));
+                baza().wykonaj(QStringLiteral("DELETE FROM RachunkiDostepne WHERE NrRach = 1"));
+                baza().wykonaj(QStringLiteral("DELETE FROM Rachunki WHERE NrRach = 1"));
+            },
+            dokonczonaPrzedOdpowiedzia);
         EXPECT_EQ(liczba("SELECT COUNT(*) FROM Rachunki WHERE Rachunek = ? AND NrRach = 1", {A}), 1);
-        EXPECT_EQ(liczba("SELECT COUNT(*) FROM RachunkiUsuwane"), 0);
         if (dokonczonaPrzedOdpowiedzia) {
             czysta = historia();
             ASSERT_EQ(liczba("SELECT COUNT(*) FROM Wyciagi WHERE Rachunek = ? AND NrRach = 1", {A}), 2);
+        } else {
+            EXPECT_EQ(historia(), czysta);
+        }
+    }
+}
+
+// A reduction of the history commits its period, whose rows then go in portions; the bank's
+// answer coming meanwhile (on another terminal, or before the next start finishes a stopped
+// reduction) with operations of a day of the period books them, as it does after the
+// reduction's end: the rows still waiting for their portion are not taken for them.
+TEST_F(ObrobkaOdpowiedzi, AnAnswerWhileAReducedPeriodIsBeingDeletedKeepsWhatTheAnswerBrings) {
+    QStringList czysta;
+    for (const bool dokonczonaPrzedOdpowiedzia : {true, false}) {
+        SCOPED_TRACE(dokonczonaPrzedOdpowiedzia);
+        // The reduction of every day of the first answer's history: its transaction.
+        odpowiedzWTrakcieUsuwania([&] { db::OznaczRedukcjeHistorii(baza(), QDate(2026, 12, 31)); },
+                                  dokonczonaPrzedOdpowiedzia);
+        if (dokonczonaPrzedOdpowiedzia) {
+            czysta = historia();
+            ASSERT_EQ(czysta.size(), 3);
         } else {
             EXPECT_EQ(historia(), czysta);
         }
