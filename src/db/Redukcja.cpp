@@ -9,6 +9,7 @@
 #include "common/base/KomunikatyPoZapisie.h"
 #include "common/base/ObslugaBledu.h"
 #include "db/EnvTQ.h"
+#include "db/KonczenieUsuwania.h"
 #include "db/Transakcja.h"
 #include "db/UsuwanieHistorii.h"
 
@@ -67,8 +68,8 @@ void Autoredukcja(const CzytajParametrFn& czytajParametr, const DoDziennikaFn& d
             t.zatwierdz();
         }
         // The history of the period goes after the commit, in portions (a stop leaves it to
-        // the next start).
-        DokonczUsuwanieHistorii(p);
+        // the next start), the start-up window saying so.
+        DokonczUsuwanieHistoriiZKomunikatem(p);
     } catch (const std::exception& e) {
         KursorNormalny();
         ObslugaBledu(QStringLiteral("Modyfikacje Autoredukcja ") + opisBledu(e).opis, e);

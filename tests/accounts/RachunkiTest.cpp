@@ -79,7 +79,10 @@ TEST_F(RachunkiTest, ZawezenieIZnajdowanieIdentyfikatora) {
     EXPECT_EQ(r.tekst("Identyfikator"), QStringLiteral("EUR'O"));
 }
 
-TEST_F(RachunkiTest, UsuniecieRachunkuJednaTransakcja) {
+// The deletion takes the account's row, access rows, current and booked operations (of every
+// internal number it had) and writes its journal line; a failure of its first transaction
+// leaves the account whole.
+TEST_F(RachunkiTest, UsuniecieRachunkuZabieraJegoZapisyABladZostawiaGoCalego) {
     const QString a = QLatin1String(A);
     operacja(1, a, "2026-03-01", 100, 100);
     operacja(7, a, "2026-03-02", 100, 200);   // another internal number, the same account

@@ -1,6 +1,7 @@
 // The start-up on a fresh data directory: database, work folders, first-run rows,
 // login and the main window, and the roads that end the program before it.
 #include "Klawiatura.h"
+#include "WstawWiersz.h"
 #include "OknaShell.h"
 #include "common/base/Globalne.h"
 #include "common/base/Host.h"
@@ -8,7 +9,11 @@
 #include "shell/formy/Aplikacja.h"
 #include "shell/formy/GlowneOkno.h"
 #include "shell/formy/Start.h"
+#include "common/base/Kursor.h"
 #include "db/Obecnosc.h"
+#include "db/KonczenieUsuwania.h"
+#include "db/PorcjeZapisu.h"
+#include "db/UsuwanieHistorii.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +22,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -340,6 +347,71 @@ TEST_F(StartTest, StartZamykaPlikiProgramuAleNieBaze) {
 TEST_F(StartTest, TytulyOkienBezDopiskuAplikacji) {
     shell::UstawOkna();
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), QGuiApplication::applicationName());
+}
+
+// The start-up window as the operator sees it: each text shown, each hiding.
+class WskaznikSpisany final : public Wskaznik {
+public:
+    explicit WskaznikSpisany(QStringList& zdarzenia) : zdarzenia_(zdarzenia) {}
+    void pokazKomunikat(const QString& tekst) override { zdarzenia_ << tekst; }
+    void ukryjKomunikat() override { zdarzenia_ << QStringLiteral("ukryte"); }
+
+private:
+    QStringList& zdarzenia_;
+};
+
+// A deletion or a reduction stopped before its booked operations were gone leaves a record
+// that the next start finishes before the login: the start-up window says what is being
+// finished and follows the portions, and is gone when the login comes; a failure there is
+// told as the finishing's, and the login comes all the same.
+TEST_F(StartTest, ZostawionaHistoriaKonczonaPrzedLogowaniemWidocznie) {
+    const QString baza = katalog() + QStringLiteral("/baza");
+    QDir().mkpath(baza);
+    start(baza);
+    db::Polaczenie& p = db::Env().dbBaza();
+    const auto operacja = [&] {
+        WstawWiersz(db::Env().dbBaza(), QStringLiteral("Wyciagi"), {{"NrRach", 1}, {"Data_ksiegowania", "2026-03-01"}});
+    };
+    for (int i = 0; i < 5; ++i) operacja();
+    db::OznaczRedukcjeHistorii(p, QDate(2026, 3, 31));
+    db::ustawPorcjeZapisu(2);
+    QStringList zdarzenia;
+    installWskaznik(std::make_unique<WskaznikSpisany>(zdarzenia));
+    struct Przywroc {
+        ~Przywroc() {
+            installWskaznik(nullptr);
+            db::ustawPorcjeZapisu(0);
+        }
+    } przywroc;
+    qsizetype pytan = 0;   // the boxes of the starts before
+    const auto startDoLogowania = [&] {
+        zdarzenia.clear();
+        pytan = dialogi->teksty().size();
+        db::Env().reset();
+        db::Obecnosc().zakoncz();
+        modalne.potem([&](QDialog& d) { zdarzenia << d.objectName(); });
+        EXPECT_FALSE(shell::Main(baza));
+        return zdarzenia.mid(zdarzenia.indexOf(db::KomunikatKonczeniaUsuwania(0)));
+    };
+
+    const QString tekst = QStringLiteral("Kończenie usuwania historii rachunków ...");
+    EXPECT_EQ(startDoLogowania(), (QStringList{tekst, tekst + QStringLiteral(" usunięte operacje: 2"),
+                                               tekst + QStringLiteral(" usunięte operacje: 4"),
+                                               tekst + QStringLiteral(" usunięte operacje: 5"), QStringLiteral("ukryte"),
+                                               QStringLiteral("frmLogin")}));
+    EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM Wyciagi")), 0);
+    EXPECT_FALSE(db::ZostaloDoUsuniecia(db::Env().dbBaza()));
+    EXPECT_EQ(dialogi->teksty().size(), pytan);
+
+    // The next start with a record whose rows cannot be deleted.
+    operacja();
+    db::OznaczRedukcjeHistorii(db::Env().dbBaza(), QDate(2026, 3, 31));
+    db::Env().dbBaza().wykonaj(
+        QStringLiteral("CREATE TRIGGER Niezapisywalna BEFORE DELETE ON Wyciagi BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"));
+    EXPECT_EQ(startDoLogowania(), (QStringList{tekst, QStringLiteral("ukryte"), QStringLiteral("frmLogin")}));
+    ASSERT_EQ(dialogi->teksty().size(), pytan + 1);
+    EXPECT_TRUE(dialogi->teksty().last().startsWith(QStringLiteral("Start DokonczUsuwanieHistorii")))
+        << dialogi->teksty().last().toStdString();
 }
 
 } // namespace

@@ -85,11 +85,18 @@ public:
     void normalny() override {
         while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
     }
+    // A window already shown takes the new text in place: a long work's progress is one
+    // window, not a new one at each step.
     void pokazKomunikat(const QString& tekst) override {
         G().KomunikatStartu = tekst;
-        ukryjKomunikat();
-        splash_ = new frmSplash;
-        splash_->show();
+        QLabel* napis = splash_ ? splash_->findChild<QLabel*>(QStringLiteral("lblKomunikat")) : nullptr;
+        if (napis) {
+            napis->setText(tekst);
+        } else {
+            ukryjKomunikat();
+            splash_ = new frmSplash;
+            splash_->show();
+        }
         PrzetworzZdarzenia();
     }
     void ukryjKomunikat() override {

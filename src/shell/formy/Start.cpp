@@ -15,7 +15,7 @@
 #include "db/Kopie.h"
 #include "db/OtworzBaze.h"
 #include "db/Redukcja.h"
-#include "db/UsuwanieHistorii.h"
+#include "db/KonczenieUsuwania.h"
 #include "shell/Aktualizacja.h"
 #include "shell/PlikiWlasne.h"
 #include "shell/formy/GlowneOkno.h"
@@ -143,10 +143,10 @@ bool Main(const QString& argument) {
     Klepsydra();
     if (!db::Env().polaczona()) db::Env().otworz();
     try {
-        db::DokonczUsuwanieHistorii(db::Env().dbBaza());
+        db::DokonczUsuwanieHistoriiZKomunikatem(db::Env().dbBaza());
     } catch (...) {
         KursorNormalny();
-        ObslugaBledu(QStringLiteral("Rachunki"), std::current_exception());
+        ObslugaBledu(QStringLiteral("Start DokonczUsuwanieHistorii"), std::current_exception());
         Klepsydra();
     }
 
