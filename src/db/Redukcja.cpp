@@ -43,10 +43,12 @@ void Autoredukcja(const CzytajParametrFn& czytajParametr, const DoDziennikaFn& d
         G().DataAutoredukcji = czytajDate(
             czytajParametr(QStringLiteral("Data autoredukcji"), DataCzasISO(G().DataAutoredukcji), false));
         const QDateTime ciecie = CiecieAutoredukcji(Teraz(), G().CzasAutoredukcji);
-        if (G().DataAutoredukcji > ciecie) return;
-        if (!(G().CzasAutoredukcji > 12
-              && ciecie.toString(QStringLiteral("yyyyMM")) > G().DataAutoredukcji.toString(QStringLiteral("yyyyMM"))))
-            return;
+        // Due once a calendar month, after the cutoff stored by the last run.
+        const auto nalezna = [&] {
+            return G().DataAutoredukcji <= ciecie && G().CzasAutoredukcji > 12
+                && ciecie.toString(QStringLiteral("yyyyMM")) > G().DataAutoredukcji.toString(QStringLiteral("yyyyMM"));
+        };
+        if (!nalezna()) return;
         if (MsgBox(QStringLiteral("Wykonać autoredukcję danych?"), Przyciski::TakNie, Ikona::Pytanie) != Odpowiedz::Tak)
             return;
 
@@ -55,6 +57,15 @@ void Autoredukcja(const CzytajParametrFn& czytajParametr, const DoDziennikaFn& d
         Polaczenie& p = Env().dbBaza();
         {
             Transakcja t(p);
+            // Another terminal started meanwhile may have run this month's reduction while the
+            // question waited: read its cutoff again under the write lock; done, it is not run
+            // twice (its journal line, its compaction).
+            G().DataAutoredukcji = czytajDate(
+                czytajParametr(QStringLiteral("Data autoredukcji"), DataCzasISO(G().DataAutoredukcji), false));
+            if (!nalezna()) {
+                KursorNormalny();
+                return;
+            }
             usun(p, QStringLiteral("DELETE FROM Przelewy WHERE (Statut = 0 OR Statut > 1) AND Numer_transmisji_2 > 0 AND Data_wyslania <= ?"), data);
             usun(p, QStringLiteral("DELETE FROM Paczki WHERE Zamknieta = 1 AND Data <= ?"), data);
             usun(p, QStringLiteral("DELETE FROM Zlecenia WHERE (Statut = 0 OR Statut > 1) AND Numer_transmisji_2 > 0 AND Data_wyslania <= ?"), data);
@@ -105,7 +116,7 @@ void RedukcjaZapisow(WyborRedukcji& w, bool terminalKlienta, const DoDziennikaFn
     Transakcja t(p);
     // One kind of the period: its journal line (before or after), its deletions with the
     // end date (and the start date where the statement has a second "?"), then unticked.
-    // The history's deletion stamps its days itself (UsunHistorie) instead of statements.
+    // The history's deletion records its period (OznaczRedukcjeHistorii) instead of statements.
     auto rodzaj = [&](bool& zaznaczony, const QString& wpis, bool wpisPo, const QStringList& polecenia,
                       const std::function<void()>& usuwanie = {}) {
         if (!wpisPo) doDziennika(wpis);

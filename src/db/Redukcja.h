@@ -18,7 +18,8 @@ namespace klient::db {
 // 12 months and the user agrees: deletes the answered archive of transfers and
 // currency orders, closed packages, transmissions, statement entries and journal
 // lines dated up to now minus that many months, stores the cutoff as "Data
-// autoredukcji", then compacts the database. Failures are reported and roll back.
+// autoredukcji", then compacts the database. Failures are reported and roll back. A
+// month whose run another terminal committed while the question waited is not run again.
 void Autoredukcja(const CzytajParametrFn& czytajParametr, const DoDziennikaFn& doDziennika);
 
 // The cutoff of a run started at `teraz`: that many calendar months earlier (a day the
@@ -52,7 +53,9 @@ inline QDate PoczatekRedukcji() { return QDate(1999, 1, 1); }
 // "Redukcja wykonana" after the commit. Transmissions can go only up to the day before
 // the last one: a later end date stops the run there with a message, and what was
 // deleted before is committed. A failure rolls the whole run back (journal lines
-// included) and is thrown; the kinds unticked before it stay unticked.
+// included) and is thrown; the kinds unticked before it stay unticked. A failure of the
+// booked operations' portions, after the commit, is thrown too, without "Redukcja
+// wykonana": their period stays recorded, and the next start finishes it.
 // `terminalKlienta`: the edition flag; it chooses which transfers count as archived.
 void RedukcjaZapisow(WyborRedukcji& wybor, bool terminalKlienta, const DoDziennikaFn& doDziennika);
 

@@ -215,6 +215,29 @@ TEST_F(RedukcjaTest, AutomaticReductionOncePerMonthThenCompacts) {
     EXPECT_EQ(okna->pokazane.size(), 1u);
 }
 
+// Two terminals started at the start of a month both ask; the one whose operator answers
+// later finds this month's reduction done by the other meanwhile: it runs nothing again (no
+// journal line, no period recorded, no compaction) and takes the other's cutoff.
+TEST_F(RedukcjaTest, AutomaticReductionDoneByAnotherTerminalWhileAskingIsNotRunAgain) {
+    std::map<QString, QString> ustawienia;
+    CzytajParametrFn parametr = [&](const QString& k, const QString& d, bool wymus) {
+        if (!ustawienia.count(k) || wymus) ustawienia[k] = d;
+        return ustawienia[k];
+    };
+    G().CzasAutoredukcji = 13;
+    okna->odpowiedzi = {Odpowiedz::Tak};
+    // The other terminal's run commits while this one's question is shown.
+    okna->przyPokazaniu = [&](const Komunikat&) { ustawienia[QStringLiteral("Data autoredukcji")] = QStringLiteral("2025-02-15 09:00:00"); };
+    Autoredukcja(parametr, zapisz());
+    okna->przyPokazaniu = {};
+    EXPECT_EQ(teksty(), QStringList{QStringLiteral("Wykonać autoredukcję danych?")});
+    EXPECT_TRUE(dziennik.isEmpty());
+    EXPECT_EQ(numery().size(), 7);
+    EXPECT_EQ(liczba(QStringLiteral("SELECT count(*) FROM WyciagiRedukowane")), 0);
+    EXPECT_EQ(G().DataAutoredukcji, QDateTime(QDate(2025, 2, 15), QTime(9, 0)));
+    EXPECT_EQ(baza().poziomTransakcji(), 0);
+}
+
 TEST_F(RedukcjaTest, AutomaticReductionFailureRollsBackAndKeepsNoCutoff) {
     baza().wykonaj(QStringLiteral("DROP TABLE Wyciagi"));
     std::map<QString, QString> ustawienia;
