@@ -6,14 +6,26 @@
 //   jedna          the deletion as it was, in one transaction, every row stamped by the
 //                  delete trigger;
 //   jedna-podloga  the same one transaction on the copy without triggers.
+// and a reduction of the booked operations of nine tenths of the days (about as many rows as
+// the account has), beside the same other terminal:
+//   redukcja          the program's: its transaction (journal line, the period recorded),
+//                     then the period's rows in portions (DokonczUsuwanieHistorii), each
+//                     stamping its days once;
+//   redukcja-podloga  its floor: the same transaction and portions, sized by the same rule,
+//                     on the copy without triggers, each portion a plain deletion of rows
+//                     found by seeks in the index on (NrRach, Data_ksiegowania), no stamp;
+//   redukcja-jedna    the reduction as it was, one transaction, every row stamped by the
+//                     delete trigger.
 //
 //   bench_account_deletion [operations of the account = 1000000] [pairs = 1]
-//                          [cases = program,podloga,jedna,jedna-podloga] [rows of a portion = by time]
+//                          [cases = program,podloga,jedna,jedna-podloga,redukcja,redukcja-podloga,redukcja-jedna]
+//                          [rows of a portion = by time]
 //
 // The account has `operations` rows, 500 a day; ten others a hundredth as many each. Every
 // run takes a fresh copy of its database; the rows left in Wyciagi are compared between
-// the program and each other way. Printed for each run: wall and CPU seconds, the other
-// terminal's steps, their median and longest time, those over 1 s, and its failures.
+// the first run of a deletion (the account's, the reduction's) and every other way of it.
+// Printed for each run: wall and CPU seconds, the other terminal's steps, their median and
+// longest time, those over 1 s, and its failures.
 #include "accounts/UsuniecieRachunku.h"
 #include "common/Dziennik.h"
 #include "db/EnvTQ.h"
@@ -29,7 +41,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDate>
 #include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -180,7 +194,7 @@ void drukuj(const char* nazwa, const Wynik& w) {
     std::sort(k.begin(), k.end());
     double obciazenie = 0;
     ::getloadavg(&obciazenie, 1);
-    std::printf("%-14s obciazenie %5.1f  %7.2f s (cpu %7.2f)  porcji %4d  krokow %4zu, mediana %7.1f ms, 90%% %7.1f ms, "
+    std::printf("%-16s obciazenie %5.1f  %7.2f s (cpu %7.2f)  porcji %4d  krokow %4zu, mediana %7.1f ms, 90%% %7.1f ms, "
                 "najdluzej %8.1f ms, ponad 1 s %ld, bledy %d\n",
                 nazwa, obciazenie, w.sciana, w.cpu, w.porcji, k.size(), k.empty() ? 0.0 : bench::mediana(k),
                 k.empty() ? 0.0 : k[k.size() * 9 / 10], k.empty() ? 0.0 : k.back(),
@@ -224,33 +238,89 @@ void bezStempli(db::Polaczenie& p) {
     });
 }
 
+// The reduction's cutoff: nine tenths of the history's days.
+QDate ciecieRedukcji(int operacji) { return QDate(2020, 1, 1).addDays(operacji / 500 * 9 / 10); }
+
+// The reduction's transaction: its journal line and its period recorded.
+void oznaczRedukcje(db::Polaczenie& p, QDate do_) {
+    db::Transakcja t(p);
+    Do_Dziennika(QStringLiteral("Usunięcie historii rachunków do dnia ") + do_.toString(Qt::ISODate));
+    db::OznaczRedukcjeHistorii(p, do_);
+    t.zatwierdz();
+}
+
+// The program's reduction of the booked operations: its transaction, then the portions.
+void redukcja(db::Polaczenie& p, QDate do_) {
+    oznaczRedukcje(p, do_);
+    db::DokonczUsuwanieHistorii(p);
+}
+
+// The same without the stamps: the same transaction, then portions of a plain deletion of
+// the period's rows up to the recorded counter, found account by account in the index on
+// (NrRach, Data_ksiegowania).
+void redukcjaBezStempli(db::Polaczenie& p, QDate do_) {
+    oznaczRedukcje(p, do_);
+    db::WPorcjach(p, [&](int wierszy) {
+        const QVariant doNumeru = p.wartosc(QStringLiteral("SELECT DoNumeru FROM WyciagiRedukowane"));
+        const int usuniete = p.wykonaj(
+            QStringLiteral("DELETE FROM Wyciagi WHERE Numer IN (SELECT Numer FROM Wyciagi WHERE NrRach IN "
+                           "(SELECT NrRach FROM Rachunki) AND Data_ksiegowania <= ?1 AND +Numer <= ?2 LIMIT ?3)"),
+            {do_, doNumeru, wierszy});
+        if (usuniete == wierszy) return true;
+        p.wykonaj(QStringLiteral("DELETE FROM WyciagiRedukowane"));
+        return false;
+    });
+}
+
+// The reduction as it was: one transaction, every row stamped by the delete trigger.
+void redukcjaJednaTransakcja(db::Polaczenie& p, QDate do_) {
+    db::Transakcja t(p);
+    Do_Dziennika(QStringLiteral("Usunięcie historii rachunków do dnia ") + do_.toString(Qt::ISODate));
+    p.wykonaj(QStringLiteral("DELETE FROM Wyciagi WHERE Data_ksiegowania <= ?"), {do_});
+    t.zatwierdz();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const bench::Argumenty a(argc, argv, 1000000, 1, "program,podloga,jedna,jedna-podloga");
+    const bench::Argumenty a(argc, argv, 1000000, 1,
+                             "program,podloga,jedna,jedna-podloga,redukcja,redukcja-podloga,redukcja-jedna");
     if (argc > 4) db::ustawPorcjeZapisu(std::atoi(argv[4]));
     Bazy b;
     const auto t = std::chrono::steady_clock::now();
     przygotuj(b, a.operacji);
-    std::printf("rachunek z %d operacjami (i %d innych), przygotowany w %.1f s\n", a.operacji, a.operacji / 10,
-                bench::sekundyOd(t));
+    const QDate ciecie = ciecieRedukcji(a.operacji);
+    qint64 redukowanych = 0;
+    {
+        db::Polaczenie p;
+        p.otworz(b.nowa, "klucz");
+        redukowanych = p.wartosc(QStringLiteral("SELECT COUNT(*) FROM Wyciagi WHERE Data_ksiegowania <= ?"), {ciecie}).toLongLong();
+    }
+    std::printf("rachunek z %d operacjami (i %d innych), przygotowany w %.1f s; redukcja do %s: %lld operacji\n", a.operacji,
+                a.operacji / 10, bench::sekundyOd(t), qPrintable(ciecie.toString(Qt::ISODate)),
+                static_cast<long long>(redukowanych));
     struct Przypadek {
         const char* nazwa;
+        const char* usuwanie;   // the runs of one deletion leave the same rows
         const QString& wzor;
         std::function<void(db::Polaczenie&)> praca;
     };
     const Przypadek wszystkie[] = {
-        {"program", b.nowa, [](db::Polaczenie& p) { rachunki::UsunRachunek(p, QLatin1String(kRachunek), 1); }},
-        {"podloga", b.podloga, bezStempli},
-        {"jedna", b.nowa, jednaTransakcja},
-        {"jedna-podloga", b.podloga, jednaTransakcja},
+        {"program", "rachunek", b.nowa, [](db::Polaczenie& p) { rachunki::UsunRachunek(p, QLatin1String(kRachunek), 1); }},
+        {"podloga", "rachunek", b.podloga, bezStempli},
+        {"jedna", "rachunek", b.nowa, jednaTransakcja},
+        {"jedna-podloga", "rachunek", b.podloga, jednaTransakcja},
+        {"redukcja", "redukcja", b.nowa, [ciecie](db::Polaczenie& p) { redukcja(p, ciecie); }},
+        {"redukcja-podloga", "redukcja", b.podloga, [ciecie](db::Polaczenie& p) { redukcjaBezStempli(p, ciecie); }},
+        {"redukcja-jedna", "redukcja", b.nowa, [ciecie](db::Polaczenie& p) { redukcjaJednaTransakcja(p, ciecie); }},
     };
-    QByteArray wzorWierszy;
+    QHash<QString, QByteArray> wzoryWierszy;
     for (int i = 0; i < a.par; ++i)
         for (const Przypadek& c : wszystkie) {
             if (!a.przypadki.contains(QLatin1String(c.nazwa))) continue;
             const Wynik w = przebieg(b, c.wzor, c.praca);
+            QByteArray& wzorWierszy = wzoryWierszy[QLatin1String(c.usuwanie)];
             if (wzorWierszy.isEmpty()) wzorWierszy = w.wiersze;
             if (w.wiersze != wzorWierszy) std::printf("%s: zostawil inne wiersze niz pierwszy przebieg\n", c.nazwa);
             drukuj(c.nazwa, w);
