@@ -1,6 +1,7 @@
 #include "db/KonczenieUsuwania.h"
 
 #include "common/base/Kursor.h"
+#include "db/Obecnosc.h"
 #include "db/UsuwanieHistorii.h"
 
 namespace klient::db {
@@ -20,6 +21,10 @@ int DokonczUsuwanieHistoriiZKomunikatem(Polaczenie& p) {
         Okno& operator=(const Okno&) = delete;
     } okno;
     return DokonczUsuwanieHistorii(p, [](int usuniete) { wskaznik().pokazKomunikat(KomunikatKonczeniaUsuwania(usuniete)); });
+}
+
+int DokonczZostawioneUsuwanieHistorii(Polaczenie& p) {
+    return Obecnosc().innyUsuwaHistorie() ? 0 : DokonczUsuwanieHistoriiZKomunikatem(p);
 }
 
 } // namespace klient::db

@@ -14,6 +14,11 @@ namespace klient::db {
 // ends. Failures are thrown. Returns the rows deleted.
 int DokonczUsuwanieHistoriiZKomunikatem(Polaczenie& p);
 
+// At a start: the records a stopped terminal left, finished as above; while another
+// terminal is deleting recorded operations (ObecnoscTerminala::innyUsuwaHistorie) they are
+// left to it, which goes on until none is left, and the start does not wait for them.
+int DokonczZostawioneUsuwanieHistorii(Polaczenie& p);
+
 // The window's text once `usuniete` operations are gone.
 QString KomunikatKonczeniaUsuwania(int usuniete);
 

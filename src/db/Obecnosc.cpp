@@ -21,6 +21,7 @@ namespace {
 
 constexpr off_t BajtObecnosci = 0;
 constexpr off_t BajtZakladania = 1;
+constexpr off_t BajtUsuwania = 2;
 
 qint64 zegarMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -120,7 +121,8 @@ void ObecnoscTerminala::odnow() {
                                  tylkoOdczyt_ ? TworzeniePliku::Nie : TworzeniePliku::GdyBrak, tryb_, grupa_);
     if (plik < 0) return;   // tried again at the next check
     const bool wzieta = blokada(plik, wylaczna_ ? F_WRLCK : F_RDLCK) &&
-                        (!zakladana_ || blokada(plik, F_WRLCK, BajtZakladania)) && NazwaWskazuje(nazwa_, plik);
+                        (!zakladana_ || blokada(plik, F_WRLCK, BajtZakladania)) &&
+                        (!usuwa_ || blokada(plik, F_RDLCK, BajtUsuwania)) && NazwaWskazuje(nazwa_, plik);
     if (!wzieta) {
         // Another terminal holds the new file alone: it is told that this one is here.
         if (!tylkoOdczyt_ && zajetyBajt(errno)) OznaczZajeta(plik);
@@ -138,6 +140,7 @@ void ObecnoscTerminala::zakoncz() {
     tylkoOdczyt_ = false;
     wylaczna_ = false;
     zakladana_ = false;
+    usuwa_ = false;
     sciezka_.clear();
 }
 
@@ -193,6 +196,26 @@ void ObecnoscTerminala::zalozona() {
     const auto z = ZamekStrazy();
     zakladana_ = false;
     if (plik_ >= 0) blokada(plik_, F_UNLCK, BajtZakladania);
+}
+
+void ObecnoscTerminala::usuwaHistorie(bool usuwa) {
+    const auto z = ZamekStrazy();
+    if (plik_ < 0) return;
+    // A failed take (no such failure is expected of a shared lock beside shared ones) leaves
+    // the others to wait for this terminal's deletion, as before the byte.
+    usuwa_ = blokada(plik_, usuwa ? F_RDLCK : F_UNLCK, BajtUsuwania) && usuwa;
+}
+
+bool ObecnoscTerminala::innyUsuwaHistorie() const {
+    const auto z = ZamekStrazy();
+    if (plik_ < 0) return false;
+    // Locks of this description never conflict with its own test.
+    struct flock f {};
+    f.l_type = F_WRLCK;
+    f.l_whence = SEEK_SET;
+    f.l_start = BajtUsuwania;
+    f.l_len = 1;
+    return ::fcntl(plik_, F_OFD_GETLK, &f) == 0 && f.l_type != F_UNLCK;
 }
 
 ObecnoscTerminala& Obecnosc() {

@@ -76,6 +76,13 @@ public:
     Wynik zakladaj(int limitMs);
     void zalozona();
 
+    // While this terminal deletes recorded booked operations (db/UsuwanieHistorii.h) it holds
+    // a third byte shared: a start elsewhere then leaves them to it instead of waiting for
+    // their end. A terminal not announced holds nothing.
+    void usuwaHistorie(bool usuwa);
+    // Another living terminal is deleting recorded booked operations now.
+    bool innyUsuwaHistorie() const;
+
     // errno of the last failure.
     int bladSystemu() const { return blad_; }
     // The file is open for reading only (the user may not write it): enough to work on the
@@ -94,6 +101,7 @@ private:
     gid_t grupa_ = static_cast<gid_t>(-1);
     bool wylaczna_ = false;
     bool zakladana_ = false;
+    bool usuwa_ = false;
     std::unique_ptr<StrazBlokady> straz_;
     void odnow();
 };

@@ -1,5 +1,6 @@
 #include "db/UsuwanieHistorii.h"
 
+#include "db/Obecnosc.h"
 #include "db/PorcjeZapisu.h"
 #include "db/StempleWyciagow.h"
 
@@ -102,6 +103,13 @@ QString CzekaNaUsuniecie(const QString& w) {
 int DokonczUsuwanieHistorii(Polaczenie& p, const std::function<void(int usuniete)>& poPorcji) {
     // Nothing recorded (every start but one after a stopped deletion): no write lock taken.
     if (!ZostaloDoUsuniecia(p)) return 0;
+    // The other terminals' starts see this terminal at work (ObecnoscTerminala::usuwaHistorie).
+    struct Praca {
+        Praca() { Obecnosc().usuwaHistorie(true); }
+        ~Praca() { Obecnosc().usuwaHistorie(false); }
+        Praca(const Praca&) = delete;
+        Praca& operator=(const Praca&) = delete;
+    } praca;
     int razem = 0;
     int wPorcji = 0;
     WPorcjach(

@@ -2,7 +2,9 @@
 // while another writes between them without waiting; the reducing process killed at each
 // kind of point, then the next start of a terminal leaves what one clean run leaves: the
 // period's rows up to the counter recorded gone, each day stamped, the journal line once,
-// a row booked later on a day of the period kept.
+// a row booked later on a day of the period kept. While it works between its portions the
+// other terminal sees it at work; killed or done, it does not.
+#include "db/Obecnosc.h"
 #include "db/PorcjeZapisu.h"
 #include "db/PunktPrzerwania.h"
 #include "db/Transakcja.h"
@@ -86,11 +88,16 @@ protected:
             });
             zaksiegowany = true;
         };
+        // This terminal's presence: while the other is between its portions it is seen at
+        // work (a start here would leave the record to it); gone, killed or done, it is not.
+        ObecnoscTerminala obecnosc;
+        EXPECT_EQ(obecnosc.zglos(plik, 0), ObecnoscTerminala::Wynik::Zgloszona);
         {
             test::ProcesTerminala redukujacy("TerminalRedukujacy.*", "redukcja", plik, katalog() + QStringLiteral("/redukujacy"));
             QByteArray odp = redukujacy.zlec("redukuj " + QByteArray::number(k));
             for (; odp == "przerwa"; odp = redukujacy.zlec("dalej")) {
                 w.przejsc += 2;
+                EXPECT_TRUE(obecnosc.innyUsuwaHistorie());
                 zapisz();
             }
             w.zabity = odp.isEmpty();
@@ -98,6 +105,7 @@ protected:
                 EXPECT_EQ(odp.toStdString(), "OK");
             }
         }
+        EXPECT_FALSE(obecnosc.innyUsuwaHistorie());
         if (!zaksiegowany) zapisz();
         if (w.zabity) {
             ustawPorcjeZapisu(kPorcja);
@@ -115,6 +123,7 @@ protected:
 // k-th point it passes; after each portion it answers "przerwa" and goes on at the next order.
 TEST(TerminalRedukujacy, Pomocnik) {
     if (test::ProcesTerminala::rola() != "redukcja") GTEST_SKIP() << "only as the other terminal";
+    ASSERT_EQ(Obecnosc().zglos(test::ProcesTerminala::plikBazy(), 0), ObecnoscTerminala::Wynik::Zgloszona);
     Polaczenie b;
     b.otworz(test::ProcesTerminala::plikBazy(), RedukcjaWPorcjachTest::kluczTestu());
     ustawPorcjeZapisu(kPorcja);

@@ -363,7 +363,8 @@ private:
 // A deletion or a reduction stopped before its booked operations were gone leaves a record
 // that the next start finishes before the login: the start-up window says what is being
 // finished and follows the portions, and is gone when the login comes; a failure there is
-// told as the finishing's, and the login comes all the same.
+// told as the finishing's, and the login comes all the same. Records another terminal is
+// deleting at that moment are left to it: the start does not wait for them.
 TEST_F(StartTest, ZostawionaHistoriaKonczonaPrzedLogowaniemWidocznie) {
     const QString baza = katalog() + QStringLiteral("/baza");
     QDir().mkpath(baza);
@@ -403,9 +404,20 @@ TEST_F(StartTest, ZostawionaHistoriaKonczonaPrzedLogowaniemWidocznie) {
     EXPECT_FALSE(db::ZostaloDoUsuniecia(db::Env().dbBaza()));
     EXPECT_EQ(dialogi->teksty().size(), pytan);
 
-    // The next start with a record whose rows cannot be deleted.
+    // Another terminal deleting recorded operations now: the start leaves them to it.
     operacja();
     db::OznaczRedukcjeHistorii(db::Env().dbBaza(), QDate(2026, 3, 31));
+    {
+        db::ObecnoscTerminala inny;
+        ASSERT_EQ(inny.zglos(baza + QStringLiteral("/tqklient.mdb"), 0), db::ObecnoscTerminala::Wynik::Zgloszona);
+        inny.usuwaHistorie(true);
+        startDoLogowania();
+        EXPECT_EQ(zdarzenia.filter(QStringLiteral("Kończenie")), QStringList());
+        EXPECT_TRUE(zdarzenia.endsWith(QStringLiteral("frmLogin")));
+        EXPECT_TRUE(db::ZostaloDoUsuniecia(db::Env().dbBaza()));
+    }
+
+    // The next start, that terminal gone, with a record whose rows cannot be deleted.
     db::Env().dbBaza().wykonaj(
         QStringLiteral("CREATE TRIGGER Niezapisywalna BEFORE DELETE ON Wyciagi BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"));
     EXPECT_EQ(startDoLogowania(), (QStringList{tekst, QStringLiteral("ukryte"), QStringLiteral("frmLogin")}));

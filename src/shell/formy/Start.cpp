@@ -139,11 +139,12 @@ bool Main(const QString& argument) {
     if (g.CzasAutoredukcji != 0) db::Autoredukcja(&CzytajParametr, DoDziennikaFn());
 
     // 7. The shared connection; the history of an account deletion or a reduction that a
-    // stopped program left unfinished (on any terminal) is deleted to its end.
+    // stopped program left unfinished (on any terminal) is deleted to its end, unless another
+    // terminal is deleting it now.
     Klepsydra();
     if (!db::Env().polaczona()) db::Env().otworz();
     try {
-        db::DokonczUsuwanieHistoriiZKomunikatem(db::Env().dbBaza());
+        db::DokonczZostawioneUsuwanieHistorii(db::Env().dbBaza());
     } catch (...) {
         KursorNormalny();
         ObslugaBledu(QStringLiteral("Start DokonczUsuwanieHistorii"), std::current_exception());
