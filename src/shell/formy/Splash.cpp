@@ -92,6 +92,13 @@ public:
         QLabel* napis = splash_ ? splash_->findChild<QLabel*>(QStringLiteral("lblKomunikat")) : nullptr;
         if (napis) {
             napis->setText(tekst);
+            // A longer text (a count grown by a digit) widens the fixed window, which stays in
+            // the middle of the screen; it never shrinks.
+            if (const int brak = napis->sizeHint().width() - napis->width(); brak > 0) {
+                splash_->setFixedSize(splash_->size() + QSize(brak, 0));
+                if (QScreen* s = QApplication::primaryScreen())
+                    splash_->move(s->availableGeometry().center() - splash_->rect().center());
+            }
         } else {
             ukryjKomunikat();
             splash_ = new frmSplash;
