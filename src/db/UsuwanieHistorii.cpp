@@ -109,19 +109,24 @@ int DokonczUsuwanieHistorii(Polaczenie& p, const std::function<void(int usuniete
         ~Praca() { Obecnosc().usuwaHistorie(false); }
         Praca(const Praca&) = delete;
         Praca& operator=(const Praca&) = delete;
-    } praca;
+    };
     int razem = 0;
     int wPorcji = 0;
-    WPorcjach(
-        p,
-        [&](int wierszy) {
-            wPorcji = 0;
-            return porcjaHistorii(p, wierszy, wPorcji);
-        },
-        [&] {
-            razem += wPorcji;
-            if (poPorcji) poPorcji(razem);
-        });
+    // A record committed after the last portion looked, while the mark was still held (a
+    // start then left it to this terminal), is seen once the mark is let go, and taken.
+    do {
+        Praca praca;
+        WPorcjach(
+            p,
+            [&](int wierszy) {
+                wPorcji = 0;
+                return porcjaHistorii(p, wierszy, wPorcji);
+            },
+            [&] {
+                razem += wPorcji;
+                if (poPorcji) poPorcji(razem);
+            });
+    } while (ZostaloDoUsuniecia(p));
     return razem;
 }
 

@@ -1,6 +1,7 @@
 // The history of a deleted account goes in portions: each portion a transaction of its
 // own that stamps the days it deletes, once, above every stamp before; another terminal
 // can write between two portions; rows booked after the deletion began stay.
+#include "db/Obecnosc.h"
 #include "db/PorcjeZapisu.h"
 #include "db/PunktPrzerwania.h"
 #include "db/Transakcja.h"
@@ -26,6 +27,7 @@ protected:
         ustawPorcjeZapisu(0);
         ustawAkcjePunktu("porcja-zapisu", {});
         ustawAkcjePunktu("porcja-zapisu-zatwierdzona", {});
+        Obecnosc().zakoncz();
         BazaTestowa::TearDown();
     }
     void operacja(const char* rachunek, int nrRach, const char* dzien) {
@@ -113,6 +115,35 @@ TEST_F(UsuwanieHistoriiTest, EachPortionStampsTheDaysItDeletesAndLetsAnotherTerm
               (std::vector<std::string>{"B/2/2026-03-01", "B/2/2026-03-03", "A/1/2026-03-03"}));
     EXPECT_EQ(odczytaj(QStringLiteral("SELECT COUNT(*) FROM RachunkiUsuwane")), "0");
     EXPECT_EQ(odczytaj(QStringLiteral("SELECT COUNT(*) FROM ZmianyWyciagowWlasne")), "0");
+}
+
+// A terminal that recorded an account's deletion and was stopped before its first portion
+// leaves the record to the next start; a start that finds another terminal deleting leaves
+// it to that one. Recorded while that terminal's last portion was done but it still held
+// its mark, the record is left to it all the same: it does not end with the record left
+// and nobody at work.
+TEST_F(UsuwanieHistoriiTest, RecordLeftToThisTerminalInItsLastMomentIsDeletedByIt) {
+    operacja("A", 1, "2026-03-01");
+    operacja("B", 2, "2026-03-01");
+    operacja("B", 2, "2026-03-02");
+    wTransakcji(p, [&] { OznaczHistorieDoUsuniecia(p, QStringLiteral("A")); });
+    ASSERT_EQ(Obecnosc().zglos(p.sciezka(), 0), ObecnoscTerminala::Wynik::Zgloszona);
+    ObecnoscTerminala start;   // the start of a third terminal
+    ASSERT_EQ(start.zglos(p.sciezka(), 0), ObecnoscTerminala::Wynik::Zgloszona);
+    Polaczenie inny;   // the terminal stopped after its record
+    inny.otworz(p.sciezka(), klucz());
+    bool zostawiony = false;
+    ustawPorcjeZapisu(3);
+    ustawAkcjePunktu("porcja-zapisu-zatwierdzona", [&] {
+        if (zostawiony) return;
+        wTransakcji(inny, [&] { OznaczHistorieDoUsuniecia(inny, QStringLiteral("B")); });
+        zostawiony = start.innyUsuwaHistorie();
+    });
+    EXPECT_EQ(DokonczUsuwanieHistorii(p), 3);
+    EXPECT_TRUE(zostawiony);
+    EXPECT_FALSE(ZostaloDoUsuniecia(p));
+    EXPECT_EQ(odczytaj(QStringLiteral("SELECT COUNT(*) FROM Wyciagi")), "0");
+    EXPECT_FALSE(start.innyUsuwaHistorie());
 }
 
 } // namespace
