@@ -1,6 +1,7 @@
 #include "db/UsuwanieHistorii.h"
 
 #include "db/PorcjeZapisu.h"
+#include "db/PrzenoszenieHistorii.h"
 #include "db/StempleWyciagow.h"
 
 namespace klient::db {
@@ -34,9 +35,9 @@ QString warunekOkresu(bool od) {
               : QStringLiteral("Data_ksiegowania <= ?1");
 }
 
-bool zostaloDoUsuniecia(const Polaczenie& p) {
+bool zostaloDoZapisania(const Polaczenie& p) {
     return p.wartosc(QStringLiteral("SELECT EXISTS (SELECT 1 FROM RachunkiUsuwane) OR "
-                                    "EXISTS (SELECT 1 FROM WyciagiRedukowane)"))
+                                    "EXISTS (SELECT 1 FROM WyciagiRedukowane) OR EXISTS (SELECT 1 FROM WyciagiPrzenoszone)"))
         .toBool();
 }
 
@@ -48,10 +49,10 @@ int usunWybrane(Polaczenie& p, const QString& wybor, const QVariantList& paramet
                              parametry);
 }
 
-// One portion of the first record, accounts before periods: `usuniete` gets its rows.
-// The portion that finds fewer rows than it may delete takes its record away. False when
-// no record is left.
-bool porcjaHistorii(Polaczenie& p, int wierszy, int& usuniete) {
+// One portion of the first record of a deleted account or, with none, of a reduced period:
+// the rows it deleted; none when neither is recorded. The portion that finds fewer rows
+// than it may delete takes its record away.
+std::optional<int> usunPorcje(Polaczenie& p, int wierszy) {
     Zapytanie z = p.przygotuj(QStringLiteral("SELECT Rachunek, DoNumeru FROM RachunkiUsuwane ORDER BY rowid LIMIT 1"));
     QString wybor;
     QVariantList parametry;
@@ -64,7 +65,7 @@ bool porcjaHistorii(Polaczenie& p, int wierszy, int& usuniete) {
         zdejmij = QStringLiteral("DELETE FROM RachunkiUsuwane WHERE Rachunek = ?");
     } else {
         z = p.przygotuj(QStringLiteral("SELECT rowid, Do, Od, DoNumeru FROM WyciagiRedukowane ORDER BY rowid LIMIT 1"));
-        if (!z.krok()) return false;
+        if (!z.krok()) return std::nullopt;
         rekord = z.wartosc(0);
         const QVariant od = z.wartosc(2);
         parametry = {z.wartosc(1), od.isNull() ? QVariant(QString()) : od, z.wartosc(3), wierszy};
@@ -72,10 +73,19 @@ bool porcjaHistorii(Polaczenie& p, int wierszy, int& usuniete) {
         zdejmij = QStringLiteral("DELETE FROM WyciagiRedukowane WHERE rowid = ?");
     }
     z = {};
-    usuniete = usunWybrane(p, wybor, parametry);
-    if (usuniete == wierszy) return true;
-    p.wykonaj(zdejmij, {rekord});
-    return zostaloDoUsuniecia(p);
+    const int usuniete = usunWybrane(p, wybor, parametry);
+    if (usuniete < wierszy) p.wykonaj(zdejmij, {rekord});
+    return usuniete;
+}
+
+// One portion of the first record, deleted accounts before reduced periods before moved
+// histories: `zapisane` gets its rows. False when no record is left.
+bool porcjaHistorii(Polaczenie& p, int wierszy, int& zapisane) {
+    std::optional<int> w = usunPorcje(p, wierszy);
+    if (!w) w = PrzeniesPorcje(p, wierszy);
+    if (!w) return false;
+    zapisane = *w;
+    return zapisane == wierszy || zostaloDoZapisania(p);
 }
 
 } // namespace
@@ -93,13 +103,13 @@ void OznaczRedukcjeHistorii(Polaczenie& p, QDate do_, std::optional<QDate> od) {
 }
 
 int DokonczUsuwanieHistorii(Polaczenie& p) {
-    // Nothing recorded (every start but one after a stopped deletion): no write lock taken.
-    if (!zostaloDoUsuniecia(p)) return 0;
+    // Nothing recorded (every start but one after a stopped write): no write lock taken.
+    if (!zostaloDoZapisania(p)) return 0;
     int razem = 0;
     WPorcjach(p, [&](int wierszy) {
-        int usuniete = 0;
-        const bool dalej = porcjaHistorii(p, wierszy, usuniete);
-        razem += usuniete;
+        int zapisane = 0;
+        const bool dalej = porcjaHistorii(p, wierszy, zapisane);
+        razem += zapisane;
         return dalej;
     });
     return razem;

@@ -12,7 +12,8 @@
 // deletion. A program stopped at any point leaves the record: the next start, or the next
 // deletion of an account on any terminal, finishes it. A reduction records its period in
 // `WyciagiRedukowane` the same way, in the transaction of its other deletions and journal
-// lines; its rows then go in portions as an account's.
+// lines; its rows then go in portions as an account's. The moves of the accounts import
+// are finished here too, after the deletions.
 #include "db/Polaczenie.h"
 
 #include <QDate>
@@ -30,8 +31,9 @@ void OznaczHistorieDoUsuniecia(Polaczenie& p, const QString& rachunek);
 // counter of the table now, as to be deleted. Call it in the reduction's transaction.
 void OznaczRedukcjeHistorii(Polaczenie& p, QDate do_, std::optional<QDate> od = std::nullopt);
 
-// Deletes the recorded operations of every account and period, in portions. Returns the
-// rows it deleted.
+// Deletes the recorded operations of every account and period, then moves those of every
+// account renumbered (db/PrzenoszenieHistorii.h), in portions. Returns the rows it deleted
+// or moved.
 int DokonczUsuwanieHistorii(Polaczenie& p);
 
 } // namespace klient::db
