@@ -139,7 +139,8 @@ bool Main(const QString& argument) {
     if (g.CzasAutoredukcji != 0) db::Autoredukcja(&CzytajParametr, DoDziennikaFn());
 
     // 7. The shared connection; the history of an account deletion or a reduction that a
-    // stopped program left unfinished (on any terminal) is deleted to its end.
+    // stopped program left unfinished (on any terminal) is deleted to its end, and that of a
+    // renumbered account moved to its end.
     Klepsydra();
     if (!db::Env().polaczona()) db::Env().otworz();
     try {
