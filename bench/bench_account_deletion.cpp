@@ -1,10 +1,13 @@
-// An account's deletion (UsunRachunek) with a large history, while another terminal takes
-// a transfer number and saves a transfer every 50 ms, beside:
+// An account's deletion (UsunRachunek) and the accounts import's move of its history to a
+// new internal number (AktualizujSaldaIban, then the portions as the answer's processing
+// runs them), each with a large history, while another terminal takes a transfer number
+// and saves a transfer every 50 ms, beside:
 //   podloga        the same path's work without the stamps: the same first transaction and
 //                  the same portions (sized by their own time) on a copy whose Wyciagi has
 //                  no triggers, writing no stamp;
-//   jedna          the deletion as it was, in one transaction, every row stamped by the
-//                  delete trigger;
+//   jedna          the write in one transaction: the deletion as it was, every row stamped
+//                  by the delete trigger; the move with its portions as savepoints of the
+//                  import's transaction, as the move was;
 //   jedna-podloga  the same one transaction on the copy without triggers.
 // and a reduction of the booked operations of nine tenths of the days (about as many rows as
 // the account has), beside the same other terminal:
@@ -16,17 +19,20 @@
 //                     found by seeks in the index on (NrRach, Data_ksiegowania), no stamp;
 //   redukcja-jedna    the reduction as it was, one transaction, every row stamped by the
 //                     delete trigger.
+// The move's ways are named przeniesienie, przeniesienie-podloga and so on.
 //
 //   bench_account_deletion [operations of the account = 1000000] [pairs = 1]
-//                          [cases = program,podloga,jedna,jedna-podloga,redukcja,redukcja-podloga,redukcja-jedna]
+//                          [cases = program,podloga,jedna,jedna-podloga,redukcja,redukcja-podloga,redukcja-jedna,
+//                                   przeniesienie,przeniesienie-podloga,przeniesienie-jedna,przeniesienie-jedna-podloga]
 //                          [rows of a portion = by time]
 //
 // The account has `operations` rows, 500 a day; ten others a hundredth as many each. Every
 // run takes a fresh copy of its database; the rows left in Wyciagi are compared between
-// the first run of a deletion (the account's, the reduction's) and every other way of it.
-// Printed for each run: wall and CPU seconds, the other terminal's steps, their median and
-// longest time, those over 1 s, and its failures.
+// the first run of a write (the account's deletion, the reduction, the move) and every other
+// way of it. Printed for each run: wall and CPU seconds, the other terminal's steps, their
+// median and longest time, those over 1 s, and its failures.
 #include "accounts/UsuniecieRachunku.h"
+#include "answers/SaldaIban.h"
 #include "common/Dziennik.h"
 #include "db/EnvTQ.h"
 #include "db/PorcjeZapisu.h"
@@ -35,6 +41,7 @@
 #include "db/UsuwanieHistorii.h"
 #include "transfers/Numeracja.h"
 #include "NowaBaza.h"
+#include "PlikRachunkow.h"
 #include "Porownanie.h"
 #include "Terminal.h"
 #include "WstawWiersz.h"
@@ -50,6 +57,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
+#include <map>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -194,7 +202,7 @@ void drukuj(const char* nazwa, const Wynik& w) {
     std::sort(k.begin(), k.end());
     double obciazenie = 0;
     ::getloadavg(&obciazenie, 1);
-    std::printf("%-16s obciazenie %5.1f  %7.2f s (cpu %7.2f)  porcji %4d  krokow %4zu, mediana %7.1f ms, 90%% %7.1f ms, "
+    std::printf("%-27s obciazenie %5.1f  %7.2f s (cpu %7.2f)  porcji %4d  krokow %4zu, mediana %7.1f ms, 90%% %7.1f ms, "
                 "najdluzej %8.1f ms, ponad 1 s %ld, bledy %d\n",
                 nazwa, obciazenie, w.sciana, w.cpu, w.porcji, k.size(), k.empty() ? 0.0 : bench::mediana(k),
                 k.empty() ? 0.0 : k[k.size() * 9 / 10], k.empty() ? 0.0 : k.back(),
@@ -214,7 +222,24 @@ void jednaTransakcja(db::Polaczenie& p) {
     t.zatwierdz();
 }
 
-// The program's path without its stamps: its first transaction, then the same portions
+// The same portions as the program's, sized by their own time, without stamps: each reads
+// the first record (`rekord`: its values are the parameters ?1 on, the portion's rows the
+// next one), writes with `zapis`, and takes the record away (`zdejmij`, by the record's
+// first value) once it finds fewer rows.
+void porcjeBezStempli(db::Polaczenie& p, const QString& rekord, const QString& zapis, const QString& zdejmij) {
+    db::WPorcjach(p, [&](int wierszy) {
+        db::Zapytanie z = p.przygotuj(rekord);
+        if (!z.krok()) return false;
+        QVariantList parametry;
+        for (int c = 0; c < z.liczbaKolumn(); ++c) parametry << z.wartosc(c);
+        z = {};
+        parametry << wierszy;
+        if (p.wykonaj(zapis, parametry) < wierszy) p.wykonaj(zdejmij, {parametry.first()});
+        return true;
+    });
+}
+
+// The deletion's path without its stamps: its first transaction, then the same portions
 // deleting the rows with a plain statement.
 void bezStempli(db::Polaczenie& p) {
     const QString r = QLatin1String(kRachunek);
@@ -227,14 +252,39 @@ void bezStempli(db::Polaczenie& p) {
         p.wykonaj(QStringLiteral("DELETE FROM Rachunki WHERE NrRach = 1"));
         t.zatwierdz();
     }
-    db::WPorcjach(p, [&](int wierszy) {
-        const QVariant doNumeru = p.wartosc(QStringLiteral("SELECT DoNumeru FROM RachunkiUsuwane WHERE Rachunek = ?"), {r});
-        const int usuniete = p.wykonaj(QStringLiteral("DELETE FROM Wyciagi WHERE Numer IN (SELECT Numer FROM Wyciagi "
-                                                      "WHERE Rachunek = ?1 AND +Numer <= ?2 LIMIT ?3)"),
-                                       {r, doNumeru, wierszy});
-        if (usuniete == wierszy) return true;
-        p.wykonaj(QStringLiteral("DELETE FROM RachunkiUsuwane WHERE Rachunek = ?"), {r});
-        return false;
+    porcjeBezStempli(p, QStringLiteral("SELECT Rachunek, DoNumeru FROM RachunkiUsuwane ORDER BY rowid LIMIT 1"),
+                     QStringLiteral("DELETE FROM Wyciagi WHERE Numer IN (SELECT Numer FROM Wyciagi "
+                                    "WHERE Rachunek = ?1 AND +Numer <= ?2 LIMIT ?3)"),
+                     QStringLiteral("DELETE FROM RachunkiUsuwane WHERE Rachunek = ?"));
+}
+
+// The accounts import of `plik` (the answer's first step); with `przeniesienie`, the move it
+// records done inside its transaction (the portions savepoints without pauses), as the
+// import did before.
+void importRachunkow(db::Polaczenie& p, const QString& plik, bool przeniesienie = false) {
+    zwrotne::Postep postep;
+    zwrotne::StanObrobki s(p, postep);
+    db::wTransakcji(p, [&] {
+        zwrotne::AktualizujSaldaIban(s, plik);
+        if (przeniesienie) db::DokonczUsuwanieHistorii(p);
+    });
+}
+
+// The move's path without its stamps: the import, then the same portions moving the rows
+// with a plain statement.
+void przeniesienieBezStempli(db::Polaczenie& p, const QString& plik) {
+    importRachunkow(p, plik);
+    porcjeBezStempli(p, QStringLiteral("SELECT rowid, Z, DoNumeru, Na FROM WyciagiPrzenoszone ORDER BY rowid LIMIT 1"),
+                     QStringLiteral("UPDATE Wyciagi SET NrRach = ?4 WHERE Numer IN (SELECT Numer FROM Wyciagi "
+                                    "WHERE NrRach = ?2 AND +Numer <= ?3 LIMIT ?5)"),
+                     QStringLiteral("DELETE FROM WyciagiPrzenoszone WHERE rowid = ?"));
+}
+
+// The move in one transaction without triggers: its plain statements.
+void przeniesienieJednaPodloga(db::Polaczenie& p) {
+    db::wTransakcji(p, [&] {
+        for (const char* t : {"Autoryzacje", "Wyciagi", "Przelewy", "Rachunki"})
+            p.wykonaj(QStringLiteral("UPDATE %1 SET NrRach = 2 WHERE NrRach = 1").arg(QLatin1String(t)));
     });
 }
 
@@ -285,7 +335,8 @@ void redukcjaJednaTransakcja(db::Polaczenie& p, QDate do_) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const bench::Argumenty a(argc, argv, 1000000, 1,
-                             "program,podloga,jedna,jedna-podloga,redukcja,redukcja-podloga,redukcja-jedna");
+                             "program,podloga,jedna,jedna-podloga,redukcja,redukcja-podloga,redukcja-jedna,"
+                             "przeniesienie,przeniesienie-podloga,przeniesienie-jedna,przeniesienie-jedna-podloga");
     if (argc > 4) db::ustawPorcjeZapisu(std::atoi(argv[4]));
     Bazy b;
     const auto t = std::chrono::steady_clock::now();
@@ -300,29 +351,39 @@ int main(int argc, char** argv) {
     std::printf("rachunek z %d operacjami (i %d innych), przygotowany w %.1f s; redukcja do %s: %lld operacji\n", a.operacji,
                 a.operacji / 10, bench::sekundyOd(t), qPrintable(ciecie.toString(Qt::ISODate)),
                 static_cast<long long>(redukowanych));
+    const QString plik = b.sciezka(QStringLiteral("rachiban.lrq"));
+    bench::plikRachunkow(plik, QLatin1String(kRachunek), 2);
     struct Przypadek {
         const char* nazwa;
-        const char* usuwanie;   // the runs of one deletion leave the same rows
+        const char* zapis;   // the ways of one write leave the same rows
         const QString& wzor;
         std::function<void(db::Polaczenie&)> praca;
     };
     const Przypadek wszystkie[] = {
-        {"program", "rachunek", b.nowa, [](db::Polaczenie& p) { rachunki::UsunRachunek(p, QLatin1String(kRachunek), 1); }},
-        {"podloga", "rachunek", b.podloga, bezStempli},
-        {"jedna", "rachunek", b.nowa, jednaTransakcja},
-        {"jedna-podloga", "rachunek", b.podloga, jednaTransakcja},
+        {"program", "usuniecie", b.nowa, [](db::Polaczenie& p) { rachunki::UsunRachunek(p, QLatin1String(kRachunek), 1); }},
+        {"podloga", "usuniecie", b.podloga, bezStempli},
+        {"jedna", "usuniecie", b.nowa, jednaTransakcja},
+        {"jedna-podloga", "usuniecie", b.podloga, jednaTransakcja},
         {"redukcja", "redukcja", b.nowa, [ciecie](db::Polaczenie& p) { redukcja(p, ciecie); }},
         {"redukcja-podloga", "redukcja", b.podloga, [ciecie](db::Polaczenie& p) { redukcjaBezStempli(p, ciecie); }},
         {"redukcja-jedna", "redukcja", b.nowa, [ciecie](db::Polaczenie& p) { redukcjaJednaTransakcja(p, ciecie); }},
+        {"przeniesienie", "przeniesienie", b.nowa,
+         [&](db::Polaczenie& p) {
+             importRachunkow(p, plik);
+             db::DokonczUsuwanieHistorii(p);
+         }},
+        {"przeniesienie-podloga", "przeniesienie", b.podloga, [&](db::Polaczenie& p) { przeniesienieBezStempli(p, plik); }},
+        {"przeniesienie-jedna", "przeniesienie", b.nowa, [&](db::Polaczenie& p) { importRachunkow(p, plik, true); }},
+        {"przeniesienie-jedna-podloga", "przeniesienie", b.podloga, przeniesienieJednaPodloga},
     };
-    QHash<QString, QByteArray> wzoryWierszy;
+    std::map<QByteArray, QByteArray> wzorWierszy;
     for (int i = 0; i < a.par; ++i)
         for (const Przypadek& c : wszystkie) {
             if (!a.przypadki.contains(QLatin1String(c.nazwa))) continue;
             const Wynik w = przebieg(b, c.wzor, c.praca);
-            QByteArray& wzorWierszy = wzoryWierszy[QLatin1String(c.usuwanie)];
-            if (wzorWierszy.isEmpty()) wzorWierszy = w.wiersze;
-            if (w.wiersze != wzorWierszy) std::printf("%s: zostawil inne wiersze niz pierwszy przebieg\n", c.nazwa);
+            QByteArray& wzor = wzorWierszy[c.zapis];
+            if (wzor.isEmpty()) wzor = w.wiersze;
+            if (w.wiersze != wzor) std::printf("%s: zostawil inne wiersze niz pierwszy przebieg\n", c.nazwa);
             drukuj(c.nazwa, w);
         }
     return 0;

@@ -20,8 +20,10 @@
 #include "db/Polaczenie.h"
 #include "db/Redukcja.h"
 #include "db/Transakcja.h"
+#include "db/UsuwanieHistorii.h"
 #include "NowaBaza.h"
 #include "PlikHistorii.h"
+#include "PlikRachunkow.h"
 #include "Porownanie.h"
 
 #include <QCoreApplication>
@@ -39,24 +41,6 @@ namespace {
 constexpr const char* kRachunek = "11102010260000042270201111";
 constexpr int kLiniiOdpowiedzi = 100000;
 const QDate kPoczatek(2020, 1, 1);
-
-// The accounts file of the answer: account kRachunek under internal number `nrRach`.
-QByteArray liniaRachunku(qint64 nrRach) {
-    QStringList f(30);
-    f[0] = QStringLiteral("0042"); f[1] = QLatin1String(kRachunek); f[2] = QStringLiteral("20200101"); f[3] = QStringLiteral("20260313");
-    f[4] = QStringLiteral("0.00"); f[5] = QStringLiteral("1.25"); f[6] = QStringLiteral("100.00"); f[7] = QStringLiteral("100.00");
-    f[8] = QStringLiteral("7"); f[10] = QStringLiteral("1"); f[11] = QStringLiteral("RACHUNEK BIEZACY"); f[12] = QStringLiteral("0.00");
-    f[13] = QStringLiteral("R"); f[14] = QStringLiteral("0.5"); f[15] = QStringLiteral("12.0"); f[16] = QStringLiteral("?");
-    f[17] = QStringLiteral("?"); f[18] = QStringLiteral("PLN"); f[21] = QStringLiteral("T"); f[22] = QStringLiteral("\"\"");
-    f[23] = QString::number(nrRach); f[28] = QStringLiteral(" "); f[29] = QStringLiteral("1471");
-    return (f.join(QLatin1Char(',')) + QStringLiteral(",\r\n")).toLatin1();
-}
-
-void zapiszPlik(const QString& sciezka, const QByteArray& tresc) {
-    QFile f(sciezka);
-    f.open(QIODevice::WriteOnly);
-    f.write(tresc);
-}
 
 struct Bazy {
     QTemporaryDir katalog;
@@ -88,7 +72,7 @@ void przygotuj(Bazy& b, int operacji) {
         // The moved account (number 1), 500 operations a day, and ten others with a tenth as
         // many over the same days.
         b.plikRachunkow = b.sciezka(QStringLiteral("rachiban.lrq"));
-        zapiszPlik(b.plikRachunkow, liniaRachunku(1));
+        bench::plikRachunkow(b.plikRachunkow, QLatin1String(kRachunek), 1);
         zwrotne::StanObrobki s(p, postep);
         {
             db::Transakcja t(p);
@@ -97,7 +81,7 @@ void przygotuj(Bazy& b, int operacji) {
             for (int r = 1001; r <= 1010; ++r) bench::wstawHistorie(p, r, QLatin1String(kRachunek), operacji / 100, 5, kPoczatek);
             t.zatwierdz();
         }
-        zapiszPlik(b.plikRachunkow, liniaRachunku(2));
+        bench::plikRachunkow(b.plikRachunkow, QLatin1String(kRachunek), 2);
     }
     b.srodek = kPoczatek.addDays(operacji / 1000);
     b.pierwszyDzien = kPoczatek;
@@ -205,9 +189,15 @@ int main(int argc, char** argv) {
         s.celPostepu = 85;
         db::wTransakcji(p, [&] { zwrotne::Aktualizujwyciagi2(s, b.plikOdpowiedzi); });
     };
+    // The import records the move; its portions, inside the same transaction here, are
+    // savepoints without pauses: the stamps' cost alone (bench_account_deletion measures the
+    // portions beside another terminal).
     const auto przeniesienie = [&](db::Polaczenie& p) {
         zwrotne::StanObrobki s(p, postep);
-        db::wTransakcji(p, [&] { zwrotne::AktualizujSaldaIban(s, b.plikRachunkow); });
+        db::wTransakcji(p, [&] {
+            zwrotne::AktualizujSaldaIban(s, b.plikRachunkow);
+            db::DokonczUsuwanieHistorii(p);
+        });
     };
     const auto przeniesieniePlain = [](db::Polaczenie& p) {
         db::wTransakcji(p, [&] {

@@ -1,6 +1,7 @@
 #include "answers/Historia.h"
 
 #include "answers/Pola.h"
+#include "common/base/Bledy.h"
 #include "common/base/StronyKodowe.h"
 #include "common/base/TekstBanku.h"
 #include "db/UsuwanieHistorii.h"
@@ -57,6 +58,19 @@ int Aktualizujwyciagi2(StanObrobki& s, const QString& sciezka) {
     const int start = s.wartoscPaska;
     s.postep.licznik(QStringLiteral("Wyciągi ..."));
     const QList<QByteArray> linie = LiniePliku(sciezka);
+
+    // A renumbered account's history still under its old number (a move not finished,
+    // db/PrzenoszenieHistorii.h) would not be found below under the new one, and the
+    // same operations would be booked twice: nothing is booked until the move is done.
+    db::Zapytanie przenoszona = b.przygotuj(QStringLiteral("SELECT Z, Na FROM WyciagiPrzenoszone ORDER BY rowid LIMIT 1"));
+    if (przenoszona.krok())
+        throw Blad(0,
+                   QStringLiteral("Historia rachunku o numerze wewnętrznym %1 (dawniej %2) nie została jeszcze w całości "
+                                  "przeniesiona; operacji z pliku wyciagi.dbf nie zaksięgowano, aby żadnej nie zapisać dwa razy")
+                       .arg(przenoszona.liczba(1))
+                       .arg(przenoszona.liczba(0)),
+                   QStringLiteral("klient"));
+    przenoszona = {};
 
     // The rows of a deleted account or a reduced period still being deleted in portions
     // (db/UsuwanieHistorii.h) are no longer stored: the same operations the answer brings

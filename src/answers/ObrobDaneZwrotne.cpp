@@ -20,6 +20,7 @@
 #include "common/base/TekstBanku.h"
 #include "db/PunktPrzerwania.h"
 #include "db/Transakcja.h"
+#include "db/UsuwanieHistorii.h"
 
 #include <QDir>
 #include <QFile>
@@ -107,14 +108,20 @@ private:
 
     // One step: its status, its target, its work in one transaction. A failure of the
     // work is reported with the procedure's name, its writes and counts are undone,
-    // and the processing goes on.
+    // and the processing goes on. A step of writes in portions (`wPorcjach`) runs outside
+    // a transaction: each portion commits on its own.
     template <class F>
-    bool krok(int nr, const QString& status, int cel, const QString& procedura, F&& praca, bool ustawPasek = true) {
+    bool krok(int nr, const QString& status, int cel, const QString& procedura, F&& praca, bool ustawPasek = true,
+              bool wPorcjach = false) {
         if (p_.przedKrokiem) p_.przedKrokiem(nr);
         if (!status.isEmpty()) postep_.status(status);
         s_.celPostepu = cel;
         const WynikiObrobki przed = s_.wyniki;
         const bool ok = zObsluga(etykieta(QLatin1Char(' ') + procedura + QLatin1Char(' ')), [&] {
+            if (wPorcjach) {
+                praca();
+                return;
+            }
             db::Transakcja t(s_.baza);
             praca();
             t.zatwierdz();
@@ -455,6 +462,12 @@ WynikObrobki Obrobka::przetworz() {
         }, false);
         krok(1, QStringLiteral("Bieżące salda"), 5, QStringLiteral("AktualizujSaldaIban"),
              [&] { AktualizujSaldaIban(s_, plikWe(QStringLiteral("rachiban.lrq"))); });
+        // The history of a renumbered account moves after the balances' commit, in portions
+        // that let the other terminals in, with whatever a stopped terminal left to finish;
+        // the history is booked only after it (Aktualizujwyciagi2 refuses while a move is
+        // left), as the booking finds the stored operations under the new number.
+        krok(22, QStringLiteral("Przeniesienie historii rachunków"), 5, QStringLiteral("DokonczUsuwanieHistorii"),
+             [&] { db::DokonczUsuwanieHistorii(s_.baza); }, true, true);
         if (JestPlik(plikWe(QStringLiteral("biezace.dbf")), false))
             krok(2, QStringLiteral("Bieżące operacje"), 15, QStringLiteral("AktualizujBiezace"),
                  [&] { AktualizujBiezace(s_, plikWe(QStringLiteral("biezace.dbf"))); });

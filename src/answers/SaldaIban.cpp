@@ -7,7 +7,7 @@
 #include "common/base/StronyKodowe.h"
 #include "common/base/TekstBanku.h"
 #include "db/Schemat.h"
-#include "db/StempleWyciagow.h"
+#include "db/PrzenoszenieHistorii.h"
 
 #include <QStringList>
 
@@ -129,11 +129,9 @@ void linia(StanObrobki& s, const LiniaRachunku& l) {
             if (!stary.isEmpty() && stary.toLongLong() > 0 && rachunekStary == klucz) {
                 const QVariantList numery{nrNowy, stary.toLongLong()};
                 b.wykonaj(QStringLiteral("UPDATE Autoryzacje SET NrRach = ? WHERE NrRach = ?"), numery);
-                // The history's days are stamped once each, under the old and the new number.
-                db::ZapiszZeStemplami(b,
-                                      QStringLiteral("SELECT n.NrRach, d.Data_ksiegowania FROM (SELECT DISTINCT Data_ksiegowania "
-                                                     "FROM Wyciagi WHERE NrRach = ?2) d, (SELECT ?1 AS NrRach UNION ALL SELECT ?2) n"),
-                                      numery, QStringLiteral("UPDATE Wyciagi SET NrRach = ? WHERE NrRach = ?"), numery);
+                // The history (it may hold millions of rows) is only recorded here: it moves in
+                // portions after the step's commit, letting the other terminals in.
+                db::OznaczPrzeniesienieHistorii(b, stary.toLongLong(), nrNowy);
                 b.wykonaj(QStringLiteral("UPDATE Przelewy SET NrRach = ? WHERE NrRach = ?"), numery);
             }
             odnowWidocznosc(b, nrNowy);

@@ -8,7 +8,9 @@ namespace klient::zwrotne {
 
 // Applies the file. Damaged lines (fields missing, a number that does not read, no
 // internal account number) are skipped; their count is returned and noted. Statement
-// requests are not cleared here: see ZakonczZadaniaWyciagow. Database failures are
+// requests are not cleared here: see ZakonczZadaniaWyciagow. A renumbered account's
+// booked operations are only recorded to be moved (db/PrzenoszenieHistorii.h): they move
+// when db::DokonczUsuwanieHistorii runs after the caller's commit. Database failures are
 // thrown.
 int AktualizujSaldaIban(StanObrobki& stan, const QString& sciezka);
 

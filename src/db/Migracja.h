@@ -8,7 +8,7 @@
 
 namespace klient::db {
 
-constexpr int WersjaAktualna = 125;
+constexpr int WersjaAktualna = 126;
 
 // Writes one journal line (the journal of common/ is above this library).
 using DoDziennikaFn = std::function<void(const QString&)>;

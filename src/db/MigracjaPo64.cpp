@@ -343,6 +343,13 @@ const std::vector<Krok>& krokiPo64() {
          [](Przebieg& r) {
              r.tabela("WyciagiRedukowane", {data("Od"), data("Do", true), calk("DoNumeru", true)});
          }},
+        // The accounts whose booked operations are still being moved to their new internal
+        // number, in portions: the old number, the new one and the highest counter of Wyciagi
+        // when the accounts import recorded the move (db::PrzenoszenieHistorii).
+        {125, 125, 126, Tryb::Zwykly,
+         [](Przebieg& r) {
+             r.tabela("WyciagiPrzenoszone", {calk("Z", true), calk("Na", true), calk("DoNumeru", true)});
+         }},
     };
     return kroki;
 }

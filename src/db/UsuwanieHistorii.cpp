@@ -2,6 +2,7 @@
 
 #include "db/Obecnosc.h"
 #include "db/PorcjeZapisu.h"
+#include "db/PrzenoszenieHistorii.h"
 #include "db/StempleWyciagow.h"
 
 namespace klient::db {
@@ -43,10 +44,10 @@ int usunWybrane(Polaczenie& p, const QString& wybor, const QVariantList& paramet
                              parametry);
 }
 
-// One portion of the first record, accounts before periods: `usuniete` gets its rows.
-// The portion that finds fewer rows than it may delete takes its record away. False when
-// no record is left.
-bool porcjaHistorii(Polaczenie& p, int wierszy, int& usuniete) {
+// One portion of the first record of a deleted account or, with none, of a reduced period:
+// the rows it deleted; none when neither is recorded. The portion that finds fewer rows
+// than it may delete takes its record away.
+std::optional<int> usunPorcje(Polaczenie& p, int wierszy) {
     Zapytanie z = p.przygotuj(QStringLiteral("SELECT Rachunek, DoNumeru FROM RachunkiUsuwane ORDER BY rowid LIMIT 1"));
     QString wybor;
     QVariantList parametry;
@@ -59,7 +60,7 @@ bool porcjaHistorii(Polaczenie& p, int wierszy, int& usuniete) {
         zdejmij = QStringLiteral("DELETE FROM RachunkiUsuwane WHERE Rachunek = ?");
     } else {
         z = p.przygotuj(QStringLiteral("SELECT rowid, Do, Od, DoNumeru FROM WyciagiRedukowane ORDER BY rowid LIMIT 1"));
-        if (!z.krok()) return false;
+        if (!z.krok()) return std::nullopt;
         rekord = z.wartosc(0);
         const QVariant od = z.wartosc(2);
         parametry = {z.wartosc(1), od.isNull() ? QVariant(QString()) : od, z.wartosc(3), wierszy};
@@ -67,10 +68,19 @@ bool porcjaHistorii(Polaczenie& p, int wierszy, int& usuniete) {
         zdejmij = QStringLiteral("DELETE FROM WyciagiRedukowane WHERE rowid = ?");
     }
     z = {};
-    usuniete = usunWybrane(p, wybor, parametry);
-    if (usuniete == wierszy) return true;
-    p.wykonaj(zdejmij, {rekord});
-    return ZostaloDoUsuniecia(p);
+    const int usuniete = usunWybrane(p, wybor, parametry);
+    if (usuniete < wierszy) p.wykonaj(zdejmij, {rekord});
+    return usuniete;
+}
+
+// One portion of the first record, deleted accounts before reduced periods before moved
+// histories: `zapisane` gets its rows. False when no record is left.
+bool porcjaHistorii(Polaczenie& p, int wierszy, int& zapisane) {
+    std::optional<int> w = usunPorcje(p, wierszy);
+    if (!w) w = PrzeniesPorcje(p, wierszy);
+    if (!w) return false;
+    zapisane = *w;
+    return zapisane == wierszy || ZostaloDoUsuniecia(p);
 }
 
 } // namespace
@@ -89,7 +99,7 @@ void OznaczRedukcjeHistorii(Polaczenie& p, QDate do_, std::optional<QDate> od) {
 
 bool ZostaloDoUsuniecia(const Polaczenie& p) {
     return p.wartosc(QStringLiteral("SELECT EXISTS (SELECT 1 FROM RachunkiUsuwane) OR "
-                                    "EXISTS (SELECT 1 FROM WyciagiRedukowane)"))
+                                    "EXISTS (SELECT 1 FROM WyciagiRedukowane) OR EXISTS (SELECT 1 FROM WyciagiPrzenoszone)"))
         .toBool();
 }
 
@@ -101,7 +111,7 @@ QString CzekaNaUsuniecie(const QString& w) {
 }
 
 int DokonczUsuwanieHistorii(Polaczenie& p, const std::function<void(int usuniete)>& poPorcji) {
-    // Nothing recorded (every start but one after a stopped deletion): no write lock taken.
+    // Nothing recorded (every start but one after a stopped write): no write lock taken.
     if (!ZostaloDoUsuniecia(p)) return 0;
     // The other terminals' starts see this terminal at work (ObecnoscTerminala::usuwaHistorie).
     struct Praca {

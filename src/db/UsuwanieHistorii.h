@@ -12,7 +12,8 @@
 // deletion. A program stopped at any point leaves the record: the next start, or the next
 // deletion of an account on any terminal, finishes it. A reduction records its period in
 // `WyciagiRedukowane` the same way, in the transaction of its other deletions and journal
-// lines; its rows then go in portions as an account's.
+// lines; its rows then go in portions as an account's. The moves of the accounts import
+// are finished here too, after the deletions.
 #include "db/Polaczenie.h"
 
 #include <QDate>
@@ -32,12 +33,12 @@ void OznaczHistorieDoUsuniecia(Polaczenie& p, const QString& rachunek);
 // counter of the table now, as to be deleted. Call it in the reduction's transaction.
 void OznaczRedukcjeHistorii(Polaczenie& p, QDate do_, std::optional<QDate> od = std::nullopt);
 
-// Deletes the recorded operations of every account and period, in portions. Returns the
-// rows it deleted. `poPorcji` (when given) gets the rows deleted so far after each portion's
-// commit.
+// Deletes the recorded operations of every account and period, then moves those of every
+// account renumbered (db/PrzenoszenieHistorii.h), in portions. Returns the rows it deleted
+// or moved. `poPorcji` (when given) gets the rows done so far after each portion's commit.
 int DokonczUsuwanieHistorii(Polaczenie& p, const std::function<void(int usuniete)>& poPorcji = {});
 
-// True while a record is left: a deletion stopped, or running on another terminal.
+// True while a record is left: a deletion or a move stopped, or running on another terminal.
 bool ZostaloDoUsuniecia(const Polaczenie& p);
 
 // The condition (SQL) true for a row of `Wyciagi` under the name `w` that a record still

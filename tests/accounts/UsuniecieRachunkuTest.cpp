@@ -6,7 +6,8 @@
 #include "accounts/UsuniecieRachunku.h"
 
 #include "BazaRachunkow.h"
-#include "ProcesTerminala.h"
+#include "PracaWPorcjach.h"
+#include "StanZapytan.h"
 #include "WstawWiersz.h"
 #include "db/PorcjeZapisu.h"
 #include "db/PunktPrzerwania.h"
@@ -17,7 +18,6 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <set>
 
 using namespace klient;
@@ -58,22 +58,13 @@ protected:
     // What a run leaves of the account's tables, the stamped days and the journal's lines of
     // the deletion, as text.
     static QString stan(db::Polaczenie& p) {
-        QString w;
-        for (const char* sql :
-             {"SELECT Numer, NrRach, Rachunek, Data_ksiegowania, Kwota FROM Wyciagi ORDER BY Numer",
-              "SELECT Rachunek, Kwota FROM Biezace ORDER BY rowid", "SELECT NrRach, Rachunek FROM Rachunki ORDER BY NrRach",
-              "SELECT NrRach, Numer FROM RachunkiDostepne ORDER BY NrRach, Numer", "SELECT * FROM RachunkiUsuwane",
-              "SELECT * FROM ZmianyWyciagowWlasne",
-              "SELECT DISTINCT NrRach, Data_ksiegowania FROM ZmianyWyciagow WHERE Zmiana > 5 ORDER BY 1, 2",
-              "SELECT Tresc FROM Dziennik WHERE Tresc LIKE 'Usunięcie rachunku%'"}) {
-            db::Zapytanie z = p.przygotuj(QString::fromUtf8(sql));
-            w += QString::fromUtf8(sql) + QLatin1Char('\n');
-            while (z.krok()) {
-                for (int c = 0; c < z.liczbaKolumn(); ++c) w += z.wartosc(c).toString().trimmed() + QLatin1Char('|');
-                w += QLatin1Char('\n');
-            }
-        }
-        return w;
+        return StanZapytan(p, {"SELECT Numer, NrRach, Rachunek, Data_ksiegowania, Kwota FROM Wyciagi ORDER BY Numer",
+                               "SELECT Rachunek, Kwota FROM Biezace ORDER BY rowid",
+                               "SELECT NrRach, Rachunek FROM Rachunki ORDER BY NrRach",
+                               "SELECT NrRach, Numer FROM RachunkiDostepne ORDER BY NrRach, Numer", "SELECT * FROM RachunkiUsuwane",
+                               "SELECT * FROM ZmianyWyciagowWlasne",
+                               "SELECT DISTINCT NrRach, Data_ksiegowania FROM ZmianyWyciagow WHERE Zmiana > 5 ORDER BY 1, 2",
+                               "SELECT Tresc FROM Dziennik WHERE Tresc LIKE 'Usunięcie rachunku%'"});
     }
 
     struct Przebieg {
@@ -88,28 +79,22 @@ protected:
     // again).
     Przebieg przebieg(int k) {
         const QString plik = katalog() + QStringLiteral("/przebieg%1.mdb").arg(k);
-        EXPECT_TRUE(QFile::copy(wzor, plik));
-        db::Polaczenie inny;   // this terminal: it would not wait
-        inny.otworz(plik, kluczTestowy());
-        inny.ustawLimitOczekiwania(0);
+        db::Polaczenie inny;   // this terminal
+        OtworzKopieBezCzekania(inny, wzor, plik, kluczTestowy());
         Przebieg w;
         std::set<int> numery;
         {
             ProcesTerminala usuwajacy("TerminalUsuwajacy.*", "usuwanie", plik, katalog() + QStringLiteral("/usuwajacy"));
-            QByteArray odp = usuwajacy.zlec("usun " + QByteArray::number(k));
-            for (; odp == "przerwa"; odp = usuwajacy.zlec("dalej")) {
-                w.przejsc += 2;
+            int przerw = 0;
+            w.zabity = ZlecPraceWPorcjach(usuwajacy, "usun " + QByteArray::number(k), [&] {
                 const int numer = przelewy::DajNumerPrzelewu(inny);
                 EXPECT_GT(numer, 0);
                 db::wTransakcji(inny, [&] {
                     WstawWiersz(inny, QStringLiteral("Przelewy"), {{"Numer_przelewu", numer}, {"NrRach", 2}, {"Kwota", 100}});
                 });
                 numery.insert(numer);
-            }
-            w.zabity = odp.isEmpty();
-            if (!w.zabity) {
-                EXPECT_EQ(odp.toStdString(), "OK");
-            }
+            }, przerw);
+            w.przejsc = 2 * przerw;
         }
         // Killed: the account is whole (its history and the record untouched) or gone.
         const bool jest = inny.wartosc(QStringLiteral("SELECT COUNT(*) FROM Rachunki WHERE NrRach = 1")).toInt() == 1;
@@ -140,25 +125,9 @@ TEST(TerminalUsuwajacy, Pomocnik) {
     if (ProcesTerminala::rola() != "usuwanie") GTEST_SKIP() << "only as the other terminal";
     db::Env().ustawBaze(ProcesTerminala::plikBazy(), kluczTestowy());
     db::ustawPorcjeZapisu(kPorcja);
-    ProcesTerminala::obsluguj([](const QByteArray& linia) -> QByteArray {
-        int przejsc = 0;
-        const int koniec = linia.split(' ').value(1).toInt();
-        const auto punkt = [&] {
-            if (++przejsc == koniec) std::_Exit(86);
-        };
+    ObsluzPraceWPorcjach([](const PunktPracy& punkt) {
         db::ustawAkcjePunktu("usuniecie-rachunku", punkt);
-        db::ustawAkcjePunktu("porcja-zapisu", punkt);
-        db::ustawAkcjePunktu("porcja-zapisu-zatwierdzona", [&] {
-            punkt();
-            ProcesTerminala::odpowiedz("przerwa");
-            ProcesTerminala::zlecenie();
-        });
-        try {
-            rachunki::UsunRachunek(db::Env().dbBaza(), QLatin1String(UsuniecieRachunkuTest::kUsuwany), 1);
-            return "OK";
-        } catch (const std::exception& e) {
-            return e.what();
-        }
+        rachunki::UsunRachunek(db::Env().dbBaza(), QLatin1String(UsuniecieRachunkuTest::kUsuwany), 1);
     });
 }
 

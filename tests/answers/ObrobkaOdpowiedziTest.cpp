@@ -3,6 +3,8 @@
 
 #include "answers/Historia.h"
 #include "answers/PlikiOdebrane.h"
+#include "db/PorcjeZapisu.h"
+#include "db/PunktPrzerwania.h"
 #include "db/Transakcja.h"
 #include "db/UsuwanieHistorii.h"
 
@@ -170,7 +172,7 @@ TEST_F(ObrobkaOdpowiedzi, AStoppedProcessingRunAgainEndsLikeOneCleanRun) {
     const QStringList czysta = stan();
 
     // Every step, the stamping of the package included: no transfer stays at -1.
-    for (int krok : {3, 4, 1, 2, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 0, 15, 16, 17, 18, 19, 20}) {
+    for (int krok : {3, 4, 1, 22, 2, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 0, 15, 16, 17, 18, 19, 20}) {
         SCOPED_TRACE(krok);
         nowaBaza();
         ASSERT_TRUE(bank.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -360,6 +362,58 @@ TEST_F(ObrobkaOdpowiedzi, TheMovedHistoryIsStampedOnceADayAndTheBookingsAreNot) 
               "1/2026-01-05 1/2026-01-06 9/2026-01-05 9/2026-01-06");
     EXPECT_EQ(liczba("SELECT COUNT(DISTINCT Zmiana) FROM ZmianyWyciagow WHERE Zmiana > 40"), 1);
     EXPECT_EQ(liczba("SELECT COUNT(*) FROM ZmianyWyciagowWlasne"), 0);
+}
+
+// An account renumbered by the answer whose stored operations the same answer brings again:
+// its history moves after the balances' commit, in portions, and only then is the answer's
+// history booked, finding the stored operations under the new number. Where the move fails
+// on the way (a full disk, before or after a portion's commit), nothing is booked (the stored
+// rows still under the old number would not be found, and the operations would be stored
+// twice): both parts are named as not saved, and the answer run again ends as one clean run.
+TEST_F(ObrobkaOdpowiedzi, AMoveLeftUnfinishedHoldsTheBookingUntilTheAnswerIsRunAgain) {
+    const auto przygotuj = [this] {
+        nowaBaza();
+        // Stored before: an older operation of A and the one the answer brings again.
+        wstaw(QStringLiteral("Wyciagi"), {{"NrRach", 1}, {"Rachunek", A}, {"Data_ksiegowania", "2026-03-05"},
+                                          {"Data_waluty", "2026-03-05"}, {"Numer_dokumentu", "S1"}});
+        wstaw(QStringLiteral("Wyciagi"), {{"NrRach", 1}, {"Rachunek", A}, {"Data_ksiegowania", "2026-03-12"},
+                                          {"Data_waluty", "2026-03-12"}, {"Przekroj", "A"}, {"Numer_dokumentu", "D1"},
+                                          {"Numer_zbiorowki", "0000000000"}, {"Saldo", 14000000}});
+        odpowiedz();
+        plik(QStringLiteral("rachiban.lrq"), doWin1250(linia30(QLatin1String(A), 9, QStringLiteral("1500.50"),
+                                                               QStringLiteral("1400.00"))) + "\r\n");
+        plikMazovia(QStringLiteral("wyciagi.dbf"),
+                    {liniaHistorii(9, QStringLiteral("20260312"), QStringLiteral("100.50"), QStringLiteral("1400.00"), QStringLiteral("D1")),
+                     liniaHistorii(9, QStringLiteral("20260313"), QStringLiteral("20.00"), QStringLiteral("1380.00"), QString())});
+    };
+    db::ustawPorcjeZapisu(1);
+    przygotuj();
+    ASSERT_EQ(obrob().koniec, KoniecObrobki::Zakonczona);
+    const QStringList czysta = stan();
+    ASSERT_EQ(liczba("SELECT COUNT(*) FROM Wyciagi WHERE NrRach = 9"), 3);
+    ASSERT_EQ(liczba("SELECT COUNT(*) FROM Wyciagi"), 3);
+
+    for (const char* punkt : {"porcja-zapisu", "porcja-zapisu-zatwierdzona"}) {
+        SCOPED_TRACE(punkt);
+        przygotuj();
+        db::ustawAkcjePunktu(punkt, [] { throw BladBazy(13, QStringLiteral("database or disk is full")); });
+        const qsizetype tekstow = dialogi->teksty().size();
+        EXPECT_EQ(obrob().koniec, KoniecObrobki::NieudaneKroki);
+        db::ustawAkcjePunktu(punkt, {});
+        EXPECT_EQ(liczba("SELECT COUNT(*) FROM Wyciagi"), 2);
+        EXPECT_EQ(liczba("SELECT COUNT(*) FROM WyciagiPrzenoszone"), 1);
+        EXPECT_EQ(liczba("SELECT NrRach FROM Rachunki WHERE Rachunek = ?", {A}), 9);
+        EXPECT_EQ(liczba("SELECT JPK FROM Rachunki WHERE Rachunek = ?", {A}), 1);
+        EXPECT_EQ(tekst("SELECT Opis FROM Transmisje"), "Obróbka niepełna");
+        const QStringList powiedziane = dialogi->teksty().mid(tekstow);
+        EXPECT_EQ(powiedziane.filter(QStringLiteral("Nie zapisano: Przeniesienie historii rachunków, Historia rachunków.")).size(), 1)
+            << powiedziane.join(u'|').toStdString();
+
+        ASSERT_EQ(ObrobPonownie(baza(), parametry(), postep).koniec, KoniecObrobki::Zakonczona);
+        EXPECT_EQ(stan(), czysta);
+        EXPECT_EQ(liczba("SELECT COUNT(*) FROM WyciagiPrzenoszone"), 0);
+    }
+    db::ustawPorcjeZapisu(0);
 }
 
 // A step whose write fails (here the history's, as a full disk or a busy database fails

@@ -164,7 +164,7 @@ TEST_F(KopieTest, CompactionKeepsEveryRowAndTheDatabaseBefore) {
     EXPECT_TRUE(Env().polaczona());
     EXPECT_EQ(liczba(QStringLiteral("SELECT count(*) FROM Dziennik")), 50);
     EXPECT_EQ(liczba(QStringLiteral("SELECT count(*) FROM Banki")), 1);
-    EXPECT_EQ(baza().wartosc(QStringLiteral("SELECT Wersja FROM Wersja")).toString(), QStringLiteral("125"));
+    EXPECT_EQ(baza().wartosc(QStringLiteral("SELECT Wersja FROM Wersja")).toString(), QStringLiteral("126"));
     // The triggers that stamp changed operations for the batch walks go with the tables.
     EXPECT_EQ(liczba(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'Wyciagi'")), 3);
     EXPECT_LT(QFileInfo(SciezkaBazy()).size(), przed);

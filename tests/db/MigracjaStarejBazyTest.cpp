@@ -11,8 +11,8 @@ namespace {
 class MigracjaStarejBazyTest : public BazaTestowa {
 protected:
     void migrujDoKonca() {
-        EXPECT_EQ(migruj(), 125);
-        EXPECT_EQ(wersja(), "125");
+        EXPECT_EQ(migruj(), 126);
+        EXPECT_EQ(wersja(), "126");
         porownajSchemat(schematDocelowy(), opisSchematu(p));
     }
     static std::string dopelnij(const QString& s, int n) { return s.leftJustified(n, QLatin1Char(' ')).toStdString(); }

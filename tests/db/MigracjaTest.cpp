@@ -31,12 +31,12 @@ protected:
 TEST_F(MigracjaTest, NewDatabaseGetsTheCurrentTablesAndASecondRunDoesNothing) {
     db::ZalozBaze(p);
     EXPECT_FALSE(db::NaprawBaze(p));
-    EXPECT_EQ(migruj(), 125);
+    EXPECT_EQ(migruj(), 126);
 
     porownajSchemat(schematDocelowy(), opisSchematu(p));
-    EXPECT_EQ(wersja(), "125");
+    EXPECT_EQ(wersja(), "126");
     EXPECT_EQ(dziennik, QStringList({QStringLiteral("Modyfikacja bazy danych do wersji: 64"),
-                                     QStringLiteral("Modyfikacja bazy danych do wersji: 125")}));
+                                     QStringLiteral("Modyfikacja bazy danych do wersji: 126")}));
     ASSERT_EQ(dialogi().pokazane.size(), 1u);
     EXPECT_EQ(dialogi().pokazane[0].tekst, QStringLiteral("Modyfikacja wersji bazy danych zakończona poprawnie"));
     EXPECT_EQ(dialogi().pokazane[0].ikona, Ikona::Informacja);
@@ -47,11 +47,11 @@ TEST_F(MigracjaTest, NewDatabaseGetsTheCurrentTablesAndASecondRunDoesNothing) {
     const OpisSchematu przed = opisSchematu(p);
     dziennik.clear();
     dialogi().pokazane.clear();
-    EXPECT_EQ(migruj(), 125);
+    EXPECT_EQ(migruj(), 126);
     EXPECT_TRUE(dziennik.isEmpty());
     EXPECT_TRUE(dialogi().pokazane.empty());
     EXPECT_EQ(przed, opisSchematu(p));
-    EXPECT_EQ(wersja(), "125");
+    EXPECT_EQ(wersja(), "126");
 }
 
 TEST_F(MigracjaTest, FailingStepLeavesTheLastCommitPointAndThrows) {
@@ -82,7 +82,7 @@ TEST_F(MigracjaTest, FailingStepLeavesTheLastCommitPointAndThrows) {
         EXPECT_TRUE(dialogi().pokazane.empty());
 
         db::ustawAwarieMigracji(0);
-        EXPECT_EQ(migruj(), 125);
+        EXPECT_EQ(migruj(), 126);
         porownajSchemat(schematDocelowy(), opisSchematu(p));
         EXPECT_TRUE(indeksUnikalny(QStringLiteral("Przelewy"), QStringLiteral("Przelewy_Numer_przelewu")));
     }
@@ -97,7 +97,7 @@ TEST_F(MigracjaTest, StepsRunOutsideTheTransactionStayAfterAFailureAndRunAgain) 
     EXPECT_FALSE(p.kolumny(QStringLiteral("Wyciagi")).contains(QStringLiteral("KwotaProwizji")));
 
     db::ustawAwarieMigracji(0);
-    EXPECT_EQ(migruj(), 125);
+    EXPECT_EQ(migruj(), 126);
     porownajSchemat(schematDocelowy(), opisSchematu(p));
 }
 
@@ -127,7 +127,7 @@ TEST_F(MigracjaTest, TransferNumberIndexIsUniqueUnlessNumbersRepeat) {
         nowyPlik(QStringLiteral("numery%1.db").arg(c.drugi), 32);
         wstaw(QStringLiteral("Przelewy"), {{"Numer_przelewu", c.pierwszy}});
         wstaw(QStringLiteral("Przelewy"), {{"Numer_przelewu", c.drugi}});
-        EXPECT_EQ(migruj(), 125);
+        EXPECT_EQ(migruj(), 126);
         EXPECT_EQ(indeksUnikalny(QStringLiteral("Przelewy"), QStringLiteral("Przelewy_Numer_przelewu")), c.unikalny);
         EXPECT_EQ(wartosc(QStringLiteral("SELECT count(*) FROM Przelewy")).toInt(), 2);
     }
@@ -145,7 +145,7 @@ TEST_F(MigracjaTest, OperatorsOfOneNumberGetDistinctNumbersAndTheUserIsTold) {
     wstaw(QStringLiteral("Parametry"), {{"Parametr", "Ostatni numer operatora"}, {"WARTOSC", "7"}});
     dialogi().pokazane.clear();
 
-    EXPECT_EQ(migruj(), 125);
+    EXPECT_EQ(migruj(), 126);
     EXPECT_EQ(wartosc(QStringLiteral("SELECT group_concat(TRIM(Operator) || '=' || Numer, ' ') FROM "
                                      "(SELECT Operator, Numer FROM Hasla ORDER BY rowid)"))
                   .toString(),

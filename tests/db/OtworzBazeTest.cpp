@@ -72,14 +72,14 @@ TEST_F(OtworzBazeTest, EmptyDirectoryGivesEncryptedDatabaseAtCurrentVersionAndWo
     Polaczenie zlyKlucz;
     EXPECT_THROW(zlyKlucz.otworz(SciezkaBazy(), "QW7352"), BladBazy);
 
-    EXPECT_EQ(wersja(), QStringLiteral("125"));
+    EXPECT_EQ(wersja(), QStringLiteral("126"));
     // The path only: the key never stands in the kept connection text.
     EXPECT_EQ(G().PolaczenieBazy, SciezkaBazy());
     EXPECT_FALSE(G().PolaczenieBazy.contains(Instalacja::wartosc(QLatin1String(HasloBazy))));
     EXPECT_EQ(KluczBazy(), QByteArray("QW7351"));
     // The migration told its run; the opening itself asked nothing.
     for (const auto& k : okna->pokazane) EXPECT_EQ(k.tekst, QStringLiteral("Modyfikacja wersji bazy danych zakończona poprawnie"));
-    EXPECT_TRUE(dziennik.contains(QStringLiteral("Modyfikacja bazy danych do wersji: 125")));
+    EXPECT_TRUE(dziennik.contains(QStringLiteral("Modyfikacja bazy danych do wersji: 126")));
 
     // A second start changes nothing.
     const QByteArray przed = skrot();
@@ -327,7 +327,7 @@ TEST_F(OtworzBazeTest, AnotherUserSwappingTheFirstStartsWorkFolderNeverGetsHisFi
             EXPECT_TRUE(t.isEmpty()) << t.join(QLatin1Char('|')).toStdString();
             EXPECT_TRUE(S_ISREG(stan(SciezkaBazy()).st_mode));
             EXPECT_EQ(stan(SciezkaBazy()).st_uid, ::geteuid());
-            EXPECT_EQ(wersja(), QStringLiteral("125"));
+            EXPECT_EQ(wersja(), QStringLiteral("126"));
             const struct stat s = stan(jego);
             EXPECT_EQ(s.st_uid, test::UidInnego);
             EXPECT_NE(s.st_mode, 0u);
@@ -340,7 +340,7 @@ TEST_F(OtworzBazeTest, AnotherUserSwappingTheFirstStartsWorkFolderNeverGetsHisFi
     QFile::remove(SciezkaBazy());
     okna->pokazane.clear();
     EXPECT_EQ(otworz(), WynikOtwarcia::Gotowa);
-    EXPECT_EQ(wersja(), QStringLiteral("125"));
+    EXPECT_EQ(wersja(), QStringLiteral("126"));
 }
 
 // Names beside the database that a start made its work file and journal under before (the
@@ -361,7 +361,7 @@ TEST_F(OtworzBazeTest, SomethingAtTheFormerWorkFilesNamesIsLeftAlone) {
             QStringList t = teksty();
             t.removeAll(QStringLiteral("Modyfikacja wersji bazy danych zakończona poprawnie"));
             EXPECT_TRUE(t.isEmpty()) << t.join(QLatin1Char('|')).toStdString();
-            EXPECT_EQ(wersja(), QStringLiteral("125"));
+            EXPECT_EQ(wersja(), QStringLiteral("126"));
             cudzy.sprawdz();
             cudzy.usun();
         }

@@ -102,7 +102,7 @@ protected:
     void sprawdzKompletna() {
         Polaczenie p;
         p.otworz(SciezkaBazy(), KluczBazy());
-        EXPECT_EQ(p.wartosc(QStringLiteral("SELECT Wersja FROM Wersja")).toString(), QStringLiteral("125"));
+        EXPECT_EQ(p.wartosc(QStringLiteral("SELECT Wersja FROM Wersja")).toString(), QStringLiteral("126"));
         Polaczenie wzor;
         wzor.otworz(test::wzorzecBazy(KluczBazy()), KluczBazy());
         const QString tabele = QStringLiteral("SELECT group_concat(name) FROM (SELECT name FROM sqlite_master ORDER BY name)");
@@ -229,7 +229,7 @@ TEST_F(PrzerwanieTest, DatabaseOfTheOlderPageSizeOpensMigratesAndCopies) {
     }
     ASSERT_EQ(OtworzBaze(zapisz()), WynikOtwarcia::Gotowa);
     EXPECT_EQ(baza().rozmiarStrony(), 1024);
-    EXPECT_EQ(baza().wartosc(QStringLiteral("SELECT Wersja FROM Wersja")).toString(), QStringLiteral("125"));
+    EXPECT_EQ(baza().wartosc(QStringLiteral("SELECT Wersja FROM Wersja")).toString(), QStringLiteral("126"));
     baza().wykonaj(QStringLiteral("INSERT INTO Banki (Nazwa, Numer) VALUES ('Bank', '10100000')"));
     Env().zamknij();
 

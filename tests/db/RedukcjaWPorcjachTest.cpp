@@ -10,12 +10,12 @@
 #include "db/Transakcja.h"
 #include "db/UsuwanieHistorii.h"
 #include "BazaTestowa.h"
-#include "ProcesTerminala.h"
+#include "PracaWPorcjach.h"
+#include "StanZapytan.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 
 using namespace klient;
 using namespace klient::db;
@@ -49,19 +49,10 @@ protected:
         BazaTestowa::TearDown();
     }
     static QString stan(Polaczenie& b) {
-        QString w;
-        for (const char* sql : {"SELECT Numer, NrRach, Data_ksiegowania FROM Wyciagi ORDER BY Numer",
-                                "SELECT * FROM WyciagiRedukowane", "SELECT * FROM ZmianyWyciagowWlasne",
-                                "SELECT DISTINCT NrRach, Data_ksiegowania FROM ZmianyWyciagow WHERE Zmiana > 5 ORDER BY 1, 2",
-                                "SELECT Tresc FROM Dziennik ORDER BY rowid"}) {
-            Zapytanie z = b.przygotuj(QString::fromUtf8(sql));
-            w += QString::fromUtf8(sql) + QLatin1Char('\n');
-            while (z.krok()) {
-                for (int c = 0; c < z.liczbaKolumn(); ++c) w += z.wartosc(c).toString() + QLatin1Char('|');
-                w += QLatin1Char('\n');
-            }
-        }
-        return w;
+        return test::StanZapytan(b, {"SELECT Numer, NrRach, Data_ksiegowania FROM Wyciagi ORDER BY Numer",
+                                     "SELECT * FROM WyciagiRedukowane", "SELECT * FROM ZmianyWyciagowWlasne",
+                                     "SELECT DISTINCT NrRach, Data_ksiegowania FROM ZmianyWyciagow WHERE Zmiana > 5 ORDER BY 1, 2",
+                                     "SELECT Tresc FROM Dziennik ORDER BY rowid"});
     }
     struct Przebieg {
         QString stan;
@@ -73,10 +64,8 @@ protected:
     // it was killed, this terminal's next start.
     Przebieg przebieg(int k) {
         const QString plik = katalog() + QStringLiteral("/przebieg%1.db").arg(k);
-        EXPECT_TRUE(QFile::copy(wzor, plik));
         Polaczenie inny;
-        inny.otworz(plik, klucz());
-        inny.ustawLimitOczekiwania(0);
+        test::OtworzKopieBezCzekania(inny, wzor, plik, klucz());
         Przebieg w;
         bool zaksiegowany = false;
         // This terminal's write; its first one books a row on a day of the period.
@@ -94,16 +83,15 @@ protected:
         EXPECT_EQ(obecnosc.zglos(plik, 0), ObecnoscTerminala::Wynik::Zgloszona);
         {
             test::ProcesTerminala redukujacy("TerminalRedukujacy.*", "redukcja", plik, katalog() + QStringLiteral("/redukujacy"));
-            QByteArray odp = redukujacy.zlec("redukuj " + QByteArray::number(k));
-            for (; odp == "przerwa"; odp = redukujacy.zlec("dalej")) {
-                w.przejsc += 2;
-                EXPECT_TRUE(obecnosc.innyUsuwaHistorie());
-                zapisz();
-            }
-            w.zabity = odp.isEmpty();
-            if (!w.zabity) {
-                EXPECT_EQ(odp.toStdString(), "OK");
-            }
+            int przerw = 0;
+            w.zabity = test::ZlecPraceWPorcjach(
+                redukujacy, "redukuj " + QByteArray::number(k),
+                [&] {
+                    EXPECT_TRUE(obecnosc.innyUsuwaHistorie());
+                    zapisz();
+                },
+                przerw);
+            w.przejsc = 2 * przerw;
         }
         EXPECT_FALSE(obecnosc.innyUsuwaHistorie());
         if (!zaksiegowany) zapisz();
@@ -127,30 +115,14 @@ TEST(TerminalRedukujacy, Pomocnik) {
     Polaczenie b;
     b.otworz(test::ProcesTerminala::plikBazy(), RedukcjaWPorcjachTest::kluczTestu());
     ustawPorcjeZapisu(kPorcja);
-    test::ProcesTerminala::obsluguj([&](const QByteArray& linia) -> QByteArray {
-        int przejsc = 0;
-        const int koniec = linia.split(' ').value(1).toInt();
-        const auto punkt = [&] {
-            if (++przejsc == koniec) std::_Exit(86);
-        };
-        ustawAkcjePunktu("porcja-zapisu", punkt);
-        ustawAkcjePunktu("porcja-zapisu-zatwierdzona", [&] {
+    test::ObsluzPraceWPorcjach([&](const test::PunktPracy& punkt) {
+        wTransakcji(b, [&] {
+            b.wykonaj(QStringLiteral("INSERT INTO Dziennik (Data, Czas, Operator, Tresc) "
+                                     "VALUES ('2026-04-01', '10:00:00', 1, 'Usunięcie historii rachunków')"));
+            OznaczRedukcjeHistorii(b, QDate(2026, 3, 2), QDate(2026, 2, 28));
             punkt();
-            test::ProcesTerminala::odpowiedz("przerwa");
-            test::ProcesTerminala::zlecenie();
         });
-        try {
-            wTransakcji(b, [&] {
-                b.wykonaj(QStringLiteral("INSERT INTO Dziennik (Data, Czas, Operator, Tresc) "
-                                         "VALUES ('2026-04-01', '10:00:00', 1, 'Usunięcie historii rachunków')"));
-                OznaczRedukcjeHistorii(b, QDate(2026, 3, 2), QDate(2026, 2, 28));
-                punkt();
-            });
-            DokonczUsuwanieHistorii(b);
-            return "OK";
-        } catch (const std::exception& e) {
-            return e.what();
-        }
+        DokonczUsuwanieHistorii(b);
     });
 }
 

@@ -139,8 +139,8 @@ bool Main(const QString& argument) {
     if (g.CzasAutoredukcji != 0) db::Autoredukcja(&CzytajParametr, DoDziennikaFn());
 
     // 7. The shared connection; the history of an account deletion or a reduction that a
-    // stopped program left unfinished (on any terminal) is deleted to its end, unless another
-    // terminal is deleting it now.
+    // stopped program left unfinished (on any terminal) is deleted to its end, and that of a
+    // renumbered account moved to its end, unless another terminal is finishing them now.
     Klepsydra();
     if (!db::Env().polaczona()) db::Env().otworz();
     try {
