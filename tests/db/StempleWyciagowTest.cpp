@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 using namespace klient;
 using namespace klient::db;
@@ -169,19 +170,36 @@ TEST_F(StempleWyciagowTest, EveryWriterStampsTheDaysItChangesAboveEveryStampBefo
     }
 }
 
-// A write of many rows that fails undoes its stamps and lets the triggers stamp again, in
-// the transaction that goes on as well as after it.
+// A write of many rows that fails undoes its rows and stamps and lets the triggers stamp
+// again in the transaction that goes on; a deletion's function is refused outside a
+// deletion.
 TEST_F(StempleWyciagowTest, AFailedWriteLeavesNeitherItsStampsNorTheTriggersAside) {
-    Transakcja t(p);
-    EXPECT_THROW(ZapiszZeStemplami(p, QStringLiteral("SELECT NrRach, Data_ksiegowania FROM Wyciagi WHERE NrRach = ?"), {1},
-                                   QStringLiteral("UPDATE Wyciagi SET Data_ksiegowania = NULL WHERE NrRach = ?"), {1}),
-                 BladBazy);
-    EXPECT_EQ(stemple(5), "");
-    EXPECT_EQ(p.wartosc(QStringLiteral("SELECT COUNT(*) FROM ZmianyWyciagowWlasne")).toLongLong(), 0);
-    p.wykonaj(QStringLiteral("DELETE FROM Wyciagi WHERE Numer = 1"));
-    EXPECT_EQ(stemple(5), "1/2026-03-01");
-    t.zatwierdz();
-    EXPECT_EQ(p.wartosc(QStringLiteral("SELECT COUNT(*) FROM Wyciagi WHERE Data_ksiegowania IS NULL")).toLongLong(), 0);
+    const std::pair<const char*, std::function<void()>> zapisy[] = {
+        {"a move that breaks a constraint",
+         [&] {
+             ZapiszZeStemplami(p, QStringLiteral("SELECT NrRach, Data_ksiegowania FROM Wyciagi WHERE NrRach = ?"), {1},
+                               QStringLiteral("UPDATE Wyciagi SET Data_ksiegowania = NULL WHERE NrRach = ?"), {1});
+         }},
+        // The choice fails while the deletion runs (abs of the lowest integer overflows).
+        {"a deletion whose choice fails",
+         [&] {
+             UsunZeStemplami(p, QStringLiteral("SELECT Numer FROM Wyciagi WHERE NrRach = ?1 AND abs(?2) > 0"),
+                             {1, std::numeric_limits<qint64>::min()});
+         }},
+    };
+    for (const auto& [nazwa, zapis] : zapisy) {
+        SCOPED_TRACE(nazwa);
+        Transakcja t(p);
+        EXPECT_THROW(zapis(), BladBazy);
+        EXPECT_EQ(stemple(5), "");
+        EXPECT_EQ(p.wartosc(QStringLiteral("SELECT COUNT(*) FROM ZmianyWyciagowWlasne")).toLongLong(), 0);
+        EXPECT_THROW(p.wartosc(QStringLiteral("SELECT klient_dzien_usuniety(1, '2026-03-01')")), BladBazy);
+        p.wykonaj(QStringLiteral("DELETE FROM Wyciagi WHERE Numer = 1"));
+        EXPECT_EQ(stemple(5), "1/2026-03-01");
+        EXPECT_EQ(p.wartosc(QStringLiteral("SELECT COUNT(*) FROM Wyciagi WHERE Data_ksiegowania IS NULL")).toLongLong(), 0);
+        EXPECT_EQ(p.wartosc(QStringLiteral("SELECT COUNT(*) FROM Wyciagi")).toLongLong(), 7);
+        t.wycofaj();
+    }
 }
 
 // A walk in pieces, with the program's writes of many rows made by another terminal (a
