@@ -42,8 +42,9 @@ struct Wartosc {
             return sqlite3_value_bytes(v) == bajty.size() && std::memcmp(t, bajty.constData(), static_cast<size_t>(bajty.size())) == 0;
         }
         case SQLITE_BLOB:
+            // An empty blob has no bytes to compare (the engine gives no pointer for it).
             return sqlite3_value_bytes(v) == bajty.size()
-                && std::memcmp(sqlite3_value_blob(v), bajty.constData(), static_cast<size_t>(bajty.size())) == 0;
+                && (bajty.isEmpty() || std::memcmp(sqlite3_value_blob(v), bajty.constData(), static_cast<size_t>(bajty.size())) == 0);
         default: return true;
         }
     }

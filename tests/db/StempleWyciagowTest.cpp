@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <limits>
+#include <tuple>
 
 using namespace klient;
 using namespace klient::db;
@@ -199,6 +200,26 @@ TEST_F(StempleWyciagowTest, AFailedWriteLeavesNeitherItsStampsNorTheTriggersAsid
         EXPECT_EQ(p.wartosc(QStringLiteral("SELECT COUNT(*) FROM Wyciagi WHERE Data_ksiegowania IS NULL")).toLongLong(), 0);
         EXPECT_EQ(p.wartosc(QStringLiteral("SELECT COUNT(*) FROM Wyciagi")).toLongLong(), 7);
         t.wycofaj();
+    }
+}
+
+// Rows whose account or day is an empty value (as another program may write them) are
+// deleted and stamped once per pair, as the triggers stamp them.
+TEST_F(StempleWyciagowTest, ADeletionStampsEmptyAccountsAndDaysOnce) {
+    const std::tuple<const char*, QVariant, QVariant> przypadki[] = {
+        {"an empty blob day", 4, QByteArray("")},
+        {"an empty blob account", QByteArray(""), QStringLiteral("2026-03-09")},
+        {"an empty text day", 4, QString(QLatin1String(""))},
+    };
+    for (const auto& [nazwa, nrRach, dzien] : przypadki) {
+        SCOPED_TRACE(nazwa);
+        for (int i = 0; i < 2; ++i)
+            test::WstawWiersz(p, QStringLiteral("Wyciagi"), {{"Rachunek", "E"}, {"NrRach", nrRach}, {"Data_ksiegowania", dzien}});
+        EXPECT_EQ(UsunZeStemplami(p, QStringLiteral("SELECT Numer FROM Wyciagi WHERE Rachunek = ?"), {QStringLiteral("E")}), 2);
+        EXPECT_EQ(p.wartosc(QStringLiteral("SELECT COUNT(*) FROM ZmianyWyciagow WHERE Zmiana > 5")).toLongLong(), 1);
+        EXPECT_EQ(p.wartosc(QStringLiteral("SELECT COUNT(*) FROM ZmianyWyciagow WHERE Zmiana > 5 AND NrRach IS ? AND Data_ksiegowania IS ?"),
+                            {nrRach, dzien}).toLongLong(), 1);
+        p.wykonaj(QStringLiteral("DELETE FROM ZmianyWyciagow WHERE Zmiana > 5"));
     }
 }
 
