@@ -160,7 +160,8 @@ void Krok121(Przebieg& r) {
 // A write of many rows stamps the days it changes itself, each once (db::ZapiszZeStemplami):
 // while ZmianyWyciagowWlasne holds its row, which such a write puts there and takes away
 // inside its own transaction, the row triggers stand aside. Every other writer (a single
-// row changed or deleted, another program) is stamped row by row as before.
+// row changed or deleted, another program) is stamped row by row as before. (Those writes
+// now switch the triggers off on their own connection instead: the table stays empty.)
 void Krok122(Przebieg& r) {
     r.sql(QStringLiteral("CREATE TABLE ZmianyWyciagowWlasne (Zmiana INTEGER)"));
     const QString zWyjatkiem = QStringLiteral("WHEN NOT EXISTS (SELECT 1 FROM ZmianyWyciagowWlasne)");

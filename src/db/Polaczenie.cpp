@@ -5,6 +5,7 @@
 #include "db/Kursor.h"
 #include "db/PlikiSilnika.h"
 #include "db/PunktPrzerwania.h"
+#include "db/StempleWyciagow.h"
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
@@ -318,6 +319,7 @@ void Polaczenie::otworz(const QString& sciezka, const QByteArray& klucz, bool ut
     if (rc == SQLITE_OK)
         rc = sqlite3_create_collation_v2(db, "PL", SQLITE_UTF8, nullptr, &kolacjaPL, nullptr);
     if (rc == SQLITE_OK) rc = zarejestrujOdciskWiersza(db);
+    if (rc == SQLITE_OK) rc = zarejestrujStempleWyciagow(db);
     if (rc != SQLITE_OK) {
         const BladSilnika b = bladPolaczenia(db, rc, QString::fromUtf8(sqlite3_errmsg(db)) + QStringLiteral(": ") + sciezka, sciezka);
         sqlite3_close(db);

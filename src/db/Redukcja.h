@@ -41,7 +41,7 @@ struct WyborRedukcji {
 };
 
 // Deletes the booked operations of the days up to `do_` (and from `od`, when given), each
-// stamped day once (ZapiszZeStemplami), in portions (db::UsuwanieHistorii), with whatever
+// stamped day once (UsunZeStemplami), in portions (db::UsuwanieHistorii), with whatever
 // else was recorded for deletion. Returns the rows deleted.
 int UsunHistorie(Polaczenie& p, QDate do_, std::optional<QDate> od = std::nullopt);
 

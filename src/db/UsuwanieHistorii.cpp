@@ -37,11 +37,9 @@ QString warunekOkresu(bool od) {
 }
 
 // Deletes the rows `wybor` (a SELECT of the columns %1) chooses, each of their days
-// stamped once; the days are read as the rows themselves. Returns the rows deleted.
+// stamped once (taken from the rows as they are deleted). Returns the rows deleted.
 int usunWybrane(Polaczenie& p, const QString& wybor, const QVariantList& parametry) {
-    return ZapiszZeStemplami(p, wybor.arg(QStringLiteral("NrRach, Data_ksiegowania")), parametry,
-                             QStringLiteral("DELETE FROM Wyciagi WHERE Numer IN (%1)").arg(wybor.arg(QStringLiteral("Numer"))),
-                             parametry);
+    return UsunZeStemplami(p, wybor.arg(QStringLiteral("Numer")), parametry);
 }
 
 // One portion of the first record of a deleted account or, with none, of a reduced period:

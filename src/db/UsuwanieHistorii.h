@@ -7,7 +7,7 @@
 // `RachunkiUsuwane` with the table's highest counter at that moment, in the transaction
 // that removes the account's row, so no half-deleted account is ever shown; its operations
 // then go in portions (db::WPorcjach), each stamping the days it deletes once
-// (db::ZapiszZeStemplami), the last one taking the record away. Rows booked later under
+// (db::UsunZeStemplami), the last one taking the record away. Rows booked later under
 // the same number (a counter above the recorded one) stay, as they would after one clean
 // deletion. A program stopped at any point leaves the record: the next start, or the next
 // deletion of an account on any terminal, finishes it. A reduction records its period in

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
+#include <tuple>
 
 using namespace klient;
 using namespace klient::db;
@@ -169,19 +171,56 @@ TEST_F(StempleWyciagowTest, EveryWriterStampsTheDaysItChangesAboveEveryStampBefo
     }
 }
 
-// A write of many rows that fails undoes its stamps and lets the triggers stamp again, in
-// the transaction that goes on as well as after it.
+// A write of many rows that fails undoes its rows and stamps and lets the triggers stamp
+// again in the transaction that goes on; a deletion's function is refused outside a
+// deletion.
 TEST_F(StempleWyciagowTest, AFailedWriteLeavesNeitherItsStampsNorTheTriggersAside) {
-    Transakcja t(p);
-    EXPECT_THROW(ZapiszZeStemplami(p, QStringLiteral("SELECT NrRach, Data_ksiegowania FROM Wyciagi WHERE NrRach = ?"), {1},
-                                   QStringLiteral("UPDATE Wyciagi SET Data_ksiegowania = NULL WHERE NrRach = ?"), {1}),
-                 BladBazy);
-    EXPECT_EQ(stemple(5), "");
-    EXPECT_EQ(p.wartosc(QStringLiteral("SELECT COUNT(*) FROM ZmianyWyciagowWlasne")).toLongLong(), 0);
-    p.wykonaj(QStringLiteral("DELETE FROM Wyciagi WHERE Numer = 1"));
-    EXPECT_EQ(stemple(5), "1/2026-03-01");
-    t.zatwierdz();
-    EXPECT_EQ(p.wartosc(QStringLiteral("SELECT COUNT(*) FROM Wyciagi WHERE Data_ksiegowania IS NULL")).toLongLong(), 0);
+    const std::pair<const char*, std::function<void()>> zapisy[] = {
+        {"a move that breaks a constraint",
+         [&] {
+             ZapiszZeStemplami(p, QStringLiteral("SELECT NrRach, Data_ksiegowania FROM Wyciagi WHERE NrRach = ?"), {1},
+                               QStringLiteral("UPDATE Wyciagi SET Data_ksiegowania = NULL WHERE NrRach = ?"), {1});
+         }},
+        // The choice fails while the deletion runs (abs of the lowest integer overflows).
+        {"a deletion whose choice fails",
+         [&] {
+             UsunZeStemplami(p, QStringLiteral("SELECT Numer FROM Wyciagi WHERE NrRach = ?1 AND abs(?2) > 0"),
+                             {1, std::numeric_limits<qint64>::min()});
+         }},
+    };
+    for (const auto& [nazwa, zapis] : zapisy) {
+        SCOPED_TRACE(nazwa);
+        Transakcja t(p);
+        EXPECT_THROW(zapis(), BladBazy);
+        EXPECT_EQ(stemple(5), "");
+        EXPECT_EQ(p.wartosc(QStringLiteral("SELECT COUNT(*) FROM ZmianyWyciagowWlasne")).toLongLong(), 0);
+        EXPECT_THROW(p.wartosc(QStringLiteral("SELECT klient_dzien_usuniety(1, '2026-03-01')")), BladBazy);
+        p.wykonaj(QStringLiteral("DELETE FROM Wyciagi WHERE Numer = 1"));
+        EXPECT_EQ(stemple(5), "1/2026-03-01");
+        EXPECT_EQ(p.wartosc(QStringLiteral("SELECT COUNT(*) FROM Wyciagi WHERE Data_ksiegowania IS NULL")).toLongLong(), 0);
+        EXPECT_EQ(p.wartosc(QStringLiteral("SELECT COUNT(*) FROM Wyciagi")).toLongLong(), 7);
+        t.wycofaj();
+    }
+}
+
+// Rows whose account or day is an empty value (as another program may write them) are
+// deleted and stamped once per pair, as the triggers stamp them.
+TEST_F(StempleWyciagowTest, ADeletionStampsEmptyAccountsAndDaysOnce) {
+    const std::tuple<const char*, QVariant, QVariant> przypadki[] = {
+        {"an empty blob day", 4, QByteArray("")},
+        {"an empty blob account", QByteArray(""), QStringLiteral("2026-03-09")},
+        {"an empty text day", 4, QString(QLatin1String(""))},
+    };
+    for (const auto& [nazwa, nrRach, dzien] : przypadki) {
+        SCOPED_TRACE(nazwa);
+        for (int i = 0; i < 2; ++i)
+            test::WstawWiersz(p, QStringLiteral("Wyciagi"), {{"Rachunek", "E"}, {"NrRach", nrRach}, {"Data_ksiegowania", dzien}});
+        EXPECT_EQ(UsunZeStemplami(p, QStringLiteral("SELECT Numer FROM Wyciagi WHERE Rachunek = ?"), {QStringLiteral("E")}), 2);
+        EXPECT_EQ(p.wartosc(QStringLiteral("SELECT COUNT(*) FROM ZmianyWyciagow WHERE Zmiana > 5")).toLongLong(), 1);
+        EXPECT_EQ(p.wartosc(QStringLiteral("SELECT COUNT(*) FROM ZmianyWyciagow WHERE Zmiana > 5 AND NrRach IS ? AND Data_ksiegowania IS ?"),
+                            {nrRach, dzien}).toLongLong(), 1);
+        p.wykonaj(QStringLiteral("DELETE FROM ZmianyWyciagow WHERE Zmiana > 5"));
+    }
 }
 
 // A walk in pieces, with the program's writes of many rows made by another terminal (a
