@@ -3,6 +3,7 @@
 #include "Klawiatura.h"
 #include "WstawWiersz.h"
 #include "OknaShell.h"
+#include "common/base/Bledy.h"
 #include "common/base/Globalne.h"
 #include "common/base/Host.h"
 #include "common/base/Instalacja.h"
@@ -13,6 +14,7 @@
 #include "db/Obecnosc.h"
 #include "db/KonczenieUsuwania.h"
 #include "db/PorcjeZapisu.h"
+#include "db/PunktPrzerwania.h"
 #include "db/UsuwanieHistorii.h"
 
 #include <QDir>
@@ -417,10 +419,10 @@ TEST_F(StartTest, ZostawionaHistoriaKonczonaPrzedLogowaniemWidocznie) {
         EXPECT_TRUE(db::ZostaloDoUsuniecia(db::Env().dbBaza()));
     }
 
-    // The next start, that terminal gone, with a record whose rows cannot be deleted.
-    db::Env().dbBaza().wykonaj(
-        QStringLiteral("CREATE TRIGGER Niezapisywalna BEFORE DELETE ON Wyciagi BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"));
+    // The next start, that terminal gone, with a record whose portion fails (a disk error).
+    db::ustawAkcjePunktu("porcja-zapisu", [] { throw Blad(10, QStringLiteral("disk I/O error"), QStringLiteral("test")); });
     EXPECT_EQ(startDoLogowania(), (QStringList{tekst, QStringLiteral("ukryte"), QStringLiteral("frmLogin")}));
+    db::ustawAkcjePunktu("porcja-zapisu", {});
     ASSERT_EQ(dialogi->teksty().size(), pytan + 1);
     EXPECT_TRUE(dialogi->teksty().last().startsWith(QStringLiteral("Start DokonczUsuwanieHistorii")))
         << dialogi->teksty().last().toStdString();
