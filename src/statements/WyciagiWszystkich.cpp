@@ -245,6 +245,12 @@ void ZapiszMT940Pi(db::Recordset& rachunki, const ZakresWsadu& z, const std::fun
         for (rachunki.MoveFirst(); !rachunki.Eof(); rachunki.MoveNext()) {
             const RachunekPliku r = RachunekPliku::z(rachunki);
             if (!zaznaczony(r.nrRach)) continue;
+            // Rows split between an old and a new number would go into the file as the
+            // account's history, and the next run starts after the range: no file then.
+            if (przenoszony(r.nrRach))
+                throw Blad(94, QStringLiteral("Operacje rachunku %1 są przenoszone na jego nowy numer wewnętrzny; "
+                                              "plik nie został zapisany, proszę powtórzyć zapis")
+                                   .arg(r.rachunek));
             // A copy of the account's rows of the range, cut into runs of one statement.
             const auto kopia = CzytajHistorieWsadu(r.nrRach, z.od, z.do_).Clone();
             if (kopia->RecordCount() == 0) continue;

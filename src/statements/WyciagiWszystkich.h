@@ -155,7 +155,9 @@ QStringList ZapiszMT940Wszystkie(db::Recordset& rachunki, const ZakresWsadu& z,
                           const std::function<void(const QString&)>& plik = {});
 
 // One file of the accounts of `rachunki` that `zaznaczony` accepts, a block per run of
-// one statement number. Stores "MT940 Pi data od" and "MT940 Pi ścieżka".
+// one statement number. Stores "MT940 Pi data od" and "MT940 Pi ścieżka". An accepted
+// account whose operations a move of the accounts import still holds (ZapiszCzescRachunku)
+// throws: no file is written and nothing stored.
 void ZapiszMT940Pi(db::Recordset& rachunki, const ZakresWsadu& z, const std::function<bool(qint64 nrRach)>& zaznaczony,
                    const std::function<void(const QString&)>& plik = {});
 

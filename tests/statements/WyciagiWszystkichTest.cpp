@@ -267,7 +267,7 @@ public:
     }
 
 private:
-    static constexpr const char* kTabele[] = {"Wyciagi", "Rachunki"};
+    static constexpr const char* kTabele[] = {"Wyciagi", "Rachunki", "RachunkiDostepne"};
     db::Polaczenie& b_;
 };
 
@@ -943,7 +943,7 @@ TEST_F(WyciagiWszystkichTest, RachunekWTrakciePrzenoszeniaHistoriiNieZapisany) {
             db::ustawAkcjePunktu("Kursor kawalek", [&] {
                 if (++granic != 1) return;
                 inne.BeginTrans();
-                for (const char* t : {"Rachunki", "Przelewy", "Autoryzacje"})
+                for (const char* t : {"Rachunki", "RachunkiDostepne", "Przelewy", "Autoryzacje"})
                     inne.wykonaj(QStringLiteral("UPDATE %1 SET NrRach = 14 WHERE NrRach = 12").arg(QLatin1String(t)));
                 db::OznaczPrzeniesienieHistorii(inne, 12, 14);
                 inne.CommitTrans();
@@ -966,6 +966,35 @@ TEST_F(WyciagiWszystkichTest, RachunekWTrakciePrzenoszeniaHistoriiNieZapisany) {
         }
     }
     db::ustawKawalekKursora(0);
+}
+
+// The file of the ticked accounts while the accounts import's move of account 12's operations
+// to its new number is recorded (none moved yet, or the first portion): no file and no day
+// stored, the reason said; once the move is finished the file holds every operation.
+TEST_F(WyciagiWszystkichTest, ZaznaczoneWTrakciePrzenoszeniaHistoriiBezPliku) {
+    StanTabel stan(baza());
+    const QString dzien = QStringLiteral("MT940 Pi data od");
+    for (const int przeniesione : {0, 1}) {
+        SCOPED_TRACE(przeniesione);
+        stan.przywroc();
+        QFile::remove(katalog() + QStringLiteral("/PI_20260301_20260310.sta"));
+        ZapiszParametr(dzien, QStringLiteral("2026-02-01"));
+        for (const char* t : {"Rachunki", "RachunkiDostepne", "Przelewy", "Autoryzacje"})
+            baza().wykonaj(QStringLiteral("UPDATE %1 SET NrRach = 14 WHERE NrRach = 12").arg(QLatin1String(t)));
+        db::OznaczPrzeniesienieHistorii(baza(), 12, 14);
+        if (przeniesione > 0) {
+            EXPECT_EQ(db::PrzeniesPorcje(baza(), przeniesione), przeniesione);
+        }
+        db::Env().rsdatRachunki().Close();
+        db::Env().datRachunki(QStringLiteral("2"));   // the accounts as they are now
+        EXPECT_THROW(ZapiszMT940Pi(db::Env().rsdatRachunki(), z, [](qint64) { return true; }), Blad);
+        EXPECT_FALSE(QFileInfo::exists(katalog() + QStringLiteral("/PI_20260301_20260310.sta")));
+        EXPECT_EQ(CzytajParametr(dzien, QString()), QStringLiteral("2026-02-01"));
+        db::DokonczUsuwanieHistorii(baza());
+        ZapiszMT940Pi(db::Env().rsdatRachunki(), z, [](qint64) { return true; });
+        EXPECT_EQ(wiersze(plik("PI_20260301_20260310.sta"), ":61:").size(), 3);
+        EXPECT_EQ(CzytajParametr(dzien, QString()), QStringLiteral("2026-03-10"));
+    }
 }
 
 // The ELIXIR-O batch with a folder per account: a part dropped leaves no folder this run
