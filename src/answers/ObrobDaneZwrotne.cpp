@@ -466,7 +466,7 @@ WynikObrobki Obrobka::przetworz() {
         // that let the other terminals in, with whatever a stopped terminal left to finish;
         // the history is booked only after it (Aktualizujwyciagi2 refuses while a move is
         // left), as the booking finds the stored operations under the new number.
-        krok(22, QStringLiteral("Przeniesienie historii rachunków"), 5, QStringLiteral("DokonczUsuwanieHistorii"),
+        krok(KrokPrzeniesieniaHistorii, QStringLiteral("Przeniesienie historii rachunków"), 5, QStringLiteral("DokonczUsuwanieHistorii"),
              [&] { db::DokonczUsuwanieHistorii(s_.baza); }, true, true);
         if (JestPlik(plikWe(QStringLiteral("biezace.dbf")), false))
             krok(2, QStringLiteral("Bieżące operacje"), 15, QStringLiteral("AktualizujBiezace"),

@@ -75,10 +75,15 @@ struct ParametryObrobki {
     // Whether the rows still marked -1 are this transmission's own package (another
     // terminal's are never stamped); empty: they are.
     std::function<bool()> paczkaWlasna;
-    // Called before each step with its number (1..21; 0 the transmission row): a
+    // Called before each step with its number (1..22; 0 the transmission row): a
     // failure thrown here stops the processing as an unexpected error does.
     std::function<void(int krok)> przedKrokiem;
 };
+
+// The step that moves the history of the accounts the balances' step renumbered: it
+// finishes that step's work, so the operator's stop is taken at the boundary after it,
+// not before (a stop there would leave the history split between the two numbers).
+inline constexpr int KrokPrzeniesieniaHistorii = 22;
 
 enum class KoniecObrobki {
     Zakonczona,            // every step ran; the window is to be unloaded

@@ -101,17 +101,28 @@ std::optional<qint64> numerRachunku(const RachunekPliku& r, qint64 nrRach) {
     return nowy;
 }
 
+// A move of the accounts import (db/PrzenoszenieHistorii.h) still holds the rows of `nrRach`,
+// as the old number or the new one: they are split between the two, and no walk of either
+// reads the account's whole history.
+bool przenoszony(qint64 nrRach) {
+    return db::Env()
+        .dbBaza()
+        .wartosc(QStringLiteral("SELECT EXISTS (SELECT 1 FROM WyciagiPrzenoszone WHERE Z = ?1 OR Na = ?1)"), {nrRach})
+        .toBool();
+}
+
 } // namespace
 
 bool ZapiszCzescRachunku(const RachunekPliku& r, const std::function<bool(qint64)>& czesc, const std::function<void()>& odNowa) {
     std::optional<qint64> nr = r.nrRach;
     for (int proba = 0; nr && proba <= ProbyCzesci; ++proba) {
         // The part read one moment of the rows of the number it read; that number still
-        // the account's after it, the part is the account's (its rows moved in one go with
-        // its row, so a move before the check shows here, one during the walk in its stamps).
+        // the account's after it and no move of its rows recorded, the part is the account's
+        // (the account's row takes its new number with the record of the move, so a move
+        // before the check shows here, its portions during the walk in its stamps).
         const bool chwila = czesc(*nr);
         const std::optional<qint64> teraz = numerRachunku(r, *nr);
-        if (chwila && teraz == nr) return true;
+        if (chwila && teraz == nr && !przenoszony(*nr)) return true;
         odNowa();
         nr = teraz;
     }
@@ -234,6 +245,12 @@ void ZapiszMT940Pi(db::Recordset& rachunki, const ZakresWsadu& z, const std::fun
         for (rachunki.MoveFirst(); !rachunki.Eof(); rachunki.MoveNext()) {
             const RachunekPliku r = RachunekPliku::z(rachunki);
             if (!zaznaczony(r.nrRach)) continue;
+            // Rows split between an old and a new number would go into the file as the
+            // account's history, and the next run starts after the range: no file then.
+            if (przenoszony(r.nrRach))
+                throw Blad(94, QStringLiteral("Operacje rachunku %1 są przenoszone na jego nowy numer wewnętrzny; "
+                                              "plik nie został zapisany, proszę powtórzyć zapis")
+                                   .arg(r.rachunek));
             // A copy of the account's rows of the range, cut into runs of one statement.
             const auto kopia = CzytajHistorieWsadu(r.nrRach, z.od, z.do_).Clone();
             if (kopia->RecordCount() == 0) continue;

@@ -115,12 +115,13 @@ private:
 // (with its own checks). The part stands when its walk read one moment and the number is
 // still the account's after it. Else `odNowa` drops what was written and the part is
 // written again (over the rows the first walk saw: its granica(), so what is booked
-// meanwhile goes in the next run), under the number the account's row holds then (the
-// accounts import moves an account to a new number with its operations in one go), at
-// most ProbyCzesci times. A walk is read again only when a row it had read changed: a
-// booking past its bound or a write to another table or account costs nothing. False when
-// no attempt read the account at one moment, or the account is gone: the part is dropped,
-// and NieZapisanyRachunek says why.
+// meanwhile goes in the next run), under the number the account's row holds then, at
+// most ProbyCzesci times. While a move of the accounts import still holds the number's
+// rows (db/PrzenoszenieHistorii.h: the account's row already renumbered, its operations
+// going in portions) no attempt stands. A walk is read again only when a row it had read
+// changed: a booking past its bound or a write to another table or account costs nothing.
+// False when no attempt read the account at one moment, or the account is gone, or its
+// operations are still being moved: the part is dropped, and NieZapisanyRachunek says why.
 constexpr int ProbyCzesci = 3;
 bool ZapiszCzescRachunku(const RachunekPliku& r, const std::function<bool(qint64 nrRach)>& czesc,
                          const std::function<void()>& odNowa);
@@ -154,7 +155,9 @@ QStringList ZapiszMT940Wszystkie(db::Recordset& rachunki, const ZakresWsadu& z,
                           const std::function<void(const QString&)>& plik = {});
 
 // One file of the accounts of `rachunki` that `zaznaczony` accepts, a block per run of
-// one statement number. Stores "MT940 Pi data od" and "MT940 Pi ścieżka".
+// one statement number. Stores "MT940 Pi data od" and "MT940 Pi ścieżka". An accepted
+// account whose operations a move of the accounts import still holds (ZapiszCzescRachunku)
+// throws: no file is written and nothing stored.
 void ZapiszMT940Pi(db::Recordset& rachunki, const ZakresWsadu& z, const std::function<bool(qint64 nrRach)>& zaznaczony,
                    const std::function<void(const QString&)>& plik = {});
 

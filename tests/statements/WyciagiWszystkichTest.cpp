@@ -5,7 +5,9 @@
 #include "ProcesTerminala.h"
 #include "common/Parametry.h"
 #include "db/Kursor.h"
+#include "db/PrzenoszenieHistorii.h"
 #include "db/PunktPrzerwania.h"
+#include "db/UsuwanieHistorii.h"
 #include "statements/WyciagiWszystkich.h"
 #include "statements/formy/frmSIMPAll.h"
 
@@ -265,7 +267,7 @@ public:
     }
 
 private:
-    static constexpr const char* kTabele[] = {"Wyciagi", "Rachunki"};
+    static constexpr const char* kTabele[] = {"Wyciagi", "Rachunki", "RachunkiDostepne"};
     db::Polaczenie& b_;
 };
 
@@ -912,6 +914,87 @@ TEST_F(WyciagiWszystkichTest, RachunekPrzenumerowanyWCzasieZapisuCaly) {
         }
     }
     db::ustawKawalekKursora(0);
+}
+
+// The accounts import renumbers account 12 between two pieces of its walk as it does: its row
+// and transfers at once, its operations only recorded to move in portions (none moved yet, or
+// the first portion). While they are split between the two numbers no batch writes the
+// account (its file left out, the run's day not stored); once the move is finished the next
+// run writes every account and stores its day.
+TEST_F(WyciagiWszystkichTest, RachunekWTrakciePrzenoszeniaHistoriiNieZapisany) {
+    wieleOperacji();
+    db::Polaczenie inne;
+    inne.otworz(katalog() + QStringLiteral("/tqklient.mdb"), kluczTestowy());
+    inne.ustawLimitOczekiwania(200);
+    StanTabel stan(baza());
+    for (const int przeniesione : {0, 3}) {
+        for (const auto& w : wsadyZJednymPlikiem()) {
+            SCOPED_TRACE(std::string(w.nazwa) + ", rows moved " + std::to_string(przeniesione));
+            stan.przywroc();
+            baza().wykonaj(QStringLiteral("DELETE FROM WyciagiPrzenoszone"));
+            usunPliki();
+            db::ustawKawalekKursora(0);
+            const QByteArray czysty = w.zapisz(*this);
+            const QString dzien = rodzajWsadu(w) + QStringLiteral(" data od");
+            ZapiszParametr(dzien, QStringLiteral("2026-02-01"));
+            usunPliki();
+            db::ustawKawalekKursora(1);
+            int granic = 0;
+            db::ustawAkcjePunktu("Kursor kawalek", [&] {
+                if (++granic != 1) return;
+                inne.BeginTrans();
+                for (const char* t : {"Rachunki", "RachunkiDostepne", "Przelewy", "Autoryzacje"})
+                    inne.wykonaj(QStringLiteral("UPDATE %1 SET NrRach = 14 WHERE NrRach = 12").arg(QLatin1String(t)));
+                db::OznaczPrzeniesienieHistorii(inne, 12, 14);
+                inne.CommitTrans();
+                if (przeniesione > 0) {
+                    inne.BeginTrans();
+                    EXPECT_EQ(db::PrzeniesPorcje(inne, przeniesione), przeniesione);
+                    inne.CommitTrans();
+                }
+            });
+            const QByteArray wCzasie = w.zapisz(*this);
+            db::ustawAkcjePunktu("Kursor kawalek", {});
+            EXPECT_GE(granic, 1);
+            EXPECT_NE(jakoTekst(wCzasie), jakoTekst(czysty)) << "the account written from split rows";
+            EXPECT_EQ(CzytajParametr(dzien, QString()), QStringLiteral("2026-02-01")) << "the run's day stored";
+            db::ustawKawalekKursora(0);
+            db::DokonczUsuwanieHistorii(baza());
+            EXPECT_EQ(baza().wartosc(QStringLiteral("SELECT count(*) FROM Wyciagi WHERE NrRach = 12")).toInt(), 0);
+            w.zapisz(*this);
+            EXPECT_NE(CzytajParametr(dzien, QString()), QStringLiteral("2026-02-01")) << "the account refused after the move";
+        }
+    }
+    db::ustawKawalekKursora(0);
+}
+
+// The file of the ticked accounts while the accounts import's move of account 12's operations
+// to its new number is recorded (none moved yet, or the first portion): no file and no day
+// stored, the reason said; once the move is finished the file holds every operation.
+TEST_F(WyciagiWszystkichTest, ZaznaczoneWTrakciePrzenoszeniaHistoriiBezPliku) {
+    StanTabel stan(baza());
+    const QString dzien = QStringLiteral("MT940 Pi data od");
+    for (const int przeniesione : {0, 1}) {
+        SCOPED_TRACE(przeniesione);
+        stan.przywroc();
+        QFile::remove(katalog() + QStringLiteral("/PI_20260301_20260310.sta"));
+        ZapiszParametr(dzien, QStringLiteral("2026-02-01"));
+        for (const char* t : {"Rachunki", "RachunkiDostepne", "Przelewy", "Autoryzacje"})
+            baza().wykonaj(QStringLiteral("UPDATE %1 SET NrRach = 14 WHERE NrRach = 12").arg(QLatin1String(t)));
+        db::OznaczPrzeniesienieHistorii(baza(), 12, 14);
+        if (przeniesione > 0) {
+            EXPECT_EQ(db::PrzeniesPorcje(baza(), przeniesione), przeniesione);
+        }
+        db::Env().rsdatRachunki().Close();
+        db::Env().datRachunki(QStringLiteral("2"));   // the accounts as they are now
+        EXPECT_THROW(ZapiszMT940Pi(db::Env().rsdatRachunki(), z, [](qint64) { return true; }), Blad);
+        EXPECT_FALSE(QFileInfo::exists(katalog() + QStringLiteral("/PI_20260301_20260310.sta")));
+        EXPECT_EQ(CzytajParametr(dzien, QString()), QStringLiteral("2026-02-01"));
+        db::DokonczUsuwanieHistorii(baza());
+        ZapiszMT940Pi(db::Env().rsdatRachunki(), z, [](qint64) { return true; });
+        EXPECT_EQ(wiersze(plik("PI_20260301_20260310.sta"), ":61:").size(), 3);
+        EXPECT_EQ(CzytajParametr(dzien, QString()), QStringLiteral("2026-03-10"));
+    }
 }
 
 // The ELIXIR-O batch with a folder per account: a part dropped leaves no folder this run

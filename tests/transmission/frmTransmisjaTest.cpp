@@ -4,6 +4,7 @@
 #include "BazaTransmisji.h"
 #include "Klawiatura.h"
 
+#include "answers/ObrobDaneZwrotne.h"
 #include "common/base/Globalne.h"
 #include "common/formy/Kontrolki.h"
 #include "common/Szyfrowanie.h"
@@ -15,6 +16,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace klient::test {
 namespace {
@@ -123,12 +126,13 @@ TEST_F(frmTransmisjaTest, PonowneOtwarcieZachowujePrzebieg) {
 }
 
 // Escape, or Alt+A ("&Anuluj"), while the answer is processed: the question comes at the
-// next step's boundary, never inside a step; Anuluj lets the processing finish, OK stops
-// it there and closes the window.
+// next step's boundary, never inside a step, nor before the step that finishes the one
+// before it (the move of renumbered accounts' history); Anuluj lets the processing finish,
+// OK stops it there and closes the window.
 class EscapeWTrakcieObrobki : public frmTransmisjaTest {
 protected:
     void przebieg(Odpowiedz odpowiedzOperatora, Qt::Key klawisz = Qt::Key_Escape,
-                  Qt::KeyboardModifiers modyfikatory = Qt::NoModifier) {
+                  Qt::KeyboardModifiers modyfikatory = Qt::NoModifier, const std::vector<int>& kroki = {1, 2, 3}) {
         const QString pytanie = QStringLiteral("Uwaga trwa obróbka danych.\rJeżeli przerwiesz obróbkę w tej chwili to "
                                                "możesz mieć\rprzelew już w banku a w swojej bazie danych zaznaczony "
                                                "jako niewysłany");
@@ -143,7 +147,10 @@ protected:
             EXPECT_FALSE(dialogi->teksty().contains(pytanie));
             dialogi->odpowiedzi.push_back(odpowiedzOperatora);
             try {
-                for (int krok = 1; krok <= 3; ++krok, ++krokow) k.przedKrokiem(krok);
+                for (const int krok : kroki) {
+                    k.przedKrokiem(krok);
+                    ++krokow;
+                }
             } catch (const std::exception&) {
                 return false;
             }
@@ -156,7 +163,8 @@ protected:
         ASSERT_TRUE(zamkniete.wait(10000));
         const bool stop = odpowiedzOperatora == Odpowiedz::OK;
         EXPECT_EQ(dialogi->teksty().count(pytanie), 1);
-        EXPECT_EQ(krokow, stop ? 0 : 3);
+        const int przedPytaniem = kroki.front() == zwrotne::KrokPrzeniesieniaHistorii ? 1 : 0;
+        EXPECT_EQ(krokow, stop ? przedPytaniem : static_cast<int>(kroki.size()));
         EXPECT_EQ(zamkniete.first().first().toInt(), stop ? QDialog::Rejected : QDialog::Accepted);
         EXPECT_EQ(p.odpowiedzObrobiona, !stop);
     }
@@ -166,6 +174,9 @@ TEST_F(EscapeWTrakcieObrobki, AnulujDajeDokonczyc) { przebieg(Odpowiedz::Anuluj)
 TEST_F(EscapeWTrakcieObrobki, OKPrzerywaNaGranicyKroku) { przebieg(Odpowiedz::OK); }
 TEST_F(EscapeWTrakcieObrobki, AltAAnulujDajeDokonczyc) { przebieg(Odpowiedz::Anuluj, Qt::Key_A, Qt::AltModifier); }
 TEST_F(EscapeWTrakcieObrobki, AltAOKPrzerywaNaGranicyKroku) { przebieg(Odpowiedz::OK, Qt::Key_A, Qt::AltModifier); }
+TEST_F(EscapeWTrakcieObrobki, OKPrzerywaDopieroPoPrzeniesieniuHistorii) {
+    przebieg(Odpowiedz::OK, Qt::Key_Escape, Qt::NoModifier, {zwrotne::KrokPrzeniesieniaHistorii, 2, 3});
+}
 
 TEST_F(frmTransmisjaTest, AnulujPrzedPolaczeniemNieOstrzega) {
     auto u = ustawienia(true);

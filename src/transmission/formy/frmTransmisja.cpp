@@ -1,5 +1,6 @@
 #include "transmission/formy/frmTransmisja.h"
 
+#include "answers/ObrobDaneZwrotne.h"
 #include "common/Dziennik.h"
 #include "common/NumerTransmisji.h"
 #include "common/base/Bledy.h"
@@ -48,7 +49,7 @@ frmTransmisja::frmTransmisja(UstawieniaSesji ustawienia, UslugiTransmisji uslugi
     };
     w.oczekiwanie = [this](bool b) { Animation1_->setVisible(b); };
     w.zegar = [this](qint64 ms) { panelConnectTime_->setText(ms < 0 ? QString() : TekstZegara(ms)); };
-    sesja_->przedKrokiemObrobki = [this](int) { przedKrokiemObrobki(); };
+    sesja_->przedKrokiemObrobki = [this](int krok) { przedKrokiemObrobki(krok); };
     connect(sesja_, &Sesja::zakonczona, this, &frmTransmisja::koniecSesji);
     connect(cmdCancel_, &QPushButton::clicked, this, &frmTransmisja::reject);
     connect(cmdRetry_, &QPushButton::clicked, sesja_, &Sesja::ponow);
@@ -268,11 +269,12 @@ void frmTransmisja::reject() {
     done(Rejected);
 }
 
-void frmTransmisja::przedKrokiemObrobki() {
+void frmTransmisja::przedKrokiemObrobki(int krok) {
     // Between the steps no transaction is open: the window's events run here, so that
-    // "&Anuluj" or Escape pressed during a step is read and asked about now.
+    // "&Anuluj" or Escape pressed during a step is read and asked about now, except before
+    // the step that finishes the one before it: then at the next boundary.
     if (db::Env().dbBaza().poziomTransakcji() == 0) QCoreApplication::processEvents();
-    if (!przerwacObrobke_) return;
+    if (!przerwacObrobke_ || krok == zwrotne::KrokPrzeniesieniaHistorii) return;
     przerwacObrobke_ = false;
     const Odpowiedz o = MsgBox(QStringLiteral("Uwaga trwa obróbka danych.\rJeżeli przerwiesz obróbkę w tej chwili to "
                                               "możesz mieć\rprzelew już w banku a w swojej bazie danych zaznaczony "

@@ -32,7 +32,7 @@ private:
     void zbuduj();
     void aktywuj();
     void koniecSesji(Sesja::Koniec k);
-    void przedKrokiemObrobki();
+    void przedKrokiemObrobki(int krok);
     // The processing ended without applying the answer: the window says that the session
     // is over and what becomes of the answer, and its button closes it.
     void sesjaZakonczona();
